@@ -1,0 +1,49 @@
+#include "driver/console.h"
+
+#include <string>
+
+namespace driver {
+
+Console::Console(std::istream& in, std::ostream& out, bool echo_input, bool screen_control)
+    : in_(in), out_(out), echo_input_(echo_input), screen_control_(screen_control) {}
+
+void Console::write(std::string_view text) {
+    if (text.empty()) return;
+    out_.write(text.data(), std::streamsize(text.size()));
+    at_line_start_ = text.back() == '\n';
+}
+
+void Console::line(std::initializer_list<FreeItem> items) { write(freeform_line(items)); }
+
+std::string Console::read_line() {
+    out_.flush();
+    std::string s;
+    // A last line without its line end still counts as a line.
+    if (!std::getline(in_, s)) throw EndOfInput{};
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    ++lines_read_;
+    if (echo_input_) {
+        write(s);
+        write("\n");
+    } else {
+        // The terminal has echoed the line and its Enter key.
+        at_line_start_ = true;
+    }
+    return s;
+}
+
+void Console::set_video_mode(std::int16_t mode) {
+    if (mode != 3 || !screen_control_) return;
+    write("\x1b[2J\x1b[H");
+    at_line_start_ = true;
+}
+
+void Console::set_cursor(std::int16_t row, std::int16_t column) {
+    if (!screen_control_) return;
+    write("\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H");
+    at_line_start_ = column == 0;
+}
+
+void Console::flush() { out_.flush(); }
+
+}  // namespace driver

@@ -1,0 +1,90 @@
+#include "driver/promptio.h"
+
+#include <cmath>
+
+namespace driver {
+
+std::string pad40(std::string_view s) {
+    std::string t(s.substr(0, kTextWidth));
+    t.resize(kTextWidth, ' ');
+    return t;
+}
+
+std::int16_t PROMPTLEN(std::string_view text) {
+    std::string_view t = text.substr(0, kTextWidth);
+    std::size_t pos = t.rfind('$');
+    if (pos == std::string_view::npos) return std::int16_t(kTextWidth);
+    return std::int16_t(pos);
+}
+
+float PARSEREAL(std::string_view text) {
+    std::string t = pad40(text);
+    std::size_t i = 0;
+    while (i < kTextWidth && t[i] == ' ') ++i;
+    if (i >= kTextWidth) return 0.0f;
+    float sign = 1.0f;
+    if (t[i] == '-') {
+        sign = -1.0f;
+        ++i;
+    } else if (t[i] == '+') {
+        ++i;
+    }
+    float integer_part = 0.0f;
+    float fraction_part = 0.0f;
+    int fraction_digits = 0;
+    bool point = false;
+    for (; i < kTextWidth; ++i) {
+        char c = t[i];
+        if (c == '.') {
+            if (point) return 0.0f;
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            float d = float(c - '0');
+            if (point) {
+                fraction_part = 10.0f * fraction_part + d;
+                ++fraction_digits;
+            } else {
+                integer_part = 10.0f * integer_part + d;
+            }
+        }
+    }
+    float fraction = fraction_part;
+    for (int k = 0; k < fraction_digits; ++k) fraction = fraction / 10.0f;
+    float result = (integer_part + fraction) * sign;
+    // More digits than single precision can hold: as unusable as any other bad number.
+    if (!std::isfinite(result)) return 0.0f;
+    return result;
+}
+
+std::string ask_line(Console& console, std::string_view prompt) {
+    std::string p = pad40(prompt);
+    console.write(std::string_view(p).substr(0, std::size_t(PROMPTLEN(p))));
+    return pad40(console.read_line());
+}
+
+bool ask_choice(Console& console, std::string_view prompt, std::string_view yes,
+                std::string_view no) {
+    while (true) {
+        char c = ask_line(console, prompt)[0];
+        if (yes.find(c) != std::string_view::npos) return true;
+        if (no.find(c) != std::string_view::npos) return false;
+    }
+}
+
+bool ASKYN(Console& console, std::string_view prompt) {
+    return ask_choice(console, prompt, "yY", "nN");
+}
+
+float ASKREAL(Console& console, std::string_view prompt) {
+    return PARSEREAL(ask_line(console, prompt));
+}
+
+std::string ASKTEXT(Console& console, std::string_view prompt) {
+    return ask_line(console, prompt);
+}
+
+bool ASKLIQGAS(Console& console, std::string_view prompt) {
+    return ask_choice(console, prompt, "lL", "gG");
+}
+
+}  // namespace driver

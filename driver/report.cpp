@@ -1,0 +1,124 @@
+#include "driver/report.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "driver/promptio.h"
+
+extern char** environ;
+
+namespace driver {
+namespace {
+
+// Writes all of `data` to a descriptor; returns 0 or the errno of the failure.
+int write_all(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data.remove_prefix(std::size_t(n));
+    }
+    return 0;
+}
+
+std::string trim_right(const std::string& s) {
+    std::size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+}  // namespace
+
+std::string write_report_file(const std::string& name, std::string_view report) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return std::strerror(errno);
+    int err = write_all(fd, report);
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err == 0 ? std::string() : std::string(std::strerror(err));
+}
+
+std::string print_report(std::string_view report) {
+    const char* setting = std::getenv("QUARDO_PRINTER");
+    std::string command = setting != nullptr ? setting : "lpr";
+    int pipe_fds[2];
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return std::strerror(errno);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t pid = 0;
+    int err = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[0]);
+    if (err != 0) {
+        ::close(pipe_fds[1]);
+        return "cannot start /bin/sh: " + std::string(std::strerror(err));
+    }
+    // A command that stops reading early makes the write fail with EPIPE (SIGPIPE is
+    // ignored by the program); its exit status tells the rest.
+    int write_err = write_all(pipe_fds[1], report);
+    ::close(pipe_fds[1]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return std::strerror(errno);
+    }
+    if (WIFSIGNALED(status))
+        return "command '" + command + "' ended by signal " + std::to_string(WTERMSIG(status));
+    if (WEXITSTATUS(status) != 0)
+        return "command '" + command + "' exited with status " +
+               std::to_string(WEXITSTATUS(status));
+    if (write_err != 0) return std::strerror(write_err);
+    return {};
+}
+
+Destinations system_destinations() { return Destinations{print_report, write_report_file}; }
+
+void OPENREPORT(Session& session, const Report& report, MenuVariant variant) {
+    Console& con = session.console;
+    std::string failure;
+    while (true) {
+        con.set_video_mode(3);
+        con.set_cursor(0, 0);
+        if (!failure.empty()) con.line({failure});
+        con.line({" Select one of the following "});
+        con.line({" [ 1 ] Copy output to file   "});
+        con.line({" [ 2 ] Send output to printer"});
+        con.line({variant == MenuVariant::Standard ? " [ 3 ] Display on screen     "
+                                                   : " [ 3 ] None of the above     "});
+        float choice = ASKREAL(con, " Enter number   : $");
+        con.line({"Value entered   : ", choice});
+        if (choice == 3.0f) {
+            con.write(report.text());
+            con.flush();
+            return;
+        }
+        std::string reason;
+        if (choice == 2.0f) {
+            con.flush();
+            reason = session.destinations.printer(report.text());
+            if (reason.empty()) return;
+            failure = "REPORT NOT PRINTED: " + reason;
+            continue;
+        }
+        std::string name;
+        while (true) {
+            std::string answer = ASKTEXT(con, " Enter output file name :  $");
+            con.line({" File entered   : ", answer});
+            name = trim_right(answer);
+            if (!name.empty()) break;
+        }
+        reason = session.destinations.file(name, report.text());
+        if (reason.empty()) return;
+        failure = "REPORT NOT WRITTEN TO " + name + ": " + reason;
+    }
+}
+
+}  // namespace driver

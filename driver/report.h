@@ -1,0 +1,59 @@
+#pragma once
+// The report unit and its destination menu. A mode renders the whole report of one
+// inclusion first; OPENREPORT then asks where it goes and delivers it there. A destination
+// that fails gives a one-line message and the menu again, so no report is lost.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "driver/console.h"
+#include "driver/layout.h"
+
+namespace driver {
+
+/// The report of one inclusion, built statement by statement through the layout writer.
+class Report {
+public:
+    /// Appends one statement written with its layout.
+    void put(std::string_view layout, std::initializer_list<Value> values = {}) {
+        text_ += write_layout(layout, values);
+    }
+    void put(std::string_view layout, std::span<const Value> values) {
+        text_ += write_layout(layout, values);
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+/// Where reports go. Each function delivers a whole report and returns an empty string on
+/// success, otherwise the reason of the failure in a few words.
+struct Destinations {
+    std::function<std::string(std::string_view report)> printer;
+    std::function<std::string(const std::string& name, std::string_view report)> file;
+};
+
+/// The printer: pipes the report to the shell command in QUARDO_PRINTER ("lpr" when unset).
+std::string print_report(std::string_view report);
+/// A disk file, created or replaced, named exactly as given.
+std::string write_report_file(const std::string& name, std::string_view report);
+/// The destinations of the real program.
+Destinations system_destinations();
+
+/// What a mode works with: the console and the report destinations.
+struct Session {
+    Console& console;
+    Destinations destinations = system_destinations();
+};
+
+/// Third line of the destination menu.
+enum class MenuVariant { Standard, NoneOfTheAbove };
+
+/// Shows the destination menu, reads the choice (3 the screen, 2 the printer, anything else
+/// a file) and writes the report there.
+void OPENREPORT(Session& session, const Report& report,
+                MenuVariant variant = MenuVariant::Standard);
+
+}  // namespace driver

@@ -1,0 +1,7 @@
+#include "modes/chm/dialogue.h"
+
+namespace modes::chm {
+
+void RCHMIX(driver::Session& /*session*/) {}
+
+}  // namespace modes::chm

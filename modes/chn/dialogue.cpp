@@ -1,0 +1,7 @@
+#include "modes/chn/dialogue.h"
+
+namespace modes::chn {
+
+void RZUVUDI(driver::Session& /*session*/) {}
+
+}  // namespace modes::chn

@@ -1,0 +1,62 @@
+// Screen operations and line input of the console.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "driver/console.h"
+#include "driver/quardo.h"
+
+namespace {
+
+TEST(Console, ScreenOperationsWriteVt100OnATerminal) {
+    std::istringstream in;
+    std::ostringstream out;
+    driver::Console con(in, out, false, true);
+    con.set_video_mode(3);
+    con.set_cursor(10, 30);
+    con.set_cursor(0, 0);
+    EXPECT_EQ(out.str(), "\x1b[2J\x1b[H\x1b[11;31H\x1b[1;1H");
+}
+
+TEST(Console, ScreenOperationsWriteNothingElsewhere) {
+    std::istringstream in;
+    std::ostringstream out;
+    driver::Console con(in, out, true, false);
+    con.set_video_mode(3);
+    con.set_cursor(10, 30);
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(Console, ScreenControlOnlyOnATerminalThatIsNotDumb) {
+    EXPECT_TRUE(driver::screen_control_wanted(true, "xterm"));
+    EXPECT_TRUE(driver::screen_control_wanted(true, nullptr));
+    EXPECT_FALSE(driver::screen_control_wanted(true, "dumb"));
+    EXPECT_FALSE(driver::screen_control_wanted(false, "xterm"));
+}
+
+TEST(Console, ReadsLinesDropsCarriageReturnAndEndsWithEndOfInput) {
+    std::istringstream in("one\r\ntwo\n\nlast");
+    std::ostringstream out;
+    driver::Console con(in, out, true, false);
+    EXPECT_EQ(con.read_line(), "one");
+    EXPECT_EQ(con.read_line(), "two");
+    EXPECT_EQ(con.read_line(), "");
+    EXPECT_EQ(con.read_line(), "last");  // a last line without its line end counts
+    EXPECT_THROW(con.read_line(), driver::EndOfInput);
+    EXPECT_EQ(out.str(), "one\ntwo\n\nlast\n");
+    EXPECT_EQ(con.lines_read(), 4u);
+}
+
+TEST(Console, TracksWhetherTheLineIsOpen) {
+    std::istringstream in;
+    std::ostringstream out;
+    driver::Console con(in, out, true, false);
+    EXPECT_TRUE(con.at_line_start());
+    con.write("prompt: ");
+    EXPECT_FALSE(con.at_line_start());
+    con.line({"x"});
+    EXPECT_TRUE(con.at_line_start());
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Prompt and answer routines.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "driver/promptio.h"
+
+namespace {
+
+struct ParseCase {
+    const char* text;
+    float value;
+};
+
+TEST(ParseReal, ReadsDecimalNumbersLeniently) {
+    const ParseCase cases[] = {
+        {"25", 25.0f},
+        {"-3.5", -3.5f},
+        {"+7", 7.0f},
+        {"      12.5", 12.5f},
+        {"   -12.5", -12.5f},
+        {".5", 0.5f},
+        {"5.", 5.0f},
+        {"1.2.3", 0.0f},          // a second point: unusable
+        {"1.5E3", 1.53f},         // the letter is skipped, its digits join the fraction
+        {"1 000", 1000.0f},
+        {"1,5", 15.0f},
+        {"5-", 5.0f},
+        {"abc", 0.0f},
+        {"", 0.0f},
+        {"                                        ", 0.0f},
+        {"150", 150.0f},
+        {"374.14", 374.14f},
+        {"0.1", 0.1f},
+        {"-0.59", -((59.0f / 10.0f) / 10.0f)},  // digit by digit, not the nearest float
+        {"31.06", 31.06f},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(driver::PARSEREAL(c.text), c.value);
+    }
+}
+
+TEST(ParseReal, OnlyTheFirstFortyCharactersCount) {
+    std::string t(39, ' ');
+    t += "12";  // the 2 is character 41
+    EXPECT_EQ(driver::PARSEREAL(t), 1.0f);
+}
+
+TEST(ParseReal, MoreDigitsThanSinglePrecisionHoldsReadsZero) {
+    EXPECT_EQ(driver::PARSEREAL(std::string(40, '9')), 0.0f);
+    EXPECT_EQ(driver::PARSEREAL("." + std::string(39, '9')), 0.0f);
+    EXPECT_NE(driver::PARSEREAL(std::string(38, '9')), 0.0f);  // about 1e38 still fits
+}
+
+TEST(ParseReal, NegativeZeroStaysNegativeZero) {
+    float z = driver::PARSEREAL("-0");
+    EXPECT_EQ(z, 0.0f);
+    EXPECT_TRUE(std::signbit(z));
+}
+
+TEST(PromptLen, CountsCharactersBeforeTheLastDollar) {
+    EXPECT_EQ(driver::PROMPTLEN(driver::pad40(" Enter number   : $")), 18);
+    EXPECT_EQ(driver::PROMPTLEN("a$b$c"), 3);
+    EXPECT_EQ(driver::PROMPTLEN("$"), 0);
+    EXPECT_EQ(driver::PROMPTLEN(driver::pad40("no dollar")), 40);
+    EXPECT_EQ(driver::PROMPTLEN(std::string(40, 'x') + "$"), 40);  // beyond 40: not seen
+}
+
+// A console fed with answer lines, its screen collected.
+struct Keyboard {
+    explicit Keyboard(const std::string& lines) : in(lines), console(in, out, true, false) {}
+    std::istringstream in;
+    std::ostringstream out;
+    driver::Console console;
+};
+
+TEST(AskYN, FirstCharacterDecidesAndOthersAskAgain) {
+    struct Case {
+        const char* answers;
+        bool result;
+        int prompts;
+    };
+    const Case cases[] = {
+        {"yes\n", true, 1},  {"Y\n", true, 1},         {"y\n", true, 1},
+        {"no\n", false, 1},  {"N\n", false, 1},        {" y\nx\n\nn\n", false, 4},
+        {"Yx\n", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers);
+        Keyboard k(c.answers);
+        EXPECT_EQ(driver::ASKYN(k.console, " MORE ? (Y/N)$"), c.result);
+        std::string shown = k.out.str();
+        std::size_t n = 0;
+        for (std::size_t p = shown.find(" MORE ? (Y/N)"); p != std::string::npos;
+             p = shown.find(" MORE ? (Y/N)", p + 1))
+            ++n;
+        EXPECT_EQ(int(n), c.prompts);
+    }
+}
+
+TEST(AskYN, EndOfInputEndsTheQuestion) {
+    Keyboard k("x\n");
+    EXPECT_THROW(driver::ASKYN(k.console, " MORE ? (Y/N)$"), driver::EndOfInput);
+}
+
+TEST(AskLiqGas, FirstLetterLiquidOrGas) {
+    struct Case {
+        const char* answers;
+        bool liquid;
+    };
+    const Case cases[] = {
+        {"liquid\n", true}, {"L\n", true},  {"lemon\n", true}, {"gas\n", false},
+        {"G\n", false},     {" l\nx\n\ng\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers);
+        Keyboard k(c.answers);
+        EXPECT_EQ(driver::ASKLIQGAS(k.console, " Enter liquid/gas    :  $"), c.liquid);
+    }
+}
+
+TEST(AskReal, ShowsThePromptAndEchoesTheAnswerLine) {
+    Keyboard k("150\n");
+    EXPECT_EQ(driver::ASKREAL(k.console, " Enter number   : $"), 150.0f);
+    EXPECT_EQ(k.out.str(), " Enter number   : 150\n");
+}
+
+TEST(AskText, KeepsFortyCharactersBlankPadded) {
+    Keyboard k(std::string(45, 'a') + "\r\n" + "short\n");
+    EXPECT_EQ(driver::ASKTEXT(k.console, "L: $"), std::string(40, 'a'));
+    EXPECT_EQ(driver::ASKTEXT(k.console, "L: $"), "short" + std::string(35, ' '));
+    // The transcript shows the whole line as read, without its CR.
+    EXPECT_EQ(k.out.str(), "L: " + std::string(45, 'a') + "\nL: short\n");
+}
+
+}  // namespace

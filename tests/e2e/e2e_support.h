@@ -1,0 +1,56 @@
+#pragma once
+// Runs the real quardo program with an answers text on standard input and collects what
+// it wrote, for the end-to-end tests.
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+struct Run {
+    std::string out;  // standard output: the transcript
+    std::string err;  // standard error
+    int status = -1;  // exit status, or -1 when it did not exit normally
+};
+
+/// A fresh temporary folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct Options {
+    std::vector<std::string> args;                            // after the program name
+    std::vector<std::pair<std::string, std::string>> env;     // set for this run
+    std::filesystem::path cwd;                                // empty: a fresh temp folder
+    int timeout_seconds = 60;
+};
+
+/// Runs quardo with `answers` on standard input (a file, not a terminal).
+Run run_quardo(const std::string& answers, const Options& options);
+/// Shorthand: one mode code argument.
+Run run_mode(const std::string& mode, const std::string& answers, const std::filesystem::path& cwd = {});
+
+/// The whole contents of a file ("" when it is missing).
+std::string read_file(const std::filesystem::path& p);
+void write_file(const std::filesystem::path& p, const std::string& text);
+
+/// An answers or expected-output file under tests/e2e/.
+std::filesystem::path e2e_file(const std::string& relative);
+
+/// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
+/// Number of times `needle` occurs in `text`.
+std::size_t count_of(const std::string& text, const std::string& needle);
+
+}  // namespace e2e
