@@ -1,0 +1,1 @@
+# target_sources(core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/...)
