@@ -1,1 +1,4 @@
-# target_sources(unit_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/...)
+target_sources(unit_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/pmrk_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hjg_test.cpp
+)
