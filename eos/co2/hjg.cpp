@@ -14,7 +14,7 @@ struct HjgColumn {
     float c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12;
 };
 
-// Fitted to Greenwood (1969, 1973) H2O-CO2 compressibilities; one entry per table
+// Fitted to Greenwood's H2O-CO2 compressibilities; one entry per table
 // temperature (the published table has the temperatures as columns).
 inline constexpr HjgColumn kColumns[] = {
     {450.0f, -0.00060569f, 0.00027441f, 0.0024393f, -0.0030641f, 0.00082852f, -4.1555e-06f,

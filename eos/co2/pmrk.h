@@ -1,7 +1,7 @@
 #pragma once
 // Modified Redlich-Kwong pressure of water-carbon dioxide mixtures, with temperature-
-// dependent attraction parameters and an H2O-CO2 cross term (Kerrick and Jacobs 1981 form,
-// pure-fluid attractions after Bowers and Helgeson 1983).
+// dependent attraction parameters and an H2O-CO2 cross term that holds an exponential
+// function of temperature.
 
 namespace eos::co2 {
 
