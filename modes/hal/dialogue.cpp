@@ -1,7 +1,85 @@
 #include "modes/hal/dialogue.h"
 
+#include <string>
+
+#include "driver/promptio.h"
+#include "modes/hal/calc.h"
+#include "modes/hal/report.h"
+
 namespace modes::hal {
 
-void RHALWAT(driver::Session& /*session*/) {}
+namespace {
+
+// Asks for a melting temperature until it gives a usable salinity for the solid code; a
+// refused answer gets the refusal line instead of its echo.
+float ask_melting_temperature(driver::Console& con, std::string_view prompt,
+                              std::string_view echo, const std::string& solid) {
+    while (true) {
+        float Tm = driver::ASKREAL(con, prompt);
+        if (salinity_usable(salinity_W(solid, Tm))) {
+            con.line({echo, Tm});
+            return Tm;
+        }
+        con.line({kSalinityRefused});
+    }
+}
+
+}  // namespace
+
+bool ASKNI(driver::Console& console, std::string_view prompt) {
+    return driver::ask_choice(console, prompt, "nN", "iI");
+}
+
+void RHALWAT(driver::Session& session) {
+    driver::Console& con = session.console;
+    while (true) {
+        con.set_video_mode(3);
+        con.set_cursor(0, 0);
+        con.line({"ENTER THE IDENTIFICATION LABEL FOR THIS INCLUSION,"});
+        con.line({"PLEASE.NO MORE THAN 40 CHARACTERS(INCLUDING BLANKS)"});
+        const std::string label = driver::ASKTEXT(con, " Now enter inclusion label  : $");
+        con.line({" String entered   : ", label});
+
+        con.set_cursor(5, 0);
+        con.line({"DO YOU HAVE A CLATHRATE MELTING TEMPERATURE"});
+        con.line({"TO USE FOR THE SALINITY CALCULATION?"});
+        const bool clathrate = driver::ASKYN(con, "  Answer (yes/no)  :  $");
+        const std::string answer = driver::pad40(clathrate ? "YES" : "NO");
+        con.line({"String entered   : ", answer});
+
+        Observations obs;
+        if (code_is(answer, "YES")) {
+            obs.solid = driver::pad40("CLAT");
+            con.set_cursor(11, 0);
+            obs.Tm = ask_melting_temperature(con, "  WHAT IS IT? DEGREES C PLEASE  :  $",
+                                             "Value entered        : ", obs.solid);
+        } else {
+            con.set_cursor(11, 0);
+            con.line({"WHICH PHASE DISAPPEARED LAST?"});
+            con.line({"THE NACL-RICH SOLID OR THE ICE?"});
+            const bool nacl = ASKNI(con, " Enter either nacl or ice   :  $");
+            obs.solid = driver::pad40(nacl ? "NACL" : "ICE");
+            con.line({"String entered    : ", obs.solid});
+
+            con.set_cursor(18, 0);
+            con.line({"WHAT WAS THE TEMPERATURE OF FINAL MELTING AT"});
+            con.line({"WHICH ", obs.solid, " DISAPPEARED?"});
+            obs.Tm = ask_melting_temperature(con, "  Enter Temperature   :  $",
+                                             "Value entered      : ", obs.solid);
+        }
+
+        con.set_cursor(23, 0);
+        obs.TH = driver::ASKREAL(con, " ENTER FINAL HOMOGENIZATION TEMP.  : $");
+        con.line({"Value entered        : ", obs.TH});
+
+        const Properties p = compute_properties(obs);
+        const std::vector<IsochoreRow> rows = isochore_table(obs, p);
+        // The report is delivered whole, so a report file is complete and closed before
+        // the more-data question.
+        driver::OPENREPORT(session, hal_report(label, obs, p, rows));
+
+        if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA ? (Y/N)$")) return;
+    }
+}
 
 }  // namespace modes::hal
