@@ -1,8 +1,12 @@
 #include "driver/promptio.h"
 
-#include <cmath>
-
 namespace driver {
+
+namespace {
+// The smallest value that rounds to infinity in single precision: FLT_MAX plus half of
+// its last unit, 2^128 - 2^103.
+constexpr double kFloatOverflowAt = 340282356779733661637539395458142568448.0;
+}  // namespace
 
 std::string pad40(std::string_view s) {
     std::string t(s.substr(0, kTextWidth));
@@ -33,6 +37,17 @@ float PARSEREAL(std::string_view text) {
     float fraction_part = 0.0f;
     int fraction_digits = 0;
     bool point = false;
+    // More digits than single precision can hold make the number as unusable as any other
+    // bad number. The step that would overflow is found before it is taken (10 x part is
+    // exact in double), so reading a long answer raises no overflow.
+    bool too_large = false;
+    auto shift_in = [&too_large](float& part, float d) {
+        if (double(part) * 10.0 >= kFloatOverflowAt) {
+            too_large = true;
+            return;
+        }
+        part = 10.0f * part + d;
+    };
     for (; i < kTextWidth; ++i) {
         char c = t[i];
         if (c == '.') {
@@ -41,19 +56,17 @@ float PARSEREAL(std::string_view text) {
         } else if (c >= '0' && c <= '9') {
             float d = float(c - '0');
             if (point) {
-                fraction_part = 10.0f * fraction_part + d;
+                shift_in(fraction_part, d);
                 ++fraction_digits;
             } else {
-                integer_part = 10.0f * integer_part + d;
+                shift_in(integer_part, d);
             }
         }
     }
+    if (too_large) return 0.0f;
     float fraction = fraction_part;
     for (int k = 0; k < fraction_digits; ++k) fraction = fraction / 10.0f;
-    float result = (integer_part + fraction) * sign;
-    // More digits than single precision can hold: as unusable as any other bad number.
-    if (!std::isfinite(result)) return 0.0f;
-    return result;
+    return (integer_part + fraction) * sign;
 }
 
 std::string ask_line(Console& console, std::string_view prompt) {

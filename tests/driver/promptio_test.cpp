@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <sstream>
 
@@ -53,6 +54,39 @@ TEST(ParseReal, MoreDigitsThanSinglePrecisionHoldsReadsZero) {
     EXPECT_EQ(driver::PARSEREAL(std::string(40, '9')), 0.0f);
     EXPECT_EQ(driver::PARSEREAL("." + std::string(39, '9')), 0.0f);
     EXPECT_NE(driver::PARSEREAL(std::string(38, '9')), 0.0f);  // about 1e38 still fits
+}
+
+// The digits accumulated step by step in single precision, an overflow giving 0.0.
+float accumulated(const std::string& digits) {
+    float v = 0.0f;
+    for (char c : digits) v = 10.0f * v + float(c - '0');
+    return std::isfinite(v) ? v : 0.0f;
+}
+
+TEST(ParseReal, DigitsAtTheEdgeOfTheRangeRaiseNoOverflow) {
+    // Around FLT_MAX (3.4028235e38, 39 digits): the last step either fits or overflows.
+    const char* const cases[] = {
+        "340282346638528859811704183484516925440",
+        "340282356779733661637539395458142568447",
+        "340282356779733661637539395458142568448",
+        "340282366920938463463374607431768211455",
+        "34028234663852885981170418348451692544",
+        "999999999999999999999999999999999999999",
+        "99999999999999999999999999999999999999",
+    };
+    for (const char* digits : cases) {
+        SCOPED_TRACE(digits);
+        float want = accumulated(digits);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        float got = driver::PARSEREAL(digits);
+        EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_INVALID), 0);
+        EXPECT_EQ(got, want);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        float fraction = driver::PARSEREAL(std::string(".") + digits);
+        EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_INVALID), 0);
+        if (want == 0.0f) EXPECT_EQ(fraction, 0.0f);
+        else EXPECT_GT(fraction, 0.0f);
+    }
 }
 
 TEST(ParseReal, NegativeZeroStaysNegativeZero) {
