@@ -72,23 +72,22 @@ struct Observations {
 
 /// The inclusion's liquid at homogenization.
 struct Properties {
-    float THK = 0.0f;           // K
-    float W = 0.0f;             // wt% NaCl
-    float X = 0.0f;             // mole fraction NaCl
-    float m = 0.0f;             // mol NaCl per kg water
-    float M = 0.0f;             // mean molar mass, g/mol
-    std::optional<float> Ph;    // bars; empty when it has no value
-    float rho = 0.0f;           // g/cm3
-    float V = 0.0f;             // cm3/mol
+    float THK = 0.0f;         // K
+    float W = 0.0f;           // wt% NaCl
+    float X = 0.0f;           // mole fraction NaCl
+    float m = 0.0f;           // mol NaCl per kg water
+    float M = 0.0f;           // mean molar mass, g/mol
+    std::optional<float> Ph;  // bars; empty when it has no value
+    float rho = 0.0f;         // g/cm3
+    float V = 0.0f;           // cm3/mol
 };
 
 /// All properties, in the order each needs the earlier ones. The salinity must be usable.
 Properties compute_properties(const Observations& obs);
 
 /// Pressure levels of the density table, bars.
-inline constexpr float kPLEVEL[] = {100.0f,  200.0f,  300.0f,  400.0f,  500.0f,
-                                    600.0f,  700.0f,  800.0f,  900.0f,  1000.0f,
-                                    1250.0f, 1500.0f, 1750.0f, 2000.0f};
+inline constexpr float kPLEVEL[] = {100.0f, 200.0f, 300.0f,  400.0f,  500.0f,  600.0f,  700.0f,
+                                    800.0f, 900.0f, 1000.0f, 1250.0f, 1500.0f, 1750.0f, 2000.0f};
 static_assert(std::size(kPLEVEL) == 14, "14 pressure levels");
 
 /// Densities (g/cm3) of the solution at t (C) and molality m at the 14 pressure levels, each
@@ -103,11 +102,11 @@ float mrk_pressure(float T, float W, float V);
 enum class PpbSource { Spline, Line, None };
 
 struct IsochoreRow {
-    float t = 0.0f;              // C
-    std::optional<float> Ppb;    // density-table model, bars; empty when it has no value
-    float Pmrk = 0.0f;           // modified Redlich-Kwong, bars
+    float t = 0.0f;            // C
+    std::optional<float> Ppb;  // density-table model, bars; empty when it has no value
+    float Pmrk = 0.0f;         // modified Redlich-Kwong, bars
     PpbSource source = PpbSource::None;
-    bool in_fit = false;         // the row entered the straight-line sums
+    bool in_fit = false;  // the row entered the straight-line sums
 };
 
 /// The isochore rows from 0 to 1300 C in steps of 100, those at or above homogenization.

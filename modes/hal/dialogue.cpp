@@ -12,8 +12,8 @@ namespace {
 
 // Asks for a melting temperature until it gives a usable salinity for the solid code; a
 // refused answer gets the refusal line instead of its echo.
-float ask_melting_temperature(driver::Console& con, std::string_view prompt,
-                              std::string_view echo, const std::string& solid) {
+float ask_melting_temperature(driver::Console& con, std::string_view prompt, std::string_view echo,
+                              const std::string& solid) {
     while (true) {
         float Tm = driver::ASKREAL(con, prompt);
         if (salinity_usable(salinity_W(solid, Tm))) {

@@ -10,7 +10,7 @@
 namespace modes::hal {
 
 /// The whole report of one inclusion; `label` is the 40-character label.
-driver::Report hal_report(const std::string& label, const Observations& obs,
-                          const Properties& p, const std::vector<IsochoreRow>& rows);
+driver::Report hal_report(const std::string& label, const Observations& obs, const Properties& p,
+                          const std::vector<IsochoreRow>& rows);
 
 }  // namespace modes::hal

@@ -20,8 +20,7 @@ void clear(int N, std::span<float> B, std::span<float> C, std::span<float> D) {
 bool SPLINE(int N, std::span<const float> X, std::span<const float> Y, std::span<float> B,
             std::span<float> C, std::span<float> D) {
     if (N < 2 || N > kMaxSplineNodes || X.size() < std::size_t(N) || Y.size() < std::size_t(N) ||
-        B.size() < std::size_t(N - 1) || C.size() < std::size_t(N) ||
-        D.size() < std::size_t(N - 1))
+        B.size() < std::size_t(N - 1) || C.size() < std::size_t(N) || D.size() < std::size_t(N - 1))
         throw std::invalid_argument("SPLINE: node count or array length out of range");
 
     // Work storage indexed from 1, as the sweep is written.
@@ -49,8 +48,8 @@ bool SPLINE(int N, std::span<const float> X, std::span<const float> Y, std::span
             clear(N, B, C, D);
             return false;
         }
-        alpha[i] = 3.0f * ((h[i - 1] * y(i + 1) - (x(i + 1) - x(i - 1)) * y(i)) + h[i] * y(i - 1)) /
-                   hh;
+        alpha[i] =
+            3.0f * ((h[i - 1] * y(i + 1) - (x(i + 1) - x(i - 1)) * y(i)) + h[i] * y(i - 1)) / hh;
     }
     l[1] = 1.0f;
     mu[1] = 0.0f;

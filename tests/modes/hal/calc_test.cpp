@@ -1,12 +1,12 @@
 // Salinity, density, homogenization pressure and the least-squares fit of the "hal" mode.
 
+#include "modes/hal/calc.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include "modes/hal/calc.h"
 
 namespace {
 
@@ -27,12 +27,10 @@ struct SalinityCase {
 
 TEST(HalSalinity, EachSolidCodeSelectsItsFormula) {
     constexpr SalinityCase cases[] = {
-        {"ICE", 0.0f, 0.0, 0.0},
-        {"ICE", -10.0f, 14.0, 0.05},         // about 14.0
-        {"NACL", 300.0f, 37.918, 0.001},     // 26.218 + 2.16 + 9.54
-        {"CLAT", 10.0f, 0.0, 0.0},
-        {"CLAT", 0.0f, 15.5, 0.05},          // about 15.5
-        {"ANYTHING", 0.0f, 15.5, 0.05},      // every other code: the clathrate formula
+        {"ICE", 0.0f, 0.0, 0.0},         {"ICE", -10.0f, 14.0, 0.05},  // about 14.0
+        {"NACL", 300.0f, 37.918, 0.001},                               // 26.218 + 2.16 + 9.54
+        {"CLAT", 10.0f, 0.0, 0.0},       {"CLAT", 0.0f, 15.5, 0.05},   // about 15.5
+        {"ANYTHING", 0.0f, 15.5, 0.05},  // every other code: the clathrate formula
     };
     for (const SalinityCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.solid << " Tm = " << c.Tm);
@@ -71,9 +69,8 @@ TEST(HalSalinity, IceFormulaAgreesWithBodnar1993) {
 // Potter, Babcock & Brown (1977), as tabulated by Sterner, Hall & Bodnar (1988): salinity
 // from the dissolution of halite.
 TEST(HalSalinity, HaliteFormulaAgreesWithPotterBabcockBrown1977) {
-    constexpr PublishedSalinity cases[] = {
-        {0.1f, 26.22}, {25.0f, 26.46}, {100.0f, 28.00}, {200.0f, 31.90},
-        {300.0f, 37.92}, {400.0f, 46.06}};
+    constexpr PublishedSalinity cases[] = {{0.1f, 26.22},   {25.0f, 26.46},  {100.0f, 28.00},
+                                           {200.0f, 31.90}, {300.0f, 37.92}, {400.0f, 46.06}};
     for (const PublishedSalinity& c : cases) {
         SCOPED_TRACE(testing::Message() << "Tm = " << c.Tm);
         EXPECT_NEAR(modes::hal::salinity_W(code("NACL"), c.Tm), c.W, 0.005);
@@ -88,9 +85,9 @@ struct UsableCase {
 
 TEST(HalSalinity, OnlyWeightPercentsFromZeroToBelowHundredAreUsable) {
     constexpr UsableCase cases[] = {
-        {"ICE", 0.0f, true},    {"ICE", 0.5f, false},   // a positive ice melting temperature
-        {"ICE", -21.0f, true},  {"CLAT", 10.0f, true},  {"CLAT", 10.5f, false},
-        {"CLAT", -30.0f, false},                         // below the other root, -29.361
+        {"ICE", 0.0f, true},    {"ICE", 0.5f, false},  // a positive ice melting temperature
+        {"ICE", -21.0f, true},  {"CLAT", 10.0f, true},
+        {"CLAT", 10.5f, false}, {"CLAT", -30.0f, false},  // below the other root, -29.361
         {"NACL", 801.0f, true}, {"NACL", 805.0f, false},  // W passes 100
     };
     for (const UsableCase& c : cases) {
@@ -118,13 +115,12 @@ struct PressureCase {
 TEST(HalHomogenizationPressure, PureWaterFollowsTheSteamTables) {
     // Th <= 100: the pure-water formula; above: the equivalent-temperature formula at m = 0.
     constexpr PressureCase cases[] = {
-        {50.0f, 0.123519},  {100.0f, 1.01418}, {150.0f, 4.76165}, {200.0f, 15.5493},
-        {250.0f, 39.7617},  {300.0f, 85.8790}, {350.0f, 165.294}, {370.0f, 210.436},
+        {50.0f, 0.123519}, {100.0f, 1.01418}, {150.0f, 4.76165}, {200.0f, 15.5493},
+        {250.0f, 39.7617}, {300.0f, 85.8790}, {350.0f, 165.294}, {370.0f, 210.436},
     };
     for (const PressureCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "Th = " << c.TH);
-        std::optional<float> Ph =
-            modes::hal::homogenization_pressure(c.TH, c.TH + 273.15f, 0.0f);
+        std::optional<float> Ph = modes::hal::homogenization_pressure(c.TH, c.TH + 273.15f, 0.0f);
         ASSERT_TRUE(Ph.has_value());
         EXPECT_NEAR(*Ph, c.p_bar, 0.005 * c.p_bar);
     }
@@ -188,8 +184,8 @@ TEST(HalLeastSquares, RecoversAnExactTemperatureQuadratic) {
     EXPECT_NEAR(fit.a, 0.9998, 1e-4);
     EXPECT_NEAR(fit.b, -5.0e-5, 1e-5);
     EXPECT_NEAR(fit.c, -3.5e-6, 2e-7);
-    EXPECT_NEAR(modes::hal::evaluate(Basis::Temperature, fit, 100.0f),
-                0.9998 - 5.0e-3 - 3.5e-2, 5e-4);
+    EXPECT_NEAR(modes::hal::evaluate(Basis::Temperature, fit, 100.0f), 0.9998 - 5.0e-3 - 3.5e-2,
+                5e-4);
 }
 
 TEST(HalLeastSquares, MatchesTheDoublePrecisionSolutionOfScatteredPoints) {
@@ -217,6 +213,51 @@ TEST(HalLeastSquares, MatchesTheDoublePrecisionSolutionOfScatteredPoints) {
     EXPECT_NEAR(fit.a, a, 1e-4);
     EXPECT_NEAR(fit.b, b, 1e-5);
     EXPECT_NEAR(fit.c, c, 2e-7);
+}
+
+// The fit as its formulas read: sums in increasing k (f g as the real power m^1.5, g^2 as
+// m m), determinants expanded along the first column. Single-precision cancellation makes
+// the coefficients depend on this order, so it is pinned bit for bit.
+modes::hal::Fit3 written_molality_fit(const float* m, const float* r, int n) {
+    float S1 = 0.0f, S2 = 0.0f, S3 = 0.0f, S4 = 0.0f, R0 = 0.0f, R1 = 0.0f, R2 = 0.0f;
+    for (int k = 0; k < n; ++k) {
+        S1 = S1 + std::sqrt(m[k]);
+        S2 = S2 + m[k];
+        S3 = S3 + std::pow(m[k], 1.5f);
+        S4 = S4 + m[k] * m[k];
+        R0 = R0 + r[k];
+        R1 = R1 + std::sqrt(m[k]) * r[k];
+        R2 = R2 + m[k] * r[k];
+    }
+    const float N = float(n);
+    auto det = [](float p1, float p2, float p3, float q1, float q2, float q3, float s1, float s2,
+                  float s3) {
+        return p1 * (q2 * s3 - s2 * q3) - p2 * (q1 * s3 - s1 * q3) + p3 * (q1 * s2 - s1 * q2);
+    };
+    const float Det = det(N, S1, S2, S1, S2, S3, S2, S3, S4);
+    return {det(R0, R1, R2, S1, S2, S3, S2, S3, S4) / Det,
+            det(N, S1, S2, R0, R1, R2, S2, S3, S4) / Det,
+            det(N, S1, S2, S1, S2, S3, R0, R1, R2) / Det};
+}
+
+TEST(HalLeastSquares, FollowsTheWrittenEvaluationOrderBitForBit) {
+    for (int shape = 0; shape < 4; ++shape) {
+        SCOPED_TRACE(shape);
+        float m[14], r[14];
+        for (int k = 0; k < 14; ++k) {
+            m[k] = 0.5f * float(k + 1);
+            float x = float(k + shape);
+            r[k] = 0.7f + 0.031f * x - 0.00073f * x * x + 0.0001f * float((k * 7 + shape) % 5);
+        }
+        for (int n : {12, 14}) {
+            modes::hal::Fit3 got = modes::hal::least_squares3(
+                Basis::Molality, std::span(m, std::size_t(n)), std::span(r, std::size_t(n)));
+            modes::hal::Fit3 want = written_molality_fit(m, r, n);
+            EXPECT_EQ(got.a, want.a) << n;
+            EXPECT_EQ(got.b, want.b) << n;
+            EXPECT_EQ(got.c, want.c) << n;
+        }
+    }
 }
 
 struct DensityCase {

@@ -1,12 +1,12 @@
 // The "hal" dialogue, run inside the process.
 
+#include "modes/hal/dialogue.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
 #include <string>
-
-#include "modes/hal/dialogue.h"
 
 namespace {
 
@@ -25,8 +25,13 @@ struct NiCase {
 
 TEST(HalAskNi, FirstCharacterDecidesAndOthersAskAgain) {
     constexpr NiCase cases[] = {
-        {"nacl\n", true, 1},  {"N\n", true, 1},   {"no\n", true, 1},    {"Nacl\n", true, 1},
-        {"I\n", false, 1},    {"ice\n", false, 1}, {" x\nsalt\n\nnacl\n", true, 4},
+        {"nacl\n", true, 1},
+        {"N\n", true, 1},
+        {"no\n", true, 1},
+        {"Nacl\n", true, 1},
+        {"I\n", false, 1},
+        {"ice\n", false, 1},
+        {" x\nsalt\n\nnacl\n", true, 4},
         {" n\ni\n", false, 2},
     };
     const std::string prompt = " Enter either nacl or ice   :  ";
@@ -81,7 +86,8 @@ TEST(HalDialogue, RefusesClathrateAndHaliteTemperaturesWithoutSalinity) {
     EXPECT_NE(clat.k.out.str().find("  WHAT IS IT? DEGREES C PLEASE  :  12\n " +
                                     std::string(modes::hal::kSalinityRefused)),
               std::string::npos);
-    EXPECT_NE(clat.printed.find("THE CLATHRATE MELTING TEMPERATURE IS:   5.000"), std::string::npos);
+    EXPECT_NE(clat.printed.find("THE CLATHRATE MELTING TEMPERATURE IS:   5.000"),
+              std::string::npos);
     HalRun nacl("h\nn\nn\n900\n300\n250\n3\nn\n");
     const std::string t = nacl.k.out.str();
     EXPECT_NE(t.find("  Enter Temperature   :  900\n " + std::string(modes::hal::kSalinityRefused)),

@@ -44,7 +44,7 @@ struct LadderCase {
 TEST(HalIsochores, RowsStartAtTheFirstLadderTemperatureNotBelowHomogenization) {
     constexpr LadderCase cases[] = {
         {150.0f, 12, 200.0f},  {200.0f, 12, 200.0f},  // 200 exactly gives the row at 200
-        {-5.0f, 14, 0.0f},     {0.0f, 14, 0.0f},      {100.0f, 13, 100.0f},
+        {-5.0f, 14, 0.0f},     {0.0f, 14, 0.0f},     {100.0f, 13, 100.0f},
         {1300.0f, 1, 1300.0f}, {1350.0f, 0, 0.0f},
     };
     for (const LadderCase& c : cases) {

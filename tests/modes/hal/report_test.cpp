@@ -1,11 +1,11 @@
 // The "hal" report: its statements and the isochore rows.
 
+#include "modes/hal/report.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "modes/hal/report.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The natural cubic spline.
 
+#include "modes/hal/spline.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "modes/hal/spline.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ using modes::hal::spline_value;
 
 struct Coefficients {
     std::vector<float> B, C, D;
-    explicit Coefficients(int n) : B(std::size_t(n - 1), -1.0f), C(std::size_t(n), -1.0f), D(std::size_t(n - 1), -1.0f) {}
+    explicit Coefficients(int n)
+        : B(std::size_t(n - 1), -1.0f), C(std::size_t(n), -1.0f), D(std::size_t(n - 1), -1.0f) {}
 };
 
 TEST(Spline, TwoNodesGiveTheStraightLine) {
@@ -46,9 +47,8 @@ TEST(Spline, CollinearPointsHaveNoCurvature) {
 // Densities and pressures shaped like one temperature of the density table.
 constexpr float kDensity[] = {0.897f, 0.905f, 0.912f, 0.919f, 0.925f, 0.931f, 0.937f,
                               0.942f, 0.947f, 0.952f, 0.963f, 0.974f, 0.983f, 0.992f};
-constexpr float kPressure[] = {100.0f,  200.0f,  300.0f,  400.0f,  500.0f,
-                               600.0f,  700.0f,  800.0f,  900.0f,  1000.0f,
-                               1250.0f, 1500.0f, 1750.0f, 2000.0f};
+constexpr float kPressure[] = {100.0f, 200.0f, 300.0f,  400.0f,  500.0f,  600.0f,  700.0f,
+                               800.0f, 900.0f, 1000.0f, 1250.0f, 1500.0f, 1750.0f, 2000.0f};
 
 TEST(Spline, ReproducesEveryNodeFromBothSides) {
     Coefficients k(14);
@@ -72,7 +72,8 @@ TEST(Spline, IsSmoothAtInteriorNodes) {
         float slope_left = k.B[i] + 2.0f * k.C[i] * h + 3.0f * k.D[i] * h * h;
         float curv_left = 2.0f * k.C[i] + 6.0f * k.D[i] * h;
         EXPECT_NEAR(slope_left, k.B[i + 1], 1e-3 * std::fabs(double(k.B[i + 1])));
-        EXPECT_NEAR(curv_left, 2.0f * k.C[i + 1], 1e-3 * std::fabs(double(2.0f * k.C[i + 1])) + 1.0);
+        EXPECT_NEAR(curv_left, 2.0f * k.C[i + 1],
+                    1e-3 * std::fabs(double(2.0f * k.C[i + 1])) + 1.0);
     }
 }
 
@@ -119,8 +120,8 @@ TEST(Spline, WritesExactlyNMinusOneAndNCoefficients) {
     const float X[] = {0.0f, 1.0f, 2.0f};
     const float Y[] = {0.0f, 1.0f, 0.0f};
     std::vector<float> B(3, 7.0f), C(4, 7.0f), D(3, 7.0f);
-    ASSERT_TRUE(SPLINE(3, X, Y, std::span(B).first(2), std::span(C).first(3),
-                       std::span(D).first(2)));
+    ASSERT_TRUE(
+        SPLINE(3, X, Y, std::span(B).first(2), std::span(C).first(3), std::span(D).first(2)));
     EXPECT_EQ(B[2], 7.0f);
     EXPECT_EQ(C[3], 7.0f);
     EXPECT_EQ(D[2], 7.0f);
