@@ -1,0 +1,25 @@
+#pragma once
+// Liquid-vapour saturation of pure water in single precision: Newton's method on the two
+// phase-equilibrium conditions (equal pressure, equal Gibbs energy) of the Keenan, Keyes,
+// Hill and Moore (1969) equation, through the twins of modes/h2o/water4.h.
+
+#include <cstdint>
+
+namespace modes::h2o {
+
+/// Coexisting liquid and vapour. The single-precision corrections settle at rounding noise
+/// and rarely fall below the bound, so the count normally ends one above the limit (1001).
+struct WaterSaturation {
+    float rhoL;            // liquid density, g/cm3
+    float rhoV;            // vapour density, g/cm3
+    float P;               // saturation pressure, bar (from the vapour side)
+    std::int16_t n;        // iteration count as reported; 0 for the near-critical values
+    float max_correction;  // larger of the last two density corrections, g/cm3
+    bool converged;        // the last correction fell below 1e-14
+};
+
+/// Saturation at T (K). Above 645.15 K the critical values 0.317 g/cm3 and 220.9 bar are
+/// returned without iterating.
+WaterSaturation H2OSAT(float T);
+
+}  // namespace modes::h2o

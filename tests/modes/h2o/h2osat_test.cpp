@@ -1,0 +1,114 @@
+// The single-precision water saturation solver.
+
+#include "modes/h2o/h2osat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "modes/h2o/water4.h"
+
+namespace {
+
+using modes::h2o::H2OSAT;
+using modes::h2o::WaterSaturation;
+
+struct RoundedCase {
+    float t_C;
+    float rhoL, rhoL_tol;
+    float rhoV, rhoV_tol;
+    float P, P_tol;
+};
+
+// Rounded values quoted for the solver; tolerances are half a unit in the last digit.
+constexpr RoundedCase kRounded[] = {
+    {100.0f, 0.96f, 0.005f, 6.0e-4f, 0.05e-4f, 1.01f, 0.005f},
+    {150.0f, 0.92f, 0.005f, 2.5e-3f, 0.05e-3f, 4.75f, 0.005f},
+    {300.0f, 0.71f, 0.005f, 4.6e-2f, 0.05e-2f, 85.8f, 0.05f},
+};
+
+TEST(WaterSaturation, MatchesRoundedReferenceValues) {
+    for (const RoundedCase& c : kRounded) {
+        SCOPED_TRACE(testing::Message() << "t = " << c.t_C << " C");
+        WaterSaturation s = H2OSAT(c.t_C + 273.15f);
+        EXPECT_NEAR(s.rhoL, c.rhoL, c.rhoL_tol);
+        EXPECT_NEAR(s.rhoV, c.rhoV, c.rhoV_tol);
+        EXPECT_NEAR(s.P, c.P, c.P_tol);
+    }
+}
+
+// IAPWS-95 saturation (R6-95(2018); evaluated values as in the IAPWS verification tables).
+struct IapwsCase {
+    float t_C;
+    float p_sat;  // bar
+    float rhoL;   // g/cm3
+    float rhoV;
+};
+constexpr IapwsCase kIapws[] = {
+    {25.0f, 0.0316993f, 0.997003f, 2.30748e-5f}, {50.0f, 0.123519f, 0.987996f, 8.31468e-5f},
+    {100.0f, 1.01418f, 0.958349f, 5.98170e-4f},  {150.0f, 4.76165f, 0.917008f, 2.54808e-3f},
+    {200.0f, 15.5493f, 0.864658f, 7.86099e-3f},  {250.0f, 39.7617f, 0.798894f, 0.0199668f},
+    {300.0f, 85.8790f, 0.712136f, 0.0461678f},   {350.0f, 165.294f, 0.574707f, 0.113606f},
+    {370.0f, 210.436f, 0.451426f, 0.201839f},
+};
+
+TEST(WaterSaturation, AgreesWithIapws95WithinHalfAPercent) {
+    for (const IapwsCase& c : kIapws) {
+        SCOPED_TRACE(testing::Message() << "t = " << c.t_C << " C");
+        WaterSaturation s = H2OSAT(c.t_C + 273.15f);
+        EXPECT_NEAR(s.P, c.p_sat, 0.005f * c.p_sat);
+        EXPECT_NEAR(s.rhoL, c.rhoL, 0.005f * c.rhoL);
+        EXPECT_NEAR(s.rhoV, c.rhoV, 0.005f * c.rhoV);
+    }
+}
+
+TEST(WaterSaturation, LiquidSideGivesTheSamePressure) {
+    // Equal pressure is one of the two conditions solved. From 200 C up the liquid side is
+    // no longer swamped by single-precision cancellation, and both sides agree to 0.1 %.
+    for (float t_C : {200.0f, 250.0f, 300.0f, 350.0f, 370.0f}) {
+        SCOPED_TRACE(testing::Message() << "t = " << t_C << " C");
+        float T = t_C + 273.15f;
+        WaterSaturation s = H2OSAT(T);
+        EXPECT_NEAR(modes::h2o::P4(T, s.rhoL), s.P, 0.001f * s.P);
+    }
+}
+
+TEST(WaterSaturation, OrdinaryTemperatureRunsOneAboveTheLimit) {
+    for (float t_C : {-20.0f, 0.0f, 100.0f, 150.0f, 300.0f, 372.0f}) {
+        SCOPED_TRACE(testing::Message() << "t = " << t_C << " C");
+        WaterSaturation s = H2OSAT(t_C + 273.15f);
+        EXPECT_EQ(s.n, 1001);
+        EXPECT_FALSE(s.converged);
+        // The corrections have settled at single-precision rounding noise.
+        EXPECT_GT(s.max_correction, 0.0f);
+        EXPECT_LT(s.max_correction, 1e-3f);
+        EXPECT_GT(s.rhoL, s.rhoV);
+    }
+}
+
+TEST(WaterSaturation, At372CStillIterates) {
+    // 372 + 273.15 rounds to 645.15 exactly in single precision: not above the threshold.
+    ASSERT_EQ(372.0f + 273.15f, 645.15f);
+    WaterSaturation s = H2OSAT(645.15f);
+    EXPECT_EQ(s.n, 1001);
+    EXPECT_NEAR(s.P, 215.0f, 0.5f);
+    EXPECT_GT(s.rhoL, 0.317f);
+    EXPECT_LT(s.rhoV, 0.317f);
+}
+
+TEST(WaterSaturation, AboveTheThresholdReturnsTheCriticalValues) {
+    const float temperatures[] = {std::nextafter(645.15f, 1000.0f), 646.0f, 374.14f + 273.15f,
+                                  700.0f};
+    for (float T : temperatures) {
+        SCOPED_TRACE(testing::Message() << "T = " << T);
+        WaterSaturation s = H2OSAT(T);
+        EXPECT_EQ(s.rhoL, 0.317f);
+        EXPECT_EQ(s.rhoV, 0.317f);
+        EXPECT_EQ(s.P, 220.9f);
+        EXPECT_EQ(s.n, 0);
+        EXPECT_EQ(s.max_correction, 0.0f);
+    }
+}
+
+}  // namespace
