@@ -1,7 +1,40 @@
 #include "modes/h2o/dialogue.h"
 
+#include <string>
+
+#include "driver/promptio.h"
+#include "modes/h2o/calc.h"
+#include "modes/h2o/report.h"
+
 namespace modes::h2o {
 
-void RH2O(driver::Session& /*session*/) {}
+void RH2O(driver::Session& session) {
+    driver::Console& con = session.console;
+    while (true) {
+        con.set_video_mode(3);
+        con.set_cursor(0, 0);
+        con.line({"ENTER THE IDENTIFICATION LABEL FOR THIS INCLUSION"});
+        con.line({"PLEASE.NO MORE THAN 40 CHARACTERS(INCLUDING BLANKS)"});
+        std::string label = driver::ASKTEXT(con, " Now enter inclusion label  : $");
+        con.line({"String entered  : ", label});
+
+        con.set_cursor(5, 0);
+        float TH = driver::ASKREAL(con, " Enter homogenization temp.(deg c)   : $");
+        con.line({"Value entered               : ", TH});
+        if (TH > kCriticalTH) {
+            con.line({"THE HOMOGENIZATION TEMPERATURE IS ABOVE THE"});
+            con.line({"CRITICAL TEMPERATURE OF H2O. THE INCLUSION IS"});
+            con.line({"NOT PURE WATER. YOU CANNOT USE THIS PROGRAM."});
+            return;
+        }
+
+        con.set_cursor(10, 30);
+        con.line({" One Moment Please "});
+        InclusionResult result = calculate_inclusion(TH);
+
+        driver::OPENREPORT(session, build_report(label, result));
+        if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA ? (Y/N)$")) return;
+    }
+}
 
 }  // namespace modes::h2o

@@ -1,0 +1,151 @@
+// Calculations of the "h2o" mode: saturation at TH and the isochore table.
+
+#include "modes/h2o/calc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "modes/h2o/water4.h"
+
+namespace {
+
+using modes::h2o::calculate_inclusion;
+using modes::h2o::InclusionResult;
+using modes::h2o::IsochoreRow;
+
+struct LadderCase {
+    float TH;
+    std::size_t rows;
+    float first_t;
+};
+
+constexpr LadderCase kLadder[] = {
+    {150.0f, 24, 150.0f},  // the row at TH itself is written
+    {160.0f, 23, 200.0f}, {-50.0f, 28, -50.0f}, {-100.0f, 28, -50.0f}, {1.0f, 26, 50.0f},
+    {0.0f, 27, 0.0f},     {-20.0f, 27, 0.0f},   {373.0f, 19, 400.0f},  {372.0f, 19, 400.0f},
+};
+
+TEST(WaterIsochores, StartAtTheFirstMultipleOf50NotBelowTH) {
+    for (const LadderCase& c : kLadder) {
+        SCOPED_TRACE(testing::Message() << "TH = " << c.TH);
+        InclusionResult r = calculate_inclusion(c.TH);
+        ASSERT_EQ(r.rows.size(), c.rows);
+        EXPECT_NEAR(r.rows.front().t, c.first_t, 1e-3f);
+        EXPECT_NEAR(r.rows.back().t, 1300.0f, 1e-3f);
+        for (std::size_t k = 1; k < r.rows.size(); ++k)
+            EXPECT_NEAR(r.rows[k].t - r.rows[k - 1].t, 50.0f, 1e-3f);
+    }
+}
+
+TEST(WaterIsochores, RowTemperaturesCarryTheSinglePrecisionSum) {
+    // The row temperature is a running single-precision sum of 50 K steps from 173.15 K, so
+    // 250 to 500 C come out a few 1e-5 degrees high.
+    InclusionResult r = calculate_inclusion(-50.0f);
+    ASSERT_EQ(r.rows.size(), 28u);
+    float Tk = 173.15f;
+    for (const IsochoreRow& row : r.rows) {
+        Tk = Tk + 50.0f;
+        EXPECT_EQ(row.t, Tk - 273.15f);
+    }
+    for (int k = 6; k <= 11; ++k) {  // 250 to 500 C
+        SCOPED_TRACE(testing::Message() << "row " << k);
+        float round_t = -50.0f + 50.0f * float(k);
+        EXPECT_GT(r.rows[std::size_t(k)].t, round_t);
+        EXPECT_LT(r.rows[std::size_t(k)].t - round_t, 1e-4f);
+    }
+}
+
+// The modified Redlich-Kwong attraction of water, a(t), written out in double precision
+// from the same four fits, converted to bar cm6 K^0.5 / mol^2.
+double attraction_fit(double t) {
+    double a;
+    if (t <= 400.0)
+        a = (74.174 + 0.2132 * t - 0.0004421 * t * t + 2.8623e-7 * t * t * t) * 0.987;
+    else if (t < 600.0)
+        a = 4221.0 - 31.227 * t + 0.087485 * t * t - 0.000107295 * t * t * t +
+            4.86111e-8 * t * t * t * t;
+    else if (t <= 1200.0)
+        a = 166.8 - 0.19308 * t + 0.0001864 * t * t - 7.1288e-8 * t * t * t;
+    else
+        a = 140.0 - 0.05 * t;
+    return a / 1.013 * 1e6;
+}
+
+TEST(WaterMrk, AttractionFollowsItsFourFits) {
+    // Both sides of each boundary: 400 belongs to the first fit, 600 and 1200 to the third.
+    const float temperatures[] = {-50.0f,  0.0f,   150.0f, 400.0f,  400.001f, 500.0f,
+                                  599.99f, 600.0f, 900.0f, 1200.0f, 1200.01f, 1300.0f};
+    for (float t : temperatures) {
+        SCOPED_TRACE(testing::Message() << "t = " << t);
+        double expected = attraction_fit(double(t));
+        EXPECT_NEAR(double(modes::h2o::mrk_attraction(t)), expected, 1e-5 * expected);
+    }
+}
+
+TEST(WaterMrk, PressureIsTheRedlichKwongForm) {
+    const float Tk = 773.15f, t = 500.0f, V = 70.0f, b = 14.6f;
+    double a = double(modes::h2o::mrk_attraction(t));
+    double expected = 83.143 * double(Tk) / (double(V) - double(b)) -
+                      a / ((double(b) * double(V) + double(V) * double(V)) * std::sqrt(double(Tk)));
+    EXPECT_NEAR(double(modes::h2o::mrk_pressure(Tk, t, V)), expected, 1e-4 * expected);
+}
+
+TEST(WaterIsochores, FourHundredRowUsesTheSecondAttractionFit) {
+    // t = 400.00003 > 400: a(t) of 400 < t < 600. The first fit has the larger attraction, so
+    // with it the liquid value of an inclusion homogenizing at 150 C would lie about 16 bar
+    // lower.
+    InclusionResult r = calculate_inclusion(150.0f);
+    const IsochoreRow& row = r.rows[5];
+    ASSERT_NEAR(row.t, 400.0f, 1e-3f);
+    EXPECT_GT(row.t, 400.0f);
+    const double Tk = double(row.t) + 273.15, V = double(r.VL), b = 14.6;
+    const double first_fit =
+        (74.174 + 0.2132 * 400.0 - 0.0004421 * 400.0 * 400.0 + 2.8623e-7 * 400.0 * 400.0 * 400.0) *
+        0.987 / 1.013 * 1e6;
+    const double with_first_fit =
+        83.143 * Tk / (V - b) - first_fit / ((b * V + V * V) * std::sqrt(Tk));
+    EXPECT_NEAR(double(row.liquid_mrk) - with_first_fit, 16.0, 1.0);
+}
+
+TEST(WaterIsochores, ColumnsForAnInclusionHomogenizingAt150C) {
+    InclusionResult r = calculate_inclusion(150.0f);
+    ASSERT_EQ(r.rows.size(), 24u);
+    EXPECT_NEAR(r.P, 4.75f, 0.005f);
+    EXPECT_EQ(r.vL, 1.0f / r.rhoL);
+    EXPECT_EQ(r.vV, 1.0f / r.rhoV);
+    EXPECT_EQ(r.VL, 18.01534f * r.vL);
+    EXPECT_EQ(r.VV, 18.01534f * r.vV);
+    // At TH both isochores start at the saturation pressure; the liquid one climbs to about
+    // 6.3e4 bar at 1300 C, the vapour one to about 18 bar.
+    EXPECT_NEAR(r.rows.front().liquid, 5.0f, 0.5f);
+    EXPECT_NEAR(r.rows.front().vapour, 5.0f, 0.5f);
+    EXPECT_NEAR(r.rows.back().liquid, 6.3e4f, 0.05e4f);
+    EXPECT_NEAR(r.rows.back().vapour, 18.0f, 0.5f);
+    for (std::size_t k = 1; k < r.rows.size(); ++k) {
+        EXPECT_GT(r.rows[k].liquid, r.rows[k - 1].liquid);
+        EXPECT_GT(r.rows[k].vapour, r.rows[k - 1].vapour);
+    }
+    // The vapour is nearly ideal: MRK and the water equation agree to a few percent.
+    for (const IsochoreRow& row : r.rows)
+        EXPECT_NEAR(row.vapour_mrk, row.vapour, 0.05f * row.vapour);
+}
+
+TEST(WaterIsochores, NearCriticalInclusionHasEqualColumns) {
+    for (float TH : {372.5f, 374.14f}) {
+        SCOPED_TRACE(testing::Message() << "TH = " << TH);
+        InclusionResult r = calculate_inclusion(TH);
+        EXPECT_EQ(r.rhoL, 0.317f);
+        EXPECT_EQ(r.rhoV, 0.317f);
+        EXPECT_EQ(r.P, 220.9f);
+        EXPECT_EQ(r.n, 0);
+        ASSERT_EQ(r.rows.size(), 19u);
+        EXPECT_NEAR(r.rows.front().t, 400.0f, 1e-3f);
+        for (const IsochoreRow& row : r.rows) {
+            EXPECT_EQ(row.liquid, row.vapour);
+            EXPECT_EQ(row.liquid_mrk, row.vapour_mrk);
+        }
+    }
+}
+
+}  // namespace
