@@ -3,6 +3,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "eos/co2/int_pow.h"
+
 namespace eos::co2 {
 namespace {
 
@@ -29,19 +31,12 @@ inline constexpr HjgColumn kColumns[] = {
      3.261e-06f, -1.9574e-06f, 8.1248e-07f, 8.6707e-09f, -2.036e-09f, -7.679e-12f},
     {700.0f, 0.0001649f, -0.00095906f, 0.0024095f, -0.0013024f, 2.5441e-05f, -3.2428e-06f,
      4.426e-06f, -5.6176e-06f, 2.6961e-06f, 8.4086e-09f, -1.5463e-09f, -7.4472e-12f},
-    {750.0f, -0.00032929f, -0.0006841f, 0.0028624f, -0.003081f, 0.0011085f, 1.5552e-06f,
-     2.943e-06f, -4.3714e-06f, 2.3974e-06f, -5.1224e-09f, -9.235e-10f, 4.9622e-12f},
+    {750.0f, -0.00032929f, -0.0006841f, 0.0028624f, -0.003081f, 0.0011085f, 1.5552e-06f, 2.943e-06f,
+     -4.3714e-06f, 2.3974e-06f, -5.1224e-09f, -9.235e-10f, 4.9622e-12f},
     {800.0f, -4.1099e-05f, -0.00071549f, 0.00238f, -0.0022916f, 0.00089812f, -2.2376e-07f,
      2.8025e-06f, -3.4067e-06f, 1.3125e-06f, -7.7012e-10f, -8.8633e-10f, 1.4537e-12f},
 };
 static_assert(std::size(kColumns) == 8, "eight table temperatures, 96 coefficients");
-
-// x^n as x*x*...*x, left to right, so the rounding follows the written polynomial.
-double pow_n(double x, int n) {
-    double r = x;
-    for (int k = 1; k < n; ++k) r *= x;
-    return r;
-}
 
 constexpr int kMaxSteps = 1000;
 
@@ -59,11 +54,11 @@ HjgSolution hjg_solve(double T, double X, double V, double P0) {
     }
     if (col == nullptr) return {0.0, 0, false};
 
-    const double a1 = double(col->c1) + double(col->c2) * X + double(col->c3) * pow_n(X, 2) +
-                      double(col->c4) * pow_n(X, 3) + double(col->c5) * pow_n(X, 4) -
+    const double a1 = double(col->c1) + double(col->c2) * X + double(col->c3) * int_pow(X, 2) +
+                      double(col->c4) * int_pow(X, 3) + double(col->c5) * int_pow(X, 4) -
                       V / (double(83.143f) * T);
-    const double a2 = double(col->c6) + double(col->c7) * X + double(col->c8) * pow_n(X, 2) +
-                      double(col->c9) * pow_n(X, 3);
+    const double a2 = double(col->c6) + double(col->c7) * X + double(col->c8) * int_pow(X, 2) +
+                      double(col->c9) * int_pow(X, 3);
     const double a3 = double(col->c10) + double(col->c11) * X;
     const double a4 = double(col->c12);
 
@@ -72,8 +67,9 @@ HjgSolution hjg_solve(double T, double X, double V, double P0) {
     bool converged = false;
     while (n < kMaxSteps) {
         ++n;
-        const double f = 1.0 + a1 * P + a2 * pow_n(P, 2) + a3 * pow_n(P, 3) + a4 * pow_n(P, 4);
-        const double df = a1 + 2.0 * a2 * P + 3.0 * a3 * pow_n(P, 2) + 4.0 * a4 * pow_n(P, 3);
+        const double f =
+            1.0 + a1 * P + a2 * int_pow(P, 2) + a3 * int_pow(P, 3) + a4 * int_pow(P, 4);
+        const double df = a1 + 2.0 * a2 * P + 3.0 * a3 * int_pow(P, 2) + 4.0 * a4 * int_pow(P, 3);
         // A flat spot gives no Newton step: no value for this row.
         if (df == 0.0) return {0.0, n, false};
         const double delta = f / df;

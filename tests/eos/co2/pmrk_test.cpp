@@ -55,8 +55,8 @@ struct StateCase {
     double V;  // cm3/mol
 };
 constexpr StateCase kStates[] = {
-    {0.0, 20.0}, {250.0, 18.5}, {400.0, 30.0}, {500.0, 45.0}, {600.0, 25.0}, {1000.0, 60.0},
-    {1300.0, 100.0},
+    {0.0, 20.0},   {250.0, 18.5},  {400.0, 30.0},   {500.0, 45.0},
+    {600.0, 25.0}, {1000.0, 60.0}, {1300.0, 100.0},
 };
 
 TEST(Pmrk, PureWaterDependsOnWaterAttractionAndCovolumeOnly) {
@@ -79,8 +79,7 @@ TEST(Pmrk, PureCo2EqualsTheCo2ModeMrkPressure) {
         const double T = double(173.15f) + double(50.0f) * double(i);
         const float t = float(T - double(273.15f));
         const double td = double(t);
-        const double a = ((double(2.157e-5f) * td * td - double(0.0714f) * td) +
-                          double(73.03f)) *
+        const double a = ((double(2.157e-5f) * td * td - double(0.0714f) * td) + double(73.03f)) *
                          double(1e6f) / double(1.013f);
         const double b = double(29.7f);
         for (double V : volumes) {
