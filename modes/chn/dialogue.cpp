@@ -1,7 +1,98 @@
 #include "modes/chn/dialogue.h"
 
-namespace modes::chn {
+#include "driver/promptio.h"
+#include "modes/chn/calc.h"
+#include "modes/chn/report.h"
 
-void RZUVUDI(driver::Session& /*session*/) {}
+namespace modes::chn {
+namespace {
+
+// Asks for a number until `accepted` holds; a refused answer gets the message and the same
+// prompt again, and no echo.
+template <typename Accepted>
+float ask_real_within(driver::Console& con, std::string_view prompt, Accepted accepted,
+                      std::string_view refusal) {
+    while (true) {
+        const float value = driver::ASKREAL(con, prompt);
+        if (accepted(value)) return value;
+        con.line({refusal});
+    }
+}
+
+// Label and CO2 observations of one inclusion, each echoed as entered.
+Observations ask_co2_observations(driver::Console& con) {
+    Observations obs;
+    con.set_video_mode(3);
+    con.set_cursor(0, 0);
+    con.line({"ENTER THE IDENTIFICATION STRING FOR THE INCLUSION,"});
+    con.line({"PLEASE.NO MORE THAN 40 CHARACTERS(INCLUDING BLANKS)."});
+    obs.label = driver::ASKTEXT(con, " Now enter inclusion label  : $");
+    con.line({"String entered   : ", obs.label});
+
+    con.set_cursor(4, 0);
+    con.line({"ENTER THE HOMOGENIZATION TEMPERATURE OF THE CO2"});
+    con.line({"PHASE, PLEASE. THIS TEMPERATURE, TH, MUST BE LESS"});
+    con.line({"THAN THE CRITICAL TEMPERATURE OF CO2, 31 DEGREES."});
+    obs.TH = ask_real_within(con, " Enter temperature   :  $", TH_accepted,
+                             "TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.");
+    con.line({" Value entered     : ", obs.TH});
+
+    con.set_cursor(11, 0);
+    con.line({"DID THE CO2 FRACTION HOMOGENIZE TO A LIQUID OR GAS?"});
+    obs.phase = driver::ASKLIQGAS(con, " Enter liquid/gas    :  $") ? Homogenization::Liquid
+                                                                   : Homogenization::Gas;
+    con.line({" String entered    : ", phase_text(obs.phase)});
+
+    con.set_cursor(15, 0);
+    con.line({"ENTER THE TEMPERATURE AT WHICH THE CO2 VOLUME"});
+    con.line({"FRACTION WAS ESTIMATED, PLEASE. THIS TEMPERATURE"});
+    con.line({"SHOULD LIE BETWEEN TH AND 50 DEGREES C."});
+    obs.TV = driver::ASKREAL(con, " Enter temperature  : $");
+    con.line({" Value entered  : ", obs.TV});
+
+    con.set_cursor(21, 0);
+    con.line({"WHAT CO2 FRACTION (NOT PERCENT) WAS ESTIMATED?"});
+    obs.F = ask_real_within(con, " Enter co2 fraction  : $", F_accepted,
+                            "THE CO2 FRACTION MUST LIE BETWEEN 0 AND 1.");
+    con.line({" Value entered   : ", obs.F});
+    obs.Fw = 1.0f - obs.F;
+    return obs;
+}
+
+}  // namespace
+
+void RZUVUDI(driver::Session& session) {
+    driver::Console& con = session.console;
+    do {
+        Observations obs = ask_co2_observations(con);
+        const Co2Phase co2 = co2_phase(obs.TH, obs.phase, obs.TV);
+
+        con.set_video_mode(3);
+        con.set_cursor(0, 0);
+        con.line({"DO YOU HAVE A FINAL MELTING TEMPERATURE FOR A"});
+        con.line({"CLATHRATE IN THIS INCLUSION? PLEASE ENTER YES"});
+        obs.clathrate = driver::ASKYN(con, " Answer yes or no  :  $");
+        con.line({"String entered  : ", driver::pad40(obs.clathrate ? "YES" : "NO")});
+
+        if (!obs.clathrate) {
+            const SaltFreeComposition comp = salt_free_composition(co2, obs.Fw);
+            const driver::Report report =
+                salt_free_report(obs, co2, comp, salt_free_isochores(co2.THK, obs.phase, comp));
+            driver::OPENREPORT(session, report, driver::MenuVariant::Standard);
+        } else {
+            con.line({"WHAT IS THE FINAL MELTING TEMPERATURE"});
+            con.line({"OF THE CLATHRATE?"});
+            obs.Tm = ask_real_within(
+                con, " Enter temperature  : $", Tm_accepted,
+                "THE MELTING TEMPERATURE MUST LIE BETWEEN -29.361 AND 10 DEGREES C.");
+            con.line({" Value entered    : ", obs.Tm});
+            const ClathrateComposition comp = clathrate_composition(co2, obs.Fw, obs.Tm, obs.TV);
+            const driver::Report report =
+                clathrate_report(obs, co2, comp, clathrate_isochores(co2.THK, comp));
+            driver::OPENREPORT(session, report, driver::MenuVariant::NoneOfTheAbove);
+        }
+        con.line({});
+    } while (driver::ASKYN(con, " DO YOU HAVE MORE DATA ?(Y/N)$"));
+}
 
 }  // namespace modes::chn
