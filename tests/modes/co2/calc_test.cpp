@@ -1,0 +1,113 @@
+// The "co2" mode calculations: the critical-temperature check, the saturation state at
+// Th, the isochore ladder and the MRK pressure.
+
+#include "modes/co2/calc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "eos/co2/co2sat.h"
+#include "eos/co2/pco2.h"
+
+namespace {
+
+using modes::co2::IsochoreRow;
+using modes::co2::Saturation;
+
+TEST(Co2Calc, AcceptsUpToTheCriticalTemperature) {
+    EXPECT_FALSE(modes::co2::above_critical(31.06f));
+    EXPECT_FALSE(modes::co2::above_critical(-200.0f));
+    EXPECT_FALSE(modes::co2::above_critical(0.0f));
+    EXPECT_TRUE(modes::co2::above_critical(std::nextafter(31.06f, 100.0f)));
+    EXPECT_TRUE(modes::co2::above_critical(31.07f));
+}
+
+TEST(Co2Calc, SaturationAtThUsesTheKelvinValueFormedInDouble) {
+    const Saturation s = modes::co2::saturation_at(20.0f);
+    EXPECT_EQ(s.Thk, double(20.0f) + double(273.15f));
+    const eos::co2::CO2Saturation sat = eos::co2::CO2SAT(s.Thk);
+    EXPECT_EQ(s.DL, sat.DL);
+    EXPECT_EQ(s.DV, sat.DV);
+    EXPECT_EQ(s.Psat, sat.P);
+    EXPECT_EQ(s.SL, 1.0 / sat.DL);
+    EXPECT_EQ(s.SV, 1.0 / sat.DV);
+
+    // 31.06 lands just above 304.21 K, on the critical point of the saturation curve.
+    const Saturation c = modes::co2::saturation_at(31.06f);
+    EXPECT_GT(c.Thk, double(304.21f));
+    EXPECT_EQ(c.DL, double(0.4660553f));
+    EXPECT_EQ(c.DV, double(0.4660553f));
+    EXPECT_TRUE(std::isfinite(c.Psat));
+}
+
+struct LadderCase { float Th; std::size_t rows; float first_t; };
+
+TEST(Co2Calc, LadderStartsAtTheFirstTemperatureNotBelowTh) {
+    constexpr LadderCase kCases[] = {
+        {20.0f, 26, 50.0f},   {-50.0f, 28, -50.0f}, {-80.0f, 28, -50.0f},
+        {0.0f, 27, 0.0f},     {31.06f, 26, 50.0f},  {-49.99f, 27, 0.0f},
+        {-0.01f, 27, 0.0f},   {0.01f, 26, 50.0f},
+    };
+    for (const LadderCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "Th = " << c.Th);
+        const std::vector<IsochoreRow> rows =
+            modes::co2::isochores(modes::co2::saturation_at(c.Th));
+        ASSERT_EQ(rows.size(), c.rows);
+        EXPECT_EQ(rows.front().t, c.first_t);
+        EXPECT_EQ(rows.back().t, 1300.0f);
+        for (std::size_t n = 1; n < rows.size(); ++n) {
+            EXPECT_NEAR(rows[n].t - rows[n - 1].t, 50.0f, 1e-3f);
+        }
+    }
+}
+
+TEST(Co2Calc, RowsHoldPco2AndMrkAtTheSaturatedDensities) {
+    const Saturation s = modes::co2::saturation_at(10.0f);
+    const std::vector<IsochoreRow> rows = modes::co2::isochores(s);
+    ASSERT_EQ(rows.size(), 26u);
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const IsochoreRow& r = rows[n];
+        SCOPED_TRACE(testing::Message() << "t = " << r.t);
+        // Rows 50, 100, ... C, each T built by adding 50 to 173.15 K.
+        double T = double(173.15f);
+        for (std::size_t k = 0; k < n + 3; ++k) T += double(50.0f);
+        EXPECT_EQ(r.t, float(T - double(273.15f)));
+        EXPECT_EQ(r.PL, eos::co2::PCO2(T, s.DL));
+        EXPECT_EQ(r.PV, eos::co2::PCO2(T, s.DV));
+        EXPECT_EQ(r.PML, modes::co2::mrk_pressure(T, r.t, double(44.009f) * s.SL));
+        EXPECT_EQ(r.PMV, modes::co2::mrk_pressure(T, r.t, double(44.009f) * s.SV));
+    }
+}
+
+TEST(Co2Calc, MrkPressureFollowsItsFormula) {
+    // P = R T / (V - b) - a / ((V^2 + b V) sqrt T), a = (73.03 - 0.0714 t + 2.157e-5 t^2)
+    // 1e6 / 1.013, with the constants taken to single precision.
+    struct MrkCase { double T; double V; };
+    constexpr MrkCase kCases[] = {{223.15, 40.0}, {573.15, 57.4}, {1573.15, 220.0}};
+    for (const MrkCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "T = " << c.T << ", V = " << c.V);
+        const float t = float(c.T - 273.15);
+        const double tc = double(t);
+        const double b = double(29.7f);
+        const double a = (double(73.03f) - double(0.0714f) * tc + double(2.157e-5f) * tc * tc) *
+                         1e6 / double(1.013f);
+        const double repulsion = double(83.143f) * c.T / (c.V - b);
+        const double attraction = a / ((c.V * c.V + b * c.V) * std::sqrt(c.T));
+        EXPECT_NEAR(modes::co2::mrk_pressure(c.T, t, c.V), repulsion - attraction,
+                    1e-12 * (repulsion + attraction));
+    }
+}
+
+TEST(Co2Calc, MrkPressureTendsToTheIdealGas) {
+    for (double T : {300.0, 800.0, 1500.0}) {
+        SCOPED_TRACE(testing::Message() << "T = " << T);
+        const double V = 1e7;
+        EXPECT_NEAR(modes::co2::mrk_pressure(T, float(T - 273.15), V), 83.143 * T / V,
+                    1e-4 * 83.143 * T / V);
+    }
+}
+
+}  // namespace
