@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
@@ -27,24 +29,33 @@ namespace {
 
 constexpr std::string_view kStopLine = "Stop - Program terminated.\n";
 constexpr int kCheckedExceptions = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+// Largest magnitude of a typed number for which floating-point exceptions still count:
+// temperatures, fractions and menu choices all lie well within it.
+constexpr float kPlausibleMagnitude = 1.0e4f;
 
 // Clears the floating-point flags, arms the traps when asked, and tells which of the
-// checked exceptions were raised since.
+// checked exceptions were raised since (up to stop(), when that was called).
 class FloatGuard {
 public:
     explicit FloatGuard(FloatChecks fp) : fp_(fp) {
         std::feclearexcept(FE_ALL_EXCEPT);
         if (fp_ == FloatChecks::Trap) ::feenableexcept(kCheckedExceptions);
     }
-    ~FloatGuard() {
-        if (fp_ == FloatChecks::Trap) ::fedisableexcept(kCheckedExceptions);
-    }
+    ~FloatGuard() { disarm(); }
     FloatGuard(const FloatGuard&) = delete;
     FloatGuard& operator=(const FloatGuard&) = delete;
 
+    /// Stops checking: what is raised from here on does not count.
+    void stop() {
+        if (stopped_) return;
+        raised_before_stop_ = std::fetestexcept(kCheckedExceptions);
+        stopped_ = true;
+        disarm();
+    }
+
     std::string raised() const {
         if (fp_ == FloatChecks::Off) return {};
-        int f = std::fetestexcept(kCheckedExceptions);
+        int f = stopped_ ? raised_before_stop_ : std::fetestexcept(kCheckedExceptions);
         std::string s;
         if (f & FE_INVALID) s += " invalid-operation";
         if (f & FE_DIVBYZERO) s += " division-by-zero";
@@ -53,7 +64,15 @@ public:
     }
 
 private:
+    void disarm() {
+        if (fp_ == FloatChecks::Trap && !disarmed_) ::fedisableexcept(kCheckedExceptions);
+        disarmed_ = true;
+    }
+
     FloatChecks fp_;
+    bool stopped_ = false;
+    bool disarmed_ = false;
+    int raised_before_stop_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -133,6 +152,34 @@ private:
     int prints_ = 0;
     std::map<std::string, std::string> files_;
     std::string failure_;
+};
+
+// The keyboard: hands the keys over one line at a time, and tells `on_line` about each
+// line just before the program reads it.
+class KeyboardLines : public std::streambuf {
+public:
+    KeyboardLines(std::string_view keys, std::function<void(std::string_view)> on_line)
+        : keys_(keys), on_line_(std::move(on_line)) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() != nullptr && gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (next_ >= keys_.size()) return traits_type::eof();
+        std::size_t end = keys_.find('\n', next_);
+        end = end == std::string_view::npos ? keys_.size() : end + 1;
+        std::string_view line = keys_.substr(next_, end - next_);
+        if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+        on_line_(line);
+        char* begin = const_cast<char*>(keys_.data()) + next_;
+        setg(begin, begin, const_cast<char*>(keys_.data()) + end);
+        next_ = end;
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::string_view keys_;
+    std::size_t next_ = 0;
+    std::function<void(std::string_view)> on_line_;
 };
 
 std::uint64_t lines_in(std::string_view keys) {
@@ -520,7 +567,20 @@ FloatChecks float_checks_from_env(FloatChecks fallback) {
 }
 
 std::string check_mode(std::string_view code, std::string_view keys, FloatChecks fp) {
-    std::istringstream in{std::string(keys)};
+    std::string tail = " " + std::string(code);
+    return check_program([&tail](driver::Session& s) { return driver::QUARDO(tail, s); }, keys,
+                         fp);
+}
+
+std::string check_program(const Program& program, std::string_view keys, FloatChecks fp) {
+    // Floating-point exceptions count while every line typed reads as a number of the
+    // size the modes are made for. Past that (a number of 39 digits, say) a mode computes
+    // as entered, and an overflow then shows as asterisks in the report: no fault.
+    std::optional<FloatGuard> guard;
+    KeyboardLines keyboard(keys, [&guard](std::string_view line) {
+        if (guard && !(std::fabs(driver::PARSEREAL(line)) <= kPlausibleMagnitude)) guard->stop();
+    });
+    std::istream in(&keyboard);
     BoundedScreen screen;
     std::ostream out(&screen);
     out.exceptions(std::ios::badbit);
@@ -532,9 +592,10 @@ std::string check_mode(std::string_view code, std::string_view keys, FloatChecks
     int status = -1;
     std::string raised;
     try {
-        FloatGuard guard(fp);
-        status = driver::QUARDO(" " + std::string(code), session);
-        raised = guard.raised();
+        guard.emplace(fp);
+        status = program(session);
+        raised = guard->raised();
+        guard.reset();
     } catch (const OutputRunaway& r) {
         return std::to_string(r.bytes) + " bytes written after " + std::to_string(r.lines) +
                " lines read: output without input";

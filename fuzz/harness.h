@@ -2,8 +2,11 @@
 // The properties that the fuzz targets check on every input, as plain functions, so the
 // unit tests can replay the inputs that once failed without libFuzzer.
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "driver/report.h"
 
 namespace fuzz {
 
@@ -26,6 +29,11 @@ FloatChecks float_checks_from_env(FloatChecks fallback);
 /// ended), write a bounded amount per line read, deliver whole reports and raise no
 /// floating-point exception.
 std::string check_mode(std::string_view code, std::string_view keys, FloatChecks fp);
+
+/// A whole program run on a session, returning its exit status (driver::QUARDO for a mode).
+using Program = std::function<int(driver::Session&)>;
+/// check_mode for any program: the same properties, the same keyboard and destinations.
+std::string check_program(const Program& program, std::string_view keys, FloatChecks fp);
 
 /// PARSEREAL of the bytes: a finite value, close to the decimal number its digits spell
 /// (0.0 for two points or an overflow), without floating-point exceptions.
