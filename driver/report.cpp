@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,9 +63,13 @@ std::string print_report(std::string_view report) {
         ::close(pipe_fds[1]);
         return "cannot start /bin/sh: " + std::string(std::strerror(err));
     }
-    // A command that stops reading early makes the write fail with EPIPE (SIGPIPE is
-    // ignored by the program); its exit status tells the rest.
+    // A command that stops reading early makes the write fail with EPIPE instead of
+    // killing the program: SIGPIPE is ignored while the report goes down the pipe.
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
     int write_err = write_all(pipe_fds[1], report);
+    ::sigaction(SIGPIPE, &previous, nullptr);
     ::close(pipe_fds[1]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {

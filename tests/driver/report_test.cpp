@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -165,7 +164,6 @@ TEST_F(ReportTest, PrinterThatStopsReadingDoesNotKillTheProgram) {
     // The command exits at once without reading; the report is larger than a pipe holds.
     ::setenv("QUARDO_PRINTER", "exit 0", 1);
     for (int i = 0; i < 4000; ++i) report_.put("(1X,'A LONG REPORT LINE TO FILL THE PIPE')");
-    std::signal(SIGPIPE, SIG_IGN);
     std::string screen = run("2\n3\n");
     // A lost write is a failure, so the menu comes again and the screen gets the report.
     EXPECT_NE(screen.find(" REPORT NOT PRINTED: "), std::string::npos);
