@@ -1,0 +1,133 @@
+// Timings of the single routines the modes are built from, each at a typical state.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+
+#include "driver/layout.h"
+#include "eos/co2/co2sat.h"
+#include "eos/co2/hjg.h"
+#include "eos/co2/pco2.h"
+#include "eos/co2/pmrk.h"
+#include "eos/water/h2ovol.h"
+#include "modes/h2o/h2osat.h"
+#include "modes/hal/calc.h"
+#include "modes/hal/spline.h"
+
+namespace {
+
+// Saturation of water at 150 C: the Newton iteration runs its full 1000 steps.
+void H2OSAT(benchmark::State& state) {
+    float T = 423.15f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(T);
+        benchmark::DoNotOptimize(modes::h2o::H2OSAT(T));
+    }
+}
+BENCHMARK(H2OSAT)->Name("H2OSAT/150C");
+
+// Molar volume of water at 500 C and 1000 bar.
+void H2OVOL(benchmark::State& state) {
+    double T = 773.15;
+    double P = 1000.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(T);
+        benchmark::DoNotOptimize(P);
+        benchmark::DoNotOptimize(eos::water::H2OVOL(T, P));
+    }
+}
+BENCHMARK(H2OVOL)->Name("H2OVOL/500C_1000bar");
+
+// CO2 pressure far from the critical point (PAN weight 1) and close to it (PSP blended in).
+void PCO2(benchmark::State& state, double T, double RHO) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(T);
+        benchmark::DoNotOptimize(RHO);
+        benchmark::DoNotOptimize(eos::co2::PCO2(T, RHO));
+    }
+}
+BENCHMARK_CAPTURE(PCO2, 300C_0.8, 573.15, 0.8)->Name("PCO2/300C_0.8gcc");
+BENCHMARK_CAPTURE(PCO2, 32C_0.45, 305.15, 0.45)->Name("PCO2/32C_0.45gcc");
+
+void CO2SAT(benchmark::State& state) {
+    double T = 293.15;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(T);
+        benchmark::DoNotOptimize(eos::co2::CO2SAT(T));
+    }
+}
+BENCHMARK(CO2SAT)->Name("CO2SAT/20C");
+
+// Greenwood's pressure of an equimolar gas at 600 C, started from the MRK pressure as the
+// CO2-water isochore does.
+void HJG(benchmark::State& state) {
+    double T = double(273.15f) + 600.0;
+    double X = 0.5;
+    double V = 200.0;
+    double P0 = eos::co2::PMRK(T, 1.0 - X, X, V);
+    if (!eos::co2::hjg_solve(T, X, V, P0).converged) {
+        state.SkipWithError("HJG does not settle at the chosen state");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(T);
+        benchmark::DoNotOptimize(P0);
+        benchmark::DoNotOptimize(eos::co2::HJG(T, X, V, P0));
+    }
+}
+BENCHMARK(HJG)->Name("HJG/600C_X0.5");
+
+void PMRK(benchmark::State& state) {
+    double T = 873.15;
+    double XH2O = 0.5;
+    double XCO2 = 0.5;
+    double V = 60.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(T);
+        benchmark::DoNotOptimize(V);
+        benchmark::DoNotOptimize(eos::co2::PMRK(T, XH2O, XCO2, V));
+    }
+}
+BENCHMARK(PMRK)->Name("PMRK/600C_X0.5");
+
+// The natural spline through the 14 pressure levels of the NaCl-solution density table.
+void SPLINE(benchmark::State& state) {
+    const std::array<float, 14> rho = modes::hal::level_densities(300.0f, 2.0f);
+    std::array<float, 14> B{};
+    std::array<float, 14> C{};
+    std::array<float, 14> D{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rho.data());
+        benchmark::DoNotOptimize(
+            modes::hal::SPLINE(14, modes::hal::kPLEVEL, rho, B, C, D));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(SPLINE)->Name("SPLINE/14nodes");
+
+// One statement through the layout writer: an isochore row of five numbers.
+void LayoutRow(benchmark::State& state) {
+    float t = 350.0f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(t);
+        std::string s =
+            driver::write_layout("(1X,5(F7.0,3X))", {t, 1234.567f, 45.25f, 1301.4f, 88.0f});
+        benchmark::DoNotOptimize(s.data());
+    }
+}
+BENCHMARK(LayoutRow)->Name("layout/isochore_row");
+
+// One statement of the "h2o" report: two texts, an integer and an E field.
+void LayoutIterations(benchmark::State& state) {
+    float c = 1.25e-9f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(c);
+        std::string s = driver::write_layout(
+            "(  1X,'NUMBER OF ITERATIONS ',I5,1X,'MAXIMUM CORRECTION ',  E12.4)", {1001, c});
+        benchmark::DoNotOptimize(s.data());
+    }
+}
+BENCHMARK(LayoutIterations)->Name("layout/iterations_line");
+
+}  // namespace
