@@ -1,7 +1,94 @@
 #include "modes/chm/dialogue.h"
 
-namespace modes::chm {
+#include <string_view>
 
-void RCHMIX(driver::Session& /*session*/) {}
+#include "driver/promptio.h"
+#include "modes/chm/calc.h"
+#include "modes/chm/report.h"
+
+namespace modes::chm {
+namespace {
+
+constexpr std::string_view kAboveCritical =
+    "TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.";
+constexpr std::string_view kThAtAbsoluteZero =
+    "TH IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.";
+constexpr std::string_view kTvAtAbsoluteZero =
+    "TV IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.";
+constexpr std::string_view kFractionOutside = "THE CO2 FRACTION MUST LIE BETWEEN 0 AND 1.";
+
+// Asks for a number until `refusal` has no message for it; a refused answer gets its
+// message on one line and the same prompt again, and no echo.
+template <typename Refusal>
+float ask_real_until_accepted(driver::Console& con, std::string_view prompt, Refusal refusal) {
+    while (true) {
+        const float value = driver::ASKREAL(con, prompt);
+        const std::string_view message = refusal(value);
+        if (message.empty()) return value;
+        con.line({message});
+    }
+}
+
+std::string_view th_refusal(float TH) {
+    if (above_critical(TH)) return kAboveCritical;
+    if (at_or_below_absolute_zero(TH)) return kThAtAbsoluteZero;
+    return {};
+}
+
+std::string_view tv_refusal(float TV) {
+    return at_or_below_absolute_zero(TV) ? kTvAtAbsoluteZero : std::string_view{};
+}
+
+std::string_view f_refusal(float F) { return F_accepted(F) ? std::string_view{} : kFractionOutside; }
+
+// Label and observations of one inclusion, each echoed as accepted.
+Observations ask_observations(driver::Console& con) {
+    Observations obs;
+    con.set_video_mode(3);
+    con.set_cursor(0, 0);
+    con.line({"ENTER THE IDENTIFICATION STRING FOR THE INCLUSION,"});
+    con.line({"PLEASE.NO MORE THAN 80 CHARACTERS(INCLUDING BLANKS)."});
+    obs.label = driver::ASKTEXT(con, " Now Enter Inclusion Label  : $");
+    con.line({"STRING  ENTERED  : ", obs.label});
+
+    con.set_cursor(5, 0);
+    con.line({"ENTER THE HOMOGENIZATION TEMPERATURE OF THE CO2"});
+    con.line({"PHASE, PLEASE. THIS TEMPERATURE, TH, MUST BE LESS"});
+    con.line({"THAN THE CRITICAL TEMPERATURE OF CO2, 31 DEGREES."});
+    obs.TH = ask_real_until_accepted(con, "  Now Enter Temperature(Deg C)  : $", th_refusal);
+    con.line({"VALUE ENTERED       : ", obs.TH});
+
+    con.set_cursor(11, 0);
+    con.line({"DID THE CO2 FRACTION HOMOGENIZE TO A LIQUID OR GAS?"});
+    obs.phase = driver::ASKLIQGAS(con, " Now Answer Question   : $") ? Homogenization::Liquid
+                                                                  : Homogenization::Gas;
+    con.line({"VALUE  ENTERED  : ", chn::phase_text(obs.phase)});
+
+    con.set_cursor(15, 0);
+    con.line({"ENTER THE TEMPERATURE AT WHICH THE CO2 VOLUME"});
+    con.line({"FRACTION WAS ESTIMATED, PLEASE. THIS TEMPERATURE"});
+    con.line({"SHOULD LIE BETWEEN TH AND 50 DEGREES C."});
+    obs.TV = ask_real_until_accepted(con, " Now Enter Temperature.(Deg C)  : $", tv_refusal);
+    con.line({"VALUE ENTERED       : ", obs.TV});
+
+    con.set_cursor(21, 0);
+    con.line({"WHAT CO2 FRACTION (NOT PERCENT) WAS ESTIMATED?"});
+    obs.F = ask_real_until_accepted(con, " Answer Please     : $", f_refusal);
+    con.line({"VALUE ENTERED      : ", obs.F});
+    obs.Fw = 1.0f - obs.F;
+    return obs;
+}
+
+}  // namespace
+
+void RCHMIX(driver::Session& session) {
+    driver::Console& con = session.console;
+    do {
+        const Observations obs = ask_observations(con);
+        const Results res = calculate(obs);
+        // The report is delivered whole once the destination is chosen.
+        driver::OPENREPORT(session, chm_report(obs, res));
+    } while (driver::ASKYN(con, " DO YOU HAVE MORE DATA TO ENTER?(Y/N)$"));
+}
 
 }  // namespace modes::chm

@@ -1,0 +1,17 @@
+#include "modes/chm/calc.h"
+
+namespace modes::chm {
+
+bool above_critical(float TH) { return TH > kMaxTH; }
+bool at_or_below_absolute_zero(float t) { return t <= kAbsoluteZero; }
+bool F_accepted(float F) { return F >= 0.0f && F <= 1.0f; }
+
+Results calculate(const Observations& obs) {
+    Results r;
+    r.co2 = chn::co2_phase(obs.TH, obs.phase, obs.TV);
+    r.comp = chn::salt_free_composition(r.co2, obs.Fw);
+    r.rows = chn::salt_free_isochores(r.co2.THK, obs.phase, r.comp);
+    return r;
+}
+
+}  // namespace modes::chm

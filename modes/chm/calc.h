@@ -1,0 +1,52 @@
+#pragma once
+// Calculations of the CO2-water mode: the CO2 phase at its homogenization, the bulk
+// composition of CO2 and pure water from the estimated volume fraction, and the isochore
+// with the modified Redlich-Kwong and Greenwood pressures. Pure functions: observations
+// in, results out. The CO2-water pieces are those of the salt-free "chn" branch.
+
+#include <string>
+#include <vector>
+
+#include "modes/chn/co2_water.h"
+
+namespace modes::chm {
+
+using chn::Co2Phase;
+using chn::Homogenization;
+using chn::SaltFreeComposition;
+using chn::SaltFreeRow;
+
+/// What the user entered for one inclusion.
+struct Observations {
+    std::string label;  // 40 characters
+    float TH = 0.0f;    // C, homogenization of the CO2 phase
+    Homogenization phase = Homogenization::Liquid;
+    float TV = 0.0f;  // C, temperature of the volume estimation
+    float F = 0.0f;   // volume fraction of the CO2 phase
+    float Fw = 1.0f;  // volume fraction of the water, 1 - F in single precision
+};
+
+/// Highest TH (C) at which CO2 still has a liquid and a vapour phase (CO2SAT's 304.21 K).
+inline constexpr float kMaxTH = 31.06f;
+/// Absolute zero in C: the equations of state need a temperature above 0 K.
+inline constexpr float kAbsoluteZero = -273.15f;
+
+/// True when TH (C) is above 31.06, compared in single precision.
+bool above_critical(float TH);
+/// True when t (C) is at or below -273.15, so that t + 273.15 is not above 0 K.
+bool at_or_below_absolute_zero(float t);
+/// True when F lies in 0..1, bounds included.
+bool F_accepted(float F);
+
+/// Everything the report shows for one inclusion.
+struct Results {
+    Co2Phase co2;               // CO2 phase at TH, internal pressure at TV
+    SaltFreeComposition comp;   // water at TV, mole fractions, VM and DB
+    std::vector<SaltFreeRow> rows;  // isochore from TH (at most 14 rows, 0 to 1300 C)
+};
+
+/// The CO2 phase, the composition and the isochore of an inclusion whose TH lies above
+/// absolute zero and at most 31.06 C, TV above absolute zero and F in 0..1.
+Results calculate(const Observations& obs);
+
+}  // namespace modes::chm
