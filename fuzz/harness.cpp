@@ -29,9 +29,13 @@ namespace {
 
 constexpr std::string_view kStopLine = "Stop - Program terminated.\n";
 constexpr int kCheckedExceptions = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-// Largest magnitude of a typed number for which floating-point exceptions still count:
-// temperatures, fractions and menu choices all lie well within it.
-constexpr float kPlausibleMagnitude = 1.0e4f;
+// Floating-point exceptions count while every typed number lies in the range the modes are
+// made for: temperatures from -100 to 1500 degrees C (the isochore tables run from -50 to
+// 1300), volume fractions, menu choices. Outside it (a water homogenization at -241
+// degrees C, a number of 39 digits) a mode computes as entered: its equations of state
+// break down, and the report shows the asterisks of values that are not finite.
+constexpr float kPlausibleLowest = -100.0f;
+constexpr float kPlausibleHighest = 1500.0f;
 
 // Clears the floating-point flags, arms the traps when asked, and tells which of the
 // checked exceptions were raised since (up to stop(), when that was called).
@@ -573,12 +577,11 @@ std::string check_mode(std::string_view code, std::string_view keys, FloatChecks
 }
 
 std::string check_program(const Program& program, std::string_view keys, FloatChecks fp) {
-    // Floating-point exceptions count while every line typed reads as a number of the
-    // size the modes are made for. Past that (a number of 39 digits, say) a mode computes
-    // as entered, and an overflow then shows as asterisks in the report: no fault.
+    // Each line as the number it reads as, whatever the question (a label too).
     std::optional<FloatGuard> guard;
     KeyboardLines keyboard(keys, [&guard](std::string_view line) {
-        if (guard && !(std::fabs(driver::PARSEREAL(line)) <= kPlausibleMagnitude)) guard->stop();
+        float x = driver::PARSEREAL(line);
+        if (guard && !(x >= kPlausibleLowest && x <= kPlausibleHighest)) guard->stop();
     });
     std::istream in(&keyboard);
     BoundedScreen screen;

@@ -67,8 +67,8 @@ TEST(FuzzHarness, EachBrokenPropertyIsReported) {
     }
 }
 
-TEST(FuzzHarness, ExceptionsAfterAnImplausibleNumberDoNotCount) {
-    // A 39-digit answer: the program computes with it as entered, overflows included.
+TEST(FuzzHarness, ExceptionsCountOnlyWhileTheNumbersTypedLieInTheModesRange) {
+    // Outside the range the program computes with a number as entered, overflows included.
     auto overflow_on_answer = [](driver::Session& s) {
         try {
             while (true) {
@@ -81,11 +81,35 @@ TEST(FuzzHarness, ExceptionsAfterAnImplausibleNumberDoNotCount) {
             return 1;
         }
     };
-    EXPECT_EQ(fuzz::check_program(overflow_on_answer, "99999999999999999999999999999999999999\n",
-                                  fuzz::FloatChecks::Flags), "");
-    EXPECT_EQ(fuzz::check_program(overflow_on_answer, "1e20\n", fuzz::FloatChecks::Flags), "")
-        << "1e20 reads as 120";
-    EXPECT_EQ(fuzz::check_program(overflow_on_answer, "9999\n", fuzz::FloatChecks::Flags), "");
+    const char* const cases[] = {
+        "99999999999999999999999999999999999999\n",
+        "-241\n",
+        "1501\n",
+        "150\n1e30\n99999999999999999999999999999999999999\n",  // 1e30 reads as 130
+    };
+    for (const char* keys : cases) {
+        SCOPED_TRACE(keys);
+        EXPECT_EQ(fuzz::check_program(overflow_on_answer, keys, fuzz::FloatChecks::Flags), "");
+    }
+    // Within the range an exception counts.
+    auto divide_by_answer = [](driver::Session& s) {
+        try {
+            while (true) {
+                volatile float x = driver::PARSEREAL(s.console.read_line());
+                volatile float y = 1.0f / x;
+                (void)y;
+            }
+        } catch (const driver::EndOfInput&) {
+            s.console.write(kStop);
+            return 1;
+        }
+    };
+    for (const char* keys : {"0\n", "-100\n0\n", "1500\n0\n", "abc\n"}) {
+        SCOPED_TRACE(keys);
+        EXPECT_EQ(fuzz::check_program(divide_by_answer, keys, fuzz::FloatChecks::Flags),
+                  "floating-point exception raised: division-by-zero");
+    }
+    EXPECT_EQ(fuzz::check_program(divide_by_answer, "5000\n0\n", fuzz::FloatChecks::Flags), "");
 }
 
 TEST(FuzzHarness, AWholeDialogueOfAnUnknownCodeHoldsEveryProperty) {
