@@ -11,9 +11,10 @@ struct CO2Saturation {
     double P;
 };
 
-/// Saturation state at T (K, > 0), double precision; meant for T below 304.21 K. At and
-/// above 304.21 K the point is taken as the critical point: DV = DL = 0.4660553 and P from
-/// the temperature terms of the vapour-pressure equation alone.
+/// Saturation state at T (K), double precision; meant for 0 < T < 304.21 K. At and above
+/// 304.21 K the point is taken as the critical point: DV = DL = 0.4660553 and P from the
+/// temperature terms of the vapour-pressure equation alone. At and below 0 K it is the
+/// state at 0 K: the densities at x = 1 and P = 0.
 CO2Saturation CO2SAT(double T);
 
 }  // namespace eos::co2

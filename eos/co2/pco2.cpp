@@ -16,6 +16,8 @@ double crossover_weight(double r) {
 }
 
 double PCO2(double T, double RHO) {
+    // No temperature, no pressure (and no division by a zero T in PAN).
+    if (!(T > 0.0)) return 0.0;
     const double P1 = PAN(T, RHO);
     const PspSolution psp = PSP(T, RHO);
     const double w = crossover_weight(psp.R);

@@ -11,7 +11,7 @@ namespace eos::co2 {
 double crossover_weight(double r);
 
 /// Pressure (bar, double) of CO2 at T (K) and RHO (g/cm3), both > 0:
-/// w PAN + (1 - w) PSP with w = crossover_weight(r of PSP).
+/// w PAN + (1 - w) PSP with w = crossover_weight(r of PSP). 0 (no value) for T <= 0.
 double PCO2(double T, double RHO);
 
 }  // namespace eos::co2

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 
 #include "eos/co2/co2sat.h"
@@ -104,6 +105,26 @@ TEST(Co2Sat, HighestAcceptedHomogenizationTemperatureIsFinite) {
     EXPECT_EQ(s.DV, double(0.4660553f));
     EXPECT_EQ(s.DL, double(0.4660553f));
     EXPECT_NEAR(s.P, 73.825, 1e-4);
+}
+
+TEST(Co2Sat, EndsInItsZeroKelvinStateAtAndBelowAbsoluteZero) {
+    // x = 1: rho_c (1 - 1.7988929 - 0.7172828 + 1.7739244) and rho_c (1 + 1.9073793 +
+    // 0.38225013 + 0.42897886); no vapour pressure.
+    const double rho_c = double(0.4660553f);
+    const double DV0 = rho_c * (1.0 - double(1.7988929f) - double(0.7172828f) + double(1.7739244f));
+    const double DL0 = rho_c * (1.0 + double(1.9073793f) + double(0.38225013f) + double(0.42897886f));
+    for (double T : {0.0, -1e-300, -3.05e-5, -26.85, -2700.0, -3.4e38, 1e-300, 1e-60}) {
+        SCOPED_TRACE(testing::Message() << "T = " << T);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const CO2Saturation s = CO2SAT(T);
+        EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO), 0);
+        EXPECT_NEAR(s.DV, DV0, 1e-12);
+        EXPECT_NEAR(s.DL, DL0, 1e-12);
+        EXPECT_EQ(s.P, 0.0);
+    }
+    // Just above 0 K the formula itself gives no vapour pressure either.
+    EXPECT_EQ(CO2SAT(3.05e-5).P, 0.0);
+    EXPECT_GT(CO2SAT(100.0).P, 0.0);
 }
 
 }  // namespace

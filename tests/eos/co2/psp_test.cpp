@@ -226,4 +226,13 @@ TEST(Pco2, AgreesWithSpanWagnerIsochores) {
     }
 }
 
+TEST(Pco2, NoTemperatureGivesNoPressure) {
+    for (double T : {0.0, -1e-30, -273.15}) {
+        SCOPED_TRACE(testing::Message() << "T = " << T);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        EXPECT_EQ(PCO2(T, 0.9), 0.0);
+        EXPECT_EQ(std::fetestexcept(kTrapFlags), 0);
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -107,6 +108,24 @@ TEST(Co2Calc, MrkPressureTendsToTheIdealGas) {
         const double V = 1e7;
         EXPECT_NEAR(modes::co2::mrk_pressure(T, float(T - 273.15), V), 83.143 * T / V,
                     1e-4 * 83.143 * T / V);
+    }
+}
+
+TEST(Co2Calc, AnyAcceptedThGivesFiniteValuesWithoutFloatingPointExceptions) {
+    // Th has no lower bound: below absolute zero the saturation curve stays in its 0 K
+    // state, so every density and pressure stays finite.
+    constexpr float kThs[] = {-3.4e38f, -1e30f, -3000.0f, -273.2f, -273.15f,
+                              -273.14996f, -273.0f, -150.0f, -56.6f, 31.06f};
+    for (float Th : kThs) {
+        SCOPED_TRACE(testing::Message() << "Th = " << Th);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const Saturation s = modes::co2::saturation_at(Th);
+        const std::vector<IsochoreRow> rows = modes::co2::isochores(s);
+        EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO), 0);
+        for (double v : {s.DL, s.DV, s.Psat, s.SL, s.SV}) EXPECT_TRUE(std::isfinite(v));
+        for (const IsochoreRow& r : rows) {
+            for (double v : {r.PL, r.PV, r.PML, r.PMV}) EXPECT_TRUE(std::isfinite(v));
+        }
     }
 }
 
