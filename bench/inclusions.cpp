@@ -9,6 +9,8 @@
 
 #include "driver/promptio.h"
 #include "driver/report.h"
+#include "modes/chm/calc.h"
+#include "modes/chm/report.h"
 #include "modes/chn/calc.h"
 #include "modes/chn/co2_water.h"
 #include "modes/chn/report.h"
@@ -40,7 +42,9 @@ void InclusionH2o(benchmark::State& state, float TH) {
         keep(h2o_inclusion(label, TH));
     }
 }
-BENCHMARK_CAPTURE(InclusionH2o, th150, 150.0f)->Name("inclusion/h2o/th150")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InclusionH2o, th150, 150.0f)
+    ->Name("inclusion/h2o/th150")
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- co2
 
@@ -56,7 +60,9 @@ void InclusionCo2(benchmark::State& state, float Th) {
         keep(co2_inclusion(label, Th));
     }
 }
-BENCHMARK_CAPTURE(InclusionCo2, th20, 20.0f)->Name("inclusion/co2/th20")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InclusionCo2, th20, 20.0f)
+    ->Name("inclusion/co2/th20")
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- hal
 
@@ -81,9 +87,15 @@ void InclusionHal(benchmark::State& state, const char* solid, float Tm, float TH
         keep(hal_inclusion(label, obs));
     }
 }
-BENCHMARK_CAPTURE(InclusionHal, ice, "ICE", -10.0f, 100.0f)->Name("inclusion/hal/ice_th100")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InclusionHal, nacl, "NACL", 200.0f, 200.0f)->Name("inclusion/hal/nacl_th200")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InclusionHal, clat, "CLAT", 5.0f, 250.0f)->Name("inclusion/hal/clat_th250")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InclusionHal, ice, "ICE", -10.0f, 100.0f)
+    ->Name("inclusion/hal/ice_th100")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InclusionHal, nacl, "NACL", 200.0f, 200.0f)
+    ->Name("inclusion/hal/nacl_th200")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InclusionHal, clat, "CLAT", 5.0f, 250.0f)
+    ->Name("inclusion/hal/clat_th250")
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- chn
 
@@ -102,8 +114,8 @@ modes::chn::Observations chn_observations(float TH, modes::chn::Homogenization p
 driver::Report chn_salt_free_inclusion(const modes::chn::Observations& obs) {
     const modes::chn::Co2Phase co2 = modes::chn::co2_phase(obs.TH, obs.phase, obs.TV);
     const modes::chn::SaltFreeComposition comp = modes::chn::salt_free_composition(co2, obs.Fw);
-    return modes::chn::salt_free_report(
-        obs, co2, comp, modes::chn::salt_free_isochores(co2.THK, obs.phase, comp));
+    return modes::chn::salt_free_report(obs, co2, comp,
+                                        modes::chn::salt_free_isochores(co2.THK, obs.phase, comp));
 }
 
 driver::Report chn_clathrate_inclusion(const modes::chn::Observations& obs) {
@@ -123,10 +135,12 @@ void InclusionChnSaltFree(benchmark::State& state, float TH, modes::chn::Homogen
     }
 }
 BENCHMARK_CAPTURE(InclusionChnSaltFree, gas, 20.0f, modes::chn::Homogenization::Gas, 25.0f, 0.99f)
-    ->Name("inclusion/chn/saltfree_gas")->Unit(benchmark::kMicrosecond);
+    ->Name("inclusion/chn/saltfree_gas")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(InclusionChnSaltFree, liquid, 12.0f, modes::chn::Homogenization::Liquid, 20.0f,
                   0.35f)
-    ->Name("inclusion/chn/saltfree_liquid")->Unit(benchmark::kMicrosecond);
+    ->Name("inclusion/chn/saltfree_liquid")
+    ->Unit(benchmark::kMicrosecond);
 
 void InclusionChnClathrate(benchmark::State& state, float TH, modes::chn::Homogenization phase,
                            float TV, float F, float Tm) {
@@ -140,7 +154,31 @@ void InclusionChnClathrate(benchmark::State& state, float TH, modes::chn::Homoge
 }
 BENCHMARK_CAPTURE(InclusionChnClathrate, liquid, 20.0f, modes::chn::Homogenization::Liquid, 25.0f,
                   0.3f, 5.0f)
-    ->Name("inclusion/chn/clathrate_liquid")->Unit(benchmark::kMicrosecond);
+    ->Name("inclusion/chn/clathrate_liquid")
+    ->Unit(benchmark::kMicrosecond);
+
+// ---- chm
+
+void InclusionChm(benchmark::State& state, float TH, modes::chm::Homogenization phase, float TV,
+                  float F) {
+    modes::chm::Observations obs;
+    obs.label = driver::pad40("CHM INCLUSION");
+    obs.TH = TH;
+    obs.phase = phase;
+    obs.TV = TV;
+    obs.F = F;
+    obs.Fw = 1.0f - F;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(obs.TH);
+        keep(modes::chm::chm_report(obs, modes::chm::calculate(obs)));
+    }
+}
+BENCHMARK_CAPTURE(InclusionChm, gas, 20.0f, modes::chm::Homogenization::Gas, 25.0f, 0.8f)
+    ->Name("inclusion/chm/gas")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InclusionChm, liquid, 15.0f, modes::chm::Homogenization::Liquid, 20.0f, 0.4f)
+    ->Name("inclusion/chm/liquid")
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- reports alone, from results computed once
 

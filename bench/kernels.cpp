@@ -99,8 +99,7 @@ void SPLINE(benchmark::State& state) {
     std::array<float, 14> D{};
     for (auto _ : state) {
         benchmark::DoNotOptimize(rho.data());
-        benchmark::DoNotOptimize(
-            modes::hal::SPLINE(14, modes::hal::kPLEVEL, rho, B, C, D));
+        benchmark::DoNotOptimize(modes::hal::SPLINE(14, modes::hal::kPLEVEL, rho, B, C, D));
         benchmark::ClobberMemory();
     }
 }

@@ -4,14 +4,13 @@
 // repetitions the median is checked.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -21,20 +20,19 @@ struct Timing {
 };
 
 class TargetReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     explicit TargetReporter(OutputOptions options) : ConsoleReporter(options) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            const bool median =
-                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median) continue;
             Timing& t = timings_[run.run_name.function_name];
             if (t.from_median && !median) continue;
-            t.real_us = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) *
-                        1e6;
+            t.real_us =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
             t.from_median = median;
         }
     }
@@ -60,7 +58,7 @@ public:
         return missed;
     }
 
-private:
+  private:
     std::map<std::string, Timing> timings_;
 };
 
