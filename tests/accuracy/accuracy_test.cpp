@@ -4,6 +4,7 @@
 // Every group of deviations (this system minus the reference) must stay within the bounds
 // measured when the comparison was set up, plus a little headroom, so that a change which
 // makes any equation worse fails here. Each group's measurement is printed as it runs.
+// The clathrate formula of "hal" is not compared: there is no independent table for it.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "eos/co2/co2sat.h"
