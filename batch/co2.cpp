@@ -1,0 +1,45 @@
+// The "co2" mode in a batch: a label and the homogenization temperature per row.
+
+#include "batch/mode.h"
+#include "driver/promptio.h"
+#include "modes/co2/calc.h"
+#include "modes/co2/report.h"
+
+namespace batch {
+namespace {
+
+enum Input : std::size_t { kLabel, kTH };
+constexpr InputColumn kInputs[] = {{"label"}, {"TH"}};
+constexpr std::string_view kModels[] = {"PCO2", "MRK"};
+constexpr std::string_view kSeriesColumns[] = {"rho_gcm3"};
+constexpr std::string_view kInclusionColumns[] = {"TH_C", "Ph_bar"};
+
+Inclusion compute(const Row& row) {
+    namespace co2 = modes::co2;
+    const std::string label = row.label(kLabel);
+    const float Th = row.number(kTH);
+    // The interactive mode ends the run here; the batch leaves out the row.
+    if (co2::above_critical(Th))
+        row.refuse(kTH, std::string(row.text(kTH)) +
+                            " is above the critical temperature of CO2, 31.06 °C");
+    const co2::Saturation s = co2::saturation_at(Th);
+    const std::vector<co2::IsochoreRow> rows = co2::isochores(s);
+
+    Inclusion inc;
+    inc.report = co2::co2_report(driver::pad40(label), Th, s, rows).text();
+    const std::string DL = format_number(s.DL), DV = format_number(s.DV);
+    inc.series = {{0, "liquid", {DL}}, {0, "vapour", {DV}}, {1, "liquid", {DL}}, {1, "vapour", {DV}}};
+    for (const co2::IsochoreRow& x : rows) {
+        inc.T.push_back(x.t);
+        inc.P.insert(inc.P.end(), {x.PL, x.PV, x.PML, x.PMV});
+    }
+    inc.columns = {format_number(Th), format_number(s.Psat)};
+    return inc;
+}
+
+}  // namespace
+
+const ModeInfo kCo2Mode{"co2",          "pure CO2",        kInputs, kModels, true,
+                        kSeriesColumns, kInclusionColumns, compute};
+
+}  // namespace batch

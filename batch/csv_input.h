@@ -1,0 +1,39 @@
+#pragma once
+// Reading the batch input: a CSV text parsed by libcsv into records, each with the line on
+// which it starts, so that a bad row can be named by its line number.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace batch {
+
+/// One record of the input: its fields (surrounding blanks of unquoted fields removed by
+/// the parser, quotes removed) and the line on which it starts, counted from 1.
+struct Record {
+    std::size_t line = 0;
+    std::vector<std::string> fields;
+};
+
+/// A record the parser could not read (a stray or unclosed quote): where and why. The
+/// reading goes on with the next line.
+struct SyntaxError {
+    std::size_t line = 0;    // line on which the record starts
+    std::size_t column = 0;  // field number, counted from 1, where the error lies
+    std::string reason;
+};
+
+/// Everything read from one input text, records and unreadable records in line order.
+struct CsvText {
+    std::vector<Record> records;
+    std::vector<SyntaxError> errors;
+};
+
+/// Parses a CSV text: fields separated by commas, quoted with double quotes (a doubled
+/// quote inside a quoted field stands for one), records ended by LF, CRLF or CR; line
+/// breaks inside quoted fields belong to the field. Blank lines are skipped, and so is a
+/// UTF-8 byte order mark at the start.
+CsvText parse_csv(std::string_view text);
+
+}  // namespace batch

@@ -1,0 +1,56 @@
+#pragma once
+// Strict reading of the values of one input row. The keyboard reader of the interactive
+// program makes something of any text; a batch instead refuses a value it cannot read, so
+// a typing error in a spreadsheet is reported instead of computed.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace batch {
+
+/// Thrown while a row is read or computed when it has to be left out: the column (an
+/// index into the mode's input columns) and the reason in a few words.
+struct Refused {
+    std::size_t column;
+    std::string reason;
+};
+
+/// A decimal number as the keyboard answer of the interactive program would give it:
+/// blanks around it, an optional sign, digits with at most one decimal point (at least one
+/// digit), at most 40 characters. The value is the keyboard reader's value of the same
+/// text, so a batch row and a typed answer compute the same. Empty, with `reason` set, for
+/// any other text (an exponent, a comma, letters, more digits than single precision holds).
+std::optional<float> strict_real(std::string_view text, std::string& reason);
+
+/// The text without blanks and tabs at either end.
+std::string_view trim(std::string_view text);
+
+/// True when the texts are equal ignoring the case of ASCII letters.
+bool same_word(std::string_view a, std::string_view b);
+
+/// The values of one row, in the order of the mode's input columns; an absent value (a
+/// short row) reads as empty.
+class Row {
+public:
+    explicit Row(std::span<const std::string_view> values) : values_(values) {}
+
+    /// The value as written, without surrounding blanks.
+    std::string_view text(std::size_t column) const;
+    bool empty(std::size_t column) const { return text(column).empty(); }
+    /// A label: the value as the parser gave it, which must not hold a line break.
+    std::string label(std::size_t column) const;
+    /// A required number, read strictly.
+    float number(std::size_t column) const;
+    /// The index in `words` of the value, compared ignoring case; refused otherwise.
+    std::size_t choice(std::size_t column, std::span<const std::string_view> words) const;
+
+    [[noreturn]] void refuse(std::size_t column, std::string reason) const;
+
+private:
+    std::span<const std::string_view> values_;
+};
+
+}  // namespace batch

@@ -1,0 +1,48 @@
+// The "h2o" mode in a batch: a label and the homogenization temperature per row.
+
+#include "batch/mode.h"
+#include "driver/promptio.h"
+#include "modes/h2o/calc.h"
+#include "modes/h2o/report.h"
+
+namespace batch {
+namespace {
+
+enum Input : std::size_t { kLabel, kTH };
+constexpr InputColumn kInputs[] = {{"label"}, {"TH"}};
+constexpr std::string_view kModels[] = {"P4", "MRK"};
+constexpr std::string_view kSeriesColumns[] = {"rho_gcm3", "V_cm3mol"};
+constexpr std::string_view kInclusionColumns[] = {"TH_C", "Ph_bar"};
+
+Inclusion compute(const Row& row) {
+    namespace h2o = modes::h2o;
+    const std::string label = row.label(kLabel);
+    const float TH = row.number(kTH);
+    // The interactive mode ends the run here; the batch leaves out the row.
+    if (TH > h2o::kCriticalTH)
+        row.refuse(kTH, std::string(row.text(kTH)) +
+                            " is above the critical temperature of water, 374.14 °C");
+    const h2o::InclusionResult r = h2o::calculate_inclusion(TH);
+
+    Inclusion inc;
+    inc.report = h2o::build_report(driver::pad40(label), r).text();
+    const std::string liquid[] = {format_number(r.rhoL), format_number(r.VL)};
+    const std::string vapour[] = {format_number(r.rhoV), format_number(r.VV)};
+    inc.series = {{0, "liquid", {liquid[0], liquid[1]}},
+                  {0, "vapour", {vapour[0], vapour[1]}},
+                  {1, "liquid", {liquid[0], liquid[1]}},
+                  {1, "vapour", {vapour[0], vapour[1]}}};
+    for (const h2o::IsochoreRow& x : r.rows) {
+        inc.T.push_back(x.t);
+        inc.P.insert(inc.P.end(), {x.liquid, x.vapour, x.liquid_mrk, x.vapour_mrk});
+    }
+    inc.columns = {format_number(TH), format_number(r.P)};
+    return inc;
+}
+
+}  // namespace
+
+const ModeInfo kH2oMode{"h2o",        "pure water", kInputs,           kModels, true,
+                        kSeriesColumns, kInclusionColumns, compute};
+
+}  // namespace batch

@@ -1,0 +1,39 @@
+#pragma once
+// The isochore plot of a batch, drawn with cairo: pressure against temperature, one colour
+// per inclusion, one line style per equation of state, axes with units and ticks, and a
+// legend with the labels. Values a model does not have are left out of its line.
+
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "batch/mode.h"
+
+namespace batch {
+
+enum class PlotFormat { Svg, Png, Pdf };
+
+/// The format a file name asks for by its extension (.svg, .png, .pdf, any case).
+std::optional<PlotFormat> plot_format(std::string_view file_name);
+
+/// One inclusion of the plot.
+struct PlotItem {
+    std::string_view label;
+    const Inclusion* inclusion;
+};
+
+/// Colour of the n-th inclusion (counted from 0), red, green and blue in 0..1: ten
+/// well-separated colours first, then hues spaced by the golden angle. Never a grey, which
+/// the axes and the legend's line samples use.
+struct Rgb {
+    double r, g, b;
+};
+Rgb inclusion_colour(std::size_t n);
+
+/// Draws the plot into an open file; returns "" or the reason of a failure.
+std::string draw_plot(std::FILE* file, PlotFormat format, const ModeInfo& mode,
+                      std::span<const PlotItem> items);
+
+}  // namespace batch

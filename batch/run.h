@@ -1,0 +1,43 @@
+#pragma once
+// The batch run: the command line, and one mode's calculation over every row of a CSV file
+// with the reports, the isochore table and the plot as outputs.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace batch {
+
+/// Exit statuses of quardo-batch.
+inline constexpr int kAllRowsUsed = 0;
+inline constexpr int kNotRun = 1;  // the command line, the input or an output failed
+inline constexpr int kRowsLeftOut = 2;
+
+struct Options {
+    std::string mode;
+    std::string input;    // "-": standard input
+    std::string reports;  // "": none; "-": standard output
+    std::string csv;      // "": none; "-": standard output
+    std::string plot;     // "": none
+};
+
+struct Command {
+    bool help = false;
+    std::string error;  // a usage error, "" when the command line is sound
+    Options options;
+};
+
+/// Reads the arguments after the program name.
+Command parse_command(const std::vector<std::string>& args);
+
+/// The text of --help.
+std::string usage();
+
+/// Inputs longer than this many rows get a progress line when `progress` is allowed.
+inline constexpr std::size_t kProgressRows = 300;
+
+/// Runs the batch; messages go to `err`, and a progress line too when `progress` (standard
+/// error is a terminal). Returns the exit status.
+int run_batch(const Options& options, std::FILE* err, bool progress);
+
+}  // namespace batch
