@@ -40,8 +40,8 @@ bool F_accepted(float F);
 
 /// Everything the report shows for one inclusion.
 struct Results {
-    Co2Phase co2;               // CO2 phase at TH, internal pressure at TV
-    SaltFreeComposition comp;   // water at TV, mole fractions, VM and DB
+    Co2Phase co2;                   // CO2 phase at TH, internal pressure at TV
+    SaltFreeComposition comp;       // water at TV, mole fractions, VM and DB
     std::vector<SaltFreeRow> rows;  // isochore from TH (at most 14 rows, 0 to 1300 C)
 };
 

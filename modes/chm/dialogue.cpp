@@ -11,10 +11,8 @@ namespace {
 
 constexpr std::string_view kAboveCritical =
     "TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.";
-constexpr std::string_view kThAtAbsoluteZero =
-    "TH IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.";
-constexpr std::string_view kTvAtAbsoluteZero =
-    "TV IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.";
+constexpr std::string_view kThAtAbsoluteZero = "TH IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.";
+constexpr std::string_view kTvAtAbsoluteZero = "TV IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.";
 constexpr std::string_view kFractionOutside = "THE CO2 FRACTION MUST LIE BETWEEN 0 AND 1.";
 
 // Asks for a number until `refusal` has no message for it; a refused answer gets its
@@ -39,7 +37,9 @@ std::string_view tv_refusal(float TV) {
     return at_or_below_absolute_zero(TV) ? kTvAtAbsoluteZero : std::string_view{};
 }
 
-std::string_view f_refusal(float F) { return F_accepted(F) ? std::string_view{} : kFractionOutside; }
+std::string_view f_refusal(float F) {
+    return F_accepted(F) ? std::string_view{} : kFractionOutside;
+}
 
 // Label and observations of one inclusion, each echoed as accepted.
 Observations ask_observations(driver::Console& con) {
@@ -61,7 +61,7 @@ Observations ask_observations(driver::Console& con) {
     con.set_cursor(11, 0);
     con.line({"DID THE CO2 FRACTION HOMOGENIZE TO A LIQUID OR GAS?"});
     obs.phase = driver::ASKLIQGAS(con, " Now Answer Question   : $") ? Homogenization::Liquid
-                                                                  : Homogenization::Gas;
+                                                                     : Homogenization::Gas;
     con.line({"VALUE  ENTERED  : ", chn::phase_text(obs.phase)});
 
     con.set_cursor(15, 0);

@@ -5,10 +5,8 @@
 namespace modes::chm {
 namespace {
 
-constexpr std::string_view kLabel =
-    "(//,1X,A40)";
-constexpr std::string_view kHeading =
-    "(1X,'PROPERTIES NEAR THE HOMOGENIZATION TEMPERATURE')";
+constexpr std::string_view kLabel = "(//,1X,A40)";
+constexpr std::string_view kHeading = "(1X,'PROPERTIES NEAR THE HOMOGENIZATION TEMPERATURE')";
 constexpr std::string_view kComposition =
     "(/,1X,'INCLUSION COMPOSITION: XH2O = ',F6.4,                ' XCO2 = ',F6.4)";
 constexpr std::string_view kDensity =
@@ -24,8 +22,7 @@ constexpr std::string_view kH2oPhase =
     "1X,'TEMPERATURE OF VOLUME ESTIMATION: ',F6.2,                     "
     "' DEGREES C',/,1X,'DENSITY: ',F8.6,/,1X,                          "
     "'INTERNAL PRESSURE: ',F6.1,' BARS')";
-constexpr std::string_view kFraction =
-    "(1X,'VOLUME FRACTION OF CO2 ESTIMATED: ',F5.3)";
+constexpr std::string_view kFraction = "(1X,'VOLUME FRACTION OF CO2 ESTIMATED: ',F5.3)";
 constexpr std::string_view kIsochoreHeading =
     "(/,1X,'ISOCHORES: MRK AND GREENWOOD (IF CALCULATED)',              "
     "/,11X,'  MRK  ',4X,'  HJG  ',                                     "

@@ -77,7 +77,9 @@ TEST(ChmEndToEnd, GasHomogenizationGetsGreenwoodAtItsTableTemperatures) {
         " ENTER THE IDENTIFICATION STRING FOR THE INCLUSION,\n"
         " PLEASE.NO MORE THAN 80 CHARACTERS(INCLUDING BLANKS).\n"
         " Now Enter Inclusion Label  : FI 1 GAS\n"
-        " STRING  ENTERED  : " + pad40("FI 1 GAS") + "\n"
+        " STRING  ENTERED  : " +
+        pad40("FI 1 GAS") +
+        "\n"
         " ENTER THE HOMOGENIZATION TEMPERATURE OF THE CO2\n"
         " PHASE, PLEASE. THIS TEMPERATURE, TH, MUST BE LESS\n"
         " THAN THE CRITICAL TEMPERATURE OF CO2, 31 DEGREES.\n"
@@ -85,7 +87,9 @@ TEST(ChmEndToEnd, GasHomogenizationGetsGreenwoodAtItsTableTemperatures) {
         " VALUE ENTERED       :         20.0000000\n"
         " DID THE CO2 FRACTION HOMOGENIZE TO A LIQUID OR GAS?\n"
         " Now Answer Question   : gas\n"
-        " VALUE  ENTERED  : " + pad40("GAS") + "\n"
+        " VALUE  ENTERED  : " +
+        pad40("GAS") +
+        "\n"
         " ENTER THE TEMPERATURE AT WHICH THE CO2 VOLUME\n"
         " FRACTION WAS ESTIMATED, PLEASE. THIS TEMPERATURE\n"
         " SHOULD LIE BETWEEN TH AND 50 DEGREES C.\n"
@@ -101,7 +105,9 @@ TEST(ChmEndToEnd, GasHomogenizationGetsGreenwoodAtItsTableTemperatures) {
         " Enter number   : 3\n"
         " Value entered   :          3.0000000\n"
         "\n\n"
-        " " + pad40("FI 1 GAS") + "\n"
+        " " +
+        pad40("FI 1 GAS") +
+        "\n"
         " PROPERTIES NEAR THE HOMOGENIZATION TEMPERATURE\n"
         "\n"
         " INCLUSION COMPOSITION: XH2O = ";
@@ -133,8 +139,9 @@ TEST(ChmEndToEnd, GasHomogenizationGetsGreenwoodAtItsTableTemperatures) {
         }
     }
     // The last row, then the more-data question straight away.
-    EXPECT_TRUE(r.out.ends_with("   \n DO YOU HAVE MORE DATA TO ENTER?(Y/N)n\n"
-                                "Stop - Program terminated.\n"))
+    EXPECT_TRUE(
+        r.out.ends_with("   \n DO YOU HAVE MORE DATA TO ENTER?(Y/N)n\n"
+                        "Stop - Program terminated.\n"))
         << r.out;
 }
 
@@ -143,10 +150,13 @@ TEST(ChmEndToEnd, LiquidHomogenizationHasOnlyTwoColumnRows) {
     const e2e::Run r = e2e::run_mode("chm", answers("liquid"), dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(" Now Answer Question   : Liquid\n"
-                         " VALUE  ENTERED  : " + pad40("LIQUID") + "\n"),
+                         " VALUE  ENTERED  : " +
+                         pad40("LIQUID") + "\n"),
               std::string::npos);
     EXPECT_NE(r.out.find(" Enter output file name :  liquid.txt\n"
-                         "  File entered   : " + pad40("liquid.txt") + "\n"
+                         "  File entered   : " +
+                         pad40("liquid.txt") +
+                         "\n"
                          " DO YOU HAVE MORE DATA TO ENTER?(Y/N)n\n"),
               std::string::npos);
     EXPECT_EQ(r.out.find("PROPERTIES NEAR"), std::string::npos);  // the report went to the file
@@ -213,18 +223,18 @@ TEST(ChmEndToEnd, OutOfRangeAnswersAreAskedAgain) {
     const e2e::Run r = e2e::run_mode("chm", answers("refusals"));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string above = " TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.\n";
-    const std::string th =
-        "  Now Enter Temperature(Deg C)  : 31.07\n" + above +
-        "  Now Enter Temperature(Deg C)  : 35\n" + above +
-        "  Now Enter Temperature(Deg C)  : -273.15\n"
-        " TH IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.\n"
-        "  Now Enter Temperature(Deg C)  : 31.06\n"
-        " VALUE ENTERED       :         31.0600000\n";
+    const std::string th = "  Now Enter Temperature(Deg C)  : 31.07\n" + above +
+                           "  Now Enter Temperature(Deg C)  : 35\n" + above +
+                           "  Now Enter Temperature(Deg C)  : -273.15\n"
+                           " TH IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.\n"
+                           "  Now Enter Temperature(Deg C)  : 31.06\n"
+                           " VALUE ENTERED       :         31.0600000\n";
     EXPECT_NE(r.out.find(th), std::string::npos) << r.out;
     // Another first letter gets the liquid/gas prompt again, with no message.
     EXPECT_NE(r.out.find(" Now Answer Question   : x\n"
                          " Now Answer Question   : g\n"
-                         " VALUE  ENTERED  : " + pad40("GAS") + "\n"),
+                         " VALUE  ENTERED  : " +
+                         pad40("GAS") + "\n"),
               std::string::npos);
     const std::string zero = " TV IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.\n";
     const std::string tv = " Now Enter Temperature.(Deg C)  : -273.15\n" + zero +
@@ -233,8 +243,8 @@ TEST(ChmEndToEnd, OutOfRangeAnswersAreAskedAgain) {
                            " VALUE ENTERED       :         31.0600000\n";
     EXPECT_NE(r.out.find(tv), std::string::npos);
     const std::string outside = " THE CO2 FRACTION MUST LIE BETWEEN 0 AND 1.\n";
-    const std::string f = " Answer Please     : 1.5\n" + outside +
-                          " Answer Please     : -0.1\n" + outside +
+    const std::string f = " Answer Please     : 1.5\n" + outside + " Answer Please     : -0.1\n" +
+                          outside +
                           " Answer Please     : 1\n"
                           " VALUE ENTERED      :          1.0000000\n";
     EXPECT_NE(r.out.find(f), std::string::npos);
@@ -266,7 +276,9 @@ TEST(ChmEndToEnd, TwoInclusionsInOneRun) {
     // 2.5 is not a menu number: it asks for a file name; yes clears and starts again.
     EXPECT_NE(r.out.find(" Enter number   : 2.5\n Value entered   :          2.5000000\n"
                          " Enter output file name :  water.txt\n"
-                         "  File entered   : " + pad40("water.txt") + "\n"
+                         "  File entered   : " +
+                         pad40("water.txt") +
+                         "\n"
                          " DO YOU HAVE MORE DATA TO ENTER?(Y/N)y\n"
                          " ENTER THE IDENTIFICATION STRING FOR THE INCLUSION,\n"),
               std::string::npos);
@@ -305,8 +317,9 @@ TEST(ChmEndToEnd, TwoInclusionsInOneRun) {
     }
     ASSERT_EQ(rows[5].size(), 3u);
     EXPECT_NEAR(rows[5][2], 356.47, 0.04 * 356.47);  // Greenwood at 600 C
-    EXPECT_TRUE(r.out.ends_with(" DO YOU HAVE MORE DATA TO ENTER?(Y/N)n\n"
-                                "Stop - Program terminated.\n"));
+    EXPECT_TRUE(
+        r.out.ends_with(" DO YOU HAVE MORE DATA TO ENTER?(Y/N)n\n"
+                        "Stop - Program terminated.\n"));
 }
 
 TEST(ChmEndToEnd, PrinterGetsTheWholeReport) {

@@ -35,8 +35,8 @@ TEST(ChmRefusal, ThAboveTheCriticalTemperatureOnly) {
 TEST(ChmRefusal, TemperaturesAtOrBelowAbsoluteZero) {
     const float just_above = std::nextafter(-273.15f, 0.0f);
     const AcceptCase kCases[] = {
-        {-273.15f, true}, {-273.16f, true}, {-1.0e30f, true},
-        {just_above, false}, {-273.0f, false}, {0.0f, false}, {1000.0f, false},
+        {-273.15f, true}, {-273.16f, true}, {-1.0e30f, true}, {just_above, false},
+        {-273.0f, false}, {0.0f, false},    {1000.0f, false},
     };
     for (const AcceptCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "t = " << c.value);
@@ -49,7 +49,7 @@ TEST(ChmRefusal, TemperaturesAtOrBelowAbsoluteZero) {
 
 TEST(ChmRefusal, FractionWithinZeroToOneInclusive) {
     constexpr AcceptCase kCases[] = {
-        {0.0f, false},    {1.0f, false},    {0.5f, false},
+        {0.0f, false},    {1.0f, false},   {0.5f, false},
         {-0.0001f, true}, {1.0001f, true}, {50.0f, true},
     };
     for (const AcceptCase& c : kCases) {
@@ -172,10 +172,8 @@ struct RowCountCase {
 TEST(ChmIsochore, RowsFromThUpToThirteenHundred) {
     const RowCountCase kCases[] = {
         {0.0f, 14, 0.0},  // 173.15 + 100 equals THK: the 0 C row is written
-        {-20.0f, 14, 0.0},
-        {std::nextafter(-273.15f, 0.0f), 14, 0.0},
-        {0.01f, 13, 100.0},
-        {31.06f, 13, 100.0},
+        {-20.0f, 14, 0.0},  {std::nextafter(-273.15f, 0.0f), 14, 0.0},
+        {0.01f, 13, 100.0}, {31.06f, 13, 100.0},
     };
     for (const RowCountCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "TH = " << c.TH);

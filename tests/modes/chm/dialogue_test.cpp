@@ -67,8 +67,9 @@ TEST(ChmDialogue, ScreenIsClearedAndPromptsPlacedInOrder) {
     p = after(c.out, kClear + cursor(0, 0) + "  Select one of the following \n", p);
     p = after(c.out, "  [ 3 ] Display on screen     \n", p);
     // The more-data question follows the menu directly: no empty line before it.
-    after(c.out, " File entered   : fi.txt" + std::string(34, ' ') +
-                     "\n DO YOU HAVE MORE DATA TO ENTER?(Y/N)n\n",
+    after(c.out,
+          " File entered   : fi.txt" + std::string(34, ' ') +
+              "\n DO YOU HAVE MORE DATA TO ENTER?(Y/N)n\n",
           p);
     EXPECT_EQ(c.out.find("\x1b[5;1H"), std::string::npos);  // row 4 is never used
     EXPECT_EQ(c.file_name, "fi.txt");

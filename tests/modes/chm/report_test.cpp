@@ -39,9 +39,9 @@ Results results(std::vector<SaltFreeRow> rows) {
 
 TEST(ChmReport, WritesEveryStatementInItsLayout) {
     // Greenwood's column only where it is not exactly 0, negative values included.
-    const driver::Report r = chm_report(
-        observations(Homogenization::Gas),
-        results({{100.0, 123.4, 0.0}, {500.0, 456.7, 450.2}, {600.0, 512.3, -3.0}}));
+    const driver::Report r =
+        chm_report(observations(Homogenization::Gas),
+                   results({{100.0, 123.4, 0.0}, {500.0, 456.7, 450.2}, {600.0, 512.3, -3.0}}));
     const std::string expected =
         "\n\n"
         " FI 7 QUARTZ VEIN                        \n"
