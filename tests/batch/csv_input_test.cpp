@@ -1,0 +1,78 @@
+// The batch's CSV reader: quoting, line ends, line numbers and unreadable records.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch/csv_input.h"
+
+namespace {
+
+using Fields = std::vector<std::string>;
+
+struct CsvCase {
+    const char* name;
+    const char* text;
+    std::vector<std::size_t> lines;  // line of each record
+    std::vector<Fields> fields;
+};
+
+const CsvCase kCases[] = {
+    {"plain LF", "a,b\n1,2\n", {1, 2}, {{"a", "b"}, {"1", "2"}}},
+    {"CRLF", "a,b\r\n1,2\r\n3,4\r\n", {1, 2, 3}, {{"a", "b"}, {"1", "2"}, {"3", "4"}}},
+    {"CR only", "a,b\r1,2\r", {1, 2}, {{"a", "b"}, {"1", "2"}}},
+    {"no final line end", "a,b\n1,2", {1, 2}, {{"a", "b"}, {"1", "2"}}},
+    {"quoted comma", "label,x\n\"Qtz 3, core\",5\n", {1, 2}, {{"label", "x"}, {"Qtz 3, core", "5"}}},
+    {"doubled quote", "label\n\"the \"\"big\"\" one\"\n", {1, 2}, {{"label"}, {"the \"big\" one"}}},
+    {"line break inside quotes", "l,x\n\"two\nlines\",1\nnext,2\n", {1, 2, 4},
+     {{"l", "x"}, {"two\nlines", "1"}, {"next", "2"}}},
+    {"blank lines skipped", "a\n\n1\r\n\r\n   \n2\n", {1, 3, 6}, {{"a"}, {"1"}, {"2"}}},
+    {"empty rows skipped", "a,b\n,\n1,2\n, ,\n", {1, 3}, {{"a", "b"}, {"1", "2"}}},
+    {"byte order mark", "\xEF\xBB\xBFlabel,TH\nx,1\n", {1, 2}, {{"label", "TH"}, {"x", "1"}}},
+    {"blanks around unquoted fields", "a , b\n 1 ,\t2\n", {1, 2}, {{"a", "b"}, {"1", "2"}}},
+    {"blanks kept inside quotes", "a\n\"  x  \"\n", {1, 2}, {{"a"}, {"  x  "}}},
+    {"empty fields kept", "a,b,c\n1,,3\n", {1, 2}, {{"a", "b", "c"}, {"1", "", "3"}}},
+};
+
+TEST(CsvInput, ReadsFieldsAndTheLineOfEachRecord) {
+    for (const CsvCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const batch::CsvText t = batch::parse_csv(c.text);
+        EXPECT_TRUE(t.errors.empty());
+        ASSERT_EQ(t.records.size(), c.fields.size());
+        for (std::size_t i = 0; i < t.records.size(); ++i) {
+            EXPECT_EQ(t.records[i].line, c.lines[i]) << "record " << i;
+            EXPECT_EQ(t.records[i].fields, c.fields[i]) << "record " << i;
+        }
+    }
+}
+
+TEST(CsvInput, StrayQuoteSpoilsOnlyItsRecord) {
+    const batch::CsvText t = batch::parse_csv("a,b\n1,2\nx,5\"\n3,4\n");
+    ASSERT_EQ(t.errors.size(), 1u);
+    EXPECT_EQ(t.errors[0].line, 3u);
+    EXPECT_EQ(t.errors[0].column, 2u);
+    EXPECT_NE(t.errors[0].reason.find("quote"), std::string::npos);
+    ASSERT_EQ(t.records.size(), 3u);
+    EXPECT_EQ(t.records[2].line, 4u);
+    EXPECT_EQ(t.records[2].fields, (Fields{"3", "4"}));
+}
+
+TEST(CsvInput, TextAfterClosingQuoteIsAnError) {
+    const batch::CsvText t = batch::parse_csv("a,b\n\"x\"y,1\n2,3\n");
+    ASSERT_EQ(t.errors.size(), 1u);
+    EXPECT_EQ(t.errors[0].line, 2u);
+    EXPECT_EQ(t.errors[0].column, 1u);
+    ASSERT_EQ(t.records.size(), 2u);
+    EXPECT_EQ(t.records[1].line, 3u);
+}
+
+TEST(CsvInput, UnclosedQuoteIsReportedAtItsRecord) {
+    const batch::CsvText t = batch::parse_csv("a,b\n1,2\n\"open,3\n4,5\n");
+    ASSERT_EQ(t.errors.size(), 1u);
+    EXPECT_EQ(t.errors[0].line, 3u);
+    EXPECT_EQ(t.records.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// The table and the plot of a batch, checked against its reports; the progress line.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/batch/batch_support.h"
+#include "tests/batch/svg_paths.h"
+
+namespace {
+
+using batchtest::Result;
+using batchtest::TempDir;
+
+// A table line split at its commas (the labels used here hold none).
+std::vector<std::string> fields_of(const std::string& line) {
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', start);
+        f.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return f;
+        start = comma + 1;
+    }
+}
+
+struct Table {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> lines;
+    std::size_t column(const std::string& name) const {
+        for (std::size_t k = 0; k < header.size(); ++k)
+            if (header[k] == name) return k;
+        return std::size_t(-1);
+    }
+};
+
+Table table_of(const std::string& text) {
+    Table t;
+    const std::vector<std::string> lines = batchtest::lines_of(text);
+    if (lines.empty()) return t;
+    t.header = fields_of(lines[0]);
+    for (std::size_t i = 1; i < lines.size(); ++i) t.lines.push_back(fields_of(lines[i]));
+    return t;
+}
+
+struct Outputs {
+    Result run;
+    std::string reports;
+    Table table;
+    std::optional<std::vector<svgtest::StrokedPath>> paths;
+};
+
+Outputs run_all(const std::string& mode, const std::string& input) {
+    TempDir dir;
+    batchtest::write_file(dir / "in.csv", input);
+    Outputs o;
+    o.run = batchtest::batch(
+        {mode, "in.csv", "--reports", "r.txt", "--csv", "t.csv", "--plot", "p.svg"}, dir.path());
+    o.reports = batchtest::read_file(dir / "r.txt");
+    o.table = table_of(batchtest::read_file(dir / "t.csv"));
+    o.paths = svgtest::stroked_paths((dir / "p.svg").string());
+    return o;
+}
+
+// The isochore rows of the hal reports: per label, the fields of each row (F7.0 columns
+// after the first blank); a blank field has no value.
+std::map<std::string, std::vector<std::vector<std::optional<double>>>> hal_report_rows(
+    const std::string& reports) {
+    std::map<std::string, std::vector<std::vector<std::optional<double>>>> out;
+    const std::vector<std::string> lines = batchtest::lines_of(reports);
+    std::string label;
+    bool in_table = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i >= 2 && lines[i - 1].empty() && lines[i - 2].empty() && !lines[i].empty()) {
+            label = lines[i].substr(1, lines[i].find_last_not_of(' '));
+            in_table = false;
+            continue;
+        }
+        if (lines[i] == " T DEG C    P(BARS)    P(BARS)") {
+            in_table = true;
+            continue;
+        }
+        if (!in_table || lines[i].empty()) continue;
+        std::vector<std::optional<double>> row;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::string f = lines[i].substr(1 + 10 * k, 7);
+            if (f.find_first_not_of(' ') == std::string::npos)
+                row.push_back(std::nullopt);
+            else
+                row.push_back(std::strtod(f.c_str(), nullptr));
+        }
+        out[label].push_back(row);
+    }
+    return out;
+}
+
+const std::string kHalInput =
+    "label,solid,Tm,TH\n"
+    "ice,ice,-5,150\n"
+    "halite,nacl,250,300\n"
+    "clathrate,clat,5,200\n"
+    "low,ice,-3.05,95\n";
+
+TEST(BatchTable, HoldsThePressuresOfTheReports) {
+    const Outputs o = run_all("hal", kHalInput);
+    ASSERT_EQ(o.run.status, 0) << o.run.err;
+    const std::size_t label = o.table.column("label"), T = o.table.column("T_C"),
+                      model = o.table.column("model"), P = o.table.column("P_bar");
+    ASSERT_NE(P, std::size_t(-1));
+    const auto reports = hal_report_rows(o.reports);
+    ASSERT_EQ(reports.size(), 4u);
+
+    std::map<std::string, std::size_t> lines_per_label;
+    for (const std::vector<std::string>& line : o.table.lines) {
+        ASSERT_EQ(line.size(), o.table.header.size());
+        ++lines_per_label[line[label]];
+        const auto& rows = reports.at(line[label]);
+        const double t = std::strtod(line[T].c_str(), nullptr);
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const auto& r) { return r[0] && *r[0] == t; });
+        ASSERT_NE(row, rows.end()) << line[label] << " " << line[T];
+        const std::size_t column = line[model] == "Potter-Brown" ? 1 : 2;
+        ASSERT_TRUE((*row)[column].has_value()) << "a pressure the report leaves blank";
+        // The report shows the same value to whole bars.
+        // (Within the rounding of the report's 7 significant digits, too.)
+        const double p = std::strtod(line[P].c_str(), nullptr);
+        EXPECT_NEAR(p, *(*row)[column], 0.5 + 1e-6 * std::fabs(p))
+            << line[label] << " " << line[T] << " " << line[model];
+    }
+    // Every pressure the report shows is in the table.
+    for (const auto& [name, rows] : reports) {
+        std::size_t values = 0;
+        for (const auto& r : rows) values += (r[1] ? 1 : 0) + (r[2] ? 1 : 0);
+        EXPECT_EQ(lines_per_label[name], values) << name;
+    }
+}
+
+TEST(BatchTable, HoldsCompositionAndDensity) {
+    // Ice melting at -3.05 C: 5.03 wt% NaCl (Bodnar 1993); the mode's own fit is quoted to
+    // two decimals in the report, the table holds the same value in full.
+    const Outputs hal = run_all("hal", kHalInput);
+    const std::size_t W = hal.table.column("W_wtpct"), label = hal.table.column("label");
+    for (const std::vector<std::string>& line : hal.table.lines)
+        if (line[label] == "low") {
+            EXPECT_NEAR(std::strtod(line[W].c_str(), nullptr), 5.03, 0.05);
+        }
+
+    // Water homogenizing at 150 C: saturation at 4.76 bar, liquid 0.917 and vapour
+    // 0.00255 g/cm3 (IAPWS-95); the isochores start at the saturation pressure.
+    const Outputs h2o = run_all("h2o", "label,TH\nw150,150\n");
+    ASSERT_EQ(h2o.run.status, 0) << h2o.run.err;
+    const Table& t = h2o.table;
+    EXPECT_EQ(t.header, (std::vector<std::string>{"label", "T_C", "model", "isochore", "P_bar",
+                                                  "rho_gcm3", "V_cm3mol", "TH_C", "Ph_bar"}));
+    ASSERT_EQ(t.lines.size(), 24u * 4u);  // 150 to 1300 C, two models, two isochores
+    for (const std::vector<std::string>& line : t.lines) {
+        EXPECT_NEAR(std::strtod(line[t.column("Ph_bar")].c_str(), nullptr), 4.76165, 0.02);
+        const double rho = std::strtod(line[t.column("rho_gcm3")].c_str(), nullptr);
+        if (line[t.column("isochore")] == "liquid") {
+            EXPECT_NEAR(rho, 0.917008, 0.002);
+        } else {
+            EXPECT_NEAR(rho, 2.54808e-3, 0.0001);
+        }
+        if (line[t.column("T_C")] == "150" && line[t.column("model")] == "P4") {
+            EXPECT_NEAR(std::strtod(line[t.column("P_bar")].c_str(), nullptr), 4.76165, 0.05);
+        }
+    }
+}
+
+// The isochores a table holds: (label, model, isochore) once each.
+std::set<std::tuple<std::string, std::string, std::string>> isochores_of(const Table& t) {
+    std::set<std::tuple<std::string, std::string, std::string>> s;
+    const std::size_t iso = t.column("isochore");
+    for (const std::vector<std::string>& line : t.lines)
+        s.insert({line[0], line[2], iso == std::size_t(-1) ? "" : line[iso]});
+    return s;
+}
+
+struct PlotCase {
+    const char* mode;
+    std::string input;
+    std::size_t inclusions;
+    std::size_t models;
+};
+
+const PlotCase kPlots[] = {
+    {"hal", kHalInput, 4, 2},
+    {"h2o", "label,TH\na,150\nb,250\n", 2, 2},
+    {"co2", "label,TH\na,20\nb,-10\nc,31\n", 3, 2},
+    // Salt-free liquid and gas (Greenwood's pressure only at 500 to 700 C) and a clathrate.
+    {"chn", "label,TH,phase,TV,F,Tm\nfl,20,l,25,0.3,\nfg,10,g,10,0.95,\ncl,20,l,22,0.4,5\n", 3, 3},
+};
+
+TEST(BatchPlot, SvgHoldsOnePathPerInclusionAndModel) {
+    for (const PlotCase& c : kPlots) {
+        SCOPED_TRACE(c.mode);
+        const Outputs o = run_all(c.mode, c.input);
+        ASSERT_EQ(o.run.status, 0) << o.run.err;
+        ASSERT_TRUE(o.paths.has_value()) << "not a well-formed SVG file";
+        std::vector<svgtest::StrokedPath> curves;
+        for (const svgtest::StrokedPath& p : *o.paths)
+            if (!svgtest::is_grey(p.stroke)) curves.push_back(p);
+
+        const auto isochores = isochores_of(o.table);
+        EXPECT_EQ(curves.size(), isochores.size());
+        std::set<std::string> colours, dashes;
+        std::set<std::pair<std::string, std::string>> styles;
+        std::size_t thin = 0;
+        for (const svgtest::StrokedPath& p : curves) {
+            colours.insert(p.stroke);
+            dashes.insert(p.dasharray);
+            EXPECT_TRUE(styles.insert({p.stroke, p.dasharray + "/" + std::to_string(p.width)}).second)
+                << "two paths of one style";
+            EXPECT_EQ(p.d.find("nan"), std::string::npos);
+            EXPECT_EQ(p.d.find("inf"), std::string::npos);
+            thin += p.width < 1.0 ? 1 : 0;
+        }
+        EXPECT_EQ(colours.size(), c.inclusions);
+        EXPECT_EQ(dashes.size(), c.models);
+        std::size_t vapour = 0;
+        for (const auto& i : isochores) vapour += std::get<2>(i) == "vapour" ? 1 : 0;
+        EXPECT_EQ(thin, vapour);
+    }
+}
+
+TEST(BatchPlot, ModelWithFewValuesHasItsOwnPath) {
+    // Greenwood's pressure of this gas inclusion exists at 500, 600 and 700 C only.
+    const Outputs o = run_all("chn", "label,TH,phase,TV,F,Tm\nfg,10,g,10,0.95,\n");
+    ASSERT_EQ(o.run.status, 0) << o.run.err;
+    std::size_t hjg_lines = 0;
+    for (const auto& line : o.table.lines) hjg_lines += line[2] == "HJG" ? 1 : 0;
+    EXPECT_EQ(hjg_lines, 3u);
+    ASSERT_TRUE(o.paths.has_value());
+    std::vector<svgtest::StrokedPath> curves;
+    for (const svgtest::StrokedPath& p : *o.paths)
+        if (!svgtest::is_grey(p.stroke)) curves.push_back(p);
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curves[1].subpaths, 1);
+    EXPECT_NE(curves[0].dasharray, curves[1].dasharray);
+}
+
+TEST(BatchPlot, PngAndPdfFilesAreWritten) {
+    TempDir dir;
+    batchtest::write_file(dir / "in.csv", kHalInput);
+    const Result r = batchtest::batch({"hal", "in.csv", "--plot", "p.PNG"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(batchtest::read_file(dir / "p.PNG").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    const Result s = batchtest::batch({"hal", "in.csv", "--plot=p.pdf"}, dir.path());
+    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(batchtest::read_file(dir / "p.pdf").substr(0, 5), "%PDF-");
+}
+
+std::string hal_rows(std::size_t n) {
+    std::string s = "label,solid,Tm,TH\n";
+    for (std::size_t i = 0; i < n; ++i) s += "i" + std::to_string(i) + ",ice,-5,150\n";
+    return s;
+}
+
+TEST(BatchProgress, ShownOnATerminalForLongInputsOnly) {
+    TempDir dir;
+    batchtest::write_file(dir / "long.csv", hal_rows(400));
+    batchtest::write_file(dir / "short.csv", hal_rows(300));
+
+    const Result long_tty = batchtest::run_with_terminal(QUARDO_BATCH_BINARY, {"hal", "long.csv"}, dir.path());
+    EXPECT_EQ(long_tty.status, 0);
+    EXPECT_NE(long_tty.err.find("\rquardo-batch: row 2 of 400"), std::string::npos) << long_tty.err;
+    EXPECT_NE(long_tty.err.find("\rquardo-batch: row 400 of 400"), std::string::npos);
+    // The progress line is cleared before the summary.
+    EXPECT_NE(long_tty.err.find("\r\033[Kquardo-batch: 400 rows, 400 used, 0 left out"),
+              std::string::npos);
+
+    const Result short_tty = batchtest::run_with_terminal(QUARDO_BATCH_BINARY, {"hal", "short.csv"}, dir.path());
+    EXPECT_EQ(short_tty.status, 0);
+    EXPECT_EQ(short_tty.err.find("row "), std::string::npos);
+
+    const Result long_file = batchtest::batch({"hal", "long.csv"}, dir.path());
+    EXPECT_EQ(long_file.err, "quardo-batch: 400 rows, 400 used, 0 left out\n");
+}
+
+}  // namespace

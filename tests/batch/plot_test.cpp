@@ -1,0 +1,117 @@
+// The isochore plot: formats, colours, and the paths an SVG file holds.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "batch/mode.h"
+#include "batch/plot.h"
+#include "tests/batch/batch_support.h"
+#include "tests/batch/svg_paths.h"
+
+namespace {
+
+TEST(BatchPlot, FormatFollowsTheExtension) {
+    EXPECT_EQ(batch::plot_format("a.svg"), batch::PlotFormat::Svg);
+    EXPECT_EQ(batch::plot_format("dir.x/a.PNG"), batch::PlotFormat::Png);
+    EXPECT_EQ(batch::plot_format("a.Pdf"), batch::PlotFormat::Pdf);
+    EXPECT_EQ(batch::plot_format("a.svg.gif"), std::nullopt);
+    EXPECT_EQ(batch::plot_format("svg"), std::nullopt);
+}
+
+TEST(BatchPlot, ColoursAreDistinctAndNeverGrey) {
+    std::set<std::tuple<int, int, int>> seen;
+    for (std::size_t n = 0; n < 500; ++n) {
+        SCOPED_TRACE(n);
+        const batch::Rgb c = batch::inclusion_colour(n);
+        for (double v : {c.r, c.g, c.b}) {
+            EXPECT_GE(v, 0.0);
+            EXPECT_LE(v, 1.0);
+        }
+        // Far from grey: the axes and the legend samples use grey.
+        EXPECT_GT(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), 0.1);
+        // Distinct as the SVG writes them (to 0.1 percent).
+        EXPECT_TRUE(seen.insert({int(c.r * 1000.0), int(c.g * 1000.0), int(c.b * 1000.0)}).second);
+    }
+}
+
+// An inclusion of the "chn" mode's three models with values where `has` says so.
+batch::Inclusion chn_like(std::vector<std::vector<bool>> has, std::vector<std::size_t> models) {
+    batch::Inclusion inc;
+    for (std::size_t m : models) inc.series.push_back({m, "", {}});
+    for (std::size_t row = 0; row < has.size(); ++row) {
+        inc.T.push_back(batch::Number(100.0 * double(row)));
+        for (std::size_t s = 0; s < models.size(); ++s)
+            inc.P.push_back(has[row][s] ? batch::Number(100.0 + 50.0 * double(row + s))
+                                        : batch::Number::none());
+    }
+    return inc;
+}
+
+std::vector<svgtest::StrokedPath> curves_of(const std::vector<batch::PlotItem>& items,
+                                            const batch::ModeInfo& mode) {
+    batchtest::TempDir dir;
+    const std::string file = (dir / "p.svg").string();
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    EXPECT_EQ(batch::draw_plot(f, batch::PlotFormat::Svg, mode, items), "");
+    std::fclose(f);
+    const auto paths = svgtest::stroked_paths(file);
+    EXPECT_TRUE(paths.has_value());
+    std::vector<svgtest::StrokedPath> curves;
+    if (paths)
+        for (const auto& p : *paths)
+            if (!svgtest::is_grey(p.stroke)) curves.push_back(p);
+    return curves;
+}
+
+TEST(BatchPlot, OnePathPerIsochoreWithItsGapsAsSubpaths) {
+    // First inclusion: PMRK everywhere; HJG at rows 1, 2 and 4 (a gap at 3, a lone value).
+    const batch::Inclusion a = chn_like(
+        {{true, false}, {true, true}, {true, true}, {true, false}, {true, true}}, {0, 1});
+    // Second: the clathrate model, values missing at both ends.
+    const batch::Inclusion b = chn_like({{false}, {true}, {true}, {false}}, {2});
+    // Third: no value at all, so no path.
+    const batch::Inclusion c = chn_like({{false, false}, {false, false}}, {0, 1});
+    const std::vector<batch::PlotItem> items = {{"a", &a}, {"b, with a comma", &b}, {"c", &c}};
+    const std::vector<svgtest::StrokedPath> curves = curves_of(items, batch::kChnMode);
+    ASSERT_EQ(curves.size(), 3u);
+    EXPECT_EQ(curves[0].subpaths, 1);
+    EXPECT_EQ(curves[1].subpaths, 2);
+    EXPECT_EQ(curves[2].subpaths, 1);
+    EXPECT_EQ(curves[0].stroke, curves[1].stroke);
+    EXPECT_NE(curves[0].stroke, curves[2].stroke);
+    const std::set<std::string> dashes = {curves[0].dasharray, curves[1].dasharray,
+                                          curves[2].dasharray};
+    EXPECT_EQ(dashes.size(), 3u);
+}
+
+TEST(BatchPlot, VapourIsochoresAreThinner) {
+    batch::Inclusion inc;
+    inc.series = {{0, "liquid", {}}, {0, "vapour", {}}, {1, "liquid", {}}, {1, "vapour", {}}};
+    inc.T = {batch::Number(150.0f), batch::Number(200.0f)};
+    inc.P = {batch::Number(5.0f), batch::Number(5.0f), batch::Number(5.0f), batch::Number(5.0f),
+             batch::Number(500.0f), batch::Number(7.0f), batch::Number(480.0f), batch::Number(7.0f)};
+    const std::vector<svgtest::StrokedPath> curves = curves_of({{"w", &inc}}, batch::kH2oMode);
+    ASSERT_EQ(curves.size(), 4u);
+    EXPECT_GT(curves[0].width, curves[1].width);
+    EXPECT_EQ(curves[0].width, curves[2].width);
+    EXPECT_EQ(curves[1].width, curves[3].width);
+}
+
+TEST(BatchPlot, ManyInclusionsAndOddLabelsStillDraw) {
+    std::vector<batch::Inclusion> incs;
+    for (int i = 0; i < 300; ++i) incs.push_back(chn_like({{true, true}, {true, true}}, {0, 1}));
+    std::vector<batch::PlotItem> items;
+    const std::string odd[] = {"", "Latin-1 \xE9t\xE9", std::string(200, 'x'), "\xE2\x82\xAC"};
+    for (std::size_t i = 0; i < incs.size(); ++i) items.push_back({odd[i % 4], &incs[i]});
+    EXPECT_EQ(curves_of(items, batch::kChnMode).size(), 600u);
+    // No inclusion at all: axes and an empty legend.
+    EXPECT_EQ(curves_of({}, batch::kChnMode).size(), 0u);
+}
+
+}  // namespace

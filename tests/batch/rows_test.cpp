@@ -1,0 +1,213 @@
+// Rows of a batch input that cannot be used, the ones that can despite their form, the
+// counts and the exit status.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/batch/batch_support.h"
+
+namespace {
+
+using batchtest::count_of;
+using batchtest::Result;
+using batchtest::TempDir;
+
+// Runs a batch over an input text with a reports file and a table.
+struct BatchRun {
+    Result run;
+    std::string reports;
+    std::string table;
+};
+
+BatchRun run_batch(const std::string& mode, const std::string& input) {
+    TempDir dir;
+    batchtest::write_file(dir / "in.csv", input);
+    BatchRun r;
+    r.run = batchtest::batch({mode, "in.csv", "--reports", "r.txt", "--csv", "t.csv"}, dir.path());
+    r.reports = batchtest::read_file(dir / "r.txt");
+    r.table = batchtest::read_file(dir / "t.csv");
+    return r;
+}
+
+// Reports in a reports file: each has one of these headings right after its label.
+std::size_t report_count(const std::string& text) {
+    std::size_t n = 0;
+    for (const char* heading : {"\n PROPERTIES AT THE HOMOGENIZATION TEMPERATURE\n",
+                                "\n PROPERTIES AT LOW TEMPERATURES\n",
+                                "\n PROPERTIES NEAR THE HOMOGENIZATION TEMPERATURE\n",
+                                "\n OBSERVATIONAL DATA AND INCLUSION PROPERTIES\n"})
+        n += count_of(text, heading);
+    return n;
+}
+
+std::string pad40(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
+
+// The labels of a table, each once, in their order (the first field of every line but the
+// header; none of these labels is quoted).
+std::vector<std::string> table_labels(const std::string& table) {
+    std::vector<std::string> labels;
+    const std::vector<std::string> lines = batchtest::lines_of(table);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string label = lines[i].substr(0, lines[i].find(','));
+        if (labels.empty() || labels.back() != label) labels.push_back(label);
+    }
+    return labels;
+}
+
+TEST(BatchRows, QuotedLabelWithCommaAndCrlfLineEndsAreRead) {
+    const BatchRun lf = run_batch("hal", "label,solid,Tm,TH\n\"Qtz 3, core\",ice,-5,150\nB,nacl,250,300\n");
+    const BatchRun crlf =
+        run_batch("hal", "label,solid,Tm,TH\r\n\"Qtz 3, core\",ice,-5,150\r\nB,nacl,250,300\r\n");
+    for (const BatchRun* r : {&lf, &crlf}) {
+        EXPECT_EQ(r->run.status, 0) << r->run.err;
+        EXPECT_EQ(r->run.err, "quardo-batch: 2 rows, 2 used, 0 left out\n");
+        EXPECT_EQ(report_count(r->reports), 2u);
+        EXPECT_NE(r->reports.find("\n Qtz 3, core                             \n"), std::string::npos);
+        // The table quotes the label again.
+        EXPECT_NE(r->table.find("\n\"Qtz 3, core\",200,Potter-Brown,"), std::string::npos);
+    }
+    EXPECT_EQ(crlf.reports, lf.reports);
+    EXPECT_EQ(crlf.table, lf.table);
+}
+
+struct BadRowCase {
+    const char* name;
+    const char* mode;
+    std::string input;
+    std::vector<std::string> messages;  // every line of standard error
+    std::vector<std::string> used;      // labels of the rows used
+};
+
+const BadRowCase kBadRows[] = {
+    {"non-numeric value", "hal",
+     "label,solid,Tm,TH\nA,ice,-5,150\nB,ice,abc,150\nC,ice,-3,1.5e2\n",
+     {"in.csv:3: column 3 (Tm): not a decimal number: \"abc\"",
+      "in.csv:4: column 4 (TH): not a decimal number: \"1.5e2\" (write it without an exponent)",
+      "quardo-batch: 3 rows, 1 used, 2 left out"},
+     {"A"}},
+    {"missing value and short row", "hal",
+     "label,solid,Tm,TH\nA,ice,,150\nB,ice,-5\nC,ice,-5,150\n",
+     {"in.csv:2: column 3 (Tm): no value", "in.csv:3: column 4 (TH): missing: the row has only 3 fields",
+      "quardo-batch: 3 rows, 1 used, 2 left out"},
+     {"C"}},
+    {"unknown solid", "hal", "label,solid,Tm,TH\nA,salt,-5,150\nB,ice,-5,150\n",
+     {"in.csv:2: column 2 (solid): must be ice, nacl or clat, not \"salt\"",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
+    {"refused melting temperature", "hal", "label,solid,Tm,TH\nA,ice,5,150\nB,ice,-5,150\n",
+     {"in.csv:2: column 3 (Tm): 5 gives no salinity from 0 to 100 wt% NaCl for ice",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
+    {"unquoted comma in a label", "hal", "label,solid,Tm,TH\nQtz 3, core,ice,-5,150\nB,ice,-5,150\n",
+     {"in.csv:2: column 5: more fields than the header has (4); a label that holds a comma must "
+      "be quoted",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
+    {"stray quote", "hal", "label,solid,Tm,TH\nA 5\",ice,-5,150\nB,ice,-5,150\n",
+     {"in.csv:2: column 1: a quote inside an unquoted field (quote the whole field and double the "
+      "quote)",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
+    {"h2o above the critical temperature", "h2o", "label,TH\nA,374.15\nB,374.14\n",
+     {"in.csv:2: column 2 (TH): 374.15 is above the critical temperature of water, 374.14 °C",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
+    {"co2 above the critical temperature", "co2", "label,Th\nA,31.07\nB,31.06\n",
+     {"in.csv:2: column 2 (Th): 31.07 is above the critical temperature of CO2, 31.06 °C",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
+    {"chn refusals", "chn",
+     "label,TH,phase,TV,F,Tm\nA,31.5,l,35,0.3,\nB,20,l,25,1.5,\nC,20,l,25,0.3,12\nD,20,x,25,0.3,\n"
+     "E,20,l,25,0.3,5\n",
+     {"in.csv:2: column 2 (TH): 31.5 is above the critical temperature of CO2, 31.06 °C",
+      "in.csv:3: column 5 (F): the CO2 fraction 1.5 does not lie between 0 and 1",
+      "in.csv:4: column 6 (Tm): the clathrate melting temperature 12 does not lie between -29.361 "
+      "and 10 °C",
+      "in.csv:5: column 3 (phase): must be liquid, gas, l or g, not \"x\"",
+      "quardo-batch: 5 rows, 1 used, 4 left out"},
+     {"E"}},
+    {"label with a line break", "h2o", "label,TH\n\"two\nlines\",150\nB,150\n",
+     {"in.csv:2: column 1 (label): a label cannot hold a line break",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
+};
+
+TEST(BatchRows, BadRowsAreNamedLeftOutAndCounted) {
+    for (const BadRowCase& c : kBadRows) {
+        SCOPED_TRACE(c.name);
+        const BatchRun r = run_batch(c.mode, c.input);
+        EXPECT_EQ(r.run.status, 2);
+        EXPECT_EQ(batchtest::lines_of(r.run.err), c.messages);
+        // Only the good rows reach the outputs.
+        EXPECT_EQ(report_count(r.reports), c.used.size());
+        for (const std::string& label : c.used)
+            EXPECT_NE(r.reports.find("\n\n " + pad40(label) + "\n"), std::string::npos) << label;
+        EXPECT_EQ(table_labels(r.table), c.used);
+    }
+}
+
+TEST(BatchRows, EveryRowUsedGivesStatusZero) {
+    const BatchRun r = run_batch("h2o", "label,TH,notes\nA,150,first\nB,200,\n\n,\n");
+    EXPECT_EQ(r.run.status, 0);
+    EXPECT_EQ(r.run.err, "quardo-batch: 2 rows, 2 used, 0 left out\n");
+}
+
+TEST(BatchRows, HeaderOnlyIsAnEmptyBatch) {
+    const BatchRun r = run_batch("hal", "label,solid,Tm,TH\n");
+    EXPECT_EQ(r.run.status, 0);
+    EXPECT_EQ(r.run.err, "quardo-batch: 0 rows, 0 used, 0 left out\n");
+    EXPECT_EQ(r.reports, "");
+    EXPECT_EQ(r.table, "label,T_C,model,P_bar,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,rho_gcm3,"
+                       "V_cm3mol,Ph_bar\n");
+}
+
+struct UnreadableCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;  // written to in.csv unless empty-named
+    const char* message_part;
+};
+
+const UnreadableCase kUnreadable[] = {
+    {"missing header column", {"hal", "in.csv"}, "label,solid,Tm\nA,ice,-5\n",
+     "in.csv:1: the header has no column \"TH\"; mode hal reads the columns label, solid, Tm, TH"},
+    {"header column twice", {"h2o", "in.csv"}, "label,TH,th\nA,1,2\n",
+     "in.csv:1: column 3: the header names \"th\" a second time"},
+    {"empty file", {"h2o", "in.csv"}, "", "in.csv: no header row"},
+    {"unreadable header", {"h2o", "in.csv"}, "lab\"el,TH\nA,1\n", "in.csv:1: the header row cannot be read"},
+    {"no such file", {"h2o", "missing.csv"}, "label,TH\n", "cannot read missing.csv"},
+    {"unknown mode", {"xyz", "in.csv"}, "label,TH\n", "unknown mode \"xyz\""},
+    {"plot format", {"h2o", "in.csv", "--plot", "p.gif"}, "label,TH\n", ".svg, .png or .pdf"},
+    {"unknown option", {"h2o", "in.csv", "--pdf", "x"}, "label,TH\n", "unknown option --pdf"},
+    {"no input", {"h2o"}, "label,TH\n", "a mode and an input file are needed"},
+    {"unwritable report", {"h2o", "in.csv", "--reports", "no/such/folder/r.txt"}, "label,TH\nA,150\n",
+     "cannot write no/such/folder/r.txt"},
+};
+
+TEST(BatchRows, UnusableInputOrCommandGivesStatusOne) {
+    for (const UnreadableCase& c : kUnreadable) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        batchtest::write_file(dir / "in.csv", c.input);
+        const Result r = batchtest::batch(c.args, dir.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message_part), std::string::npos) << r.err;
+    }
+}
+
+TEST(BatchRows, HelpPrintsTheUsage) {
+    TempDir dir;
+    const Result r = batchtest::batch({"--help"}, dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("Usage: quardo-batch MODE INPUT.csv [--reports FILE] [--csv FILE] "
+                          "[--plot FILE]\n",
+                          0),
+              0u);
+    EXPECT_NE(r.out.find("  hal  water with NaCl: label, solid, Tm, TH\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Exit status: 0 every row used, 2 some rows left out"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
