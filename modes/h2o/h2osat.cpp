@@ -46,6 +46,9 @@ WaterSaturation H2OSAT(float T) {
         float J22 = -1.0f - (2.0f * rV * QV + 4.0f * (rV * rV) * DV + (rV * rV * rV) * SV);
 
         float D = J11 * J22 - J12 * J21;
+        // Far below the range of the equation (the vapour at its density floor) the
+        // Jacobian can vanish: Newton has no step, so the last iterates stand.
+        if (D == 0.0f) break;
         float dL = (f2 * J12 - f1 * J22) / D;
         float dV = (f1 * J21 - f2 * J11) / D;
 
