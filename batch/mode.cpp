@@ -16,7 +16,7 @@ std::string format_number(const Number& n) {
 }
 
 namespace {
-constexpr const ModeInfo* kModes[] = {&kH2oMode, &kCo2Mode, &kHalMode, &kChnMode};
+constexpr const ModeInfo* kModes[] = {&kH2oMode, &kCo2Mode, &kHalMode, &kChnMode, &kChmMode};
 }  // namespace
 
 std::span<const ModeInfo* const> all_modes() { return kModes; }

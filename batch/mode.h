@@ -81,5 +81,6 @@ extern const ModeInfo kH2oMode;
 extern const ModeInfo kCo2Mode;
 extern const ModeInfo kHalMode;
 extern const ModeInfo kChnMode;
+extern const ModeInfo kChmMode;
 
 }  // namespace batch

@@ -196,6 +196,7 @@ const PlotCase kPlots[] = {
     {"co2", "label,TH\na,20\nb,-10\nc,31\n", 3, 2},
     // Salt-free liquid and gas (Greenwood's pressure only at 500 to 700 C) and a clathrate.
     {"chn", "label,TH,phase,TV,F,Tm\nfl,20,l,25,0.3,\nfg,10,g,10,0.95,\ncl,20,l,22,0.4,5\n", 3, 3},
+    {"chm", "label,TH,phase,TV,F\nl,20,l,25,0.3\ng,10,g,10,0.95\n", 2, 2},
 };
 
 TEST(BatchPlot, SvgHoldsOnePathPerInclusionAndModel) {

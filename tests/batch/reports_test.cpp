@@ -36,6 +36,10 @@ std::string hal(const std::string& label, const std::string& solid, const std::s
     const std::string which = solid == "clat" ? "y\n" : "n\n" + solid + "\n";
     return label + "\n" + which + Tm + "\n" + TH + "\n";
 }
+std::string chm(const std::string& label, const std::string& TH, const std::string& phase,
+                const std::string& TV, const std::string& F) {
+    return label + "\n" + TH + "\n" + phase + "\n" + TV + "\n" + F + "\n";
+}
 std::string chn(const std::string& label, const std::string& TH, const std::string& phase,
                 const std::string& TV, const std::string& F, const std::string& Tm) {
     return label + "\n" + TH + "\n" + phase + "\n" + TV + "\n" + F + "\n" +
@@ -85,6 +89,15 @@ const std::vector<ModeCase>& cases() {
              {"clat gas,28,g,28,0.8,8", chn("clat gas", "28", "g", "28", "0.8", "8")},
              {"th zero,0,l,10,0.2,-2", chn("th zero", "0", "l", "10", "0.2", "-2")},
              {"\"all water, no co2\",10,liquid,20,0,", chn("all water, no co2", "10", "l", "20", "0", "")},
+         }},
+        {"chm",
+         "label,TH,phase,TV,F",
+         {
+             {"liquid,20,liquid,25,0.3", chm("liquid", "20", "l", "25", "0.3")},
+             {"gas,10,GAS,10,0.95", chm("gas", "10", "g", "10", "0.95")},
+             {"th zero,0,l,0,0.5", chm("th zero", "0", "l", "0", "0.5")},
+             {"cold,-20,g,5,0.8", chm("cold", "-20", "g", "5", "0.8")},
+             {"\"all co2, F 1\",25,l,30,1", chm("all co2, F 1", "25", "l", "30", "1")},
          }},
     };
     return c;

@@ -40,6 +40,8 @@ TEST(BatchTable, HeaderNamesTheModesColumns) {
     EXPECT_EQ(batch::table_header(batch::kChnMode),
               "label,T_C,model,P_bar,phase,TH_C,TV_C,F,Tm_C,XH2O,XCO2,XNaCl,W_wtpct,m_molkg,"
               "rho_gcm3,V_cm3mol\n");
+    EXPECT_EQ(batch::table_header(batch::kChmMode),
+              "label,T_C,model,P_bar,phase,TH_C,TV_C,F,XH2O,XCO2,rho_gcm3,V_cm3mol\n");
 }
 
 TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {
