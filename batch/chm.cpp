@@ -24,13 +24,9 @@ Inclusion compute(const Row& row) {
     if (chm::above_critical(obs.TH))
         row.refuse(kTH, std::string(row.text(kTH)) +
                             " is above the critical temperature of CO2, 31.06 °C");
-    if (chm::at_or_below_absolute_zero(obs.TH))
-        row.refuse(kTH, std::string(row.text(kTH)) + " is at or below absolute zero, -273.15 °C");
     const bool liquid = row.choice(kPhase, kPhaseWords) % 2 == 0;
     obs.phase = liquid ? chm::Homogenization::Liquid : chm::Homogenization::Gas;
     obs.TV = row.number(kTV);
-    if (chm::at_or_below_absolute_zero(obs.TV))
-        row.refuse(kTV, std::string(row.text(kTV)) + " is at or below absolute zero, -273.15 °C");
     obs.F = row.number(kF);
     if (!chm::F_accepted(obs.F))
         row.refuse(kF, "the CO2 fraction " + std::string(row.text(kF)) +

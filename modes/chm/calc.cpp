@@ -3,7 +3,6 @@
 namespace modes::chm {
 
 bool above_critical(float TH) { return TH > kMaxTH; }
-bool at_or_below_absolute_zero(float t) { return t <= kAbsoluteZero; }
 bool F_accepted(float F) { return F >= 0.0f && F <= 1.0f; }
 
 Results calculate(const Observations& obs) {

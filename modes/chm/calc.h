@@ -28,13 +28,9 @@ struct Observations {
 
 /// Highest TH (C) at which CO2 still has a liquid and a vapour phase (CO2SAT's 304.21 K).
 inline constexpr float kMaxTH = 31.06f;
-/// Absolute zero in C: the equations of state need a temperature above 0 K.
-inline constexpr float kAbsoluteZero = -273.15f;
 
 /// True when TH (C) is above 31.06, compared in single precision.
 bool above_critical(float TH);
-/// True when t (C) is at or below -273.15, so that t + 273.15 is not above 0 K.
-bool at_or_below_absolute_zero(float t);
 /// True when F lies in 0..1, bounds included.
 bool F_accepted(float F);
 
@@ -45,8 +41,8 @@ struct Results {
     std::vector<SaltFreeRow> rows;  // isochore from TH (at most 14 rows, 0 to 1300 C)
 };
 
-/// The CO2 phase, the composition and the isochore of an inclusion whose TH lies above
-/// absolute zero and at most 31.06 C, TV above absolute zero and F in 0..1.
+/// The CO2 phase, the composition and the isochore of an inclusion whose TH is at most
+/// 31.06 C and F in 0..1.
 Results calculate(const Observations& obs);
 
 }  // namespace modes::chm

@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::string_view kAboveCritical =
     "TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.";
-constexpr std::string_view kThAtAbsoluteZero = "TH IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.";
-constexpr std::string_view kTvAtAbsoluteZero = "TV IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.";
 constexpr std::string_view kFractionOutside = "THE CO2 FRACTION MUST LIE BETWEEN 0 AND 1.";
 
 // Asks for a number until `refusal` has no message for it; a refused answer gets its
@@ -28,13 +26,7 @@ float ask_real_until_accepted(driver::Console& con, std::string_view prompt, Ref
 }
 
 std::string_view th_refusal(float TH) {
-    if (above_critical(TH)) return kAboveCritical;
-    if (at_or_below_absolute_zero(TH)) return kThAtAbsoluteZero;
-    return {};
-}
-
-std::string_view tv_refusal(float TV) {
-    return at_or_below_absolute_zero(TV) ? kTvAtAbsoluteZero : std::string_view{};
+    return above_critical(TH) ? kAboveCritical : std::string_view{};
 }
 
 std::string_view f_refusal(float F) {
@@ -68,7 +60,7 @@ Observations ask_observations(driver::Console& con) {
     con.line({"ENTER THE TEMPERATURE AT WHICH THE CO2 VOLUME"});
     con.line({"FRACTION WAS ESTIMATED, PLEASE. THIS TEMPERATURE"});
     con.line({"SHOULD LIE BETWEEN TH AND 50 DEGREES C."});
-    obs.TV = ask_real_until_accepted(con, " Now Enter Temperature.(Deg C)  : $", tv_refusal);
+    obs.TV = driver::ASKREAL(con, " Now Enter Temperature.(Deg C)  : $");
     con.line({"VALUE ENTERED       : ", obs.TV});
 
     con.set_cursor(21, 0);

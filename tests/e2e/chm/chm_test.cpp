@@ -225,8 +225,6 @@ TEST(ChmEndToEnd, OutOfRangeAnswersAreAskedAgain) {
     const std::string above = " TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.\n";
     const std::string th = "  Now Enter Temperature(Deg C)  : 31.07\n" + above +
                            "  Now Enter Temperature(Deg C)  : 35\n" + above +
-                           "  Now Enter Temperature(Deg C)  : -273.15\n"
-                           " TH IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.\n"
                            "  Now Enter Temperature(Deg C)  : 31.06\n"
                            " VALUE ENTERED       :         31.0600000\n";
     EXPECT_NE(r.out.find(th), std::string::npos) << r.out;
@@ -236,10 +234,8 @@ TEST(ChmEndToEnd, OutOfRangeAnswersAreAskedAgain) {
                          " VALUE  ENTERED  : " +
                          pad40("GAS") + "\n"),
               std::string::npos);
-    const std::string zero = " TV IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.\n";
-    const std::string tv = " Now Enter Temperature.(Deg C)  : -273.15\n" + zero +
-                           " Now Enter Temperature.(Deg C)  : -400\n" + zero +
-                           " Now Enter Temperature.(Deg C)  : 31.06\n"
+    // TV is not checked: the first answer is taken.
+    const std::string tv = " Now Enter Temperature.(Deg C)  : 31.06\n"
                            " VALUE ENTERED       :         31.0600000\n";
     EXPECT_NE(r.out.find(tv), std::string::npos);
     const std::string outside = " THE CO2 FRACTION MUST LIE BETWEEN 0 AND 1.\n";

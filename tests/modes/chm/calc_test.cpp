@@ -32,21 +32,6 @@ TEST(ChmRefusal, ThAboveTheCriticalTemperatureOnly) {
     }
 }
 
-TEST(ChmRefusal, TemperaturesAtOrBelowAbsoluteZero) {
-    const float just_above = std::nextafter(-273.15f, 0.0f);
-    const AcceptCase kCases[] = {
-        {-273.15f, true}, {-273.16f, true}, {-1.0e30f, true}, {just_above, false},
-        {-273.0f, false}, {0.0f, false},    {1000.0f, false},
-    };
-    for (const AcceptCase& c : kCases) {
-        SCOPED_TRACE(testing::Message() << "t = " << c.value);
-        EXPECT_EQ(at_or_below_absolute_zero(c.value), c.refused);
-    }
-    // The first accepted temperature is above 0 K when converted in double precision.
-    EXPECT_GT(double(just_above) + double(273.15f), 0.0);
-    EXPECT_EQ(double(-273.15f) + double(273.15f), 0.0);
-}
-
 TEST(ChmRefusal, FractionWithinZeroToOneInclusive) {
     constexpr AcceptCase kCases[] = {
         {0.0f, false},    {1.0f, false},   {0.5f, false},

@@ -79,18 +79,14 @@ TEST(ChmDialogue, ScreenIsClearedAndPromptsPlacedInOrder) {
 }
 
 TEST(ChmDialogue, RefusedAnswersGetTheirMessageAndTheSamePromptWithoutEcho) {
-    const Captured c = run("FI\n31.07\n-273.15\n31.06\ng\n-300\n31.06\n2\n1\n2\nn\n");
+    const Captured c = run("FI\n31.07\n31.06\ng\n31.06\n2\n1\n2\nn\n");
     const std::string th =
         "  Now Enter Temperature(Deg C)  : 31.07\n"
         " TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.\n"
-        "  Now Enter Temperature(Deg C)  : -273.15\n"
-        " TH IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.\n"
         "  Now Enter Temperature(Deg C)  : 31.06\n"
         " VALUE ENTERED       :         31.0600000\n";
     EXPECT_NE(c.out.find(th), std::string::npos) << c.out;
     const std::string tv =
-        " Now Enter Temperature.(Deg C)  : -300\n"
-        " TV IS AT OR BELOW ABSOLUTE ZERO, -273.15 DEGREES.\n"
         " Now Enter Temperature.(Deg C)  : 31.06\n"
         " VALUE ENTERED       :         31.0600000\n";
     EXPECT_NE(c.out.find(tv), std::string::npos);
