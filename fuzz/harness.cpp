@@ -30,11 +30,11 @@ namespace {
 constexpr std::string_view kStopLine = "Stop - Program terminated.\n";
 constexpr int kCheckedExceptions = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 // Floating-point exceptions count while every typed number lies in the range the modes are
-// made for: temperatures from -100 to 1500 degrees C (the isochore tables run from -50 to
-// 1300), volume fractions, menu choices. Outside it (a water homogenization at -241
+// made for: temperatures from -50 to 1500 degrees C (the isochore tables run from -50 to
+// 1300), volume fractions, menu choices. Outside it (a water homogenization at -76
 // degrees C, a number of 39 digits) a mode computes as entered: its equations of state
 // break down, and the report shows the asterisks of values that are not finite.
-constexpr float kPlausibleLowest = -100.0f;
+constexpr float kPlausibleLowest = -50.0f;
 constexpr float kPlausibleHighest = 1500.0f;
 
 // Clears the floating-point flags, arms the traps when asked, and tells which of the

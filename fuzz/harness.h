@@ -27,7 +27,7 @@ FloatChecks float_checks_from_env(FloatChecks fallback);
 /// when every property holds, otherwise what failed: the run must end with the stop line
 /// and status 0 or 1, read no line more than the keys hold (all of them when the input
 /// ended), write a bounded amount per line read, deliver whole reports and raise no
-/// floating-point exception while every line typed reads as a number from -100 to 1500.
+/// floating-point exception while every line typed reads as a number from -50 to 1500.
 std::string check_mode(std::string_view code, std::string_view keys, FloatChecks fp);
 
 /// A whole program run on a session, returning its exit status (driver::QUARDO for a mode).

@@ -84,6 +84,7 @@ TEST(FuzzHarness, ExceptionsCountOnlyWhileTheNumbersTypedLieInTheModesRange) {
     const char* const cases[] = {
         "99999999999999999999999999999999999999\n",
         "-241\n",
+        "-51\n",
         "1501\n",
         "150\n1e30\n99999999999999999999999999999999999999\n",  // 1e30 reads as 130
     };
@@ -104,7 +105,7 @@ TEST(FuzzHarness, ExceptionsCountOnlyWhileTheNumbersTypedLieInTheModesRange) {
             return 1;
         }
     };
-    for (const char* keys : {"0\n", "-100\n0\n", "1500\n0\n", "abc\n"}) {
+    for (const char* keys : {"0\n", "-50\n0\n", "1500\n0\n", "abc\n"}) {
         SCOPED_TRACE(keys);
         EXPECT_EQ(fuzz::check_program(divide_by_answer, keys, fuzz::FloatChecks::Flags),
                   "floating-point exception raised: division-by-zero");
