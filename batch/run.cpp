@@ -245,7 +245,12 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         const Record& record = csv.records[r];
 
         std::string problem;
-        if (record.fields.size() > header->fields) {
+        // Fields beyond the header are allowed when empty (a spreadsheet's trailing commas);
+        // a value there most often means an unquoted comma in a label.
+        bool beyond = false;
+        for (std::size_t k = header->fields; k < record.fields.size(); ++k)
+            beyond = beyond || !trim(record.fields[k]).empty();
+        if (beyond) {
             problem = "column " + std::to_string(header->fields + 1) +
                       ": more fields than the header has (" + std::to_string(header->fields) +
                       "); a label that holds a comma must be quoted";

@@ -101,7 +101,7 @@ Result run_with_terminal(const std::string& binary, const std::vector<std::strin
     std::vector<char*> argv = argv_of(binary, args, storage);
     int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid < 0) throw std::runtime_error("forkpty failed");
+    if (pid < 0) return Result{{}, {}, kNoTerminal};
     if (pid == 0) {
         // The child: standard error stays on the terminal.
         const int devnull = ::open("/dev/null", O_RDONLY);

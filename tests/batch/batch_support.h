@@ -36,6 +36,9 @@ struct Result {
 Result run(const std::string& binary, const std::vector<std::string>& args, const std::string& input,
         const std::filesystem::path& cwd);
 
+/// Status of a run that could not get a pseudo-terminal.
+inline constexpr int kNoTerminal = -2;
+
 /// Runs a program in `cwd` with standard error on a pseudo-terminal (standard output to a
 /// file, standard input empty).
 Result run_with_terminal(const std::string& binary, const std::vector<std::string>& args,

@@ -270,6 +270,7 @@ TEST(BatchProgress, ShownOnATerminalForLongInputsOnly) {
     batchtest::write_file(dir / "short.csv", hal_rows(300));
 
     const Result long_tty = batchtest::run_with_terminal(QUARDO_BATCH_BINARY, {"hal", "long.csv"}, dir.path());
+    if (long_tty.status == batchtest::kNoTerminal) GTEST_SKIP() << "no pseudo-terminal here";
     EXPECT_EQ(long_tty.status, 0);
     EXPECT_NE(long_tty.err.find("\rquardo-batch: row 2 of 400"), std::string::npos) << long_tty.err;
     EXPECT_NE(long_tty.err.find("\rquardo-batch: row 400 of 400"), std::string::npos);

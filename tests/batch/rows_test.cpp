@@ -155,7 +155,8 @@ TEST(BatchRows, BadRowsAreNamedLeftOutAndCounted) {
 }
 
 TEST(BatchRows, EveryRowUsedGivesStatusZero) {
-    const BatchRun r = run_batch("h2o", "label,TH,notes\nA,150,first\nB,200,\n\n,\n");
+    // A notes column, trailing empty fields, a blank line and a row of empty fields.
+    const BatchRun r = run_batch("h2o", "label,TH,notes\nA,150,first\nB,200,,,\n\n,\n");
     EXPECT_EQ(r.run.status, 0);
     EXPECT_EQ(r.run.err, "quardo-batch: 2 rows, 2 used, 0 left out\n");
 }
