@@ -29,8 +29,8 @@ Inclusion compute(const Row& row) {
     obs.TV = row.number(kTV);
     obs.F = row.number(kF);
     if (!chm::F_accepted(obs.F))
-        row.refuse(kF, "the CO2 fraction " + std::string(row.text(kF)) +
-                           " does not lie between 0 and 1");
+        row.refuse(
+            kF, "the CO2 fraction " + std::string(row.text(kF)) + " does not lie between 0 and 1");
     obs.Fw = 1.0f - obs.F;
 
     const chm::Results res = chm::calculate(obs);
@@ -42,20 +42,16 @@ Inclusion compute(const Row& row) {
         // The report leaves out a Greenwood pressure of exactly 0: not calculated.
         inc.P.insert(inc.P.end(), {x.PMRK, x.PHJG == 0.0 ? Number::none() : Number(x.PHJG)});
     }
-    inc.columns = {liquid ? "liquid" : "gas",
-                   format_number(obs.TH),
-                   format_number(obs.TV),
-                   format_number(obs.F),
-                   format_number(res.comp.XH2O),
-                   format_number(res.comp.XCO2),
-                   format_number(res.comp.DB),
-                   format_number(res.comp.VM)};
+    inc.columns = {liquid ? "liquid" : "gas",    format_number(obs.TH),
+                   format_number(obs.TV),        format_number(obs.F),
+                   format_number(res.comp.XH2O), format_number(res.comp.XCO2),
+                   format_number(res.comp.DB),   format_number(res.comp.VM)};
     return inc;
 }
 
 }  // namespace
 
-const ModeInfo kChmMode{"chm", "CO2 and water", kInputs, kModels, false, {}, kInclusionColumns,
-                        compute};
+const ModeInfo kChmMode{"chm", "CO2 and water",   kInputs, kModels, false,
+                        {},    kInclusionColumns, compute};
 
 }  // namespace batch

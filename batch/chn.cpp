@@ -14,9 +14,9 @@ enum Input : std::size_t { kLabel, kTH, kPhase, kTV, kF, kTm };
 constexpr InputColumn kInputs[] = {{"label"}, {"TH"}, {"phase"}, {"TV"}, {"F"}, {"Tm", true}};
 constexpr std::string_view kPhaseWords[] = {"liquid", "gas", "l", "g"};
 constexpr std::string_view kModels[] = {"PMRK", "HJG", "Bowers-Helgeson"};
-constexpr std::string_view kInclusionColumns[] = {
-    "phase",  "TH_C",    "TV_C",    "F",        "Tm_C",    "XH2O",
-    "XCO2",   "XNaCl",   "W_wtpct", "m_molkg",  "rho_gcm3", "V_cm3mol"};
+constexpr std::string_view kInclusionColumns[] = {"phase",   "TH_C",    "TV_C",     "F",
+                                                  "Tm_C",    "XH2O",    "XCO2",     "XNaCl",
+                                                  "W_wtpct", "m_molkg", "rho_gcm3", "V_cm3mol"};
 
 Inclusion compute(const Row& row) {
     namespace chn = modes::chn;
@@ -31,8 +31,8 @@ Inclusion compute(const Row& row) {
     obs.TV = row.number(kTV);
     obs.F = row.number(kF);
     if (!chn::F_accepted(obs.F))
-        row.refuse(kF, "the CO2 fraction " + std::string(row.text(kF)) +
-                           " does not lie between 0 and 1");
+        row.refuse(
+            kF, "the CO2 fraction " + std::string(row.text(kF)) + " does not lie between 0 and 1");
     obs.Fw = 1.0f - obs.F;
     obs.clathrate = !row.empty(kTm);
     if (obs.clathrate) {
@@ -96,7 +96,7 @@ Inclusion compute(const Row& row) {
 
 }  // namespace
 
-const ModeInfo kChnMode{"chn", "CO2, water and NaCl", kInputs, kModels, false, {},
-                        kInclusionColumns, compute};
+const ModeInfo kChnMode{"chn", "CO2, water and NaCl", kInputs, kModels, false,
+                        {},    kInclusionColumns,     compute};
 
 }  // namespace batch

@@ -28,7 +28,8 @@ Inclusion compute(const Row& row) {
     Inclusion inc;
     inc.report = co2::co2_report(driver::pad40(label), Th, s, rows).text();
     const std::string DL = format_number(s.DL), DV = format_number(s.DV);
-    inc.series = {{0, "liquid", {DL}}, {0, "vapour", {DV}}, {1, "liquid", {DL}}, {1, "vapour", {DV}}};
+    inc.series = {
+        {0, "liquid", {DL}}, {0, "vapour", {DV}}, {1, "liquid", {DL}}, {1, "vapour", {DV}}};
     for (const co2::IsochoreRow& x : rows) {
         inc.T.push_back(x.t);
         inc.P.insert(inc.P.end(), {x.PL, x.PV, x.PML, x.PMV});
@@ -39,7 +40,7 @@ Inclusion compute(const Row& row) {
 
 }  // namespace
 
-const ModeInfo kCo2Mode{"co2",          "pure CO2",        kInputs, kModels, true,
-                        kSeriesColumns, kInclusionColumns, compute};
+const ModeInfo kCo2Mode{"co2", "pure CO2",     kInputs,           kModels,
+                        true,  kSeriesColumns, kInclusionColumns, compute};
 
 }  // namespace batch

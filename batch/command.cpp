@@ -25,22 +25,21 @@ std::string usage() {
         }
         s += "\n";
     }
-    s +=
-        "  hal solid: ice, nacl or clat (clathrate); chn and chm phase: liquid or gas;\n"
-        "  chn Tm: the clathrate melting temperature, empty for CO2 with pure water.\n"
-        "Numbers are decimals such as -12.5: no exponent, no thousands separator.\n"
-        "\n"
-        "Options:\n"
-        "  --reports FILE  every row's report, one after the other (\"-\": standard output)\n"
-        "  --csv FILE      the isochores as a table: one line per inclusion, temperature\n"
-        "                  and equation of state, with composition and density\n"
-        "  --plot FILE     the isochores drawn in P-T space; FILE ends in .svg, .png or .pdf\n"
-        "  --help          this text\n"
-        "\n"
-        "A row that cannot be used (a missing or unreadable value, or one the interactive\n"
-        "mode refuses) is named on standard error with its line, column and reason, and\n"
-        "left out. Exit status: 0 every row used, 2 some rows left out, 1 the command line\n"
-        "or the input could not be used or an output could not be written.\n";
+    s += "  hal solid: ice, nacl or clat (clathrate); chn and chm phase: liquid or gas;\n"
+         "  chn Tm: the clathrate melting temperature, empty for CO2 with pure water.\n"
+         "Numbers are decimals such as -12.5: no exponent, no thousands separator.\n"
+         "\n"
+         "Options:\n"
+         "  --reports FILE  every row's report, one after the other (\"-\": standard output)\n"
+         "  --csv FILE      the isochores as a table: one line per inclusion, temperature\n"
+         "                  and equation of state, with composition and density\n"
+         "  --plot FILE     the isochores drawn in P-T space; FILE ends in .svg, .png or .pdf\n"
+         "  --help          this text\n"
+         "\n"
+         "A row that cannot be used (a missing or unreadable value, or one the interactive\n"
+         "mode refuses) is named on standard error with its line, column and reason, and\n"
+         "left out. Exit status: 0 every row used, 2 some rows left out, 1 the command line\n"
+         "or the input could not be used or an output could not be written.\n";
     return s;
 }
 

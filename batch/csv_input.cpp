@@ -1,9 +1,9 @@
 #include "batch/csv_input.h"
 
+#include <csv.h>
+
 #include <algorithm>
 #include <stdexcept>
-
-#include <csv.h>
 
 namespace batch {
 namespace {
@@ -36,7 +36,7 @@ void on_record_end(int, void* data) {
 }
 
 class Parser {
-public:
+  public:
     Parser() { reset(); }
     ~Parser() { csv_free(&p_); }
     Parser(const Parser&) = delete;
@@ -54,7 +54,7 @@ public:
     int finish(Reader& r) { return csv_fini(&p_, on_field, on_record_end, &r); }
     int error() { return csv_error(&p_); }
 
-private:
+  private:
     csv_parser p_{};
     bool initialised_ = false;
 };

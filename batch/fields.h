@@ -34,7 +34,7 @@ bool same_word(std::string_view a, std::string_view b);
 /// The values of one row, in the order of the mode's input columns; an absent value (a
 /// short row) reads as empty.
 class Row {
-public:
+  public:
     explicit Row(std::span<const std::string_view> values) : values_(values) {}
 
     /// The value as written, without surrounding blanks.
@@ -49,7 +49,7 @@ public:
 
     [[noreturn]] void refuse(std::size_t column, std::string reason) const;
 
-private:
+  private:
     std::span<const std::string_view> values_;
 };
 

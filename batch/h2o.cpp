@@ -42,7 +42,7 @@ Inclusion compute(const Row& row) {
 
 }  // namespace
 
-const ModeInfo kH2oMode{"h2o",        "pure water", kInputs,           kModels, true,
-                        kSeriesColumns, kInclusionColumns, compute};
+const ModeInfo kH2oMode{"h2o", "pure water",   kInputs,           kModels,
+                        true,  kSeriesColumns, kInclusionColumns, compute};
 
 }  // namespace batch

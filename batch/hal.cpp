@@ -14,9 +14,8 @@ constexpr InputColumn kInputs[] = {{"label"}, {"solid"}, {"Tm"}, {"TH"}};
 constexpr std::string_view kSolidWords[] = {"ice", "nacl", "clat"};
 constexpr std::string_view kSolidCodes[] = {"ICE", "NACL", "CLAT"};
 constexpr std::string_view kModels[] = {"Potter-Brown", "Bowers-Helgeson"};
-constexpr std::string_view kInclusionColumns[] = {"solid",   "Tm_C",     "TH_C",
-                                                  "W_wtpct", "X_NaCl",   "m_molkg",
-                                                  "rho_gcm3", "V_cm3mol", "Ph_bar"};
+constexpr std::string_view kInclusionColumns[] = {
+    "solid", "Tm_C", "TH_C", "W_wtpct", "X_NaCl", "m_molkg", "rho_gcm3", "V_cm3mol", "Ph_bar"};
 
 Number optional_number(const std::optional<float>& v) { return v ? Number(*v) : Number::none(); }
 
@@ -29,7 +28,8 @@ Inclusion compute(const Row& row) {
     obs.Tm = row.number(kTm);
     // The interactive mode asks again for such a melting temperature.
     if (!hal::salinity_usable(hal::salinity_W(obs.solid, obs.Tm)))
-        row.refuse(kTm, std::string(row.text(kTm)) + " gives no salinity from 0 to 100 wt% NaCl for " +
+        row.refuse(kTm, std::string(row.text(kTm)) +
+                            " gives no salinity from 0 to 100 wt% NaCl for " +
                             std::string(kSolidWords[solid]));
     obs.TH = row.number(kTH);
 
@@ -43,15 +43,21 @@ Inclusion compute(const Row& row) {
         inc.T.push_back(x.t);
         inc.P.insert(inc.P.end(), {optional_number(x.Ppb), x.Pmrk});
     }
-    inc.columns = {std::string(kSolidWords[solid]), format_number(obs.Tm), format_number(obs.TH),
-                   format_number(p.W),    format_number(p.X),  format_number(p.m),
-                   format_number(p.rho),  format_number(p.V),  format_number(optional_number(p.Ph))};
+    inc.columns = {std::string(kSolidWords[solid]),
+                   format_number(obs.Tm),
+                   format_number(obs.TH),
+                   format_number(p.W),
+                   format_number(p.X),
+                   format_number(p.m),
+                   format_number(p.rho),
+                   format_number(p.V),
+                   format_number(optional_number(p.Ph))};
     return inc;
 }
 
 }  // namespace
 
-const ModeInfo kHalMode{"hal", "water with NaCl", kInputs, kModels, false, {}, kInclusionColumns,
-                        compute};
+const ModeInfo kHalMode{"hal", "water with NaCl", kInputs, kModels, false,
+                        {},    kInclusionColumns, compute};
 
 }  // namespace batch

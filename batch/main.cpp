@@ -1,10 +1,10 @@
 // quardo-batch: a quardo mode's calculation over every row of a CSV file.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "batch/run.h"
 

@@ -62,9 +62,9 @@ struct InputColumn {
 struct ModeInfo {
     std::string_view code;
     std::string_view fluid;
-    std::span<const InputColumn> inputs;        // the first is always the label
-    std::span<const std::string_view> models;   // equations of state, in report order
-    bool isochore_column;                       // the table has an "isochore" column
+    std::span<const InputColumn> inputs;                  // the first is always the label
+    std::span<const std::string_view> models;             // equations of state, in report order
+    bool isochore_column;                                 // the table has an "isochore" column
     std::span<const std::string_view> series_columns;     // per-isochore table columns
     std::span<const std::string_view> inclusion_columns;  // per-inclusion table columns
     /// Computes one row, given as the values of `inputs` in order; throws Refused.

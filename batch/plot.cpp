@@ -1,16 +1,16 @@
 #include "batch/plot.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <iterator>
-#include <memory>
-#include <numbers>
-#include <vector>
-
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <vector>
 
 namespace batch {
 namespace {
@@ -66,7 +66,11 @@ Axis nice_axis(double lo, double hi, int target) {
     const double raw = (hi - lo) / target;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     const double f = raw / magnitude;
-    const double step = (f <= 1.0 ? 1.0 : f <= 2.0 ? 2.0 : f <= 2.5 ? 2.5 : f <= 5.0 ? 5.0 : 10.0) *
+    const double step = (f <= 1.0   ? 1.0
+                         : f <= 2.0 ? 2.0
+                         : f <= 2.5 ? 2.5
+                         : f <= 5.0 ? 5.0
+                                    : 10.0) *
                         magnitude;
     return {std::floor(lo / step) * step, std::ceil(hi / step) * step, step};
 }
@@ -91,7 +95,11 @@ std::string valid_utf8(std::string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        std::size_t n = c < 0x80           ? 1
+                        : (c >> 5) == 0x6  ? 2
+                        : (c >> 4) == 0xE  ? 3
+                        : (c >> 3) == 0x1E ? 4
+                                           : 0;
         bool ok = n > 0 && i + n <= s.size() && !(c < 0x20 && c != '\t');
         for (std::size_t k = 1; ok && k < n; ++k)
             ok = (static_cast<unsigned char>(s[i + k]) >> 6) == 0x2;
@@ -171,16 +179,18 @@ Extent extent_of(const ModeInfo& mode, std::span<const PlotItem> items) {
 }
 
 class Frame {
-public:
+  public:
     Frame(Axis x, Axis y) : x_(x), y_(y) {}
-    double px(double T) const { return kLeft + (T - x_.lo) / (x_.hi - x_.lo) * (kPlotRight - kLeft); }
+    double px(double T) const {
+        return kLeft + (T - x_.lo) / (x_.hi - x_.lo) * (kPlotRight - kLeft);
+    }
     double py(double P) const {
         return kPlotBottom - (P - y_.lo) / (y_.hi - y_.lo) * (kPlotBottom - kTop);
     }
     const Axis& x() const { return x_; }
     const Axis& y() const { return y_; }
 
-private:
+  private:
     Axis x_;
     Axis y_;
 };
@@ -260,8 +270,8 @@ void draw_curves(cairo_t* cr, const Frame& f, std::span<const PlotItem> items) {
             if (run == 1) cairo_line_to(cr, last_x, last_y);
             if (points == 0) continue;
             cairo_set_source_rgb(cr, c.r, c.g, c.b);
-            cairo_set_line_width(cr, inc.series[s].isochore == "vapour" ? kThinCurveWidth
-                                                                        : kCurveWidth);
+            cairo_set_line_width(
+                cr, inc.series[s].isochore == "vapour" ? kThinCurveWidth : kCurveWidth);
             set_dash(cr, inc.series[s].model);
             cairo_stroke(cr);
         }
@@ -280,7 +290,8 @@ void draw_legend(cairo_t* cr, const ModeInfo& mode, const Extent& e,
     for (bool used : e.models_used) models += used ? 1 : 0;
     const double lower_block =
         (models + 2) * kLineHeight + (mode.isochore_column ? 4 * kLineHeight : 0.0);
-    const auto room = std::size_t(std::max(1.0, (kPlotBottom - y - lower_block) / kLineHeight - 1.0));
+    const auto room =
+        std::size_t(std::max(1.0, (kPlotBottom - y - lower_block) / kLineHeight - 1.0));
 
     cairo_set_dash(cr, nullptr, 0, 0.0);
     cairo_set_font_size(cr, kFontSize);
@@ -288,8 +299,7 @@ void draw_legend(cairo_t* cr, const ModeInfo& mode, const Extent& e,
         set_ink(cr);
         cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
         show_text(cr, text, x, y, Align::Left);
-        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                               CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         y += kLineHeight;
     };
 
@@ -301,8 +311,7 @@ void draw_legend(cairo_t* cr, const ModeInfo& mode, const Extent& e,
         cairo_rectangle(cr, x, y - 7.0, 22.0, 7.0);
         cairo_fill(cr);
         set_ink(cr);
-        show_text(cr, fit_text(cr, valid_utf8(items[i].label), text_room), text_x, y,
-                  Align::Left);
+        show_text(cr, fit_text(cr, valid_utf8(items[i].label), text_room), text_x, y, Align::Left);
         y += kLineHeight;
     }
     if (shown < items.size()) {
@@ -352,8 +361,8 @@ void draw(cairo_t* cr, const ModeInfo& mode, std::span<const PlotItem> items) {
 
     const Extent e = extent_of(mode, items);
     const Axis x = e.empty() ? Axis{0.0, 1300.0, 100.0} : nice_axis(e.tmin, e.tmax, 8);
-    const Axis y = e.empty() ? Axis{0.0, 1000.0, 100.0}
-                             : nice_axis(std::min(0.0, e.pmin), e.pmax, 8);
+    const Axis y =
+        e.empty() ? Axis{0.0, 1000.0, 100.0} : nice_axis(std::min(0.0, e.pmin), e.pmax, 8);
     const Frame f(x, y);
 
     set_ink(cr);
@@ -409,10 +418,12 @@ std::string draw_plot(std::FILE* file, PlotFormat format, const ModeInfo& mode,
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface;
     switch (format) {
         case PlotFormat::Svg:
-            surface.reset(cairo_svg_surface_create_for_stream(write_to_file, file, kWidth, kHeight));
+            surface.reset(
+                cairo_svg_surface_create_for_stream(write_to_file, file, kWidth, kHeight));
             break;
         case PlotFormat::Pdf:
-            surface.reset(cairo_pdf_surface_create_for_stream(write_to_file, file, kWidth, kHeight));
+            surface.reset(
+                cairo_pdf_surface_create_for_stream(write_to_file, file, kWidth, kHeight));
             break;
         case PlotFormat::Png:
             surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(kWidth * kPngScale),

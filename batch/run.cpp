@@ -22,7 +22,7 @@ std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // An output file of the batch, or standard output for "-"; the first failure is kept.
 class Output {
-public:
+  public:
     Output() = default;
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
@@ -59,7 +59,7 @@ public:
         return error_ == 0 ? std::string() : std::string(std::strerror(error_));
     }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     std::string name_;
     int error_ = 0;
@@ -88,9 +88,12 @@ std::optional<std::string> read_input(const std::string& name, std::string& reas
 
 // Messages on standard error, clearing the progress line first when one is shown.
 class Messages {
-public:
+  public:
     Messages(std::FILE* err, std::string source, bool progress, std::size_t total)
-        : err_(err), source_(std::move(source)), progress_(progress), total_(total),
+        : err_(err),
+          source_(std::move(source)),
+          progress_(progress),
+          total_(total),
           step_(total / 200 > 0 ? total / 200 : 1) {}
 
     void row(std::size_t line, std::string_view text) {
@@ -109,7 +112,7 @@ public:
         shown_ = false;
     }
 
-private:
+  private:
     std::FILE* err_;
     std::string source_;
     bool progress_;
@@ -134,8 +137,8 @@ std::string mode_columns(const ModeInfo& mode) {
 
 // Where each of the mode's input columns stands in the header.
 struct Header {
-    std::vector<std::size_t> index;      // per mode input: field number, or kAbsent
-    std::vector<std::string> names;      // per mode input: the name as the header writes it
+    std::vector<std::size_t> index;  // per mode input: field number, or kAbsent
+    std::vector<std::string> names;  // per mode input: the name as the header writes it
     std::size_t fields = 0;
 };
 
@@ -204,7 +207,8 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
     if (!options.plot.empty()) {
         format = plot_format(options.plot);
         if (!format) {
-            std::fprintf(err, "quardo-batch: the plot file name must end in .svg, .png or .pdf: %s\n",
+            std::fprintf(err,
+                         "quardo-batch: the plot file name must end in .svg, .png or .pdf: %s\n",
                          options.plot.c_str());
             return kNotRun;
         }
@@ -213,7 +217,8 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         Output* out;
         const std::string* name;
         const char* mode;
-    } outputs[] = {{&reports, &options.reports, "w"}, {&table, &options.csv, "w"},
+    } outputs[] = {{&reports, &options.reports, "w"},
+                   {&table, &options.csv, "w"},
                    {&plot, &options.plot, "wb"}};
     for (const auto& o : outputs) {
         if (o.name->empty()) continue;
@@ -271,8 +276,9 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
             try {
                 inc = mode->compute(Row(values));
             } catch (const Refused& refused) {
-                problem = column_text(header->index[refused.column], header->names[refused.column]) +
-                          ": " + refused.reason;
+                problem =
+                    column_text(header->index[refused.column], header->names[refused.column]) +
+                    ": " + refused.reason;
             } catch (const std::exception& e) {
                 problem = std::string("the calculation failed: ") + e.what();
             }

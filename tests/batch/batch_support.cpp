@@ -1,16 +1,16 @@
 #include "tests/batch/batch_support.h"
 
-#include <cerrno>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 extern char** environ;
 
@@ -68,8 +68,8 @@ int wait_for(pid_t pid, int timeout_seconds) {
 
 }  // namespace
 
-Result run(const std::string& binary, const std::vector<std::string>& args, const std::string& input,
-        const std::filesystem::path& cwd) {
+Result run(const std::string& binary, const std::vector<std::string>& args,
+           const std::string& input, const std::filesystem::path& cwd) {
     TempDir io;
     write_file(io / "stdin", input);
     std::vector<std::string> storage;
@@ -94,7 +94,7 @@ Result run(const std::string& binary, const std::vector<std::string>& args, cons
 }
 
 Result run_with_terminal(const std::string& binary, const std::vector<std::string>& args,
-                      const std::filesystem::path& cwd) {
+                         const std::filesystem::path& cwd) {
     TempDir io;
     const std::string out = (io / "stdout").string();
     std::vector<std::string> storage;
@@ -134,7 +134,7 @@ Result batch(const std::vector<std::string>& args, const std::filesystem::path& 
 }
 
 Result interactive(const std::string& mode, const std::string& answers,
-                const std::filesystem::path& cwd) {
+                   const std::filesystem::path& cwd) {
     return run(QUARDO_BINARY, {mode}, answers, cwd);
 }
 

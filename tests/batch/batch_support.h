@@ -11,7 +11,7 @@ namespace batchtest {
 
 /// A fresh temporary folder, removed with its contents when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -19,7 +19,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -33,8 +33,8 @@ struct Result {
 };
 
 /// Runs a program in `cwd` with `input` on standard input.
-Result run(const std::string& binary, const std::vector<std::string>& args, const std::string& input,
-        const std::filesystem::path& cwd);
+Result run(const std::string& binary, const std::vector<std::string>& args,
+           const std::string& input, const std::filesystem::path& cwd);
 
 /// Status of a run that could not get a pseudo-terminal.
 inline constexpr int kNoTerminal = -2;
@@ -42,13 +42,13 @@ inline constexpr int kNoTerminal = -2;
 /// Runs a program in `cwd` with standard error on a pseudo-terminal (standard output to a
 /// file, standard input empty).
 Result run_with_terminal(const std::string& binary, const std::vector<std::string>& args,
-                      const std::filesystem::path& cwd);
+                         const std::filesystem::path& cwd);
 
 /// quardo-batch with arguments, in `cwd`.
 Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd);
 /// The interactive quardo in mode `mode` with an answers text, in `cwd`.
 Result interactive(const std::string& mode, const std::string& answers,
-                const std::filesystem::path& cwd);
+                   const std::filesystem::path& cwd);
 
 std::vector<std::string> lines_of(const std::string& text);
 std::size_t count_of(const std::string& text, const std::string& needle);

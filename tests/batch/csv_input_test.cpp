@@ -1,11 +1,11 @@
 // The batch's CSV reader: quoting, line ends, line numbers and unreadable records.
 
+#include "batch/csv_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "batch/csv_input.h"
 
 namespace {
 
@@ -23,9 +23,14 @@ const CsvCase kCases[] = {
     {"CRLF", "a,b\r\n1,2\r\n3,4\r\n", {1, 2, 3}, {{"a", "b"}, {"1", "2"}, {"3", "4"}}},
     {"CR only", "a,b\r1,2\r", {1, 2}, {{"a", "b"}, {"1", "2"}}},
     {"no final line end", "a,b\n1,2", {1, 2}, {{"a", "b"}, {"1", "2"}}},
-    {"quoted comma", "label,x\n\"Qtz 3, core\",5\n", {1, 2}, {{"label", "x"}, {"Qtz 3, core", "5"}}},
+    {"quoted comma",
+     "label,x\n\"Qtz 3, core\",5\n",
+     {1, 2},
+     {{"label", "x"}, {"Qtz 3, core", "5"}}},
     {"doubled quote", "label\n\"the \"\"big\"\" one\"\n", {1, 2}, {{"label"}, {"the \"big\" one"}}},
-    {"line break inside quotes", "l,x\n\"two\nlines\",1\nnext,2\n", {1, 2, 4},
+    {"line break inside quotes",
+     "l,x\n\"two\nlines\",1\nnext,2\n",
+     {1, 2, 4},
      {{"l", "x"}, {"two\nlines", "1"}, {"next", "2"}}},
     {"blank lines skipped", "a\n\n1\r\n\r\n   \n2\n", {1, 3, 6}, {{"a"}, {"1"}, {"2"}}},
     {"empty rows skipped", "a,b\n,\n1,2\n, ,\n", {1, 3}, {{"a", "b"}, {"1", "2"}}},

@@ -16,9 +16,9 @@ TEST(BatchExamples, EveryExampleRunsInItsMode) {
         const std::string mode = entry.path().stem().string();
         SCOPED_TRACE(mode);
         batchtest::TempDir dir;
-        const batchtest::Result r = batchtest::batch(
-            {mode, entry.path().string(), "--reports", "r.txt", "--csv", "t.csv", "--plot", "p.svg"},
-            dir.path());
+        const batchtest::Result r = batchtest::batch({mode, entry.path().string(), "--reports",
+                                                      "r.txt", "--csv", "t.csv", "--plot", "p.svg"},
+                                                     dir.path());
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find(" used, 0 left out\n"), std::string::npos) << r.err;
         EXPECT_FALSE(batchtest::read_file(dir / "r.txt").empty());

@@ -1,13 +1,14 @@
 // Strict reading of row values: what a number column accepts, and that an accepted text
 // has the value the interactive program's keyboard reader gives it.
 
+#include "batch/fields.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <string>
 
-#include "batch/fields.h"
 #include "driver/promptio.h"
 
 namespace {
@@ -17,8 +18,8 @@ struct AcceptedCase {
     float value;
 };
 constexpr AcceptedCase kAccepted[] = {
-    {"25", 25.0f},   {"-3.5", -3.5f}, {"+7", 7.0f},        {"  12.5 ", 12.5f},
-    {".5", 0.5f},    {"5.", 5.0f},    {"-21.2", -21.2f},   {"0", 0.0f},
+    {"25", 25.0f},   {"-3.5", -3.5f},     {"+7", 7.0f},        {"  12.5 ", 12.5f},
+    {".5", 0.5f},    {"5.", 5.0f},        {"-21.2", -21.2f},   {"0", 0.0f},
     {"-0.0", -0.0f}, {"374.14", 374.14f}, {"\t150\t", 150.0f}, {"0.3", 0.3f},
 };
 

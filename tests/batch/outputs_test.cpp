@@ -25,7 +25,8 @@ std::vector<std::string> fields_of(const std::string& line) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = line.find(',', start);
-        f.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        f.push_back(
+            line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) return f;
         start = comma + 1;
     }
@@ -217,7 +218,8 @@ TEST(BatchPlot, SvgHoldsOnePathPerInclusionAndModel) {
         for (const svgtest::StrokedPath& p : curves) {
             colours.insert(p.stroke);
             dashes.insert(p.dasharray);
-            EXPECT_TRUE(styles.insert({p.stroke, p.dasharray + "/" + std::to_string(p.width)}).second)
+            EXPECT_TRUE(
+                styles.insert({p.stroke, p.dasharray + "/" + std::to_string(p.width)}).second)
                 << "two paths of one style";
             EXPECT_EQ(p.d.find("nan"), std::string::npos);
             EXPECT_EQ(p.d.find("inf"), std::string::npos);
@@ -269,7 +271,8 @@ TEST(BatchProgress, ShownOnATerminalForLongInputsOnly) {
     batchtest::write_file(dir / "long.csv", hal_rows(400));
     batchtest::write_file(dir / "short.csv", hal_rows(300));
 
-    const Result long_tty = batchtest::run_with_terminal(QUARDO_BATCH_BINARY, {"hal", "long.csv"}, dir.path());
+    const Result long_tty =
+        batchtest::run_with_terminal(QUARDO_BATCH_BINARY, {"hal", "long.csv"}, dir.path());
     if (long_tty.status == batchtest::kNoTerminal) GTEST_SKIP() << "no pseudo-terminal here";
     EXPECT_EQ(long_tty.status, 0);
     EXPECT_NE(long_tty.err.find("\rquardo-batch: row 2 of 400"), std::string::npos) << long_tty.err;
@@ -278,7 +281,8 @@ TEST(BatchProgress, ShownOnATerminalForLongInputsOnly) {
     EXPECT_NE(long_tty.err.find("\r\033[Kquardo-batch: 400 rows, 400 used, 0 left out"),
               std::string::npos);
 
-    const Result short_tty = batchtest::run_with_terminal(QUARDO_BATCH_BINARY, {"hal", "short.csv"}, dir.path());
+    const Result short_tty =
+        batchtest::run_with_terminal(QUARDO_BATCH_BINARY, {"hal", "short.csv"}, dir.path());
     EXPECT_EQ(short_tty.status, 0);
     EXPECT_EQ(short_tty.err.find("row "), std::string::npos);
 

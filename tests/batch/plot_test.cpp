@@ -1,5 +1,7 @@
 // The isochore plot: formats, colours, and the paths an SVG file holds.
 
+#include "batch/plot.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "batch/mode.h"
-#include "batch/plot.h"
 #include "tests/batch/batch_support.h"
 #include "tests/batch/svg_paths.h"
 
@@ -71,8 +72,8 @@ std::vector<svgtest::StrokedPath> curves_of(const std::vector<batch::PlotItem>& 
 
 TEST(BatchPlot, OnePathPerIsochoreWithItsGapsAsSubpaths) {
     // First inclusion: PMRK everywhere; HJG at rows 1, 2 and 4 (a gap at 3, a lone value).
-    const batch::Inclusion a = chn_like(
-        {{true, false}, {true, true}, {true, true}, {true, false}, {true, true}}, {0, 1});
+    const batch::Inclusion a =
+        chn_like({{true, false}, {true, true}, {true, true}, {true, false}, {true, true}}, {0, 1});
     // Second: the clathrate model, values missing at both ends.
     const batch::Inclusion b = chn_like({{false}, {true}, {true}, {false}}, {2});
     // Third: no value at all, so no path.
@@ -94,8 +95,9 @@ TEST(BatchPlot, VapourIsochoresAreThinner) {
     batch::Inclusion inc;
     inc.series = {{0, "liquid", {}}, {0, "vapour", {}}, {1, "liquid", {}}, {1, "vapour", {}}};
     inc.T = {batch::Number(150.0f), batch::Number(200.0f)};
-    inc.P = {batch::Number(5.0f), batch::Number(5.0f), batch::Number(5.0f), batch::Number(5.0f),
-             batch::Number(500.0f), batch::Number(7.0f), batch::Number(480.0f), batch::Number(7.0f)};
+    inc.P = {batch::Number(5.0f),   batch::Number(5.0f),   batch::Number(5.0f),
+             batch::Number(5.0f),   batch::Number(500.0f), batch::Number(7.0f),
+             batch::Number(480.0f), batch::Number(7.0f)};
     const std::vector<svgtest::StrokedPath> curves = curves_of({{"w", &inc}}, batch::kH2oMode);
     ASSERT_EQ(curves.size(), 4u);
     EXPECT_GT(curves[0].width, curves[1].width);

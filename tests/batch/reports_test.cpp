@@ -88,7 +88,8 @@ const std::vector<ModeCase>& cases() {
              {"clat liquid,20,LIQUID,22,0.4,5", chn("clat liquid", "20", "l", "22", "0.4", "5")},
              {"clat gas,28,g,28,0.8,8", chn("clat gas", "28", "g", "28", "0.8", "8")},
              {"th zero,0,l,10,0.2,-2", chn("th zero", "0", "l", "10", "0.2", "-2")},
-             {"\"all water, no co2\",10,liquid,20,0,", chn("all water, no co2", "10", "l", "20", "0", "")},
+             {"\"all water, no co2\",10,liquid,20,0,",
+              chn("all water, no co2", "10", "l", "20", "0", "")},
          }},
         {"chm",
          "label,TH,phase,TV,F",
@@ -110,7 +111,8 @@ TEST(BatchReports, EqualTheInteractiveReportsByteForByte) {
         std::string csv = m.header + "\n";
         for (const Inclusion& inc : m.inclusions) csv += inc.csv_row + "\n";
         batchtest::write_file(dir / "input.csv", csv);
-        const batchtest::Result b = batchtest::batch({m.mode, "input.csv", "--reports", "all.txt"}, dir.path());
+        const batchtest::Result b =
+            batchtest::batch({m.mode, "input.csv", "--reports", "all.txt"}, dir.path());
         ASSERT_EQ(b.status, 0) << b.err;
         const std::string batch_reports = batchtest::read_file(dir / "all.txt");
 
@@ -118,7 +120,8 @@ TEST(BatchReports, EqualTheInteractiveReportsByteForByte) {
         for (const Inclusion& inc : m.inclusions) {
             SCOPED_TRACE(inc.csv_row);
             TempDir run_dir;
-            const batchtest::Result q = batchtest::interactive(m.mode, to_file(inc.answers), run_dir.path());
+            const batchtest::Result q =
+                batchtest::interactive(m.mode, to_file(inc.answers), run_dir.path());
             ASSERT_EQ(q.status, 0) << q.out;
             const std::string report = batchtest::read_file(run_dir / "report.txt");
             ASSERT_FALSE(report.empty());

@@ -57,14 +57,16 @@ std::vector<std::string> table_labels(const std::string& table) {
 }
 
 TEST(BatchRows, QuotedLabelWithCommaAndCrlfLineEndsAreRead) {
-    const BatchRun lf = run_batch("hal", "label,solid,Tm,TH\n\"Qtz 3, core\",ice,-5,150\nB,nacl,250,300\n");
+    const BatchRun lf =
+        run_batch("hal", "label,solid,Tm,TH\n\"Qtz 3, core\",ice,-5,150\nB,nacl,250,300\n");
     const BatchRun crlf =
         run_batch("hal", "label,solid,Tm,TH\r\n\"Qtz 3, core\",ice,-5,150\r\nB,nacl,250,300\r\n");
     for (const BatchRun* r : {&lf, &crlf}) {
         EXPECT_EQ(r->run.status, 0) << r->run.err;
         EXPECT_EQ(r->run.err, "quardo-batch: 2 rows, 2 used, 0 left out\n");
         EXPECT_EQ(report_count(r->reports), 2u);
-        EXPECT_NE(r->reports.find("\n Qtz 3, core                             \n"), std::string::npos);
+        EXPECT_NE(r->reports.find("\n Qtz 3, core                             \n"),
+                  std::string::npos);
         // The table quotes the label again.
         EXPECT_NE(r->table.find("\n\"Qtz 3, core\",200,Potter-Brown,"), std::string::npos);
     }
@@ -81,44 +83,60 @@ struct BadRowCase {
 };
 
 const BadRowCase kBadRows[] = {
-    {"non-numeric value", "hal",
+    {"non-numeric value",
+     "hal",
      "label,solid,Tm,TH\nA,ice,-5,150\nB,ice,abc,150\nC,ice,-3,1.5e2\n",
      {"in.csv:3: column 3 (Tm): not a decimal number: \"abc\"",
       "in.csv:4: column 4 (TH): not a decimal number: \"1.5e2\" (write it without an exponent)",
       "quardo-batch: 3 rows, 1 used, 2 left out"},
      {"A"}},
-    {"missing value and short row", "hal",
+    {"missing value and short row",
+     "hal",
      "label,solid,Tm,TH\nA,ice,,150\nB,ice,-5\nC,ice,-5,150\n",
-     {"in.csv:2: column 3 (Tm): no value", "in.csv:3: column 4 (TH): missing: the row has only 3 fields",
+     {"in.csv:2: column 3 (Tm): no value",
+      "in.csv:3: column 4 (TH): missing: the row has only 3 fields",
       "quardo-batch: 3 rows, 1 used, 2 left out"},
      {"C"}},
-    {"unknown solid", "hal", "label,solid,Tm,TH\nA,salt,-5,150\nB,ice,-5,150\n",
+    {"unknown solid",
+     "hal",
+     "label,solid,Tm,TH\nA,salt,-5,150\nB,ice,-5,150\n",
      {"in.csv:2: column 2 (solid): must be ice, nacl or clat, not \"salt\"",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
-    {"refused melting temperature", "hal", "label,solid,Tm,TH\nA,ice,5,150\nB,ice,-5,150\n",
+    {"refused melting temperature",
+     "hal",
+     "label,solid,Tm,TH\nA,ice,5,150\nB,ice,-5,150\n",
      {"in.csv:2: column 3 (Tm): 5 gives no salinity from 0 to 100 wt% NaCl for ice",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
-    {"unquoted comma in a label", "hal", "label,solid,Tm,TH\nQtz 3, core,ice,-5,150\nB,ice,-5,150\n",
+    {"unquoted comma in a label",
+     "hal",
+     "label,solid,Tm,TH\nQtz 3, core,ice,-5,150\nB,ice,-5,150\n",
      {"in.csv:2: column 5: more fields than the header has (4); a label that holds a comma must "
       "be quoted",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
-    {"stray quote", "hal", "label,solid,Tm,TH\nA 5\",ice,-5,150\nB,ice,-5,150\n",
+    {"stray quote",
+     "hal",
+     "label,solid,Tm,TH\nA 5\",ice,-5,150\nB,ice,-5,150\n",
      {"in.csv:2: column 1: a quote inside an unquoted field (quote the whole field and double the "
       "quote)",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
-    {"h2o above the critical temperature", "h2o", "label,TH\nA,374.15\nB,374.14\n",
+    {"h2o above the critical temperature",
+     "h2o",
+     "label,TH\nA,374.15\nB,374.14\n",
      {"in.csv:2: column 2 (TH): 374.15 is above the critical temperature of water, 374.14 °C",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
-    {"co2 above the critical temperature", "co2", "label,Th\nA,31.07\nB,31.06\n",
+    {"co2 above the critical temperature",
+     "co2",
+     "label,Th\nA,31.07\nB,31.06\n",
      {"in.csv:2: column 2 (Th): 31.07 is above the critical temperature of CO2, 31.06 °C",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
-    {"chn refusals", "chn",
+    {"chn refusals",
+     "chn",
      "label,TH,phase,TV,F,Tm\nA,31.5,l,35,0.3,\nB,20,l,25,1.5,\nC,20,l,25,0.3,12\nD,20,x,25,0.3,\n"
      "E,20,l,25,0.3,5\n",
      {"in.csv:2: column 2 (TH): 31.5 is above the critical temperature of CO2, 31.06 °C",
@@ -128,13 +146,16 @@ const BadRowCase kBadRows[] = {
       "in.csv:5: column 3 (phase): must be liquid, gas, l or g, not \"x\"",
       "quardo-batch: 5 rows, 1 used, 4 left out"},
      {"E"}},
-    {"chm refusals", "chm",
+    {"chm refusals",
+     "chm",
      "label,TH,phase,TV,F\nA,32,l,35,0.3\nD,20,l,25,-0.1\nE,20,l,25,0.3\n",
      {"in.csv:2: column 2 (TH): 32 is above the critical temperature of CO2, 31.06 °C",
       "in.csv:3: column 5 (F): the CO2 fraction -0.1 does not lie between 0 and 1",
       "quardo-batch: 3 rows, 1 used, 2 left out"},
      {"E"}},
-    {"label with a line break", "h2o", "label,TH\n\"two\nlines\",150\nB,150\n",
+    {"label with a line break",
+     "h2o",
+     "label,TH\n\"two\nlines\",150\nB,150\n",
      {"in.csv:2: column 1 (label): a label cannot hold a line break",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
@@ -166,8 +187,9 @@ TEST(BatchRows, HeaderOnlyIsAnEmptyBatch) {
     EXPECT_EQ(r.run.status, 0);
     EXPECT_EQ(r.run.err, "quardo-batch: 0 rows, 0 used, 0 left out\n");
     EXPECT_EQ(r.reports, "");
-    EXPECT_EQ(r.table, "label,T_C,model,P_bar,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,rho_gcm3,"
-                       "V_cm3mol,Ph_bar\n");
+    EXPECT_EQ(r.table,
+              "label,T_C,model,P_bar,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,rho_gcm3,"
+              "V_cm3mol,Ph_bar\n");
 }
 
 struct UnreadableCase {
@@ -178,18 +200,27 @@ struct UnreadableCase {
 };
 
 const UnreadableCase kUnreadable[] = {
-    {"missing header column", {"hal", "in.csv"}, "label,solid,Tm\nA,ice,-5\n",
+    {"missing header column",
+     {"hal", "in.csv"},
+     "label,solid,Tm\nA,ice,-5\n",
      "in.csv:1: the header has no column \"TH\"; mode hal reads the columns label, solid, Tm, TH"},
-    {"header column twice", {"h2o", "in.csv"}, "label,TH,th\nA,1,2\n",
+    {"header column twice",
+     {"h2o", "in.csv"},
+     "label,TH,th\nA,1,2\n",
      "in.csv:1: column 3: the header names \"th\" a second time"},
     {"empty file", {"h2o", "in.csv"}, "", "in.csv: no header row"},
-    {"unreadable header", {"h2o", "in.csv"}, "lab\"el,TH\nA,1\n", "in.csv:1: the header row cannot be read"},
+    {"unreadable header",
+     {"h2o", "in.csv"},
+     "lab\"el,TH\nA,1\n",
+     "in.csv:1: the header row cannot be read"},
     {"no such file", {"h2o", "missing.csv"}, "label,TH\n", "cannot read missing.csv"},
     {"unknown mode", {"xyz", "in.csv"}, "label,TH\n", "unknown mode \"xyz\""},
     {"plot format", {"h2o", "in.csv", "--plot", "p.gif"}, "label,TH\n", ".svg, .png or .pdf"},
     {"unknown option", {"h2o", "in.csv", "--pdf", "x"}, "label,TH\n", "unknown option --pdf"},
     {"no input", {"h2o"}, "label,TH\n", "a mode and an input file are needed"},
-    {"unwritable report", {"h2o", "in.csv", "--reports", "no/such/folder/r.txt"}, "label,TH\nA,150\n",
+    {"unwritable report",
+     {"h2o", "in.csv", "--reports", "no/such/folder/r.txt"},
+     "label,TH\nA,150\n",
      "cannot write no/such/folder/r.txt"},
 };
 

@@ -1,10 +1,10 @@
 #include "tests/batch/svg_paths.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace svgtest {
 namespace {
@@ -61,8 +61,9 @@ void collect(xmlNode* node, std::vector<StrokedPath>& out) {
 }  // namespace
 
 std::optional<std::vector<StrokedPath>> stroked_paths(const std::string& file) {
-    xmlDoc* doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                                         XML_PARSE_NOWARNING | XML_PARSE_HUGE);
+    xmlDoc* doc =
+        xmlReadFile(file.c_str(), nullptr,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
     if (doc == nullptr) return std::nullopt;
     xmlNode* root = xmlDocGetRootElement(doc);
     if (root == nullptr || !named(root, "svg")) {

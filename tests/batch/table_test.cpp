@@ -1,5 +1,7 @@
 // The isochore table: quoting, the header of each mode, and which values become lines.
 
+#include "batch/table.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "batch/mode.h"
-#include "batch/table.h"
 
 namespace {
 
