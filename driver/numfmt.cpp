@@ -28,29 +28,47 @@ bool increment(std::string& digits) {
     return true;
 }
 
+// Digits after the leading one in the exact decimal expansion of a (finite, non-zero),
+// given X, the decimal exponent of its leading digit: a = M 2^E with M odd has X - E + 1
+// significant digits when E < 0, and at most X + 1 otherwise.
+int exact_fraction_digits(double a, int X) {
+    int e = 0;
+    double m = std::frexp(a, &e);  // a = m 2^e, 0.5 <= m < 1
+    auto M = static_cast<unsigned long long>(std::ldexp(m, 53));
+    int E = e - 53;
+    while ((M & 1u) == 0) {
+        M >>= 1;
+        ++E;
+    }
+    return E < 0 ? X - E : X;
+}
+
 // Exact decimal digits of |v| (v finite, non-zero) to `count` significant digits, not
 // rounded: the first `count` digits of the exact expansion. Returns the exponent X with
 // |v| = d1.d2d3... x 10^X.
 int leading_digits(double a, int count, std::string& out) {
-    // printf rounds at the last requested digit; ask for more and check that no carry
-    // from the hidden tail can have reached the digits we keep.
+    // printf rounds at the last requested digit; ask for more, and print the exact
+    // expansion instead whenever a carry from the hidden tail could have reached the
+    // digits we keep.
     char buf[1200];
     int prec = count + 24;
     std::snprintf(buf, sizeof buf, "%.*e", prec, a);
-    bool tail_zero = true;
-    for (int i = count + 1; i < prec + 2 && tail_zero; ++i)
-        if (buf[i] != '0') tail_zero = false;
-    if (tail_zero) {
-        // Possibly a carry, or an exact short decimal: use the exact expansion (every
-        // double has at most 767 significant digits).
-        prec = 800;
-        std::snprintf(buf, sizeof buf, "%.*e", prec, a);
+    int X = std::atoi(std::strchr(buf, 'e') + 1);
+    int exact = exact_fraction_digits(a, X);
+    if (exact > prec) {
+        bool tail_zero = true;
+        for (int i = count + 1; i < prec + 2 && tail_zero; ++i)
+            if (buf[i] != '0') tail_zero = false;
+        if (tail_zero) {
+            // X may be one too high after a carry; one more digit covers that.
+            std::snprintf(buf, sizeof buf, "%.*e", exact + 1, a);
+            X = std::atoi(std::strchr(buf, 'e') + 1);
+        }
     }
     out.clear();
     out.push_back(buf[0]);
     for (int i = 2; int(out.size()) < count; ++i) out.push_back(buf[i]);
-    const char* e = std::strchr(buf, 'e');
-    return std::atoi(e + 1);
+    return X;
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ namespace {
 // crossover weight is exactly 1 for r above about 120, so a runaway reported with
 // R >= 1e50 leaves the blend to the general equation alone.
 constexpr double kRunaway = 1e50;
+// Far past the r beyond which the crossover weight is exactly 1: the iteration has left
+// the near-critical region and its further steps cannot change the blended pressure.
+constexpr double kWeightOne = 1e6;
 
 bool within(double v) { return std::fabs(v) <= kRunaway; }
 
@@ -71,7 +74,7 @@ PspSolution PSP(double T, double RHO) {
         // divide by zero in J21).
         if (r <= 0.0) r = double(1e-20f);
         theta = theta + dtheta;
-        if (!within(r) || !within(theta)) {
+        if (!within(r) || !within(theta) || r > kWeightOne) {
             runaway = true;
             break;
         }

@@ -138,7 +138,7 @@ TEST(Psp, StepThroughZeroRestartsFromTinyR) {
 
 TEST(Psp, RunawayIsStoppedBeforeAnythingOverflows) {
     // From the fixed start the iteration runs away at 0 C and the saturated liquid
-    // density; r passes 1e50.
+    // density; it is stopped and reported with r at least 1e50.
     const double T = double(0.0f) + double(273.15f);
     const double rho = eos::co2::CO2SAT(T).DL;
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -147,7 +147,7 @@ TEST(Psp, RunawayIsStoppedBeforeAnythingOverflows) {
     EXPECT_TRUE(s.runaway);
     EXPECT_FALSE(s.converged);
     EXPECT_TRUE(std::isfinite(s.R));
-    EXPECT_GT(s.R, 1e50);
+    EXPECT_GE(s.R, 1e50);
     EXPECT_TRUE(std::isfinite(s.theta));
     EXPECT_EQ(s.P, 0.0);
 }
