@@ -210,6 +210,8 @@ TEST(BatchPlot, SvgHoldsOnePathPerInclusionAndModel) {
         for (const svgtest::StrokedPath& p : *o.paths)
             if (!svgtest::is_grey(p.stroke)) curves.push_back(p);
 
+        for (const std::vector<std::string>& line : o.table.lines)
+            ASSERT_EQ(line.size(), o.table.header.size()) << "a table line of the wrong width";
         const auto isochores = isochores_of(o.table);
         EXPECT_EQ(curves.size(), isochores.size());
         std::set<std::string> colours, dashes;
