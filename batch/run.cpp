@@ -252,11 +252,10 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         std::string problem;
         // Fields beyond the header are allowed when empty (a spreadsheet's trailing commas);
         // a value there most often means an unquoted comma in a label.
-        bool beyond = false;
-        for (std::size_t k = header->fields; k < record.fields.size(); ++k)
-            beyond = beyond || !trim(record.fields[k]).empty();
-        if (beyond) {
-            problem = "column " + std::to_string(header->fields + 1) +
+        std::size_t beyond = header->fields;
+        while (beyond < record.fields.size() && trim(record.fields[beyond]).empty()) ++beyond;
+        if (beyond < record.fields.size()) {
+            problem = "column " + std::to_string(beyond + 1) +
                       ": more fields than the header has (" + std::to_string(header->fields) +
                       "); a label that holds a comma must be quoted";
         }
