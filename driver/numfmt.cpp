@@ -1,5 +1,6 @@
 #include "driver/numfmt.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,13 +48,17 @@ int exact_fraction_digits(double a, int X) {
 // rounded: the first `count` digits of the exact expansion. Returns the exponent X with
 // |v| = d1.d2d3... x 10^X.
 int leading_digits(double a, int count, std::string& out) {
-    // printf rounds at the last requested digit; ask for more, and print the exact
+    // The conversion rounds at the last requested digit; ask for more, and print the exact
     // expansion instead whenever a carry from the hidden tail could have reached the
     // digits we keep.
     char buf[1200];
+    auto print = [&buf, a](int precision) {
+        *std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, precision).ptr =
+            '\0';
+        return std::atoi(std::strchr(buf, 'e') + 1);
+    };
     int prec = count + 24;
-    std::snprintf(buf, sizeof buf, "%.*e", prec, a);
-    int X = std::atoi(std::strchr(buf, 'e') + 1);
+    int X = print(prec);
     int exact = exact_fraction_digits(a, X);
     if (exact > prec) {
         bool tail_zero = true;
@@ -61,8 +66,7 @@ int leading_digits(double a, int count, std::string& out) {
             if (buf[i] != '0') tail_zero = false;
         if (tail_zero) {
             // X may be one too high after a carry; one more digit covers that.
-            std::snprintf(buf, sizeof buf, "%.*e", exact + 1, a);
-            X = std::atoi(std::strchr(buf, 'e') + 1);
+            X = print(exact + 1);
         }
     }
     out.clear();
