@@ -21,7 +21,7 @@ Inclusion compute(const Row& row) {
     chm::Observations obs;
     obs.label = driver::pad40(row.label(kLabel));
     obs.TH = row.number(kTH);
-    if (chm::above_critical(obs.TH))
+    if (!chm::TH_accepted(obs.TH))
         row.refuse(kTH, std::string(row.text(kTH)) +
                             " is above the critical temperature of CO2, 31.06 °C");
     const bool liquid = row.choice(kPhase, kPhaseWords) % 2 == 0;

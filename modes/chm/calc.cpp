@@ -2,9 +2,6 @@
 
 namespace modes::chm {
 
-bool above_critical(float TH) { return TH > kMaxTH; }
-bool F_accepted(float F) { return F >= 0.0f && F <= 1.0f; }
-
 Results calculate(const Observations& obs) {
     Results r;
     r.co2 = chn::co2_phase(obs.TH, obs.phase, obs.TV);

@@ -26,13 +26,9 @@ struct Observations {
     float Fw = 1.0f;  // volume fraction of the water, 1 - F in single precision
 };
 
-/// Highest TH (C) at which CO2 still has a liquid and a vapour phase (CO2SAT's 304.21 K).
-inline constexpr float kMaxTH = 31.06f;
-
-/// True when TH (C) is above 31.06, compared in single precision.
-bool above_critical(float TH);
-/// True when F lies in 0..1, bounds included.
-bool F_accepted(float F);
+// The range checks are those of the CO2 phase and fraction, shared with "chn".
+using chn::F_accepted;
+using chn::TH_accepted;
 
 /// Everything the report shows for one inclusion.
 struct Results {

@@ -26,7 +26,7 @@ float ask_real_until_accepted(driver::Console& con, std::string_view prompt, Ref
 }
 
 std::string_view th_refusal(float TH) {
-    return above_critical(TH) ? kAboveCritical : std::string_view{};
+    return TH_accepted(TH) ? std::string_view{} : kAboveCritical;
 }
 
 std::string_view f_refusal(float F) {

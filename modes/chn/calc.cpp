@@ -50,8 +50,6 @@ double cubic(const Cubic& c, double T) {
 
 }  // namespace
 
-bool TH_accepted(float TH) { return TH <= kMaxTH; }
-bool F_accepted(float F) { return F >= 0.0f && F <= 1.0f; }
 bool Tm_accepted(float Tm) { return Tm >= kMinTm && Tm <= kMaxTm; }
 
 double salt_solution_density(int k, double MS) {

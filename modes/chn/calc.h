@@ -22,16 +22,10 @@ struct Observations {
     float Tm = 0.0f;  // C, final clathrate melting (clathrate branch only)
 };
 
-/// Highest TH (C) at which CO2 still has a liquid and a vapour phase (CO2SAT's 304.21 K).
-inline constexpr float kMaxTH = 31.06f;
 /// Clathrate melting range (C) within which the salinity is defined (0 to about 20.5 wt%).
 inline constexpr float kMinTm = -29.361f;
 inline constexpr float kMaxTm = 10.0f;
 
-/// True when TH (C) is at most 31.06, compared in single precision.
-bool TH_accepted(float TH);
-/// True when F lies in 0..1, bounds included.
-bool F_accepted(float F);
 /// True when Tm (C) lies in -29.361..10, bounds included.
 bool Tm_accepted(float Tm);
 

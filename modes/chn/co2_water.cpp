@@ -8,6 +8,9 @@
 
 namespace modes::chn {
 
+bool TH_accepted(float TH) { return TH <= kMaxTH; }
+bool F_accepted(float F) { return F >= 0.0f && F <= 1.0f; }
+
 std::string phase_text(Homogenization phase) {
     std::string text = phase == Homogenization::Liquid ? "LIQUID" : "GAS";
     text.resize(40, ' ');

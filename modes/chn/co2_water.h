@@ -9,6 +9,13 @@
 
 namespace modes::chn {
 
+/// Highest TH (C) at which CO2 still has a liquid and a vapour phase (CO2SAT's 304.21 K).
+inline constexpr float kMaxTH = 31.06f;
+/// True when TH (C) is at most 31.06, compared in single precision.
+bool TH_accepted(float TH);
+/// True when the CO2 volume fraction F lies in 0..1, bounds included.
+bool F_accepted(float F);
+
 /// How the CO2 phase homogenized.
 enum class Homogenization { Liquid, Gas };
 

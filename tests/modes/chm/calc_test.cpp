@@ -28,7 +28,7 @@ TEST(ChmRefusal, ThAboveTheCriticalTemperatureOnly) {
     };
     for (const AcceptCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "TH = " << c.value);
-        EXPECT_EQ(above_critical(c.value), c.refused);
+        EXPECT_EQ(!TH_accepted(c.value), c.refused);
     }
 }
 
