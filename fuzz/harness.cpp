@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -541,6 +542,44 @@ std::string check_freeform_items(Bytes& b) {
     return {};
 }
 
+// Rounding to significant digits against the exact decimal expansion, which printf gives
+// in full for any precision (a double has at most 767 significant digits).
+std::string check_round_significant(Bytes& b) {
+    bool single = b.u8() % 2 == 0;
+    double v = single ? double(float_from(std::uint32_t(b.bits(4)))) : double_from(b.bits(8));
+    int sig = 1 + b.u8() % 17;
+    if (!std::isfinite(v)) return {};
+    driver::Decimal r = driver::round_significant(v, sig);
+    std::string want_digits(std::size_t(sig), '0');
+    int want_exponent = 0;
+    if (v != 0.0) {
+        char buf[900];
+        std::snprintf(buf, sizeof buf, "%.800e", std::fabs(v));
+        std::string exact = std::string(1, buf[0]) + std::string(buf + 2, 800);
+        int X = std::atoi(std::strchr(buf, 'e') + 1);
+        want_digits = exact.substr(0, std::size_t(sig));
+        if (exact[std::size_t(sig)] >= '5') {
+            std::size_t i = want_digits.size();
+            while (i > 0 && want_digits[i - 1] == '9') want_digits[--i] = '0';
+            if (i == 0) {
+                want_digits[0] = '1';
+                ++X;
+            } else {
+                ++want_digits[i - 1];
+            }
+        }
+        want_exponent = X + 1;
+    }
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%.17g to %d digits: ", v, sig);
+    if (r.zero != (v == 0.0)) return shown + std::string("zero flag");
+    if (r.negative != bool(std::signbit(v))) return shown + std::string("sign");
+    if (r.digits != want_digits || r.exponent != want_exponent)
+        return shown + std::string("0.") + r.digits + "E" + std::to_string(r.exponent) +
+               " instead of 0." + want_digits + "E" + std::to_string(want_exponent);
+    return {};
+}
+
 // An upper bound of the output of a layout: every number in it multiplies.
 bool layout_small_enough(std::string_view layout) {
     double product = 1.0;
@@ -671,7 +710,7 @@ std::string check_layout(std::string_view bytes, FloatChecks fp) {
     Bytes b(bytes);
     std::string failure;
     FloatGuard guard(fp);
-    switch (b.u8() % 5) {
+    switch (b.u8() % 6) {
         case 0: {
             std::string_view layout = kHeldLayouts[b.u8() % std::size(kHeldLayouts)];
             std::vector<driver::Value> values = values_from(b, 24);
@@ -706,8 +745,11 @@ std::string check_layout(std::string_view bytes, FloatChecks fp) {
             failure = check_freeform_number(bits ? float_from(std::uint32_t(b.bits(4))) : plain_float(b));
             break;
         }
-        default:
+        case 4:
             failure = check_freeform_items(b);
+            break;
+        default:
+            failure = check_round_significant(b);
             break;
     }
     if (failure.empty()) failure = guard.raised();

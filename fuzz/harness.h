@@ -39,9 +39,10 @@ std::string check_program(const Program& program, std::string_view keys, FloatCh
 /// (0.0 for two points or an overflow), without floating-point exceptions.
 std::string check_parsereal(std::string_view bytes, FloatChecks fp);
 
-/// The layout writer (and the free-form number field) on a layout held by the program, an
+/// The layout writer (and the free-form line writer) on a layout held by the program, an
 /// arbitrary layout or a single field, with values decoded from the bytes: whole lines out,
-/// every field its width, numbers that read back as the value rounded.
+/// every field its width, numbers that read back as the value rounded, and the rounding to
+/// significant digits exact.
 std::string check_layout(std::string_view bytes, FloatChecks fp);
 
 }  // namespace fuzz
