@@ -34,6 +34,18 @@ std::string ASKTEXT(Console& console, std::string_view prompt);
 /// Liquid/gas question: asks until the answer begins with l, L (true) or g, G (false).
 bool ASKLIQGAS(Console& console, std::string_view prompt);
 
+/// Number question with a range: asks until `accepted(value)` holds; a refused answer gets
+/// `refusal` on one free-form line and the same prompt again, and no echo.
+template <typename Accepted>
+float ask_real_accepted(Console& console, std::string_view prompt, Accepted accepted,
+                        std::string_view refusal) {
+    while (true) {
+        const float value = ASKREAL(console, prompt);
+        if (accepted(value)) return value;
+        console.line({refusal});
+    }
+}
+
 /// Asks until the first character of the answer is one of `yes` (true) or `no` (false):
 /// the shape of every two-choice question of the modes.
 bool ask_choice(Console& console, std::string_view prompt, std::string_view yes,

@@ -9,30 +9,6 @@
 namespace modes::chm {
 namespace {
 
-constexpr std::string_view kAboveCritical =
-    "TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.";
-constexpr std::string_view kFractionOutside = "THE CO2 FRACTION MUST LIE BETWEEN 0 AND 1.";
-
-// Asks for a number until `refusal` has no message for it; a refused answer gets its
-// message on one line and the same prompt again, and no echo.
-template <typename Refusal>
-float ask_real_until_accepted(driver::Console& con, std::string_view prompt, Refusal refusal) {
-    while (true) {
-        const float value = driver::ASKREAL(con, prompt);
-        const std::string_view message = refusal(value);
-        if (message.empty()) return value;
-        con.line({message});
-    }
-}
-
-std::string_view th_refusal(float TH) {
-    return TH_accepted(TH) ? std::string_view{} : kAboveCritical;
-}
-
-std::string_view f_refusal(float F) {
-    return F_accepted(F) ? std::string_view{} : kFractionOutside;
-}
-
 // Label and observations of one inclusion, each echoed as accepted.
 Observations ask_observations(driver::Console& con) {
     Observations obs;
@@ -47,7 +23,8 @@ Observations ask_observations(driver::Console& con) {
     con.line({"ENTER THE HOMOGENIZATION TEMPERATURE OF THE CO2"});
     con.line({"PHASE, PLEASE. THIS TEMPERATURE, TH, MUST BE LESS"});
     con.line({"THAN THE CRITICAL TEMPERATURE OF CO2, 31 DEGREES."});
-    obs.TH = ask_real_until_accepted(con, "  Now Enter Temperature(Deg C)  : $", th_refusal);
+    obs.TH = driver::ask_real_accepted(con, "  Now Enter Temperature(Deg C)  : $", TH_accepted,
+                                       chn::kTHRefused);
     con.line({"VALUE ENTERED       : ", obs.TH});
 
     con.set_cursor(11, 0);
@@ -65,7 +42,7 @@ Observations ask_observations(driver::Console& con) {
 
     con.set_cursor(21, 0);
     con.line({"WHAT CO2 FRACTION (NOT PERCENT) WAS ESTIMATED?"});
-    obs.F = ask_real_until_accepted(con, " Answer Please     : $", f_refusal);
+    obs.F = driver::ask_real_accepted(con, " Answer Please     : $", F_accepted, chn::kFRefused);
     con.line({"VALUE ENTERED      : ", obs.F});
     obs.Fw = 1.0f - obs.F;
     return obs;

@@ -5,6 +5,7 @@
 // these in its salt-free branch and the "chm" mode for every inclusion.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace modes::chn {
@@ -15,6 +16,11 @@ inline constexpr float kMaxTH = 31.06f;
 bool TH_accepted(float TH);
 /// True when the CO2 volume fraction F lies in 0..1, bounds included.
 bool F_accepted(float F);
+
+/// The messages of a refused TH and F in the dialogues.
+inline constexpr std::string_view kTHRefused =
+    "TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.";
+inline constexpr std::string_view kFRefused = "THE CO2 FRACTION MUST LIE BETWEEN 0 AND 1.";
 
 /// How the CO2 phase homogenized.
 enum class Homogenization { Liquid, Gas };

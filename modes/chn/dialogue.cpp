@@ -7,18 +7,6 @@
 namespace modes::chn {
 namespace {
 
-// Asks for a number until `accepted` holds; a refused answer gets the message and the same
-// prompt again, and no echo.
-template <typename Accepted>
-float ask_real_within(driver::Console& con, std::string_view prompt, Accepted accepted,
-                      std::string_view refusal) {
-    while (true) {
-        const float value = driver::ASKREAL(con, prompt);
-        if (accepted(value)) return value;
-        con.line({refusal});
-    }
-}
-
 // Label and CO2 observations of one inclusion, each echoed as entered.
 Observations ask_co2_observations(driver::Console& con) {
     Observations obs;
@@ -33,14 +21,13 @@ Observations ask_co2_observations(driver::Console& con) {
     con.line({"ENTER THE HOMOGENIZATION TEMPERATURE OF THE CO2"});
     con.line({"PHASE, PLEASE. THIS TEMPERATURE, TH, MUST BE LESS"});
     con.line({"THAN THE CRITICAL TEMPERATURE OF CO2, 31 DEGREES."});
-    obs.TH = ask_real_within(con, " Enter temperature   :  $", TH_accepted,
-                             "TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.");
+    obs.TH = driver::ask_real_accepted(con, " Enter temperature   :  $", TH_accepted, kTHRefused);
     con.line({" Value entered     : ", obs.TH});
 
     con.set_cursor(11, 0);
     con.line({"DID THE CO2 FRACTION HOMOGENIZE TO A LIQUID OR GAS?"});
     obs.phase = driver::ASKLIQGAS(con, " Enter liquid/gas    :  $") ? Homogenization::Liquid
-                                                                   : Homogenization::Gas;
+                                                                    : Homogenization::Gas;
     con.line({" String entered    : ", phase_text(obs.phase)});
 
     con.set_cursor(15, 0);
@@ -52,8 +39,7 @@ Observations ask_co2_observations(driver::Console& con) {
 
     con.set_cursor(21, 0);
     con.line({"WHAT CO2 FRACTION (NOT PERCENT) WAS ESTIMATED?"});
-    obs.F = ask_real_within(con, " Enter co2 fraction  : $", F_accepted,
-                            "THE CO2 FRACTION MUST LIE BETWEEN 0 AND 1.");
+    obs.F = driver::ask_real_accepted(con, " Enter co2 fraction  : $", F_accepted, kFRefused);
     con.line({" Value entered   : ", obs.F});
     obs.Fw = 1.0f - obs.F;
     return obs;
@@ -82,7 +68,7 @@ void RZUVUDI(driver::Session& session) {
         } else {
             con.line({"WHAT IS THE FINAL MELTING TEMPERATURE"});
             con.line({"OF THE CLATHRATE?"});
-            obs.Tm = ask_real_within(
+            obs.Tm = driver::ask_real_accepted(
                 con, " Enter temperature  : $", Tm_accepted,
                 "THE MELTING TEMPERATURE MUST LIE BETWEEN -29.361 AND 10 DEGREES C.");
             con.line({" Value entered    : ", obs.Tm});

@@ -10,18 +10,15 @@ namespace modes::hal {
 
 namespace {
 
-// Asks for a melting temperature until it gives a usable salinity for the solid code; a
-// refused answer gets the refusal line instead of its echo.
+// Asks for a melting temperature until it gives a usable salinity for the solid code,
+// then echoes it.
 float ask_melting_temperature(driver::Console& con, std::string_view prompt, std::string_view echo,
                               const std::string& solid) {
-    while (true) {
-        float Tm = driver::ASKREAL(con, prompt);
-        if (salinity_usable(salinity_W(solid, Tm))) {
-            con.line({echo, Tm});
-            return Tm;
-        }
-        con.line({kSalinityRefused});
-    }
+    const float Tm = driver::ask_real_accepted(
+        con, prompt, [&solid](float t) { return salinity_usable(salinity_W(solid, t)); },
+        kSalinityRefused);
+    con.line({echo, Tm});
+    return Tm;
 }
 
 }  // namespace
