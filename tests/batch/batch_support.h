@@ -7,30 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/e2e_support.h"
+
 namespace batchtest {
 
-/// A fresh temporary folder, removed with its contents when the object goes.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-std::string read_file(const std::filesystem::path& p);
-void write_file(const std::filesystem::path& p, const std::string& text);
-
-struct Result {
-    std::string out;
-    std::string err;  // standard error (on a terminal: everything the terminal received)
-    int status = -1;  // exit status, or -1 when the program did not exit normally
-};
+using e2e::count_of;
+using e2e::lines_of;
+using e2e::read_file;
+using e2e::TempDir;
+using e2e::write_file;
+/// A program's output: out, err (on a terminal: everything the terminal received), status.
+using Result = e2e::Run;
 
 /// Runs a program in `cwd` with `input` on standard input.
 Result run(const std::string& binary, const std::vector<std::string>& args,
@@ -49,8 +36,5 @@ Result batch(const std::vector<std::string>& args, const std::filesystem::path& 
 /// The interactive quardo in mode `mode` with an answers text, in `cwd`.
 Result interactive(const std::string& mode, const std::string& answers,
                    const std::filesystem::path& cwd);
-
-std::vector<std::string> lines_of(const std::string& text);
-std::size_t count_of(const std::string& text, const std::string& needle);
 
 }  // namespace batchtest

@@ -51,8 +51,12 @@ std::filesystem::path e2e_file(const std::string& relative) {
 }
 
 Run run_quardo(const std::string& answers, const Options& options) {
+    return run_program(QUARDO_BINARY, answers, options);
+}
+
+Run run_program(const std::string& binary, const std::string& input, const Options& options) {
     TempDir io;
-    write_file(io / "stdin", answers);
+    write_file(io / "stdin", input);
     std::filesystem::path cwd = options.cwd.empty() ? io.path() : options.cwd;
 
     std::vector<std::string> env_strings;
@@ -68,7 +72,7 @@ Run run_quardo(const std::string& answers, const Options& options) {
     for (auto& s : env_strings) envp.push_back(s.data());
     envp.push_back(nullptr);
 
-    std::vector<std::string> arg_strings = {"quardo"};
+    std::vector<std::string> arg_strings = {binary};
     for (const auto& a : options.args) arg_strings.push_back(a);
     std::vector<char*> argv;
     for (auto& s : arg_strings) argv.push_back(s.data());
@@ -83,9 +87,9 @@ Run run_quardo(const std::string& answers, const Options& options) {
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, QUARDO_BINARY, &actions, nullptr, argv.data(), envp.data());
+    int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start " + std::string(QUARDO_BINARY));
+    if (rc != 0) throw std::runtime_error("cannot start " + binary);
 
     Run run;
     int status = 0;

@@ -36,7 +36,9 @@ struct Options {
     int timeout_seconds = 60;
 };
 
-/// Runs quardo with `answers` on standard input (a file, not a terminal).
+/// Runs a program with `input` on standard input (a file, not a terminal).
+Run run_program(const std::string& binary, const std::string& input, const Options& options);
+/// Runs quardo with `answers` on standard input.
 Run run_quardo(const std::string& answers, const Options& options);
 /// Shorthand: one mode code argument.
 Run run_mode(const std::string& mode, const std::string& answers, const std::filesystem::path& cwd = {});
