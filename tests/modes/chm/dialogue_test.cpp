@@ -8,48 +8,17 @@
 #include <sstream>
 #include <string>
 
-#include "driver/console.h"
-#include "driver/report.h"
+#include "tests/modes/dialogue_support.h"
 
 namespace {
 
-const std::string kClear = "\x1b[2J\x1b[H";
-std::string cursor(int row, int column) {
-    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
-
-struct Captured {
-    std::string out;
-    std::string file_name;
-    std::string file_report;
-    std::string printed;
-};
+using dialogue_test::after;
+using dialogue_test::Captured;
+using dialogue_test::cursor;
+using dialogue_test::kClear;
 
 Captured run(const std::string& answers) {
-    std::istringstream in(answers);
-    std::ostringstream out;
-    driver::Console con(in, out, true, true);
-    Captured c;
-    driver::Session session{
-        con, driver::Destinations{[&c](std::string_view report) {
-                                      c.printed = std::string(report);
-                                      return std::string();
-                                  },
-                                  [&c](const std::string& name, std::string_view report) {
-                                      c.file_name = name;
-                                      c.file_report = std::string(report);
-                                      return std::string();
-                                  }}};
-    modes::chm::RCHMIX(session);
-    c.out = out.str();
-    return c;
-}
-
-// Position just after `needle` in `text`, searched from `from`; fails the test when missing.
-std::size_t after(const std::string& text, const std::string& needle, std::size_t from) {
-    const std::size_t at = text.find(needle, from);
-    EXPECT_NE(at, std::string::npos) << "missing: " << needle;
-    return at == std::string::npos ? from : at + needle.size();
+    return dialogue_test::run_mode(modes::chm::RCHMIX, answers);
 }
 
 TEST(ChmDialogue, ScreenIsClearedAndPromptsPlacedInOrder) {
