@@ -1,16 +1,16 @@
 #include "tests/e2e/e2e_support.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 extern char** environ;
 
@@ -83,8 +83,10 @@ Run run_program(const std::string& binary, const std::string& input, const Optio
     std::string in_path = (io / "stdin").string(), out_path = (io / "stdout").string(),
                 err_path = (io / "stderr").string(), dir = cwd.string();
     posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     pid_t pid = 0;
     int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -109,7 +111,8 @@ Run run_program(const std::string& binary, const std::string& input, const Optio
     return run;
 }
 
-Run run_mode(const std::string& mode, const std::string& answers, const std::filesystem::path& cwd) {
+Run run_mode(const std::string& mode, const std::string& answers,
+             const std::filesystem::path& cwd) {
     Options o;
     o.args = {mode};
     o.cwd = cwd;
@@ -130,8 +133,44 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 std::size_t count_of(const std::string& text, const std::string& needle) {
     std::size_t n = 0;
-    for (std::size_t p = text.find(needle); p != std::string::npos; p = text.find(needle, p + 1)) ++n;
+    for (std::size_t p = text.find(needle); p != std::string::npos; p = text.find(needle, p + 1))
+        ++n;
     return n;
+}
+
+std::string pad40(const std::string& s) {
+    return s.size() >= 40 ? s.substr(0, 40) : s + std::string(40 - s.size(), ' ');
+}
+
+double value_after(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find(label);
+    if (at == std::string::npos) return -1e30;
+    return std::strtod(text.c_str() + at + label.size(), nullptr);
+}
+
+std::vector<double> numbers_of(const std::string& line) {
+    std::vector<double> v;
+    const char* p = line.c_str();
+    char* end = nullptr;
+    while (true) {
+        const double x = std::strtod(p, &end);
+        if (end == p) break;
+        v.push_back(x);
+        p = end;
+    }
+    return v;
+}
+
+std::string screen_report(const std::string& out, const std::string& choice,
+                          const std::string& more_data, int n) {
+    std::size_t at = 0;
+    for (int i = 0; i <= n; ++i) {
+        at = out.find(choice, at);
+        if (at == std::string::npos) return {};
+        at += choice.size();
+    }
+    std::size_t end = out.find(more_data, at);
+    return out.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
 }  // namespace e2e

@@ -17,7 +17,7 @@ struct Run {
 
 /// A fresh temporary folder, removed with everything in it when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -25,14 +25,14 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 struct Options {
-    std::vector<std::string> args;                            // after the program name
-    std::vector<std::pair<std::string, std::string>> env;     // set for this run
-    std::filesystem::path cwd;                                // empty: a fresh temp folder
+    std::vector<std::string> args;                         // after the program name
+    std::vector<std::pair<std::string, std::string>> env;  // set for this run
+    std::filesystem::path cwd;                             // empty: a fresh temp folder
     int timeout_seconds = 60;
 };
 
@@ -41,7 +41,8 @@ Run run_program(const std::string& binary, const std::string& input, const Optio
 /// Runs quardo with `answers` on standard input.
 Run run_quardo(const std::string& answers, const Options& options);
 /// Shorthand: one mode code argument.
-Run run_mode(const std::string& mode, const std::string& answers, const std::filesystem::path& cwd = {});
+Run run_mode(const std::string& mode, const std::string& answers,
+             const std::filesystem::path& cwd = {});
 
 /// The whole contents of a file ("" when it is missing).
 std::string read_file(const std::filesystem::path& p);
@@ -54,5 +55,16 @@ std::filesystem::path e2e_file(const std::string& relative);
 std::vector<std::string> lines_of(const std::string& text);
 /// Number of times `needle` occurs in `text`.
 std::size_t count_of(const std::string& text, const std::string& needle);
+
+/// A text blank-padded to 40 characters, as the program stores labels and answers.
+std::string pad40(const std::string& s);
+/// The number that follows `label` in `text`; -1e30, which no check expects, when missing.
+double value_after(const std::string& text, const std::string& label);
+/// The numbers of one report line, left to right ("    500.      310.   " gives 500, 310).
+std::vector<double> numbers_of(const std::string& line);
+/// The report shown on the screen after the n-th line `choice` (counted from 0), up to the
+/// more-data question `more_data`.
+std::string screen_report(const std::string& out, const std::string& choice,
+                          const std::string& more_data, int n = 0);
 
 }  // namespace e2e

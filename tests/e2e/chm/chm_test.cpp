@@ -11,24 +11,12 @@
 
 namespace {
 
+using e2e::numbers_of;
+using e2e::pad40;
+using e2e::value_after;
+
 std::string answers(const std::string& name) {
     return e2e::read_file(e2e::e2e_file("chm/" + name + ".answers"));
-}
-
-std::string pad40(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
-
-// The numbers of one isochore row ("    500.      310.      309.   ").
-std::vector<double> numbers_of(const std::string& line) {
-    std::vector<double> v;
-    const char* p = line.c_str();
-    char* end = nullptr;
-    while (true) {
-        const double x = std::strtod(p, &end);
-        if (end == p) break;
-        v.push_back(x);
-        p = end;
-    }
-    return v;
 }
 
 const std::string kRowHeading = " T DEG C   P(BARS)    P(BARS)";
@@ -45,13 +33,6 @@ std::vector<std::vector<double>> rows_of(const std::string& text) {
         rows.push_back(numbers_of(l));
     }
     return rows;
-}
-
-// The number that follows `label`; -1e30, which no check expects, when it is missing.
-double value_after(const std::string& text, const std::string& label) {
-    const std::size_t at = text.find(label);
-    if (at == std::string::npos) return -1e30;
-    return std::strtod(text.c_str() + at + label.size(), nullptr);
 }
 
 // Report values, by the text that leads to them.

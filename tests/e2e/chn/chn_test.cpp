@@ -10,22 +10,12 @@
 
 namespace {
 
+using e2e::numbers_of;
+using e2e::pad40;
+using e2e::value_after;
+
 std::string answers(const std::string& name) {
     return e2e::read_file(e2e::e2e_file("chn/" + name + ".answers"));
-}
-
-// The numbers of one isochore row ("    500.      457.      450.   ").
-std::vector<double> numbers_of(const std::string& line) {
-    std::vector<double> v;
-    const char* p = line.c_str();
-    char* end = nullptr;
-    while (true) {
-        const double x = std::strtod(p, &end);
-        if (end == p) break;
-        v.push_back(x);
-        p = end;
-    }
-    return v;
 }
 
 // The isochore rows that follow the line `heading` up to the first line that is not a row.
@@ -44,15 +34,6 @@ std::vector<std::vector<double>> rows_after(const std::string& text, const std::
 
 const std::string kSaltFreeHeading = " T DEG C   P(BARS)    P(BARS)";
 const std::string kClathrateHeading = " 500 TO 2000 BARS. USE OTHERS AT YOUR OWN RISK.";
-
-// The number that follows `label` on its line.
-double value_after(const std::string& text, const std::string& label) {
-    const std::size_t at = text.find(label);
-    if (at == std::string::npos) return -1e30;
-    return std::strtod(text.c_str() + at + label.size(), nullptr);
-}
-
-std::string pad40(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
 
 TEST(ChnEndToEnd, GasWithoutClathrateGetsGreenwoodAtItsTableTemperatures) {
     const e2e::Run r = e2e::run_mode("chn", answers("gas_saltfree"));

@@ -11,10 +11,7 @@
 
 namespace {
 
-std::string pad40(std::string s) {
-    s.resize(40, ' ');
-    return s;
-}
+using e2e::pad40;
 
 std::string answers(const std::string& name) {
     return e2e::read_file(e2e::e2e_file("h2o/" + name));

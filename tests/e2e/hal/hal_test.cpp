@@ -12,11 +12,13 @@
 
 namespace {
 
+using e2e::numbers_of;
+using e2e::pad40;
+using e2e::value_after;
+
 std::string answers(const std::string& name) {
     return e2e::read_file(e2e::e2e_file("hal/" + name + ".answers"));
 }
-
-std::string pad40(const std::string& s) { return s + std::string(40 - s.size(), ' '); }
 
 // A free-form number field as the echo lines show it: a blank and 17 columns.
 std::string field17(const std::string& digits) {
@@ -31,14 +33,7 @@ const std::string kRefused =
 
 // The report shown on the screen after the n-th choice of 3 (counted from 0).
 std::string screen_report(const std::string& out, int n = 0) {
-    std::size_t at = 0;
-    for (int i = 0; i <= n; ++i) {
-        at = out.find(kScreenChoice, at);
-        if (at == std::string::npos) return {};
-        at += kScreenChoice.size();
-    }
-    std::size_t end = out.find(kMoreData, at);
-    return out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    return e2e::screen_report(out, kScreenChoice, kMoreData, n);
 }
 
 // The isochore rows: the lines after the column heading.
@@ -48,13 +43,6 @@ std::vector<std::string> rows_of(const std::string& report) {
     while (i < lines.size() && lines[i] != kHeading) ++i;
     if (i == lines.size()) return {};
     return std::vector<std::string>(lines.begin() + long(i) + 1, lines.end());
-}
-
-// The number that follows `label` in the text.
-double value_after(const std::string& text, const std::string& label) {
-    const std::size_t at = text.find(label);
-    if (at == std::string::npos) return -1e30;
-    return std::strtod(text.c_str() + at + label.size(), nullptr);
 }
 
 // The temperature column of every row, as written (F7.0 after the leading blank).
