@@ -161,6 +161,19 @@ std::vector<double> numbers_of(const std::string& line) {
     return v;
 }
 
+std::vector<std::vector<double>> rows_after(const std::string& text, const std::string& heading) {
+    std::vector<std::vector<double>> rows;
+    const std::vector<std::string> lines = e2e::lines_of(text);
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i] != heading) ++i;
+    for (++i; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (l.size() < 11 || l[0] != ' ' || l[7] != '.') break;
+        rows.push_back(numbers_of(l));
+    }
+    return rows;
+}
+
 std::string screen_report(const std::string& out, const std::string& choice,
                           const std::string& more_data, int n) {
     std::size_t at = 0;

@@ -62,6 +62,9 @@ std::string pad40(const std::string& s);
 double value_after(const std::string& text, const std::string& label);
 /// The numbers of one report line, left to right ("    500.      310.   " gives 500, 310).
 std::vector<double> numbers_of(const std::string& line);
+/// The numbers of the isochore rows that follow the line `heading`, up to the first line
+/// that is not a row (1X, then F7.0 fields).
+std::vector<std::vector<double>> rows_after(const std::string& text, const std::string& heading);
 /// The report shown on the screen after the n-th line `choice` (counted from 0), up to the
 /// more-data question `more_data`.
 std::string screen_report(const std::string& out, const std::string& choice,

@@ -23,16 +23,7 @@ const std::string kRowHeading = " T DEG C   P(BARS)    P(BARS)";
 
 // The isochore rows after the column heading, up to the first line that is not a row.
 std::vector<std::vector<double>> rows_of(const std::string& text) {
-    std::vector<std::vector<double>> rows;
-    const std::vector<std::string> lines = e2e::lines_of(text);
-    std::size_t i = 0;
-    while (i < lines.size() && lines[i] != kRowHeading) ++i;
-    for (++i; i < lines.size(); ++i) {
-        const std::string& l = lines[i];
-        if (l.size() < 11 || l[0] != ' ' || l[7] != '.') break;
-        rows.push_back(numbers_of(l));
-    }
-    return rows;
+    return e2e::rows_after(text, kRowHeading);
 }
 
 // Report values, by the text that leads to them.

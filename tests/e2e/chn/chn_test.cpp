@@ -12,24 +12,11 @@ namespace {
 
 using e2e::numbers_of;
 using e2e::pad40;
+using e2e::rows_after;
 using e2e::value_after;
 
 std::string answers(const std::string& name) {
     return e2e::read_file(e2e::e2e_file("chn/" + name + ".answers"));
-}
-
-// The isochore rows that follow the line `heading` up to the first line that is not a row.
-std::vector<std::vector<double>> rows_after(const std::string& text, const std::string& heading) {
-    std::vector<std::vector<double>> rows;
-    const std::vector<std::string> lines = e2e::lines_of(text);
-    std::size_t i = 0;
-    while (i < lines.size() && lines[i] != heading) ++i;
-    for (++i; i < lines.size(); ++i) {
-        const std::string& l = lines[i];
-        if (l.size() < 11 || l[0] != ' ' || l[7] != '.') break;
-        rows.push_back(numbers_of(l));
-    }
-    return rows;
 }
 
 const std::string kSaltFreeHeading = " T DEG C   P(BARS)    P(BARS)";
