@@ -10,7 +10,6 @@
 
 namespace {
 
-using e2e::numbers_of;
 using e2e::pad40;
 using e2e::rows_after;
 using e2e::value_after;
