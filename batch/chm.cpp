@@ -1,17 +1,15 @@
 // The "chm" mode in a batch: a label, the CO2 homogenization temperature and how it
 // homogenized, the temperature of the volume estimation and the CO2 volume fraction.
 
+#include "batch/co2_water.h"
 #include "batch/mode.h"
-#include "driver/promptio.h"
 #include "modes/chm/calc.h"
 #include "modes/chm/report.h"
 
 namespace batch {
 namespace {
 
-enum Input : std::size_t { kLabel, kTH, kPhase, kTV, kF };
 constexpr InputColumn kInputs[] = {{"label"}, {"TH"}, {"phase"}, {"TV"}, {"F"}};
-constexpr std::string_view kPhaseWords[] = {"liquid", "gas", "l", "g"};
 constexpr std::string_view kModels[] = {"PMRK", "HJG"};
 constexpr std::string_view kInclusionColumns[] = {"phase", "TH_C", "TV_C",     "F",
                                                   "XH2O",  "XCO2", "rho_gcm3", "V_cm3mol"};
@@ -19,19 +17,8 @@ constexpr std::string_view kInclusionColumns[] = {"phase", "TH_C", "TV_C",     "
 Inclusion compute(const Row& row) {
     namespace chm = modes::chm;
     chm::Observations obs;
-    obs.label = driver::pad40(row.label(kLabel));
-    obs.TH = row.number(kTH);
-    if (!chm::TH_accepted(obs.TH))
-        row.refuse(kTH, std::string(row.text(kTH)) +
-                            " is above the critical temperature of CO2, 31.06 °C");
-    const bool liquid = row.choice(kPhase, kPhaseWords) % 2 == 0;
-    obs.phase = liquid ? chm::Homogenization::Liquid : chm::Homogenization::Gas;
-    obs.TV = row.number(kTV);
-    obs.F = row.number(kF);
-    if (!chm::F_accepted(obs.F))
-        row.refuse(
-            kF, "the CO2 fraction " + std::string(row.text(kF)) + " does not lie between 0 and 1");
-    obs.Fw = 1.0f - obs.F;
+    read_co2_water(row, obs);
+    const bool liquid = obs.phase == chm::Homogenization::Liquid;
 
     const chm::Results res = chm::calculate(obs);
     Inclusion inc;

@@ -2,17 +2,16 @@
 // homogenized, the temperature of the volume estimation, the CO2 volume fraction and the
 // clathrate melting temperature, left empty for an inclusion of CO2 and pure water.
 
+#include "batch/co2_water.h"
 #include "batch/mode.h"
-#include "driver/promptio.h"
 #include "modes/chn/calc.h"
 #include "modes/chn/report.h"
 
 namespace batch {
 namespace {
 
-enum Input : std::size_t { kLabel, kTH, kPhase, kTV, kF, kTm };
+constexpr std::size_t kTm = kF + 1;
 constexpr InputColumn kInputs[] = {{"label"}, {"TH"}, {"phase"}, {"TV"}, {"F"}, {"Tm", true}};
-constexpr std::string_view kPhaseWords[] = {"liquid", "gas", "l", "g"};
 constexpr std::string_view kModels[] = {"PMRK", "HJG", "Bowers-Helgeson"};
 constexpr std::string_view kInclusionColumns[] = {"phase",   "TH_C",    "TV_C",     "F",
                                                   "Tm_C",    "XH2O",    "XCO2",     "XNaCl",
@@ -21,19 +20,8 @@ constexpr std::string_view kInclusionColumns[] = {"phase",   "TH_C",    "TV_C", 
 Inclusion compute(const Row& row) {
     namespace chn = modes::chn;
     chn::Observations obs;
-    obs.label = driver::pad40(row.label(kLabel));
-    obs.TH = row.number(kTH);
-    if (!chn::TH_accepted(obs.TH))
-        row.refuse(kTH, std::string(row.text(kTH)) +
-                            " is above the critical temperature of CO2, 31.06 °C");
-    const bool liquid = row.choice(kPhase, kPhaseWords) % 2 == 0;
-    obs.phase = liquid ? chn::Homogenization::Liquid : chn::Homogenization::Gas;
-    obs.TV = row.number(kTV);
-    obs.F = row.number(kF);
-    if (!chn::F_accepted(obs.F))
-        row.refuse(
-            kF, "the CO2 fraction " + std::string(row.text(kF)) + " does not lie between 0 and 1");
-    obs.Fw = 1.0f - obs.F;
+    read_co2_water(row, obs);
+    const bool liquid = obs.phase == chn::Homogenization::Liquid;
     obs.clathrate = !row.empty(kTm);
     if (obs.clathrate) {
         obs.Tm = row.number(kTm);
