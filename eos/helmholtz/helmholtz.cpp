@@ -147,8 +147,8 @@ Derivatives residual(const Fluid& f, double delta, double tau) {
 double pressure(const Fluid& f, double rho, double T) {
     const double delta = rho / f.rhoc;
     const Derivatives r = residual(f, delta, f.Tc / T);
-    // R in kJ/(kg K) gives kPa.
-    return rho * f.R * T * (1.0 + delta * r.phi_delta) * 1e-3;
+    const double RT = f.R * T * 1e-3;  // MPa m3/kg, R being in kJ/(kg K)
+    return rho * RT * (1.0 + delta * r.phi_delta);
 }
 
 PressureDerivatives pressure_derivatives(const Fluid& f, double rho, double T) {
