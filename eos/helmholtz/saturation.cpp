@@ -49,7 +49,12 @@ std::optional<Saturation> newton(const Fluid& f, double T, double rho_l, double 
         if (!(nl > 1.0)) nl = 0.5 * (dl + 1.0);
         if (!(nv < 1.0)) nv = 0.5 * (dv + 1.0);
         if (!(nv > 0.0)) nv = 0.5 * dv;
-        const bool done = std::abs(nl - dl) <= 1e-13 * dl && std::abs(nv - dv) <= 1e-13 * dv;
+        // Close to Tc the steps stall at the rounding noise of the nearly singular system
+        // (1e-10 of the densities 10 mK below Tc); equal J and K to their own rounding
+        // then end the iteration as well.
+        const bool done =
+            (std::abs(nl - dl) <= 1e-13 * dl && std::abs(nv - dv) <= 1e-13 * dv) ||
+            (std::abs(dJ) <= 1e-13 * std::abs(v.J) && std::abs(dK) <= 1e-13 * (1.0 + std::abs(v.K)));
         dl = nl;
         dv = nv;
         if (done) {

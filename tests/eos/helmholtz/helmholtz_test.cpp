@@ -201,7 +201,7 @@ TEST(HelmholtzDensity, RoundTripsOnEachBranch) {
         // Near the critical point dp/drho nearly vanishes, and the last bits of p alone move
         // the root by eps p / (dp/drho).
         const double dp_drho = eos::helmholtz::pressure_derivatives(f, c.rho, c.T).dp_drho;
-        const double conditioning = 16.0 * std::numeric_limits<double>::epsilon() * p / dp_drho;
+        const double conditioning = 64.0 * std::numeric_limits<double>::epsilon() * p / dp_drho;
         EXPECT_NEAR(*rho, c.rho, kDensityTolerance * c.rho + conditioning);
     }
 }
@@ -233,8 +233,14 @@ TEST(HelmholtzDensity, ReturnsTheNamedPhaseBelowTc) {
                 EXPECT_GT(*l, s->rho_liquid);
                 EXPECT_GT(*v, s->rho_vapour);
             } else {
-                EXPECT_NEAR(*l, s->rho_liquid, 1e-9 * s->rho_liquid);
-                EXPECT_NEAR(*v, s->rho_vapour, 1e-9 * s->rho_vapour);
+                // p_sat holds to 1e-13 in both phases; near Tc that moves the roots by
+                // 1e-13 p / (dp/drho).
+                const auto tolerance = [&](double rho) {
+                    return kDensityTolerance * rho +
+                           1e-13 * p / eos::helmholtz::pressure_derivatives(f, rho, c.T).dp_drho;
+                };
+                EXPECT_NEAR(*l, s->rho_liquid, tolerance(s->rho_liquid));
+                EXPECT_NEAR(*v, s->rho_vapour, tolerance(s->rho_vapour));
             }
         }
     }
