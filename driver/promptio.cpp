@@ -18,7 +18,9 @@ std::string_view utf8_prefix(std::string_view s, std::size_t max_bytes) {
     if (s.size() <= max_bytes) return s;
     // Back from the cut to the first byte of the character it falls in: at most three
     // continuation bytes (10xxxxxx) precede a position inside a character.
-    auto continuation = [&s](std::size_t i) { return (static_cast<unsigned char>(s[i]) & 0xC0u) == 0x80u; };
+    auto continuation = [&s](std::size_t i) {
+        return (static_cast<unsigned char>(s[i]) & 0xC0u) == 0x80u;
+    };
     std::size_t lead = max_bytes;
     while (lead > 0 && max_bytes - lead < 3 && continuation(lead)) --lead;
     const auto first = static_cast<unsigned char>(s[lead]);

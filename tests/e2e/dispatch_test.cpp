@@ -40,8 +40,8 @@ TEST(Dispatch, UnmatchedTailWritesScrewsVilAndStops) {
 
 TEST(Dispatch, CodeFollowedByMoreWordsSelectsTheMode) {
     // The water mode starts with its label heading; no "screws vil".
-    for (const auto& args : {std::vector<std::string>{"h2o", "extra"},
-                             std::vector<std::string>{"h2oextra"}}) {
+    for (const auto& args :
+         {std::vector<std::string>{"h2o", "extra"}, std::vector<std::string>{"h2oextra"}}) {
         e2e::Options o;
         o.args = args;
         e2e::Run r = e2e::run_quardo("", o);
@@ -65,10 +65,14 @@ struct OptionCase {
 };
 
 TEST(CommandLine, HelpAndVersionAnswerWithoutRunningAMode) {
-    const std::vector<std::string> usage = {
-        "Usage: quardo CODE\n", "\n  h2o  pure water\n", "\n  co2  pure carbon dioxide\n",
-        "\n  hal  water with sodium chloride\n", "\n  chm  carbon dioxide and water\n",
-        "\n  chn  carbon dioxide, water and sodium chloride\n", "QUARDO_PRINTER", "man quardo"};
+    const std::vector<std::string> usage = {"Usage: quardo CODE\n",
+                                            "\n  h2o  pure water\n",
+                                            "\n  co2  pure carbon dioxide\n",
+                                            "\n  hal  water with sodium chloride\n",
+                                            "\n  chm  carbon dioxide and water\n",
+                                            "\n  chn  carbon dioxide, water and sodium chloride\n",
+                                            "QUARDO_PRINTER",
+                                            "man quardo"};
     const OptionCase cases[] = {
         {{"--help"}, usage},
         {{"-h"}, usage},
@@ -114,7 +118,8 @@ TEST(ExitStatus, OnlyAFinishedDialogueExitsZero) {
         {"input ended at the more-data question", "hal", "A\nn\ni\n-5\n150\n3\n", 1,
          " DO YOU HAVE MORE DATA ? (Y/N)\n"},
         {"input ended at a refused answer", "chn", "A\n40\n", 1,
-         " TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.\n Enter temperature   :  \n"},
+         " TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.\n Enter temperature   :  "
+         "\n"},
     };
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,7 @@ struct TemperaturePrompt {
     const char* mode;
     const char* before;  // the answers up to the prompt
     const char* prompt;
-    const char* after;   // an accepted temperature, then the rest of the dialogue
+    const char* after;  // an accepted temperature, then the rest of the dialogue
 };
 
 // Every temperature prompt of every mode, in a dialogue that ends with a report on the screen.
@@ -47,7 +47,8 @@ TEST(AbsoluteZero, RefusedAtEveryTemperaturePromptBeforeTheModesOwnCheck) {
     for (const TemperaturePrompt& t : kTemperaturePrompts) {
         for (const auto& v : refused) {
             SCOPED_TRACE(std::string(t.mode) + " at '" + t.prompt + "' with " + v.typed);
-            const std::string accepted = std::string(t.after).substr(0, std::string(t.after).find('\n'));
+            const std::string accepted =
+                std::string(t.after).substr(0, std::string(t.after).find('\n'));
             e2e::Run r = e2e::run_mode(t.mode, std::string(t.before) + v.typed + "\n" + t.after);
             EXPECT_EQ(r.status, 0) << r.out;
             EXPECT_TRUE(r.out.ends_with(kStop));
@@ -98,7 +99,8 @@ TEST(ReportFileName, NameThatWouldBeCutIsRefusedAndAskedAgain) {
         const std::string first = c.typed.substr(0, c.typed.find('\n'));
         const std::string prompt = " Enter output file name :  ";
         if (c.refusal != nullptr) {
-            EXPECT_NE(r.out.find(prompt + first + "\n" + c.refusal + c.file + "\n"), std::string::npos)
+            EXPECT_NE(r.out.find(prompt + first + "\n" + c.refusal + c.file + "\n"),
+                      std::string::npos)
                 << r.out;
         } else {
             EXPECT_NE(r.out.find(prompt + first + "\n  File entered   : " + e2e::pad40(c.file)),

@@ -38,7 +38,8 @@ TEST(OutputError, FailingStandardOutputIsReportedAndExitsNonZero) {
         e2e::Run r = e2e::run_quardo("A\n150\n1\nr.txt\nn\n", o);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.signal, c.signal);
-        EXPECT_EQ(r.err, "quardo: cannot write to standard output: " + std::string(c.reason) + "\n");
+        EXPECT_EQ(r.err,
+                  "quardo: cannot write to standard output: " + std::string(c.reason) + "\n");
         // The run ended at its first output: no answer was taken, no report written.
         EXPECT_FALSE(std::filesystem::exists(dir / "r.txt"));
     }
