@@ -115,11 +115,12 @@ WaterSaturation H2OSAT(float T) {
     float max_correction = 0.0f;
     bool converged = false;
 
-    // Brent's cycle detection: the iterates of step `saved_n` are kept and compared with
-    // each later one; after `power` steps without a repeat the newest are kept instead and
-    // the span doubles. A repeat after p steps means that a step is a pure function of the
-    // iterates: the sequence runs in a cycle of p steps to the end, so whole rounds of it
-    // may be left out without changing the iterates, the last correction or the count.
+    // Brent's cycle detection: the iterates before step `saved_n` are kept and compared with
+    // each later pair; after `power` steps without a repeat the newest are kept instead and
+    // the span doubles. At fixed T a step is a pure function of the iterates, so after a
+    // repeat p steps apart the sequence runs in a cycle of p steps to the end, and none of
+    // them stops the loop, as none did the first time round. Whole rounds of the cycle may
+    // then be left out without changing the iterates, the last correction or the count.
     Densities saved = s;
     int saved_n = n;
     int power = 1;
