@@ -71,49 +71,57 @@ NewtonStep newton_step(float T, Densities s) {
     return NewtonStep{next, aV > aL ? aV : aL, false};
 }
 
-WaterSaturation finish(float T, Densities s, std::int16_t n, float max_correction,
-                       bool converged) {
-    float QV = QFN4(T, s.rV);
-    float DV = DQFN4(T, s.rV);
-    float P = (s.rV * QV + s.rV * s.rV * DV + 1.0f) * s.rV * eos::water::kR * T;
-    return WaterSaturation{s.rL, s.rV, P, n, max_correction, converged};
-}
+constexpr Densities kStart{1.0f, 1.0f / 200.0f};
+
+// The state of the iteration between two steps.
+struct Iteration {
+    float T;
+    Densities s = kStart;
+    std::int16_t n = 1;  // the step to take next; s are the iterates before it
+    float max_correction = 0.0f;
+    bool converged = false;
+
+    // Takes step n; false when the iteration stops before the limit (converged, or a
+    // vanished Jacobian), else n moves on to the next step.
+    bool advance() {
+        const NewtonStep step = newton_step(T, s);
+        if (step.singular) return false;
+        s = step.next;
+        max_correction = step.max_correction;
+        if (max_correction < kTolerance) {
+            converged = true;
+            return false;
+        }
+        ++n;
+        return true;
+    }
+
+    // The pressure from the vapour side, with the last iterates.
+    WaterSaturation result() const {
+        float QV = QFN4(T, s.rV);
+        float DV = DQFN4(T, s.rV);
+        float P = (s.rV * QV + s.rV * s.rV * DV + 1.0f) * s.rV * eos::water::kR * T;
+        return WaterSaturation{s.rL, s.rV, P, n, max_correction, converged};
+    }
+};
 
 WaterSaturation critical_values() {
     return WaterSaturation{kCriticalDensity, kCriticalDensity, kCriticalPressure, 0, 0.0f, false};
 }
 
-constexpr Densities kStart{1.0f, 1.0f / 200.0f};
-
 }  // namespace
 
 WaterSaturation H2OSAT_every_step(float T) {
     if (T > kNearCriticalT) return critical_values();
-    Densities s = kStart;
-    std::int16_t n = 1;
-    float max_correction = 0.0f;
-    bool converged = false;
-    while (true) {
-        const NewtonStep step = newton_step(T, s);
-        if (step.singular) break;
-        s = step.next;
-        max_correction = step.max_correction;
-        if (max_correction < kTolerance) {
-            converged = true;
-            break;
-        }
-        ++n;
-        if (n > kIterationLimit) break;
+    Iteration it{T};
+    while (it.advance() && it.n <= kIterationLimit) {
     }
-    return finish(T, s, n, max_correction, converged);
+    return it.result();
 }
 
 WaterSaturation H2OSAT(float T) {
     if (T > kNearCriticalT) return critical_values();
-    Densities s = kStart;
-    std::int16_t n = 1;  // the step to take next; the iterates s are those before it
-    float max_correction = 0.0f;
-    bool converged = false;
+    Iteration it{T};
 
     // Brent's cycle detection: the iterates before step `saved_n` are kept and compared with
     // each later pair; after `power` steps without a repeat the newest are kept instead and
@@ -121,37 +129,26 @@ WaterSaturation H2OSAT(float T) {
     // repeat p steps apart the sequence runs in a cycle of p steps to the end, and none of
     // them stops the loop, as none did the first time round. Whole rounds of the cycle may
     // then be left out without changing the iterates, the last correction or the count.
-    Densities saved = s;
-    int saved_n = n;
+    Densities saved = it.s;
+    int saved_n = it.n;
     int power = 1;
     bool skipped = false;
-    while (true) {
-        const NewtonStep step = newton_step(T, s);
-        if (step.singular) break;
-        s = step.next;
-        max_correction = step.max_correction;
-        if (max_correction < kTolerance) {
-            converged = true;
-            break;
+    while (it.advance()) {
+        if (!skipped && same(it.s, saved)) {
+            // The step that gave s and the one that will give it after the skip start from
+            // the same iterates, so max_correction stands as it is.
+            const int period = it.n - saved_n;
+            const int left = kIterationLimit + 1 - it.n;
+            it.n = std::int16_t(it.n + left / period * period);
+            skipped = true;
+        } else if (!skipped && it.n - saved_n == power) {
+            saved = it.s;
+            saved_n = it.n;
+            power *= 2;
         }
-        ++n;
-        if (!skipped) {
-            if (same(s, saved)) {
-                // The step that gave s and the one that will give it after the skip start
-                // from the same iterates, so max_correction stands as it is.
-                const int period = n - saved_n;
-                const int left = kIterationLimit + 1 - n;
-                n = std::int16_t(n + left / period * period);
-                skipped = true;
-            } else if (n - saved_n == power) {
-                saved = s;
-                saved_n = n;
-                power *= 2;
-            }
-        }
-        if (n > kIterationLimit) break;
+        if (it.n > kIterationLimit) break;
     }
-    return finish(T, s, n, max_correction, converged);
+    return it.result();
 }
 
 }  // namespace modes::h2o
