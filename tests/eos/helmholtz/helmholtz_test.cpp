@@ -155,8 +155,9 @@ TEST(HelmholtzSaturation, AtPressureInvertsAtTemperature) {
         EXPECT_NEAR(back->T, c.T, 1e-9 * c.T);
         EXPECT_NEAR(back->p, s->p, 1e-9 * s->p);
         // Within 1 mK of Tc rho' moves by kg/m3 per mK: the densities are compared below.
-        if (c.T < c.fluid().Tc - 1e-3)
+        if (c.T < c.fluid().Tc - 1e-3) {
             EXPECT_NEAR(back->rho_liquid, s->rho_liquid, 1e-7 * s->rho_liquid);
+        }
     }
 }
 
@@ -311,7 +312,9 @@ TEST(HelmholtzDensity, AgreesWithAScanOfTheIsotherm) {
                                                 << (phase == Phase::liquid ? "liquid" : "vapour"));
                 ASSERT_EQ(got.has_value(), expected.has_value());
                 // The samples lie 0.5 % apart.
-                if (got) EXPECT_NEAR(*got, *expected, 0.006 * *expected);
+                if (got) {
+                    EXPECT_NEAR(*got, *expected, 0.006 * *expected);
+                }
             }
         }
     }
