@@ -107,15 +107,16 @@ TEST(HelmholtzResidual, FiniteAtTheCriticalPoint) {
 
 struct TemperatureCase { FluidOf fluid; double T; };
 
-// Below Tc, from the triple point to within a few microkelvin of Tc, where the branches
-// nearly meet and the pressure iteration takes over from Newton's method.
+// Below Tc, from the triple point to within 1e-8 K of Tc, where the branches nearly meet
+// and the pressure iteration takes over from Newton's method.
 constexpr TemperatureCase kSaturationCases[] = {
     {kWater, 273.16},        {kWater, 300.0},        {kWater, 450.0},
     {kWater, 600.0},         {kWater, 646.0},        {kWater, 647.0},
     {kWater, 647.09},        {kWater, 647.096 - 1e-4}, {kWater, 647.096 - 1e-6},
+    {kWater, 647.096 - 1e-7},
     {kCO2, 216.592},         {kCO2, 250.0},          {kCO2, 300.0},
     {kCO2, 304.0},           {kCO2, 304.1},          {kCO2, 304.1282 - 1e-3},
-    {kCO2, 304.1282 - 1e-5}, {kCO2, 304.1282 - 1e-6},
+    {kCO2, 304.1282 - 1e-5}, {kCO2, 304.1282 - 1e-6}, {kCO2, 304.1282 - 1e-8},
 };
 
 TEST(HelmholtzSaturation, EqualPressureAndGibbsEnergyInBothPhases) {
