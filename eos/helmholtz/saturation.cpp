@@ -1,8 +1,9 @@
 // Liquid-vapour equilibrium of the full equation: equal pressure and equal Gibbs energy in
 // the two phases at one temperature. Newton's method of Akasaka from the ancillaries serves
 // down to about 10 mK below Tc; closer, a bracketed iteration in pressure takes over, and
-// both fluids then have coexisting states to within 1e-8 K of Tc. There the isotherm is so
-// flat that equal p and g to rounding fix the densities only to about 0.1 kg/m3.
+// both fluids then have coexisting states to within 1e-8 K of Tc. Within a microkelvin of
+// Tc the isotherm is so flat that equal p and g to rounding fix the densities only to
+// about 0.1 kg/m3.
 
 #include <algorithm>
 #include <cmath>
