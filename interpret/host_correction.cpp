@@ -12,9 +12,10 @@ constexpr int kBrentStepLimit = 200;
 // The first widening step, as a fraction of the start pressure.
 constexpr double kFirstStep = 1e-3;
 
-bool sign_change(double fa, double fb) { return fb == 0.0 || (fa < 0.0) != (fb < 0.0); }
-
-// Residual of the corrected isochore at one temperature: zero at the corrected pressure.
+// Residual of the corrected isochore at one temperature: zero at the corrected pressure,
+// positive below it. With the fluid's pressure: P_fluid(T, V_cavity(P)) - P; with its volume:
+// ln[V_fluid(T, P) / V_cavity(P)]. Both fall with P through a stable root, where the host is
+// stiffer than the fluid (d/dP = K_fluid/K_host - 1 for the first).
 class Residual {
   public:
     Residual(const FluidModel& fluid, const Homogenisation& h, const eos::minerals::Mineral& host,
@@ -33,7 +34,7 @@ class Residual {
         }
         const std::optional<double> Vf = fluid_.volume(T_, P);
         if (!Vf || !(*Vf > 0.0) || !std::isfinite(*Vf)) return std::nullopt;
-        return std::log(V / *Vf);
+        return std::log(*Vf / V);
     }
 
     int steps = 0;
@@ -53,10 +54,12 @@ struct Bracket {
 // Brent's method (Brent 1973, "Algorithms for Minimization without Derivatives", ch. 4) on a
 // bracket with a change of sign; inverse quadratic or secant steps, bisection when those
 // would leave the bracket or shrink it too slowly. No value when the residual has no value
-// inside the bracket.
+// inside the bracket. Every new point replaces the end of its own sign (zero counting as
+// negative), so a bracket positive at its lower end and not positive at its upper end stays
+// so and closes on a stable root, never on an unstable one. It stops on the bracket's width
+// alone, not on a residual of zero.
 std::optional<HostSolution> brent(Residual& f, Bracket br) {
     double a = br.a, fa = br.fa, b = br.b, fb = br.fb;
-    if (fb == 0.0) return HostSolution{b, f.steps, true};
     double c = a, fc = fa;
     double d = b - a, e = d;
     for (int step = 0; step < kBrentStepLimit; ++step) {
@@ -75,11 +78,11 @@ std::optional<HostSolution> brent(Residual& f, Bracket br) {
         }
         const double tol = 2.0 * 2.220446049250313e-16 * std::fabs(b) + 0.5 * kTolerance;
         const double m = 0.5 * (c - b);
-        if (std::fabs(m) <= tol || fb == 0.0) return HostSolution{b, f.steps, true};
+        if (std::fabs(m) <= tol) return HostSolution{b, f.steps, true};
         if (std::fabs(e) >= tol && std::fabs(fa) > std::fabs(fb)) {
             const double s = fb / fa;
             double p, q;
-            if (a == c) {
+            if (a == c || fc == 0.0) {
                 p = 2.0 * m * s;
                 q = 1.0 - s;
             } else {
@@ -111,6 +114,18 @@ std::optional<HostSolution> brent(Residual& f, Bracket br) {
     return HostSolution{b, f.steps, false};
 }
 
+// A change of sign, from the lower pressure to the higher, through a stable root. A residual
+// of exactly zero counts as negative, here and in brent(), so a zero on an unstable root is
+// passed over.
+bool stable_change(double f_below, double f_above) { return f_below > 0.0 && f_above <= 0.0; }
+
+std::optional<HostSolution> nearer(std::optional<HostSolution> a, std::optional<HostSolution> b,
+                                   double P) {
+    if (!a) return b;
+    if (!b) return a;
+    return std::fabs(b->P - P) < std::fabs(a->P - P) ? b : a;
+}
+
 }  // namespace
 
 std::optional<HostSolution> host_corrected_pressure(const FluidModel& fluid,
@@ -126,8 +141,6 @@ std::optional<HostSolution> host_corrected_pressure(const FluidModel& fluid,
     Residual f(fluid, h, host, T, *Vhost_h);
     const std::optional<double> f0 = f(P_start);
     if (!f0) return std::nullopt;
-    if (*f0 == 0.0) return HostSolution{P_start, f.steps, true};
-
     // Widen alternately below and above the start; each side stops at its search limit or
     // where a model leaves its range.
     double lo = P_start, f_lo = *f0, hi = P_start, f_hi = *f0;
@@ -141,7 +154,7 @@ std::optional<HostSolution> host_corrected_pressure(const FluidModel& fluid,
             if (!fP) {
                 lo_open = false;
             } else {
-                if (sign_change(f_lo, *fP)) below = Bracket{lo, f_lo, P, *fP};
+                if (stable_change(*fP, f_lo)) below = Bracket{P, *fP, lo, f_lo};
                 lo = P;
                 f_lo = *fP;
                 lo_open = P > kMinSearchPressure;
@@ -153,24 +166,20 @@ std::optional<HostSolution> host_corrected_pressure(const FluidModel& fluid,
             if (!fP) {
                 hi_open = false;
             } else {
-                if (sign_change(f_hi, *fP)) above = Bracket{hi, f_hi, P, *fP};
+                if (stable_change(f_hi, *fP)) above = Bracket{hi, f_hi, P, *fP};
                 hi = P;
                 f_hi = *fP;
                 hi_open = P < kMaxSearchPressure;
             }
         }
-        if (below && above) {
-            // Both sides changed sign in the same widening: the root nearer the start.
-            const std::optional<HostSolution> down = brent(f, *below);
-            const std::optional<HostSolution> up = brent(f, *above);
-            if (!down || !up) return down ? down : up;
-            HostSolution nearer =
-                std::fabs(down->P - P_start) <= std::fabs(up->P - P_start) ? *down : *up;
-            nearer.steps = f.steps;
-            return nearer;
+        if (below || above) {
+            // Both sides may show a change of sign in the same widening: the nearer root.
+            std::optional<HostSolution> found;
+            for (const std::optional<Bracket>& br : {below, above})
+                if (br) found = nearer(found, brent(f, *br), P_start);
+            if (found) found->steps = f.steps;
+            return found;
         }
-        if (below) return brent(f, *below);
-        if (above) return brent(f, *above);
         step *= 2.0;
     }
     return std::nullopt;

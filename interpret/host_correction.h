@@ -7,13 +7,17 @@
 // at T = TH it is Ph.
 //
 // Which root: near the alpha-beta transition of quartz the host's compressibility diverges, the
-// residual is not monotonic in P and the corrected isochore can run flat or bend back. Each
-// pressure is therefore bracketed, never followed by a bare Newton step: the search starts at
-// a pressure given by the caller and widens in doubling steps, alternately below and above
-// it; the first interval that shows a change of sign is solved (Brent's method). So of
-// several roots the one nearest the start is taken, to the resolution of the widening steps.
-// Along an isochore each start is the previous corrected pressure moved by the change of the
-// uncorrected isochore, which keeps the solution on its branch.
+// residual is not monotonic in P and the corrected isochore runs flat, bends back and, within
+// a few tenths of a kelvin below the transition, folds: there the cavity equation has three
+// roots. The middle one is unstable (the host yields more than the fluid under a rise of
+// pressure); the outer two are stable, the alpha-quartz branch and the beta-quartz branch.
+// Each pressure is therefore bracketed, never followed by a bare Newton step: the search
+// starts at a pressure given by the caller and widens in doubling steps, alternately below and
+// above it; the first interval with a change of sign through a stable root (the residual
+// falling with P) is solved by Brent's method. So of several roots the stable one nearest the
+// start is taken, to the resolution of the widening steps. Along an isochore each start is the
+// previous corrected pressure moved by the change of the uncorrected isochore, so a heated
+// inclusion stays on its branch until the branch ends at the fold, then drops to the other.
 
 #include <functional>
 #include <optional>
@@ -52,8 +56,8 @@ struct HostSolution {
 inline constexpr double kMinSearchPressure = 1e-6;
 inline constexpr double kMaxSearchPressure = 1e5;
 
-/// Host-corrected pressure (bar) at T (K), the root nearest P_start (bar). No value when
-/// the search finds no change of sign between kMinSearchPressure and kMaxSearchPressure or
+/// Host-corrected pressure (bar) at T (K), the stable root nearest P_start (bar). No value
+/// when the search finds no stable root between kMinSearchPressure and kMaxSearchPressure or
 /// before the fluid or host model leaves its range, or when no fluid function is set.
 std::optional<HostSolution> host_corrected_pressure(const FluidModel& fluid,
                                                     const Homogenisation& h,

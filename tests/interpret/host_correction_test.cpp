@@ -82,28 +82,47 @@ TEST(HostCorrection, GivesThePressureAtHomogenisationAtTH) {
     }
 }
 
-TEST(HostCorrection, TakesTheRootNearestTheStart) {
-    // A fluid that matches the cavity exactly where (P - 1000)(P - 1400) = 0.
+TEST(HostCorrection, TakesTheStableRootNearestTheStart) {
+    // A fluid that fills the cavity exactly where (P - 1000)(P - 1200)(P - 1400) = 0. At 1000
+    // and 1400 bar the residual falls with P (stable: the host is the stiffer); at 1200 bar it
+    // rises: the host yields more than the fluid, an unstable equilibrium never to be returned.
     const Mineral quartz = host("quartz");
     const double T = 773.15;
-    const FluidModel two_roots{[&](double t, double P) {
-                                   return std::optional<double>(
-                                       kVa * std::exp(host_strain(quartz, t, P) +
-                                                      1e-8 * (P - 1000.0) * (P - 1400.0)));
-                               },
-                               nullptr};
+    // The cavity's volume as the solver forms it, so that the roots are exact.
+    auto cavity = [&](double t, double P) {
+        return kVa * (eos::minerals::molar_volume(quartz, t, P).value() /
+                      eos::minerals::molar_volume(quartz, kTa, kPa).value());
+    };
+    const FluidModel three_roots{
+        [&](double t, double P) {
+            return std::optional<double>(
+                cavity(t, P) * (1.0 - 1e-11 * (P - 1000.0) * (P - 1200.0) * (P - 1400.0)));
+        },
+        nullptr};
     struct Case {
         double start;
         double root;
     };
-    constexpr Case kCases[] = {{900.0, 1000.0}, {1150.0, 1000.0}, {1250.0, 1400.0},
-                               {2500.0, 1400.0}, {1.0, 1000.0}};
+    constexpr Case kCases[] = {{900.0, 1000.0},  {1150.0, 1000.0}, {1190.0, 1000.0},
+                               {1210.0, 1400.0}, {1250.0, 1400.0}, {2500.0, 1400.0},
+                               {1.0, 1000.0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "start " << c.start << " bar");
         const auto found =
-            interpret::host_corrected_pressure(two_roots, kHomogenisation, quartz, T, c.start);
+            interpret::host_corrected_pressure(three_roots, kHomogenisation, quartz, T, c.start);
         ASSERT_TRUE(found);
         EXPECT_NEAR(found->P, c.root, 1e-6);
+    }
+    // From 1948.05 bar one widening step spans the three roots, and its first inner point
+    // lands next to the unstable root; from 1200 bar the search starts on it with a residual
+    // of exactly zero. Either way a stable root comes out.
+    for (double start : {1948.05, 1200.0}) {
+        SCOPED_TRACE(testing::Message() << "start " << start << " bar");
+        const auto found =
+            interpret::host_corrected_pressure(three_roots, kHomogenisation, quartz, T, start);
+        ASSERT_TRUE(found);
+        EXPECT_TRUE(std::fabs(found->P - 1000.0) < 1e-6 || std::fabs(found->P - 1400.0) < 1e-6)
+            << found->P;
     }
 }
 
