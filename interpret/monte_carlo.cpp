@@ -76,12 +76,10 @@ double RandomStream::normal() {
     }
 }
 
-std::optional<double> percentile(std::span<const double> sample, double p) {
-    if (sample.empty() || !(p >= 0.0 && p <= 1.0)) return std::nullopt;
-    for (double x : sample)
-        if (!std::isfinite(x)) return std::nullopt;
-    std::vector<double> sorted(sample.begin(), sample.end());
-    std::sort(sorted.begin(), sorted.end());
+namespace {
+
+// Definition 7 on a sorted, non-empty sample.
+double percentile_of_sorted(const std::vector<double>& sorted, double p) {
     const double h = double(sorted.size() - 1) * p;
     const double lower = std::floor(h);
     const auto j = std::size_t(lower);
@@ -89,10 +87,22 @@ std::optional<double> percentile(std::span<const double> sample, double p) {
     return sorted[j] + (h - lower) * (sorted[j + 1] - sorted[j]);
 }
 
+}  // namespace
+
+std::optional<double> percentile(std::span<const double> sample, double p) {
+    if (sample.empty() || !(p >= 0.0 && p <= 1.0)) return std::nullopt;
+    for (double x : sample)
+        if (!std::isfinite(x)) return std::nullopt;
+    std::vector<double> sorted(sample.begin(), sample.end());
+    std::sort(sorted.begin(), sorted.end());
+    return percentile_of_sorted(sorted, p);
+}
+
 DrawSummary run_draws(int draws, std::uint64_t seed, std::uint64_t row, std::size_t quantities,
                       const Draw& draw) {
     DrawSummary summary{{}, 0, 0};
     std::vector<std::vector<double>> samples(quantities);
+    for (std::vector<double>& sample : samples) sample.reserve(std::size_t(std::max(draws, 0)));
     std::vector<double> values(quantities);
     for (int i = 0; i < draws; ++i) {
         RandomStream random(seed, row, std::uint64_t(i));
@@ -107,9 +117,12 @@ DrawSummary run_draws(int draws, std::uint64_t seed, std::uint64_t row, std::siz
         for (std::size_t q = 0; q < quantities; ++q) samples[q].push_back(values[q]);
     }
     if (summary.draws_out == summary.draws) return summary;
-    for (const std::vector<double>& sample : samples)
-        summary.quantities.push_back(
-            {*percentile(sample, 0.05), *percentile(sample, 0.50), *percentile(sample, 0.95)});
+    for (std::vector<double>& sample : samples) {
+        std::sort(sample.begin(), sample.end());
+        summary.quantities.push_back({percentile_of_sorted(sample, 0.05),
+                                      percentile_of_sorted(sample, 0.50),
+                                      percentile_of_sorted(sample, 0.95)});
+    }
     return summary;
 }
 
