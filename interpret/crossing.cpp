@@ -154,8 +154,8 @@ std::optional<std::vector<BandCrossing>> band_crossings(const IsochoreBand& a,
     return found;
 }
 
-std::optional<std::vector<BandGeothermCrossing>> band_geotherm_crossings(
-    const IsochoreBand& iso, const Geotherm& g) {
+std::optional<std::vector<BandGeothermCrossing>> band_geotherm_crossings(const IsochoreBand& iso,
+                                                                         const Geotherm& g) {
     if (!valid(g)) return std::nullopt;
     for (Isochore line : {iso.p05, iso.p50, iso.p95})
         if (!is_isochore(line)) return std::nullopt;

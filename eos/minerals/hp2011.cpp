@@ -18,6 +18,7 @@ constexpr double kP0 = 1.0;     // bar
 // alpha0 = 0: its thermal expansion is carried by the Landau term alone, so its n and S0
 // do not enter the volume. Pyrope takes K'' = -K'/K0, the dataset's rule for minerals
 // without a measured K''.
+// clang-format off
 inline constexpr Mineral kMinerals[] = {
     // name        V0      a0        K0     K'    K''            n   S0     Tc0     S_D   V_D
     {"quartz",    22.69,  0.0,      73.0,  6.0,  -0.082,         3,  41.43, 847.0,  4.95, 1.188},
@@ -27,6 +28,7 @@ inline constexpr Mineral kMinerals[] = {
     {"grossular", 125.35, 2.20e-5,  172.0, 5.53, -0.032,         20, 255.0, 0.0,    0.0,  0.0},
     {"pyrope",    113.13, 2.37e-5,  174.3, 4.05, -4.05 / 174.3,  20, 269.5, 0.0,    0.0,  0.0},
 };
+// clang-format on
 static_assert(std::size(kMinerals) == 6, "the six host minerals offered");
 
 constexpr double kBarPerGPa = 1e4;

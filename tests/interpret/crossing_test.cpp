@@ -31,31 +31,43 @@ struct CrossingCase {
 TEST(IsochoreCrossing, FindsEveryCrossingInTheCommonRange) {
     const CrossingCase kCases[] = {
         {"straight lines on different rows: 100 + 10 (T - 100) = 3000 - 5 (T - 100)",
-         straight(100, 100, 10, {100, 250, 400, 600}), straight(100, 3000, -5, {150, 300, 500, 650}),
+         straight(100, 100, 10, {100, 250, 400, 600}),
+         straight(100, 3000, -5, {150, 300, 500, 650}),
          {{100.0 + 2900.0 / 15.0, 100.0 + 10.0 * 2900.0 / 15.0}}},
         {"the same lines would cross outside the common range",
-         straight(100, 100, 10, {100, 250, 400, 600}), straight(100, 3000, -5, {450, 500, 650}),
+         straight(100, 100, 10, {100, 250, 400, 600}),
+         straight(100, 3000, -5, {450, 500, 650}),
          {}},
-        {"parallel lines", straight(100, 100, 10, {100, 600}), straight(100, 150, 10, {50, 700}),
+        {"parallel lines",
+         straight(100, 100, 10, {100, 600}),
+         straight(100, 150, 10, {50, 700}),
          {}},
-        {"temperature ranges apart", straight(100, 100, 10, {100, 300}),
-         straight(100, 3000, -5, {400, 600}), {}},
+        {"temperature ranges apart",
+         straight(100, 100, 10, {100, 300}),
+         straight(100, 3000, -5, {400, 600}),
+         {}},
         {"a polyline that bends back crosses a constant pressure three times",
-         {{100, 1000}, {200, 2000}, {300, 1500}, {400, 2500}}, straight(0, 1750, 0, {50, 450}),
+         {{100, 1000}, {200, 2000}, {300, 1500}, {400, 2500}},
+         straight(0, 1750, 0, {50, 450}),
          {{175, 1750}, {250, 1750}, {325, 1750}}},
         {"a crossing on a table row counts once",
-         {{100, 1000}, {200, 2000}, {300, 3000}}, {{100, 3000}, {200, 2000}, {300, 1000}},
+         {{100, 1000}, {200, 2000}, {300, 3000}},
+         {{100, 3000}, {200, 2000}, {300, 1000}},
          {{200, 2000}}},
         {"a shared stretch gives its first point",
-         {{100, 1000}, {200, 2000}, {300, 2500}}, {{100, 1000}, {200, 2000}, {300, 3500}},
+         {{100, 1000}, {200, 2000}, {300, 2500}},
+         {{100, 1000}, {200, 2000}, {300, 3500}},
          {{100, 1000}}},
-        {"ranges that meet in one temperature", straight(0, 1000, 1, {100, 200}),
-         {{200, 1200}, {300, 0}}, {{200, 1200}}},
+        {"ranges that meet in one temperature",
+         straight(0, 1000, 1, {100, 200}),
+         {{200, 1200}, {300, 0}},
+         {{200, 1200}}},
     };
     for (const CrossingCase& c : kCases) {
         SCOPED_TRACE(c.what);
         for (bool swapped : {false, true}) {
-            const auto found = swapped ? interpret::crossings(c.b, c.a) : interpret::crossings(c.a, c.b);
+            const auto found =
+                swapped ? interpret::crossings(c.b, c.a) : interpret::crossings(c.a, c.b);
             ASSERT_TRUE(found);
             ASSERT_EQ(found->size(), c.expected.size());
             for (std::size_t i = 0; i < found->size(); ++i) {
@@ -91,7 +103,7 @@ TEST(IsochoreAtTemperature, InterpolatesLinearlyBetweenRows) {
         std::optional<double> P;
     };
     const Case kCases[] = {
-        {100, 1000},  {150, 1500}, {200, 2000},        {275, 1625},        {400, 2500},
+        {100, 1000},   {150, 1500}, {200, 2000},    {275, 1625},        {400, 2500},
         {399.5, 2495}, {99.9, {}},  {400.0001, {}}, {std::nan(""), {}},
     };
     for (const Case& c : kCases) {
@@ -143,11 +155,11 @@ TEST(GeothermCrossing, SatisfiesTheIsochoreAndTheGeotherm) {
 TEST(GeothermCrossing, RefusesGeothermsWithoutGradientOrDensity) {
     const Line iso = straight(200, 100, 20, {200, 700});
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const Geotherm& g : {Geotherm{0.0, 10.0, 2.7}, Geotherm{-30.0, 10.0, 2.7},
-                              Geotherm{30.0, 10.0, 0.0}, Geotherm{30.0, nan, 2.7},
-                              Geotherm{nan, 10.0, 2.7}, Geotherm{30.0, 10.0, nan}}) {
-        SCOPED_TRACE(testing::Message() << g.gradient << " C/km, " << g.surface_T << " C, "
-                                        << g.density << " g/cm3");
+    for (const Geotherm& g :
+         {Geotherm{0.0, 10.0, 2.7}, Geotherm{-30.0, 10.0, 2.7}, Geotherm{30.0, 10.0, 0.0},
+          Geotherm{30.0, nan, 2.7}, Geotherm{nan, 10.0, 2.7}, Geotherm{30.0, 10.0, nan}}) {
+        SCOPED_TRACE(testing::Message()
+                     << g.gradient << " C/km, " << g.surface_T << " C, " << g.density << " g/cm3");
         EXPECT_FALSE(interpret::geotherm_crossings(iso, g));
     }
 }
@@ -161,8 +173,7 @@ struct StraightBands : testing::Test {
         T.push_back(T_last);
         return straight(200, P0 + offset, slope, T);
     }
-    Line a05 = edge(100, 20, -100, 700), a50 = edge(100, 20, 0, 700),
-         a95 = edge(100, 20, 100, 700);
+    Line a05 = edge(100, 20, -100, 700), a50 = edge(100, 20, 0, 700), a95 = edge(100, 20, 100, 700);
     Line b05 = edge(4000, -5, -50, 700), b50 = edge(4000, -5, 0, 700),
          b95 = edge(4000, -5, 50, 700);
     static Crossing corner(double da, double db) {

@@ -17,9 +17,9 @@ using eos::minerals::Mineral;
 using interpret::FluidModel;
 using interpret::Homogenisation;
 
-constexpr double kTa = 573.15;  // K
-constexpr double kPa = 100.0;   // bar
-constexpr double kVa = 20.0;    // cm3/mol
+constexpr double kTa = 573.15;   // K
+constexpr double kPa = 100.0;    // bar
+constexpr double kVa = 20.0;     // cm3/mol
 constexpr double kAlpha = 1e-3;  // 1/K
 constexpr double kBeta = 1e-4;   // 1/bar: K = 10 kbar, like hot liquid water
 
@@ -57,10 +57,10 @@ TEST(HostCorrection, SolvesTheCavityEquationForEveryHostInBothForms) {
         const Mineral m = host(name);
         for (double T : {623.15, 773.15, 873.15, 1073.15}) {
             SCOPED_TRACE(testing::Message() << name << ", " << T << " K");
-            const auto by_v = interpret::host_corrected_pressure(by_volume(), kHomogenisation, m,
+            const auto by_v = interpret::host_corrected_pressure(by_volume(), kHomogenisation, m, T,
+                                                                 uncorrected(T));
+            const auto by_p = interpret::host_corrected_pressure(by_pressure(), kHomogenisation, m,
                                                                  T, uncorrected(T));
-            const auto by_p = interpret::host_corrected_pressure(by_pressure(), kHomogenisation,
-                                                                 m, T, uncorrected(T));
             ASSERT_TRUE(by_v && by_p);
             EXPECT_TRUE(by_v->converged && by_p->converged);
             EXPECT_NEAR(by_v->P + host_strain(m, T, by_v->P) / kBeta, uncorrected(T), 1e-6);
@@ -136,9 +136,11 @@ TEST(HostCorrection, NoValueWithoutARoot) {
     const Case kCases[] = {
         {"no fluid function", FluidModel{}, 100.0},
         {"fluid far denser than the cavity at every pressure",
-         {[](double, double) { return std::optional<double>(0.5 * kVa); }, nullptr}, 100.0},
-        {"fluid model without values", {[](double, double) { return std::optional<double>(); },
-                                        nullptr}, 100.0},
+         {[](double, double) { return std::optional<double>(0.5 * kVa); }, nullptr},
+         100.0},
+        {"fluid model without values",
+         {[](double, double) { return std::optional<double>(); }, nullptr},
+         100.0},
         {"fluid model that ends below the root",
          {[](double T, double P) {
               return P < 1000.0 ? std::optional<double>(linear_fluid_volume(T, P)) : std::nullopt;

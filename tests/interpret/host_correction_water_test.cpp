@@ -107,8 +107,8 @@ TEST(WaterInQuartz, CorrectionAtOtherTrappingStates) {
         double t_C, P_bar;
         double change;  // bar
     };
-    constexpr Case kCases[] = {{400, 2000, -31}, {600, 2000, -70}, {500, 1000, -14},
-                               {500, 4000, -82}, {300, 1000, -9}};
+    constexpr Case kCases[] = {
+        {400, 2000, -31}, {600, 2000, -70}, {500, 1000, -14}, {500, 4000, -82}, {300, 1000, -9}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.t_C << " C, " << c.P_bar << " bar");
         const double T = c.t_C + 273.15;
@@ -219,9 +219,8 @@ TEST(WaterInQuartz, Th250IsochoreAcrossTheAlphaBetaTransition) {
         if (roots.size() == 2) ++folded;
         const double previous = at(t_C - 0.02).first;
         const double nearest =
-            std::fabs(roots.front() - previous) < std::fabs(roots.back() - previous)
-                ? roots.front()
-                : roots.back();
+            std::fabs(roots.front() - previous) < std::fabs(roots.back() - previous) ? roots.front()
+                                                                                     : roots.back();
         EXPECT_NEAR(at(t_C).first, nearest, 0.02);
     }
     EXPECT_GT(folded, 0);
@@ -234,9 +233,9 @@ TEST(WaterInHosts, PressureChangeAt500C) {
         double change;  // bar
     };
     constexpr Case kCases[] = {
-        {250, "quartz", -77},  {250, "calcite", -59},  {250, "halite", -278},
-        {250, "almandine", -63}, {150, "quartz", -49}, {150, "calcite", -100},
-        {150, "halite", -557}, {150, "almandine", -154},
+        {250, "quartz", -77},    {250, "calcite", -59},    {250, "halite", -278},
+        {250, "almandine", -63}, {150, "quartz", -49},     {150, "calcite", -100},
+        {150, "halite", -557},   {150, "almandine", -154},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "Th " << c.Th_C << " C in " << c.host);

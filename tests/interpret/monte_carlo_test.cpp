@@ -36,8 +36,10 @@ TEST(RandomStream, DependsOnSeedRowAndDrawOnly) {
         const char* what;
         std::uint64_t seed, row, draw;
     };
-    constexpr Case kOthers[] = {{"another seed", 43, 7, 3}, {"another row", 42, 8, 3},
-                                {"another draw", 42, 7, 4}, {"row and draw swapped", 42, 3, 7},
+    constexpr Case kOthers[] = {{"another seed", 43, 7, 3},
+                                {"another row", 42, 8, 3},
+                                {"another draw", 42, 7, 4},
+                                {"row and draw swapped", 42, 3, 7},
                                 {"seed 0", 0, 7, 3}};
     for (const Case& c : kOthers) {
         SCOPED_TRACE(c.what);
@@ -100,17 +102,28 @@ TEST(RandomStream, NormalHasMeanZeroUnitVarianceAndNormalTails) {
 }
 
 TEST(PortableLog, AgreesWithTheLibraryLogarithmWithinTwoUlp) {
-    std::vector<double> xs = {1.0,     2.0,    0.5,    0.70710678118654752440, 1.41421356,
-                              1e-300,  1e300,  3.0,    std::numeric_limits<double>::denorm_min(),
-                              std::numeric_limits<double>::max(), 1.0 + 1e-12, 1.0 - 1e-12};
+    std::vector<double> xs = {1.0,
+                              2.0,
+                              0.5,
+                              0.70710678118654752440,
+                              1.41421356,
+                              1e-300,
+                              1e300,
+                              3.0,
+                              std::numeric_limits<double>::denorm_min(),
+                              std::numeric_limits<double>::max(),
+                              1.0 + 1e-12,
+                              1.0 - 1e-12};
     RandomStream r(5, 0, 0);
     for (int i = 0; i < 10000; ++i) xs.push_back(r.uniform());
-    for (int i = 0; i < 1000; ++i) xs.push_back(std::ldexp(r.uniform(), int(r.bits() % 2000) - 1000));
+    for (int i = 0; i < 1000; ++i)
+        xs.push_back(std::ldexp(r.uniform(), int(r.bits() % 2000) - 1000));
     for (double x : xs) {
         SCOPED_TRACE(testing::Message() << "x = " << x);
         const double expected = std::log(x);
         const double ulp = std::nextafter(std::fabs(expected), 1e308) - std::fabs(expected);
-        EXPECT_NEAR(interpret::portable_log(x).value(), expected, expected == 0.0 ? 0.0 : 2.0 * ulp);
+        EXPECT_NEAR(interpret::portable_log(x).value(), expected,
+                    expected == 0.0 ? 0.0 : 2.0 * ulp);
     }
     for (double bad : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("")})
         EXPECT_FALSE(interpret::portable_log(bad));
@@ -122,8 +135,8 @@ TEST(Percentile, InterpolatesBetweenOrderStatistics) {
     struct Case {
         double p, expected;
     };
-    constexpr Case kCases[] = {{0.0, 1.0}, {0.05, 1.45}, {0.5, 5.5}, {0.95, 9.55}, {1.0, 10.0},
-                               {1.0 / 9.0, 2.0}};
+    constexpr Case kCases[] = {{0.0, 1.0},   {0.05, 1.45}, {0.5, 5.5},
+                               {0.95, 9.55}, {1.0, 10.0},  {1.0 / 9.0, 2.0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "p = " << c.p);
         EXPECT_NEAR(interpret::percentile(sample, c.p).value(), c.expected, 1e-12);
@@ -152,7 +165,8 @@ TEST(RunDraws, PercentilesOfANormalInputAndTheDrawsOutside) {
     // errors sqrt(p (1 - p) / n) / density.
     const double n = kN - s.draws_out;
     auto bound = [n](double z, double p) {
-        return 6.0 * 2.0 * std::sqrt(p * (1.0 - p) / n) / (std::exp(-0.5 * z * z) / 2.5066282746 / 0.95);
+        return 6.0 * 2.0 * std::sqrt(p * (1.0 - p) / n) /
+               (std::exp(-0.5 * z * z) / 2.5066282746 / 0.95);
     };
     EXPECT_NEAR(s.quantities[0].p05, 10.0 + 2.0 * -1.6696, bound(-1.6696, 0.05));
     EXPECT_NEAR(s.quantities[0].p50, 10.0 + 2.0 * -0.0627, bound(-0.0627, 0.5));
@@ -190,13 +204,14 @@ TEST(RunDraws, SeveralQuantitiesAndDrawsWithoutValue) {
     EXPECT_EQ(s.quantities[0].p50, interpret::percentile(a, 0.50));
     EXPECT_EQ(s.quantities[1].p95, interpret::percentile(b, 0.95));
 
-    const interpret::DrawSummary none = interpret::run_draws(
-        50, 1, 0, [](RandomStream&) { return std::optional<double>(); });
+    const interpret::DrawSummary none =
+        interpret::run_draws(50, 1, 0, [](RandomStream&) { return std::optional<double>(); });
     EXPECT_EQ(none.draws, 50);
     EXPECT_EQ(none.draws_out, 50);
     EXPECT_TRUE(none.quantities.empty());
-    const interpret::DrawSummary not_finite = interpret::run_draws(
-        50, 1, 0, [](RandomStream& r) { return std::optional<double>(r.uniform() < 0.5 ? std::nan("") : 1.0); });
+    const interpret::DrawSummary not_finite = interpret::run_draws(50, 1, 0, [](RandomStream& r) {
+        return std::optional<double>(r.uniform() < 0.5 ? std::nan("") : 1.0);
+    });
     EXPECT_GT(not_finite.draws_out, 0);
     EXPECT_LT(not_finite.draws_out, 50);
     EXPECT_EQ(not_finite.quantities.at(0).p50, 1.0);

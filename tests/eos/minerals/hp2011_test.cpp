@@ -141,9 +141,9 @@ TEST(HostMinerals, LookUpByNameInAnyCase) {
         const char* found;  // nullptr: no such mineral
     };
     constexpr Case kCases[] = {
-        {"quartz", "quartz"},   {"Quartz", "quartz"}, {"PYROPE", "pyrope"},
-        {"gRoSsUlAr", "grossular"}, {"garnet", nullptr}, {"", nullptr},
-        {"quartz ", nullptr},   {"calc", nullptr},
+        {"quartz", "quartz"},       {"Quartz", "quartz"}, {"PYROPE", "pyrope"},
+        {"gRoSsUlAr", "grossular"}, {"garnet", nullptr},  {"", nullptr},
+        {"quartz ", nullptr},       {"calc", nullptr},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -151,8 +151,10 @@ TEST(HostMinerals, LookUpByNameInAnyCase) {
         ASSERT_EQ(m.has_value(), c.found != nullptr);
         if (m) EXPECT_EQ(m->name, c.found);
     }
-    EXPECT_EQ(eos::minerals::mineral_names(), "quartz, calcite, halite, almandine, grossular, pyrope");
-    EXPECT_EQ(eos::minerals::mineral_names("|"), "quartz|calcite|halite|almandine|grossular|pyrope");
+    EXPECT_EQ(eos::minerals::mineral_names(),
+              "quartz, calcite, halite, almandine, grossular, pyrope");
+    EXPECT_EQ(eos::minerals::mineral_names("|"),
+              "quartz|calcite|halite|almandine|grossular|pyrope");
 }
 
 }  // namespace
