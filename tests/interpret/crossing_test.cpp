@@ -110,7 +110,9 @@ TEST(IsochoreAtTemperature, InterpolatesLinearlyBetweenRows) {
         SCOPED_TRACE(testing::Message() << "T = " << c.T << " C");
         const std::optional<double> P = interpret::pressure_at(bent, c.T);
         ASSERT_EQ(P.has_value(), c.P.has_value());
-        if (P) EXPECT_NEAR(*P, *c.P, 1e-9);
+        if (P) {
+            EXPECT_NEAR(*P, *c.P, 1e-9);
+        }
     }
     EXPECT_EQ(interpret::pressure_at(Line{{250, 700}}, 250.0), 700.0);
 }

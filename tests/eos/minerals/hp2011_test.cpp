@@ -149,7 +149,9 @@ TEST(HostMinerals, LookUpByNameInAnyCase) {
         SCOPED_TRACE(c.name);
         const std::optional<Mineral> m = eos::minerals::mineral(c.name);
         ASSERT_EQ(m.has_value(), c.found != nullptr);
-        if (m) EXPECT_EQ(m->name, c.found);
+        if (m) {
+            EXPECT_EQ(m->name, c.found);
+        }
     }
     EXPECT_EQ(eos::minerals::mineral_names(),
               "quartz, calcite, halite, almandine, grossular, pyrope");
