@@ -65,7 +65,7 @@ TEST(HostVolume, VolumeStrainAt500C2kbarMatchesPublishedPercentages) {
     }
 }
 
-TEST(HostVolume, QuartzExpansionAndStiffnessFollowTheLandauTerm) {
+TEST(HostVolume, ExpansionAndStiffnessFollowTheLandauTerm) {
     // Derived from the closed forms alpha = V_D / (2 Tc0 Q^2 V) and
     // 1/K = [V0 a b c (1 + b (P - P0))^(-c-1) + V_D^2 / (2 S_D Tc0 Q^2)] / V: softening
     // toward the transition, then beta-quartz with no expansion.
@@ -87,6 +87,8 @@ TEST(HostVolume, QuartzExpansionAndStiffnessFollowTheLandauTerm) {
         EXPECT_NEAR(expansivity(quartz, T, 1.0), c.alpha, c.alpha_tol);
         EXPECT_NEAR(bulk_modulus_GPa(quartz, T, 1.0), c.K, c.K_tol);
     }
+    // Calcite's Landau term adds V_D / (2 Tc0 Q0^2 V0) = 0.50e-5 to alpha0 at 25 C.
+    EXPECT_NEAR(expansivity(named("calcite"), 298.15, 1.0), 3.0e-5, 0.05e-5);
 }
 
 TEST(HostVolume, HostsWithoutTransitionHaveTheirParametersAtTheReferenceState) {
