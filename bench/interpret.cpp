@@ -18,12 +18,12 @@ namespace helmholtz = eos::helmholtz;
 const helmholtz::Fluid& water() { return eos::water::iapws95(); }
 double to_density(double V) { return 1000.0 * helmholtz::molar_mass(water()) / V; }
 
-// Water homogenised to the liquid at 250 C, in quartz, at 500 C, started from the uncorrected
+// Water homogenized to the liquid at 250 C, in quartz, at 500 C, started from the uncorrected
 // isochore (3452 bar): the pressure of IAPWS-95 at each trial volume, or the liquid density
 // solved at each trial pressure.
 void HostCorrectedPoint(benchmark::State& state, bool by_volume) {
     const helmholtz::Saturation s = helmholtz::saturation(water(), 523.15).value();
-    const interpret::Homogenisation h{523.15, 10.0 * s.p, to_density(s.rho_liquid)};
+    const interpret::Homogenization h{523.15, 10.0 * s.p, to_density(s.rho_liquid)};
     const eos::minerals::Mineral quartz = eos::minerals::mineral("quartz").value();
     interpret::FluidModel fluid;
     if (by_volume)

@@ -18,7 +18,7 @@ constexpr double kFirstStep = 1e-3;
 // stiffer than the fluid (d/dP = K_fluid/K_host - 1 for the first).
 class Residual {
   public:
-    Residual(const FluidModel& fluid, const Homogenisation& h, const eos::minerals::Mineral& host,
+    Residual(const FluidModel& fluid, const Homogenization& h, const eos::minerals::Mineral& host,
              double T, double Vhost_h)
         : fluid_(fluid), h_(h), host_(host), T_(T), Vhost_h_(Vhost_h) {}
 
@@ -41,7 +41,7 @@ class Residual {
 
   private:
     const FluidModel& fluid_;
-    const Homogenisation& h_;
+    const Homogenization& h_;
     const eos::minerals::Mineral& host_;
     double T_;
     double Vhost_h_;
@@ -129,7 +129,7 @@ std::optional<HostSolution> nearer(std::optional<HostSolution> a, std::optional<
 }  // namespace
 
 std::optional<HostSolution> host_corrected_pressure(const FluidModel& fluid,
-                                                    const Homogenisation& h,
+                                                    const Homogenization& h,
                                                     const eos::minerals::Mineral& host, double T,
                                                     double P_start) {
     if (!fluid.pressure && !fluid.volume) return std::nullopt;
@@ -186,7 +186,7 @@ std::optional<HostSolution> host_corrected_pressure(const FluidModel& fluid,
 }
 
 std::vector<std::optional<HostSolution>> host_corrected_isochore(
-    const FluidModel& fluid, const Homogenisation& h, const eos::minerals::Mineral& host,
+    const FluidModel& fluid, const Homogenization& h, const eos::minerals::Mineral& host,
     std::span<const double> T, std::span<const std::optional<double>> P_uncorrected) {
     std::vector<std::optional<HostSolution>> corrected(T.size());
     std::optional<double> last_corrected, last_uncorrected;

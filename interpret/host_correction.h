@@ -3,7 +3,7 @@
 //
 // The cavity of an inclusion follows the host's own molar volume, so the fluid's molar volume
 // at (T, P) is V(T, P) = Vh * Vhost(T, P) / Vhost(TH, Ph), with Vh its molar volume at
-// homogenisation (TH, Ph). The corrected isochore is the pressure that solves this at each T;
+// homogenization (TH, Ph). The corrected isochore is the pressure that solves this at each T;
 // at T = TH it is Ph.
 //
 // Which root: near the alpha-beta transition of quartz the host's compressibility diverges, the
@@ -37,8 +37,8 @@ struct FluidModel {
     std::function<std::optional<double>(double T, double V)> pressure;
 };
 
-/// The state at homogenisation: TH (K), Ph (bar), the fluid's molar volume Vh (cm3/mol).
-struct Homogenisation {
+/// The state at homogenization: TH (K), Ph (bar), the fluid's molar volume Vh (cm3/mol).
+struct Homogenization {
     double TH;
     double Ph;
     double Vh;
@@ -60,7 +60,7 @@ inline constexpr double kMaxSearchPressure = 1e5;
 /// when the search finds no stable root between kMinSearchPressure and kMaxSearchPressure or
 /// before the fluid or host model leaves its range, or when no fluid function is set.
 std::optional<HostSolution> host_corrected_pressure(const FluidModel& fluid,
-                                                    const Homogenisation& h,
+                                                    const Homogenization& h,
                                                     const eos::minerals::Mineral& host, double T,
                                                     double P_start);
 
@@ -69,7 +69,7 @@ std::optional<HostSolution> host_corrected_pressure(const FluidModel& fluid,
 /// continued from point to point. No value where the uncorrected isochore has none or no
 /// root is found.
 std::vector<std::optional<HostSolution>> host_corrected_isochore(
-    const FluidModel& fluid, const Homogenisation& h, const eos::minerals::Mineral& host,
+    const FluidModel& fluid, const Homogenization& h, const eos::minerals::Mineral& host,
     std::span<const double> T, std::span<const std::optional<double>> P_uncorrected);
 
 }  // namespace interpret

@@ -30,8 +30,9 @@ std::uint64_t mix64(std::uint64_t z);
 /// no value for x not positive and finite.
 std::optional<double> portable_log(double x);
 
-/// The random numbers of one draw of one row: a SplitMix64 stream started from a key mixed
-/// from (seed, row, draw), so that draws can be computed in any order and on any thread.
+/// The random numbers of one draw of one row: a SplitMix64 stream whose state starts at
+/// mix64(mix64(mix64(seed) + row) + draw) (sums modulo 2^64), so that draws can be computed in
+/// any order and on any thread.
 class RandomStream {
   public:
     RandomStream(std::uint64_t seed, std::uint64_t row, std::uint64_t draw);

@@ -15,7 +15,7 @@ namespace {
 
 using eos::minerals::Mineral;
 using interpret::FluidModel;
-using interpret::Homogenisation;
+using interpret::Homogenization;
 
 constexpr double kTa = 573.15;   // K
 constexpr double kPa = 100.0;    // bar
@@ -39,7 +39,7 @@ FluidModel by_pressure() {
             [](double T, double V) { return std::optional<double>(linear_fluid_pressure(T, V)); }};
 }
 
-constexpr Homogenisation kHomogenisation{kTa, kPa, kVa};
+constexpr Homogenization kHomogenization{kTa, kPa, kVa};
 
 Mineral host(const char* name) { return eos::minerals::mineral(name).value(); }
 
@@ -57,9 +57,9 @@ TEST(HostCorrection, SolvesTheCavityEquationForEveryHostInBothForms) {
         const Mineral m = host(name);
         for (double T : {623.15, 773.15, 873.15, 1073.15}) {
             SCOPED_TRACE(testing::Message() << name << ", " << T << " K");
-            const auto by_v = interpret::host_corrected_pressure(by_volume(), kHomogenisation, m, T,
+            const auto by_v = interpret::host_corrected_pressure(by_volume(), kHomogenization, m, T,
                                                                  uncorrected(T));
-            const auto by_p = interpret::host_corrected_pressure(by_pressure(), kHomogenisation, m,
+            const auto by_p = interpret::host_corrected_pressure(by_pressure(), kHomogenization, m,
                                                                  T, uncorrected(T));
             ASSERT_TRUE(by_v && by_p);
             EXPECT_TRUE(by_v->converged && by_p->converged);
@@ -70,12 +70,12 @@ TEST(HostCorrection, SolvesTheCavityEquationForEveryHostInBothForms) {
     }
 }
 
-TEST(HostCorrection, GivesThePressureAtHomogenisationAtTH) {
+TEST(HostCorrection, GivesThePressureAtHomogenizationAtTH) {
     for (const char* name : {"quartz", "calcite", "halite", "almandine", "grossular", "pyrope"}) {
         SCOPED_TRACE(name);
         for (const FluidModel& fluid : {by_volume(), by_pressure()}) {
             const auto at_TH =
-                interpret::host_corrected_pressure(fluid, kHomogenisation, host(name), kTa, kPa);
+                interpret::host_corrected_pressure(fluid, kHomogenization, host(name), kTa, kPa);
             ASSERT_TRUE(at_TH);
             EXPECT_NEAR(at_TH->P, kPa, 1e-7);
         }
@@ -109,7 +109,7 @@ TEST(HostCorrection, TakesTheStableRootNearestTheStart) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "start " << c.start << " bar");
         const auto found =
-            interpret::host_corrected_pressure(three_roots, kHomogenisation, quartz, T, c.start);
+            interpret::host_corrected_pressure(three_roots, kHomogenization, quartz, T, c.start);
         ASSERT_TRUE(found);
         EXPECT_NEAR(found->P, c.root, 1e-6);
     }
@@ -119,7 +119,7 @@ TEST(HostCorrection, TakesTheStableRootNearestTheStart) {
     for (double start : {1948.05, 1200.0}) {
         SCOPED_TRACE(testing::Message() << "start " << start << " bar");
         const auto found =
-            interpret::host_corrected_pressure(three_roots, kHomogenisation, quartz, T, start);
+            interpret::host_corrected_pressure(three_roots, kHomogenization, quartz, T, start);
         ASSERT_TRUE(found);
         EXPECT_TRUE(std::fabs(found->P - 1000.0) < 1e-6 || std::fabs(found->P - 1400.0) < 1e-6)
             << found->P;
@@ -154,9 +154,9 @@ TEST(HostCorrection, NoValueWithoutARoot) {
         SCOPED_TRACE(c.what);
         // At 873.15 K the root lies near 2900 bar.
         EXPECT_FALSE(
-            interpret::host_corrected_pressure(c.fluid, kHomogenisation, quartz, 873.15, c.start));
+            interpret::host_corrected_pressure(c.fluid, kHomogenization, quartz, 873.15, c.start));
     }
-    const Homogenisation no_volume{kTa, kPa, 0.0};
+    const Homogenization no_volume{kTa, kPa, 0.0};
     EXPECT_FALSE(interpret::host_corrected_pressure(by_pressure(), no_volume, quartz, 873.15,
                                                     uncorrected(873.15)));
 }
@@ -171,7 +171,7 @@ TEST(HostCorrection, IsochoreFollowsThePointSolutionsAndSkipsMissingPoints) {
     }
     P[3] = std::nullopt;
     const auto corrected =
-        interpret::host_corrected_isochore(by_pressure(), kHomogenisation, quartz, T, P);
+        interpret::host_corrected_isochore(by_pressure(), kHomogenization, quartz, T, P);
     ASSERT_EQ(corrected.size(), T.size());
     for (std::size_t i = 0; i < T.size(); ++i) {
         SCOPED_TRACE(testing::Message() << T[i] << " K");

@@ -19,7 +19,7 @@ namespace {
 namespace helmholtz = eos::helmholtz;
 using eos::minerals::Mineral;
 using interpret::FluidModel;
-using interpret::Homogenisation;
+using interpret::Homogenization;
 
 const helmholtz::Fluid& water() { return eos::water::iapws95(); }
 
@@ -49,15 +49,15 @@ FluidModel water_by_volume() {
             nullptr};
 }
 
-// Homogenisation to the liquid: TH (K), Ph (bar) and V (cm3/mol) on the saturated liquid.
-Homogenisation at_TH(double TH) {
+// Homogenization to the liquid: TH (K), Ph (bar) and V (cm3/mol) on the saturated liquid.
+Homogenization at_TH(double TH) {
     const helmholtz::Saturation s = helmholtz::saturation(water(), TH).value();
     return {TH, 10.0 * s.p, molar_volume(s.rho_liquid)};
 }
 
-// The homogenisation of the liquid of density rho (kg/m3): the saturated liquid's density
+// The homogenization of the liquid of density rho (kg/m3): the saturated liquid's density
 // falls with T, so bisect on it.
-Homogenisation homogenisation_of(double rho) {
+Homogenization homogenization_of(double rho) {
     double lo = 300.0, hi = helmholtz::critical_temperature(water()) - 1e-6;
     for (int i = 0; i < 80; ++i) {
         const double mid = 0.5 * (lo + hi);
@@ -66,14 +66,14 @@ Homogenisation homogenisation_of(double rho) {
     return at_TH(0.5 * (lo + hi));
 }
 
-// Uncorrected isochore pressure (bar) at T (K) through the homogenisation h.
-double uncorrected(const Homogenisation& h, double T) {
+// Uncorrected isochore pressure (bar) at T (K) through the homogenization h.
+double uncorrected(const Homogenization& h, double T) {
     return 10.0 * helmholtz::pressure(water(), density(h.Vh), T);
 }
 
 Mineral host(const char* name) { return eos::minerals::mineral(name).value(); }
 
-double corrected(const Homogenisation& h, const char* mineral, double T) {
+double corrected(const Homogenization& h, const char* mineral, double T) {
     const auto s = interpret::host_corrected_pressure(water_by_pressure(), h, host(mineral), T,
                                                       uncorrected(h, T));
     EXPECT_TRUE(s && s->converged);
@@ -83,11 +83,11 @@ double corrected(const Homogenisation& h, const char* mineral, double T) {
 TEST(WaterInQuartz, TrappingAt500C2kbar) {
     const double rho = helmholtz::density(water(), 773.15, 200.0, helmholtz::Phase::liquid).value();
     EXPECT_NEAR(rho, 691.4, 0.05);
-    const Homogenisation h = homogenisation_of(rho);
+    const Homogenization h = homogenization_of(rho);
     EXPECT_NEAR(h.TH - 273.15, 309.7, 0.05);
     EXPECT_NEAR(h.Ph, 98.0, 0.5);
     const Mineral quartz = host("quartz");
-    // The cavity grows by 0.70 % from homogenisation to trapping.
+    // The cavity grows by 0.70 % from homogenization to trapping.
     const double P = corrected(h, "quartz", 773.15);
     EXPECT_NEAR(100.0 * (eos::minerals::molar_volume(quartz, 773.15, P).value() /
                              eos::minerals::molar_volume(quartz, h.TH, h.Ph).value() -
@@ -114,7 +114,7 @@ TEST(WaterInQuartz, CorrectionAtOtherTrappingStates) {
         const double T = c.t_C + 273.15;
         const double rho =
             helmholtz::density(water(), T, c.P_bar / 10.0, helmholtz::Phase::liquid).value();
-        EXPECT_NEAR(corrected(homogenisation_of(rho), "quartz", T) - c.P_bar, c.change, 0.5);
+        EXPECT_NEAR(corrected(homogenization_of(rho), "quartz", T) - c.P_bar, c.change, 0.5);
     }
 }
 
@@ -129,7 +129,7 @@ TEST(WaterInQuartz, FixedThIsochores) {
         {350, {0, 493, 1188, 1894, 2593}, {0, 490, 1168, 1829, 2475}},
     };
     for (const Row& row : kRows) {
-        const Homogenisation h = at_TH(row.Th_C + 273.15);
+        const Homogenization h = at_TH(row.Th_C + 273.15);
         for (int j = 0; j < 5; ++j) {
             if (row.uncorrected[j] == 0) continue;
             const double T = 573.15 + 100.0 * j;
@@ -142,7 +142,7 @@ TEST(WaterInQuartz, FixedThIsochores) {
 
 // Residual of the cavity equation at (T, P) for water in quartz, formed here directly: the
 // fluid's pressure at the cavity's volume, less P. Positive below a stable root.
-double quartz_residual(const Homogenisation& h, double T, double P) {
+double quartz_residual(const Homogenization& h, double T, double P) {
     const Mineral quartz = host("quartz");
     const double r = eos::minerals::molar_volume(quartz, T, P).value() /
                      eos::minerals::molar_volume(quartz, h.TH, h.Ph).value();
@@ -150,7 +150,7 @@ double quartz_residual(const Homogenisation& h, double T, double P) {
 }
 
 // The stable roots (residual falling through zero) on a grid of 0.02 bar.
-std::vector<double> stable_roots(const Homogenisation& h, double T, double P_lo, double P_hi) {
+std::vector<double> stable_roots(const Homogenization& h, double T, double P_lo, double P_hi) {
     std::vector<double> roots;
     double previous = quartz_residual(h, T, P_lo);
     for (double P = P_lo + 0.02; P <= P_hi; P += 0.02) {
@@ -166,7 +166,7 @@ TEST(WaterInQuartz, Th250IsochoreAcrossTheAlphaBetaTransition) {
     // back, and just below the transition it folds, with three roots at one T (alpha-quartz,
     // an unstable one, beta-quartz). Heated along the isochore the solution stays on the
     // alpha branch until that ends, then drops to the beta branch.
-    const Homogenisation h = at_TH(523.15);
+    const Homogenization h = at_TH(523.15);
     const Mineral quartz = host("quartz");
     std::vector<double> T;
     std::vector<std::optional<double>> P_u;
@@ -239,16 +239,16 @@ TEST(WaterInHosts, PressureChangeAt500C) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "Th " << c.Th_C << " C in " << c.host);
-        const Homogenisation h = at_TH(c.Th_C + 273.15);
+        const Homogenization h = at_TH(c.Th_C + 273.15);
         EXPECT_NEAR(corrected(h, c.host, 773.15) - uncorrected(h, 773.15), c.change, 0.5);
     }
 }
 
-TEST(WaterInHosts, CorrectedIsochoreStartsAtThePressureOfHomogenisation) {
+TEST(WaterInHosts, CorrectedIsochoreStartsAtThePressureOfHomogenization) {
     for (const char* name : {"quartz", "calcite", "halite", "almandine", "grossular", "pyrope"}) {
         for (double Th_C : {100.0, 250.0, 350.0}) {
             SCOPED_TRACE(testing::Message() << name << ", Th " << Th_C << " C");
-            const Homogenisation h = at_TH(Th_C + 273.15);
+            const Homogenization h = at_TH(Th_C + 273.15);
             // To the density solver's tolerance, far below 1e-6 bar.
             EXPECT_NEAR(corrected(h, name, h.TH), h.Ph, 1e-6);
         }
