@@ -7,8 +7,8 @@
 // at T = TH it is Ph.
 //
 // Which root: near the alpha-beta transition of quartz the host's compressibility diverges, the
-// residual is not monotonic in P and the corrected isochore runs flat, bends back and, within
-// a few tenths of a kelvin below the transition, folds: there the cavity equation has three
+// residual is not monotonic in P and the corrected isochore can run flat, bend back and, a
+// few tenths of a kelvin below the transition, fold: there the cavity equation has three
 // roots. The middle one is unstable (the host yields more than the fluid under a rise of
 // pressure); the outer two are stable, the alpha-quartz branch and the beta-quartz branch.
 // Each pressure is therefore bracketed, never followed by a bare Newton step: the search
