@@ -68,7 +68,7 @@ TEST(BatchRows, QuotedLabelWithCommaAndCrlfLineEndsAreRead) {
         EXPECT_NE(r->reports.find("\n Qtz 3, core                             \n"),
                   std::string::npos);
         // The table quotes the label again.
-        EXPECT_NE(r->table.find("\n\"Qtz 3, core\",200,Potter-Brown,"), std::string::npos);
+        EXPECT_NE(r->table.find("\n\"Qtz 3, core\",200,Potter-Brown-1977,"), std::string::npos);
     }
     EXPECT_EQ(crlf.reports, lf.reports);
     EXPECT_EQ(crlf.table, lf.table);

@@ -59,10 +59,10 @@ TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {
     std::string out;
     batch::append_table_lines(out, batch::kHalMode, "A, b", inc);
     EXPECT_EQ(out,
-              "\"A, b\",200,Potter-Brown,493.5,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",300,Bowers-Helgeson,2033.25,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",400,Potter-Brown,0.1,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",400,Bowers-Helgeson,0.1,ice,-5,150,7.85,,,,,\n");
+              "\"A, b\",200,Potter-Brown-1977,493.5,ice,-5,150,7.85,,,,,\n"
+              "\"A, b\",300,Bowers-Helgeson-1983,2033.25,ice,-5,150,7.85,,,,,\n"
+              "\"A, b\",400,Potter-Brown-1977,0.1,ice,-5,150,7.85,,,,,\n"
+              "\"A, b\",400,Bowers-Helgeson-1983,0.1,ice,-5,150,7.85,,,,,\n");
 }
 
 TEST(BatchTable, NumbersReadBackExactlyInTheirPrecision) {
