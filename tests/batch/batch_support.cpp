@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <stdexcept>
+
+extern char** environ;
 
 namespace batchtest {
 
@@ -23,7 +27,7 @@ std::vector<char*> argv_of(const std::string& binary, const std::vector<std::str
     return argv;
 }
 
-int wait_for(pid_t pid, int timeout_seconds) {
+int wait_status(pid_t pid, int timeout_seconds) {
     int status = 0;
     for (int waited = 0;; ++waited) {
         if (::waitpid(pid, &status, WNOHANG) == pid) break;
@@ -34,6 +38,11 @@ int wait_for(pid_t pid, int timeout_seconds) {
         }
         ::usleep(10000);
     }
+    return status;
+}
+
+int wait_for(pid_t pid, int timeout_seconds) {
+    const int status = wait_status(pid, timeout_seconds);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -83,6 +92,76 @@ Result run_with_terminal(const std::string& binary, const std::vector<std::strin
     r.out = read_file(out);
     return r;
 }
+
+Process::Process(const Launch& launch) {
+    std::vector<std::string> storage;
+    std::vector<char*> argv = argv_of(QUARDO_BATCH_BINARY, launch.args, storage);
+    const std::string out = (io_ / "stdout").string(), err = (io_ / "stderr").string();
+    const std::string append = launch.append_to.string(), cwd = launch.cwd.string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    int pipe_ends[2] = {-1, -1};
+    switch (launch.out) {
+        case Stdout::File:
+            posix_spawn_file_actions_addopen(&actions, 1, out.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            break;
+        case Stdout::Append:
+            posix_spawn_file_actions_addopen(&actions, 1, append.c_str(), O_WRONLY | O_APPEND, 0);
+            break;
+        case Stdout::Closed:
+            posix_spawn_file_actions_addclose(&actions, 1);
+            break;
+        case Stdout::Full:
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+            break;
+        case Stdout::ClosedPipe:
+            if (::pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+            ::close(pipe_ends[0]);  // no reader, from the start
+            posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+            posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+            break;
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    // The program must handle a closed pipe itself, whatever this process ignores.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const int rc =
+        posix_spawn(&pid_, QUARDO_BATCH_BINARY, &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
+    if (rc != 0) throw std::runtime_error("cannot start quardo-batch");
+}
+
+Process::~Process() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+Result Process::wait() {
+    const int status = wait_status(pid_, 120);
+    pid_ = -1;
+    signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    Result r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = read_file(io_ / "stdout");
+    r.err = read_file(io_ / "stderr");
+    return r;
+}
+
+Result launch(const Launch& launch) { return Process(launch).wait(); }
 
 Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
     return run(QUARDO_BATCH_BINARY, args, "", cwd);

@@ -3,6 +3,8 @@
 // program run with standard input from a text, optionally with standard error on a
 // pseudo-terminal.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,5 +38,45 @@ Result batch(const std::vector<std::string>& args, const std::filesystem::path& 
 /// The interactive quardo in mode `mode` with an answers text, in `cwd`.
 Result interactive(const std::string& mode, const std::string& answers,
                    const std::filesystem::path& cwd);
+
+/// Where the standard output of a started quardo-batch goes.
+enum class Stdout {
+    File,        // a fresh file, read back into Result::out
+    Append,      // appended to Launch::append_to
+    Closed,      // descriptor 1 closed
+    Full,        // /dev/full: every write fails with "no space"
+    ClosedPipe,  // a pipe whose reading end is closed: every write fails with "broken pipe"
+};
+
+struct Launch {
+    std::vector<std::string> args;
+    std::filesystem::path cwd;
+    Stdout out = Stdout::File;
+    std::filesystem::path append_to;
+};
+
+/// A quardo-batch run started with standard input empty and SIGPIPE at its default; one
+/// that is not waited for is killed.
+class Process {
+  public:
+    explicit Process(const Launch& launch);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    pid_t pid() const { return pid_; }
+    /// Waits for the end (at most two minutes): what it wrote, and its exit status, or -1
+    /// when a signal ended it.
+    Result wait();
+    /// The signal that ended the process, 0 when it exited; valid after wait().
+    int end_signal() const { return signal_; }
+
+  private:
+    TempDir io_;
+    pid_t pid_ = -1;
+    int signal_ = 0;
+};
+
+/// Starts quardo-batch and waits for it.
+Result launch(const Launch& launch);
 
 }  // namespace batchtest

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 
 #include "batch/mode.h"
@@ -83,6 +84,21 @@ TEST(BatchTable, NumbersReadBackExactlyInTheirPrecision) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(batch::format_number(c.n), c.text);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BatchModels, EachModeNamesItsModelsOnceAndDistinctly) {
+    for (const batch::ModeInfo* mode : batch::all_modes()) {
+        SCOPED_TRACE(mode->code);
+        std::set<std::string_view> names;
+        for (const batch::Model m : mode->models) {
+            EXPECT_FALSE(batch::model_name(m).empty());
+            EXPECT_TRUE(names.insert(batch::model_name(m)).second) << batch::model_name(m);
+        }
     }
 }
 
