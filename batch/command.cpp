@@ -40,7 +40,7 @@ std::string usage() {
          "  chn Tm: the clathrate melting temperature, empty for CO2 with pure water.\n"
          "Fields are separated by commas, semicolons or tabs, as the header line has them.\n"
          "Numbers are decimals such as -12.5, or -12,5 where fields are not separated by\n"
-         "commas: no exponent, no thousands separator. Temperatures must lie above -273.15.\n"
+         "commas: no exponent, no thousands separator. Temperatures lie above -273.15.\n"
          "\n"
          "Equations of state of the isochores (the table's model column, the plot legend):\n";
     for (const ModeInfo* m : all_modes()) {
