@@ -94,7 +94,13 @@ std::string repaired_utf8(std::string_view text) {
 }
 
 std::string capped_value(std::string_view text) {
-    std::string t = repaired_utf8(text);
+    std::string t;
+    for (const char c : repaired_utf8(text)) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            t += "\uFFFD";
+        else
+            t += c;
+    }
     std::size_t end = 0, characters = 0;
     while (end < t.size() && characters < kQuotedLength) {
         ++end;

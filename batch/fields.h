@@ -40,7 +40,9 @@ std::string repaired_utf8(std::string_view text);
 /// Longest a value quoted in a message may be, in characters; longer ones are cut there.
 inline constexpr std::size_t kQuotedLength = 40;
 
-/// A value for a message: repaired to UTF-8 and cut after 40 characters with "..." added.
+/// A value for a message: repaired to UTF-8, control characters (line breaks, escapes) shown
+/// as U+FFFD so the message stays one plain line, and cut after 40 characters with "..."
+/// added.
 std::string capped_value(std::string_view text);
 /// capped_value in double quotes.
 std::string quoted_value(std::string_view text);

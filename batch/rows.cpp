@@ -90,4 +90,9 @@ std::optional<Inclusion> read_row(const ModeInfo& mode, const Header& header,
     return std::nullopt;
 }
 
+std::string row_label(const Header& header, const Record& record) {
+    const std::size_t k = header.index[0];
+    return k < record.fields.size() ? repaired_utf8(record.fields[k]) : std::string();
+}
+
 }  // namespace batch

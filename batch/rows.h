@@ -32,4 +32,7 @@ std::optional<Header> read_header(const ModeInfo& mode, const Record& record,
 std::optional<Inclusion> read_row(const ModeInfo& mode, const Header& header,
                                   const Record& record, char delimiter, std::string& problem);
 
+/// The label of a record as every output shows it: its label field repaired to UTF-8.
+std::string row_label(const Header& header, const Record& record);
+
 }  // namespace batch

@@ -284,9 +284,7 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         }
 
         ++used;
-        const std::size_t label_field = header->index[0];
-        const std::string label = repaired_utf8(
-            label_field < record.fields.size() ? record.fields[label_field] : std::string());
+        const std::string label = row_label(*header, record);
         reports.write(inc->report);
         if (table.is_open()) {
             append_table_lines(table_text, *mode, label, *inc);

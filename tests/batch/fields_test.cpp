@@ -173,6 +173,8 @@ TEST(MessageValues, AreCutAfterFortyCharacters) {
     for (int i = 0; i < 45; ++i) euros += "\xE2\x82\xAC";
     EXPECT_EQ(batch::capped_value(euros), euros.substr(0, 120) + "...");
     EXPECT_EQ(batch::quoted_value("\xFF"), "\"\uFFFD\"");
+    // One line, whatever the value holds.
+    EXPECT_EQ(batch::quoted_value("sa\nlt\x1B[2J\x7F"), "\"sa\uFFFDlt\uFFFD[2J\uFFFD\"");
 }
 
 TEST(ReportLabel, IsFortyBytesCutAtACharacterBoundary) {
