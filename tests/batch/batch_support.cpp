@@ -163,6 +163,13 @@ Result Process::wait() {
 
 Result launch(const Launch& launch) { return Process(launch).wait(); }
 
+std::string numbered_rows(const std::string& header, const std::string& prefix,
+                          const std::string& rest, std::size_t n) {
+    std::string s = header + "\n";
+    for (std::size_t i = 0; i < n; ++i) s += prefix + std::to_string(i) + rest + "\n";
+    return s;
+}
+
 Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
     return run(QUARDO_BATCH_BINARY, args, "", cwd);
 }

@@ -39,6 +39,11 @@ Result batch(const std::vector<std::string>& args, const std::filesystem::path& 
 Result interactive(const std::string& mode, const std::string& answers,
                    const std::filesystem::path& cwd);
 
+/// An input text: the header line, then n rows of a numbered label (prefix0, prefix1, ...)
+/// followed by `rest`.
+std::string numbered_rows(const std::string& header, const std::string& prefix,
+                          const std::string& rest, std::size_t n);
+
 /// Where the standard output of a started quardo-batch goes.
 enum class Stdout {
     File,        // a fresh file, read back into Result::out

@@ -263,9 +263,7 @@ TEST(BatchPlot, PngAndPdfFilesAreWritten) {
 }
 
 std::string hal_rows(std::size_t n) {
-    std::string s = "label,solid,Tm,TH\n";
-    for (std::size_t i = 0; i < n; ++i) s += "i" + std::to_string(i) + ",ice,-5,150\n";
-    return s;
+    return batchtest::numbered_rows("label,solid,Tm,TH", "i", ",ice,-5,150", n);
 }
 
 TEST(BatchProgress, ShownOnATerminalForLongInputsOnly) {

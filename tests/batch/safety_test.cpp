@@ -59,57 +59,51 @@ struct Workspace {
     }
 };
 
+// A run refused before it wrote anything: status 1, the message alone, no file changed.
+void expect_refused(const Result& r, const std::string& message, const fs::path& dir,
+                    const std::map<std::string, std::string>& before) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, message);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(contents_of(dir), before) << "a file was written";
+}
+
 struct SameFileCase {
     const char* name;
     std::vector<std::string> args;
-    const char* message;  // all of standard error
+    const char* stdout_file;  // standard output appends to this file; nullptr: a fresh one
+    const char* message;      // all of standard error
 };
 
 const SameFileCase kSameFiles[] = {
     {"input named as output",
      {"hal", "in.csv", "--csv", "in.csv"},
+     nullptr,
      "quardo-batch: --csv in.csv and the input in.csv are the same file\n"},
     {"input by another path",
      {"hal", "in.csv", "--reports", "sub/../in.csv"},
+     nullptr,
      "quardo-batch: --reports sub/../in.csv and the input in.csv are the same file\n"},
     {"symbolic link to the input",
      {"hal", "in.csv", "--reports", "link.csv"},
+     nullptr,
      "quardo-batch: --reports link.csv and the input in.csv are the same file\n"},
     {"hard link to the input",
      {"hal", "hard.csv", "--csv", "in.csv"},
+     nullptr,
      "quardo-batch: --csv in.csv and the input hard.csv are the same file\n"},
     {"two outputs alike",
      {"hal", "in.csv", "--csv", "out", "--reports", "out"},
+     nullptr,
      "quardo-batch: --csv out and --reports out are the same file\n"},
     {"two new outputs by different paths",
      {"hal", "in.csv", "--reports", "p.svg", "--plot", "./sub/../p.svg"},
+     nullptr,
      "quardo-batch: --plot ./sub/../p.svg and --reports p.svg are the same file\n"},
     {"an output and a link to it",
      {"hal", "in.csv", "--csv", "old.csv", "--reports", "old-link"},
+     nullptr,
      "quardo-batch: --csv old.csv and --reports old-link are the same file\n"},
-};
-
-TEST(BatchSafety, OutputThatIsTheInputOrAnotherOutputIsRefused) {
-    for (const SameFileCase& c : kSameFiles) {
-        SCOPED_TRACE(c.name);
-        Workspace w;
-        const auto before = contents_of(w.dir.path());
-        const Result r = batchtest::batch(c.args, w.dir.path());
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, c.message);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(contents_of(w.dir.path()), before) << "a file was written";
-    }
-}
-
-struct StdoutFileCase {
-    const char* name;
-    std::vector<std::string> args;
-    const char* stdout_file;  // standard output appends to this file
-    const char* message;
-};
-
-const StdoutFileCase kStdoutFiles[] = {
     {"table on standard output appended to the input",
      {"hal", "in.csv"},
      "in.csv",
@@ -120,16 +114,19 @@ const StdoutFileCase kStdoutFiles[] = {
      "quardo-batch: --csv old-link and --reports - (standard output) are the same file\n"},
 };
 
-TEST(BatchSafety, StandardOutputThatIsTheInputOrAnOutputIsRefused) {
-    for (const StdoutFileCase& c : kStdoutFiles) {
+TEST(BatchSafety, OutputThatIsTheInputOrAnotherOutputIsRefused) {
+    for (const SameFileCase& c : kSameFiles) {
         SCOPED_TRACE(c.name);
         Workspace w;
         const auto before = contents_of(w.dir.path());
-        const Result r = batchtest::launch(
-            Launch{c.args, w.dir.path(), Stdout::Append, w.dir / c.stdout_file});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, c.message);
-        EXPECT_EQ(contents_of(w.dir.path()), before);
+        const Result r =
+            c.stdout_file == nullptr
+                ? batchtest::batch(c.args, w.dir.path())
+                : batchtest::launch(
+                      Launch{c.args, w.dir.path(), Stdout::Append, w.dir / c.stdout_file});
+        // What the shell's redirection wrote before the run is no output of it.
+        if (c.stdout_file != nullptr) EXPECT_EQ(r.out, "");
+        expect_refused(r, c.message, w.dir.path(), before);
     }
 }
 
@@ -163,11 +160,8 @@ TEST(BatchCommand, MistakesGiveOneLineWithTheHintAndStatusOne) {
         SCOPED_TRACE(c.name);
         Workspace w;
         const auto before = contents_of(w.dir.path());
-        const Result r = batchtest::batch(c.args, w.dir.path());
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, c.message + kHint);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(contents_of(w.dir.path()), before);
+        expect_refused(batchtest::batch(c.args, w.dir.path()), c.message + kHint, w.dir.path(),
+                       before);
     }
 }
 
@@ -235,17 +229,11 @@ TEST(BatchSafety, OutputsReplaceTheirFilesWholeThroughLinks) {
     EXPECT_EQ(contents_of(w.dir.path()).size(), 7u) << "a temporary is left";
 }
 
-std::string h2o_rows(std::size_t n) {
-    std::string s = "label,TH\n";
-    for (std::size_t i = 0; i < n; ++i) s += "w" + std::to_string(i) + ",150\n";
-    return s;
-}
-
 TEST(BatchSafety, InterruptedRunLeavesEveryFileAsItWas) {
     // Twenty thousand water rows take seconds; the signal comes once the first report bytes
     // have reached a temporary file, so it always finds the run at work.
     TempDir dir;
-    batchtest::write_file(dir / "big.csv", h2o_rows(20000));
+    batchtest::write_file(dir / "big.csv", batchtest::numbered_rows("label,TH", "w", ",150", 20000));
     for (const int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(strsignal(sig));
         batchtest::write_file(dir / "r.txt", "old reports\n");
@@ -318,10 +306,8 @@ TEST(BatchSafety, ClosedStandardOutputTakesNoOutputFile) {
 
 TEST(BatchSafety, ConcurrentRunsOnOneOutputLeaveOneWholeTable) {
     TempDir dir;
-    batchtest::write_file(dir / "a.csv", h2o_rows(40));
-    std::string b_rows = "label,TH\n";
-    for (int i = 0; i < 40; ++i) b_rows += "b" + std::to_string(i) + ",250\n";
-    batchtest::write_file(dir / "b.csv", b_rows);
+    batchtest::write_file(dir / "a.csv", batchtest::numbered_rows("label,TH", "a", ",150", 40));
+    batchtest::write_file(dir / "b.csv", batchtest::numbered_rows("label,TH", "b", ",250", 40));
     ASSERT_EQ(batchtest::batch({"h2o", "a.csv", "--csv", "ta.csv"}, dir.path()).status, 0);
     ASSERT_EQ(batchtest::batch({"h2o", "b.csv", "--csv", "tb.csv"}, dir.path()).status, 0);
     batchtest::Process a(Launch{{"h2o", "a.csv", "--csv", "t.csv"}, dir.path()});
