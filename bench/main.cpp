@@ -1,7 +1,6 @@
 // Runs the benchmarks with the console table, then checks the time of each whole inclusion
-// against its target: 1 ms in the "h2o" mode, whose saturation solver always makes its
-// 1000 steps, and 200 us in every other mode. Takes the usual --benchmark_* options; with
-// repetitions the median is checked.
+// against its target: 40 us in the "h2o" mode and 200 us in every other mode. Takes the
+// usual --benchmark_* options; with repetitions the median is checked.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -45,7 +44,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
             constexpr std::string_view kPrefix = "inclusion/";
             if (name.compare(0, kPrefix.size(), kPrefix) != 0) continue;
             const std::string_view mode = std::string_view(name).substr(kPrefix.size(), 3);
-            const double target_us = mode == "h2o" ? 1000.0 : 200.0;
+            const double target_us = mode == "h2o" ? 40.0 : 200.0;
             const bool met = t.real_us < target_us;
             if (!met) ++missed;
             if (!header) {
