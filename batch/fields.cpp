@@ -115,10 +115,8 @@ std::string capped_value(std::string_view text) {
 std::string quoted_value(std::string_view text) { return "\"" + capped_value(text) + "\""; }
 
 std::string report_label(std::string_view label) {
-    std::size_t end = std::min(label.size(), driver::kTextWidth);
-    if (end < label.size())
-        while (end > 0 && continuation(label[end])) --end;
-    return driver::pad40(label.substr(0, end));
+    // As the dialogue stores a typed label.
+    return driver::pad40(driver::utf8_prefix(label, driver::kTextWidth));
 }
 
 std::optional<float> strict_real(std::string_view text, std::string& reason, bool decimal_comma) {
@@ -181,7 +179,7 @@ float Row::number(std::size_t column) const {
 
 float Row::temperature(std::size_t column) const {
     const float t = number(column);
-    if (t <= kAbsoluteZero)
+    if (!driver::above_absolute_zero(t))
         refuse(column, std::string(text(column)) + " is at or below absolute zero, -273.15 °C");
     return t;
 }

@@ -51,9 +51,6 @@ std::string quoted_value(std::string_view text);
 /// blank-padded to 40.
 std::string report_label(std::string_view label);
 
-/// Temperatures at or below this (C, single precision) are refused.
-inline constexpr float kAbsoluteZero = -273.15f;
-
 /// The values of one row, in the order of the mode's input columns; an absent value (a
 /// short row) reads as empty. With `decimal_comma` numbers may have a comma for the point.
 class Row {

@@ -49,11 +49,12 @@ int wait_for(pid_t pid, int timeout_seconds) {
 }  // namespace
 
 Result run(const std::string& binary, const std::vector<std::string>& args,
-           const std::string& input, const std::filesystem::path& cwd) {
+           const std::string& input, const std::filesystem::path& cwd, Sink out) {
     e2e::Options options;
     options.args = args;
     options.cwd = cwd;
     options.timeout_seconds = 120;
+    options.out = out;
     return e2e::run_program(binary, input, options);
 }
 
@@ -101,37 +102,19 @@ Process::Process(const Launch& launch) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    int pipe_ends[2] = {-1, -1};
-    switch (launch.out) {
-        case Stdout::File:
-            posix_spawn_file_actions_addopen(&actions, 1, out.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            break;
-        case Stdout::Append:
-            posix_spawn_file_actions_addopen(&actions, 1, append.c_str(), O_WRONLY | O_APPEND, 0);
-            break;
-        case Stdout::Closed:
-            posix_spawn_file_actions_addclose(&actions, 1);
-            break;
-        case Stdout::Full:
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-            break;
-        case Stdout::ClosedPipe:
-            if (::pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
-            ::close(pipe_ends[0]);  // no reader, from the start
-            posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
-            posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
-            break;
-    }
+    if (launch.append_to.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, append.c_str(), O_WRONLY | O_APPEND, 0);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    // The program must handle a closed pipe itself, whatever this process ignores.
+    // The signals the tests send act as they would from a shell, whatever this process does.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGTERM);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -140,7 +123,6 @@ Process::Process(const Launch& launch) {
         posix_spawn(&pid_, QUARDO_BATCH_BINARY, &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
     if (rc != 0) throw std::runtime_error("cannot start quardo-batch");
 }
 
@@ -153,9 +135,9 @@ Process::~Process() {
 Result Process::wait() {
     const int status = wait_status(pid_, 120);
     pid_ = -1;
-    signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     Result r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     r.out = read_file(io_ / "stdout");
     r.err = read_file(io_ / "stderr");
     return r;
@@ -170,8 +152,8 @@ std::string numbered_rows(const std::string& header, const std::string& prefix,
     return s;
 }
 
-Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
-    return run(QUARDO_BATCH_BINARY, args, "", cwd);
+Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd, Sink out) {
+    return run(QUARDO_BATCH_BINARY, args, "", cwd, out);
 }
 
 Result interactive(const std::string& mode, const std::string& answers,

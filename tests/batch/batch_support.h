@@ -16,6 +16,7 @@ namespace batchtest {
 using e2e::count_of;
 using e2e::lines_of;
 using e2e::read_file;
+using e2e::Sink;
 using e2e::TempDir;
 using e2e::write_file;
 /// A program's output: out, err (on a terminal: everything the terminal received), status.
@@ -23,7 +24,8 @@ using Result = e2e::Run;
 
 /// Runs a program in `cwd` with `input` on standard input.
 Result run(const std::string& binary, const std::vector<std::string>& args,
-           const std::string& input, const std::filesystem::path& cwd);
+           const std::string& input, const std::filesystem::path& cwd,
+           Sink out = Sink::Captured);
 
 /// Status of a run that could not get a pseudo-terminal.
 inline constexpr int kNoTerminal = -2;
@@ -33,8 +35,9 @@ inline constexpr int kNoTerminal = -2;
 Result run_with_terminal(const std::string& binary, const std::vector<std::string>& args,
                          const std::filesystem::path& cwd);
 
-/// quardo-batch with arguments, in `cwd`.
-Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd);
+/// quardo-batch with arguments, in `cwd`, with standard output going to `out`.
+Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+             Sink out = Sink::Captured);
 /// The interactive quardo in mode `mode` with an answers text, in `cwd`.
 Result interactive(const std::string& mode, const std::string& answers,
                    const std::filesystem::path& cwd);
@@ -44,20 +47,10 @@ Result interactive(const std::string& mode, const std::string& answers,
 std::string numbered_rows(const std::string& header, const std::string& prefix,
                           const std::string& rest, std::size_t n);
 
-/// Where the standard output of a started quardo-batch goes.
-enum class Stdout {
-    File,        // a fresh file, read back into Result::out
-    Append,      // appended to Launch::append_to
-    Closed,      // descriptor 1 closed
-    Full,        // /dev/full: every write fails with "no space"
-    ClosedPipe,  // a pipe whose reading end is closed: every write fails with "broken pipe"
-};
-
 struct Launch {
     std::vector<std::string> args;
     std::filesystem::path cwd;
-    Stdout out = Stdout::File;
-    std::filesystem::path append_to;
+    std::filesystem::path append_to;  // standard output appends to this file; "": a fresh one
 };
 
 /// A quardo-batch run started with standard input empty and SIGPIPE at its default; one
@@ -69,16 +62,13 @@ class Process {
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
     pid_t pid() const { return pid_; }
-    /// Waits for the end (at most two minutes): what it wrote, and its exit status, or -1
-    /// when a signal ended it.
+    /// Waits for the end (at most two minutes): what it wrote, its exit status and the
+    /// signal that ended it.
     Result wait();
-    /// The signal that ended the process, 0 when it exited; valid after wait().
-    int end_signal() const { return signal_; }
 
   private:
     TempDir io_;
     pid_t pid_ = -1;
-    int signal_ = 0;
 };
 
 /// Starts quardo-batch and waits for it.

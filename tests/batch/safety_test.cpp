@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using batchtest::Launch;
 using batchtest::Result;
-using batchtest::Stdout;
+using batchtest::Sink;
 using batchtest::TempDir;
 
 const std::string kHalInput =
@@ -122,8 +122,7 @@ TEST(BatchSafety, OutputThatIsTheInputOrAnotherOutputIsRefused) {
         const Result r =
             c.stdout_file == nullptr
                 ? batchtest::batch(c.args, w.dir.path())
-                : batchtest::launch(
-                      Launch{c.args, w.dir.path(), Stdout::Append, w.dir / c.stdout_file});
+                : batchtest::launch(Launch{c.args, w.dir.path(), w.dir / c.stdout_file});
         // What the shell's redirection wrote before the run is no output of it.
         if (c.stdout_file != nullptr) EXPECT_EQ(r.out, "");
         expect_refused(r, c.message, w.dir.path(), before);
@@ -252,29 +251,29 @@ TEST(BatchSafety, InterruptedRunLeavesEveryFileAsItWas) {
         ASSERT_TRUE(writing) << "no temporary file was written";
         ASSERT_EQ(::kill(p.pid(), sig), 0);
         const Result r = p.wait();
-        EXPECT_EQ(p.end_signal(), sig) << r.err;
+        EXPECT_EQ(r.signal, sig) << r.err;
         EXPECT_EQ(contents_of(dir.path()), before) << "a file changed or a temporary is left";
     }
 }
 
 struct StdoutCase {
     const char* name;
-    Stdout out;
+    Sink out;
     std::vector<std::string> args;
     const char* message;  // the first line of standard error
 };
 
 const StdoutCase kStdoutFailures[] = {
     {"table on a full disk",
-     Stdout::Full,
+     Sink::Full,
      {"hal", "in.csv"},
      "quardo-batch: cannot write standard output: No space left on device"},
     {"reports into a closed pipe",
-     Stdout::ClosedPipe,
+     Sink::BrokenPipe,
      {"hal", "in.csv", "--reports", "-", "--csv", "old.csv"},
      "quardo-batch: cannot write standard output: Broken pipe"},
     {"help on a full disk",
-     Stdout::Full,
+     Sink::Full,
      {"--help"},
      "quardo-batch: cannot write standard output: No space left on device"},
 };
@@ -284,7 +283,7 @@ TEST(BatchSafety, StandardOutputFailuresAreReportedAndChangeNoFile) {
         SCOPED_TRACE(c.name);
         Workspace w;
         const auto before = contents_of(w.dir.path());
-        const Result r = batchtest::launch(Launch{c.args, w.dir.path(), c.out, {}});
+        const Result r = batchtest::batch(c.args, w.dir.path(), c.out);
         EXPECT_EQ(r.status, 1);
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(batchtest::lines_of(r.err).at(0), c.message) << r.err;
@@ -294,8 +293,8 @@ TEST(BatchSafety, StandardOutputFailuresAreReportedAndChangeNoFile) {
 
 TEST(BatchSafety, ClosedStandardOutputTakesNoOutputFile) {
     Workspace w;
-    const Result r = batchtest::launch(Launch{
-        {"hal", "in.csv", "--reports", "-", "--csv", "t.csv"}, w.dir.path(), Stdout::Closed, {}});
+    const Result r = batchtest::batch({"hal", "in.csv", "--reports", "-", "--csv", "t.csv"},
+                                      w.dir.path(), Sink::Closed);
     EXPECT_EQ(r.status, 0) << r.err;
     const Result alone = batchtest::batch({"hal", "in.csv", "--csv", "alone.csv"}, w.dir.path());
     ASSERT_EQ(alone.status, 0);
