@@ -29,7 +29,9 @@ Outputs run_on(const std::string& mode, const std::string& input, bool plot = fa
     o.run = batchtest::batch(args, dir.path());
     o.reports = batchtest::read_file(dir / "r.txt");
     o.table = batchtest::read_file(dir / "t.csv");
-    if (plot) EXPECT_TRUE(svgtest::stroked_paths((dir / "p.svg").string()).has_value());
+    if (plot) {
+        EXPECT_TRUE(svgtest::stroked_paths((dir / "p.svg").string()).has_value());
+    }
     return o;
 }
 

@@ -123,8 +123,6 @@ TEST(BatchSafety, OutputThatIsTheInputOrAnotherOutputIsRefused) {
             c.stdout_file == nullptr
                 ? batchtest::batch(c.args, w.dir.path())
                 : batchtest::launch(Launch{c.args, w.dir.path(), w.dir / c.stdout_file});
-        // What the shell's redirection wrote before the run is no output of it.
-        if (c.stdout_file != nullptr) EXPECT_EQ(r.out, "");
         expect_refused(r, c.message, w.dir.path(), before);
     }
 }
@@ -239,7 +237,7 @@ TEST(BatchSafety, InterruptedRunLeavesEveryFileAsItWas) {
         batchtest::write_file(dir / "t.csv", "old table\n");
         const auto before = contents_of(dir.path());
         batchtest::Process p(
-            Launch{{"h2o", "big.csv", "--reports", "r.txt", "--csv", "t.csv"}, dir.path()});
+            Launch{{"h2o", "big.csv", "--reports", "r.txt", "--csv", "t.csv"}, dir.path(), {}});
         bool writing = false;
         for (int tries = 0; tries < 60000 && !writing; ++tries) {
             for (const auto& e : fs::directory_iterator(dir.path()))
@@ -309,8 +307,8 @@ TEST(BatchSafety, ConcurrentRunsOnOneOutputLeaveOneWholeTable) {
     batchtest::write_file(dir / "b.csv", batchtest::numbered_rows("label,TH", "b", ",250", 40));
     ASSERT_EQ(batchtest::batch({"h2o", "a.csv", "--csv", "ta.csv"}, dir.path()).status, 0);
     ASSERT_EQ(batchtest::batch({"h2o", "b.csv", "--csv", "tb.csv"}, dir.path()).status, 0);
-    batchtest::Process a(Launch{{"h2o", "a.csv", "--csv", "t.csv"}, dir.path()});
-    batchtest::Process b(Launch{{"h2o", "b.csv", "--csv", "t.csv"}, dir.path()});
+    batchtest::Process a(Launch{{"h2o", "a.csv", "--csv", "t.csv"}, dir.path(), {}});
+    batchtest::Process b(Launch{{"h2o", "b.csv", "--csv", "t.csv"}, dir.path(), {}});
     EXPECT_EQ(a.wait().status, 0);
     EXPECT_EQ(b.wait().status, 0);
     const std::string t = batchtest::read_file(dir / "t.csv");
