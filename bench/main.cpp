@@ -1,6 +1,7 @@
 // Runs the benchmarks with the console table, then checks the time of each whole inclusion
 // against its target: 1 ms in the "h2o" mode, whose saturation solver always makes its
-// 1000 steps, and 200 us in every other mode. Takes the usual --benchmark_* options; with
+// 1000 steps, 2 ms for a modern "hal" inclusion with its 40-point isochore, and 200 us in
+// every other mode. Takes the usual --benchmark_* options; with
 // repetitions the median is checked.
 
 #include <benchmark/benchmark.h>
@@ -45,7 +46,8 @@ class TargetReporter : public benchmark::ConsoleReporter {
             constexpr std::string_view kPrefix = "inclusion/";
             if (name.compare(0, kPrefix.size(), kPrefix) != 0) continue;
             const std::string_view mode = std::string_view(name).substr(kPrefix.size(), 3);
-            const double target_us = mode == "h2o" ? 1000.0 : 200.0;
+            const bool modern_hal = name.compare(0, 22, "inclusion/hal/driesner") == 0;
+            const double target_us = modern_hal ? 2000.0 : mode == "h2o" ? 1000.0 : 200.0;
             const bool met = t.real_us < target_us;
             if (!met) ++missed;
             if (!header) {

@@ -15,7 +15,7 @@ static_assert(std::size(kBodnar) == 3, "three coefficients as published");
 
 std::optional<double> ice_melting_salinity(double Tm) {
     if (!(Tm >= kEutecticTemperature && Tm <= 0.0)) return std::nullopt;
-    double theta = -Tm;
+    double theta = 0.0 - Tm;  // not -Tm, which makes W = -0 at Tm = 0
     return theta * (kBodnar[0] + theta * (kBodnar[1] + theta * kBodnar[2]));
 }
 

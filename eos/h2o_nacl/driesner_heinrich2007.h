@@ -74,7 +74,8 @@ struct VLLiquidBranch {
 /// The liquid branch of V + L at T (C), from 0 C to 1000 C. No value below 0.01 C (no
 /// liquid water), and just under the critical temperature of water, where the boiling
 /// pressure of IAPWS-95 reaches or passes the eq. 5a pressure the correlation is built on
-/// (from near 373.7 C to 373.976 C, because IAPWS-95 water boils up to 220.64 bar).
+/// (from 373.517 C to 373.976 C: IAPWS-95 water boils up to 220.64 bar, the IAPS-84 water
+/// of the correlation up to 220.549 bar).
 std::optional<VLLiquidBranch> vl_liquid_branch(double T);
 
 /// x on the branch at P (bar), for P from P_low to P_high; no value outside.
