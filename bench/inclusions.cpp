@@ -9,7 +9,6 @@
 
 #include "driver/promptio.h"
 #include "driver/report.h"
-#include "eos/h2o_nacl/brine_inclusion.h"
 #include "modes/chm/calc.h"
 #include "modes/chm/report.h"
 #include "modes/chn/calc.h"
@@ -96,32 +95,6 @@ BENCHMARK_CAPTURE(InclusionHal, nacl, "NACL", 200.0f, 200.0f)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(InclusionHal, clat, "CLAT", 5.0f, 250.0f)
     ->Name("inclusion/hal/clat_th250")
-    ->Unit(benchmark::kMicrosecond);
-
-// ---- hal, modern: Driesner & Heinrich (2007) and Driesner (2007)
-
-// Salinity from ice melting at -6.56 C (about 10 mass %), homogenization at 300 C, and the
-// isochore at 40 temperatures 5 C apart; calculation only.
-void InclusionHalDriesner(benchmark::State& state) {
-    const eos::h2o_nacl::BrineObservations obs{eos::h2o_nacl::LastSolid::ice, -6.56, 300.0};
-    std::vector<double> temperatures;
-    for (int k = 1; k <= 40; ++k) temperatures.push_back(obs.TH + 5.0 * k);
-    const eos::h2o_nacl::BrineResult check = eos::h2o_nacl::brine_inclusion(obs);
-    if (!check.inclusion ||
-        eos::h2o_nacl::brine_isochore(*check.inclusion, temperatures).size() != 41) {
-        state.SkipWithError("the inclusion has no 40-point isochore");
-        return;
-    }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(obs.Tm);
-        const eos::h2o_nacl::BrineResult r = eos::h2o_nacl::brine_inclusion(obs);
-        std::vector<eos::h2o_nacl::IsochorePoint> points =
-            eos::h2o_nacl::brine_isochore(*r.inclusion, temperatures);
-        benchmark::DoNotOptimize(points.data());
-    }
-}
-BENCHMARK(InclusionHalDriesner)
-    ->Name("inclusion/hal/driesner_ice_th300")
     ->Unit(benchmark::kMicrosecond);
 
 // ---- chn

@@ -10,8 +10,6 @@
 #include "eos/co2/hjg.h"
 #include "eos/co2/pco2.h"
 #include "eos/co2/pmrk.h"
-#include "eos/h2o_nacl/composition.h"
-#include "eos/h2o_nacl/driesner2007.h"
 #include "eos/water/h2ovol.h"
 #include "modes/h2o/h2osat.h"
 #include "modes/hal/calc.h"
@@ -92,22 +90,6 @@ void PMRK(benchmark::State& state) {
     }
 }
 BENCHMARK(PMRK)->Name("PMRK/600C_X0.5");
-
-// Molar volume of H2O-NaCl, Driesner (2007): a 20 mass % liquid at 300 C and 500 bar (water
-// at the scaled temperature above its critical pressure), and a 25 mass % liquid at 100 C
-// and 0.8 bar (scaled temperature above the boiling point of water: eq. 17).
-void DriesnerVolume(benchmark::State& state, double T, double P, double W) {
-    double x = eos::h2o_nacl::mole_fraction(W);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(T);
-        benchmark::DoNotOptimize(P);
-        benchmark::DoNotOptimize(eos::h2o_nacl::molar_volume(T, P, x));
-    }
-}
-BENCHMARK_CAPTURE(DriesnerVolume, 300C_500bar, 300.0, 500.0, 20.0)
-    ->Name("DriesnerVolume/300C_500bar_20wt");
-BENCHMARK_CAPTURE(DriesnerVolume, 100C_0.8bar, 100.0, 0.8009, 25.0)
-    ->Name("DriesnerVolume/100C_0.8bar_25wt");
 
 // The natural spline through the 14 pressure levels of the NaCl-solution density table.
 void SPLINE(benchmark::State& state) {

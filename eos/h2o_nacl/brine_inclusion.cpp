@@ -184,7 +184,7 @@ std::optional<IsochoreSolution> isochore_pressure(double T, double x, double V, 
 
 std::vector<IsochorePoint> brine_isochore(const BrineInclusion& inclusion,
                                           std::span<const double> temperatures) {
-    std::vector<IsochorePoint> points{{inclusion.TH, inclusion.Ph, inclusion.valid}};
+    std::vector<IsochorePoint> points{{inclusion.TH, inclusion.Ph, inclusion.in_range}};
     double x = inclusion.salinity.x;
     for (double T : temperatures) {
         if (!(T > points.back().T)) continue;

@@ -64,7 +64,7 @@ struct BrineInclusion {
     double V;           // cm3/mol
     double T_star;      // C, the scaled temperature of the volume at TH
     bool low_pressure_extrapolation;  // the volume at TH came from eq. 17 of Driesner (2007)
-    bool valid;         // the homogenization state lies in the models' ranges
+    bool in_range;      // the homogenization state lies in the models' ranges
 };
 
 /// The inclusion, or the reason it has none.
@@ -84,7 +84,7 @@ BrineResult brine_inclusion(const BrineObservations& obs);
 struct IsochorePoint {
     double T;    // C
     double P;    // bar
-    bool valid;  // in the model's range, and the water state behind the volume in IAPWS-95's
+    bool in_range;  // in the model's range, and the water state behind the volume in IAPWS-95's
 };
 
 /// What the isochore pressure search found.
@@ -97,7 +97,7 @@ struct IsochoreSolution {
 /// Pressure (bar) at T (C) where the fluid with NaCl fraction x has molar volume V (cm3/mol):
 /// a bracket is widened from P_guess (bar) and then closed by a bracketed root, so the
 /// result never leaves pressures where the volume has a value. It searches up to IAPWS-95's
-/// pressure limit (10 000 bar), beyond the model's 5000 bar; valid is false outside the
+/// pressure limit (10 000 bar), beyond the model's 5000 bar; in_range is false outside the
 /// model's range. No value when no pressure up to that limit gives V.
 std::optional<IsochoreSolution> isochore_pressure(double T, double x, double V, double P_guess);
 

@@ -42,19 +42,80 @@ Derivatives ideal(const Fluid& f, double delta, double tau) {
     return d;
 }
 
+namespace {
+
+// Integer powers x^0 .. x^(kPowers-1), each by one more multiplication.
+constexpr int kPowers = 64;
+struct Powers {
+    double x[kPowers];
+    explicit Powers(double v, int count) {
+        x[0] = 1.0;
+        for (int k = 1; k < count; ++k) x[k] = x[k - 1] * v;
+    }
+};
+
+// tau^t for the temperature exponents of the tables, all multiples of 1/8: the integer
+// part from the table of integer powers, the eighths from square roots; exp(t ln tau) for
+// any other exponent.
+struct TauPowers {
+    Powers whole;
+    double eighths[8];
+    double tau;
+    TauPowers(double t, int count) : whole(t, count), tau(t) {
+        const double r2 = std::sqrt(t);
+        const double r4 = std::sqrt(r2);
+        const double r8 = std::sqrt(r4);
+        eighths[0] = 1.0;
+        eighths[1] = r8;
+        eighths[2] = r4;
+        eighths[3] = r4 * r8;
+        eighths[4] = r2;
+        eighths[5] = r2 * r8;
+        eighths[6] = r2 * r4;
+        eighths[7] = r2 * r4 * r8;
+    }
+    double operator()(double t, int count) const {
+        const double e = 8.0 * t;
+        const int k = int(e);
+        if (double(k) != e) return std::exp(t * std::log(tau));
+        const int m = k < 0 ? -k : k;
+        if (m / 8 >= count) return std::exp(t * std::log(tau));
+        const double v = whole.x[m / 8] * eighths[m % 8];
+        return k < 0 ? 1.0 / v : v;
+    }
+};
+
+// x^y for x >= 0: by multiplications and one square root where 2y is a whole number (the
+// exponents a - 1 of the non-analytic terms), by std::pow otherwise.
+double real_pow(double x, double y) {
+    const double e = 2.0 * y;
+    const int k = int(e);
+    if (double(k) != e || k < 0 || k > 40) return std::pow(x, y);
+    const double whole = pow_n(x, k / 2);
+    return k % 2 == 0 ? whole : whole * std::sqrt(x);
+}
+
+}  // namespace
+
 Derivatives residual(const Fluid& f, double delta, double tau) {
-    const double ln_delta = std::log(delta);
-    const double ln_tau = std::log(tau);
     const double inv_delta = 1.0 / delta;
     const double inv_tau = 1.0 / tau;
+    // The tables of both fluids use density exponents to 15 and integer temperature
+    // exponents to 50; exp(-delta^c) for c to 6.
+    constexpr int kDeltaPowers = 16;
+    constexpr int kTauPowers = 51;
+    const Powers dp(delta, kDeltaPowers);
+    const TauPowers tp(tau, kTauPowers);
+    double e_c[7];
+    for (int c = 1; c < 7; ++c) e_c[c] = std::exp(-dp.x[c]);
     double phi = 0.0, phi_d = 0.0, phi_dd = 0.0, phi_t = 0.0, phi_tt = 0.0, phi_dt = 0.0;
 
-    // Each analytic term is one exponential of the summed logarithms: delta^d tau^t
-    // exp(-delta^c) = exp(d ln delta + t ln tau - delta^c); its derivatives are the term
-    // times rational factors in d, t and c delta^c.
+    // The derivatives are the term times rational factors in d, t and c delta^c, summed here
+    // as delta^n tau^m times the derivatives and scaled once at the end.
     for (const PowerTerm& t : f.power) {
-        const double v = t.n * std::exp(t.d * ln_delta + t.t * ln_tau);
         const double dd = t.d;
+        const double v = t.n * (t.d < kDeltaPowers ? dp.x[t.d] : pow_n(delta, t.d)) *
+                         tp(t.t, kTauPowers);
         phi += v;
         phi_d += v * dd;
         phi_dd += v * dd * (dd - 1.0);
@@ -62,11 +123,11 @@ Derivatives residual(const Fluid& f, double delta, double tau) {
         phi_tt += v * t.t * (t.t - 1.0);
         phi_dt += v * dd * t.t;
     }
-    double delta_c[8] = {};  // delta^c for the few exponents c the tables use
-    for (int c = 0; c < 8; ++c) delta_c[c] = pow_n(delta, c);
     for (const ExponentialTerm& t : f.exponential) {
-        const double dc = t.c < 8 ? delta_c[t.c] : pow_n(delta, t.c);
-        const double v = t.n * std::exp(t.d * ln_delta + t.t * ln_tau - dc);
+        const double dc = t.c < kDeltaPowers ? dp.x[t.c] : pow_n(delta, t.c);
+        const double ec = t.c > 0 && t.c < 7 ? e_c[t.c] : std::exp(-dc);
+        const double v = t.n * (t.d < kDeltaPowers ? dp.x[t.d] : pow_n(delta, t.d)) *
+                         tp(t.t, kTauPowers) * ec;
         const double k = t.c * dc;
         const double dk = t.d - k;
         phi += v;
@@ -76,7 +137,6 @@ Derivatives residual(const Fluid& f, double delta, double tau) {
         phi_tt += v * t.t * (t.t - 1.0);
         phi_dt += v * dk * t.t;
     }
-    // The sums above are delta^n tau^m times the derivatives; one scaling for all terms.
     phi_d *= inv_delta;
     phi_dd *= inv_delta * inv_delta;
     phi_t *= inv_tau;
@@ -86,8 +146,9 @@ Derivatives residual(const Fluid& f, double delta, double tau) {
     for (const GaussianTerm& t : f.gaussian) {
         const double x = delta - t.epsilon;
         const double y = tau - t.gamma;
-        const double v =
-            t.n * std::exp(t.d * ln_delta + t.t * ln_tau - t.alpha * x * x - t.beta * y * y);
+        const double v = t.n * (t.d < kDeltaPowers ? dp.x[t.d] : pow_n(delta, t.d)) *
+                         tp(t.t, kTauPowers) *
+                         std::exp(-t.alpha * x * x - t.beta * y * y);
         const double gd = t.d * inv_delta - 2.0 * t.alpha * x;
         const double gt = t.t * inv_tau - 2.0 * t.beta * y;
         phi += v;
@@ -104,13 +165,20 @@ Derivatives residual(const Fluid& f, double delta, double tau) {
     const double dm1 = delta - 1.0;
     const double X = dm1 * dm1;
     const double tm1 = tau - 1.0;
+    // The terms of a table share a and beta: their powers of X are reused.
+    double last_a = -1.0, last_beta = -1.0, X_e1 = 0.0, X_a1 = 0.0;
     for (const NonAnalyticTerm& t : f.non_analytic) {
+        const double psi = std::exp(-t.C * X - t.D * tm1 * tm1);
+        // Far from the critical point psi vanishes against every other term (below 1e-30,
+        // with Delta^b and its derivatives bounded there): the term adds nothing.
+        if (psi < 1e-30) continue;
         const double e = 1.0 / (2.0 * t.beta);
-        const double X_e1 = std::pow(X, e - 1.0);       // X^(1/(2 beta) - 1)
-        const double X_a1 = std::pow(X, t.a - 1.0);     // X^(a - 1)
+        if (t.beta != last_beta) X_e1 = std::pow(X, e - 1.0);  // X^(1/(2 beta) - 1)
+        if (t.a != last_a) X_a1 = real_pow(X, t.a - 1.0);      // X^(a - 1)
+        last_a = t.a;
+        last_beta = t.beta;
         const double theta = (1.0 - tau) + t.A * X * X_e1;
         const double Dl = theta * theta + t.B * X * X_a1;
-        const double psi = std::exp(-t.C * X - t.D * tm1 * tm1);
         const double psi_d = -2.0 * t.C * dm1 * psi;
         const double psi_dd = (2.0 * t.C * X - 1.0) * 2.0 * t.C * psi;
         const double psi_t = -2.0 * t.D * tm1 * psi;
@@ -147,8 +215,8 @@ Derivatives residual(const Fluid& f, double delta, double tau) {
 double pressure(const Fluid& f, double rho, double T) {
     const double delta = rho / f.rhoc;
     const Derivatives r = residual(f, delta, f.Tc / T);
-    // R in kJ/(kg K) gives kPa.
-    return rho * f.R * T * (1.0 + delta * r.phi_delta) * 1e-3;
+    const double RT = f.R * T * 1e-3;  // MPa m3/kg, R being in kJ/(kg K)
+    return rho * RT * (1.0 + delta * r.phi_delta);
 }
 
 PressureDerivatives pressure_derivatives(const Fluid& f, double rho, double T) {

@@ -49,13 +49,20 @@ std::optional<Saturation> newton(const Fluid& f, double T, double rho_l, double 
         if (!(nl > 1.0)) nl = 0.5 * (dl + 1.0);
         if (!(nv < 1.0)) nv = 0.5 * (dv + 1.0);
         if (!(nv > 0.0)) nv = 0.5 * dv;
-        const bool done = std::abs(nl - dl) <= 1e-13 * dl && std::abs(nv - dv) <= 1e-13 * dv;
+        // Close to Tc the steps stall at the rounding noise of the nearly singular system
+        // (1e-10 of the densities 10 mK below Tc); equal J and K to their own rounding
+        // then end the iteration as well.
+        const bool done =
+            (std::abs(nl - dl) <= 1e-13 * dl && std::abs(nv - dv) <= 1e-13 * dv) ||
+            (std::abs(dJ) <= 1e-13 * std::abs(v.J) && std::abs(dK) <= 1e-13 * (1.0 + std::abs(v.K)));
         dl = nl;
         dv = nv;
         if (done) {
             if (!(dl - dv > 1e-6)) return std::nullopt;  // collapsed onto one phase
-            const double p = dl * f.rhoc * f.R * T * 1e-3 *
-                             (1.0 + dl * residual(f, dl, tau).phi_delta);
+            // The vapour gives p well conditioned (Z near 1); the liquid would magnify the
+            // last bits of its density by its bulk modulus.
+            const double p = dv * f.rhoc * f.R * T * 1e-3 *
+                             (1.0 + dv * residual(f, dv, tau).phi_delta);
             return Saturation{T, p, dl * f.rhoc, dv * f.rhoc, step};
         }
     }
@@ -115,8 +122,54 @@ std::optional<Saturation> saturation(const Fluid& f, double T) {
 }
 
 std::optional<Saturation> saturation_at_pressure(const Fluid& f, double p) {
-    (void)f;
-    (void)p;
+    if (!(p > 0.0 && p < f.pc)) return std::nullopt;
+    double lo = f.Tt;
+    double hi = f.Tc;
+    const std::optional<Saturation> triple = saturation(f, lo);
+    if (!triple || p < triple->p) return std::nullopt;
+    if (p == triple->p) return triple;
+    // Start from the ancillary vapour pressure, inverted by the secant method in 1/T (ln p
+    // is nearly linear in it), then Newton with the Clausius-Clapeyron slope of the full
+    // equation, dp/dT = (h'' - h') / (T (v'' - v')), inside the bracket [lo, hi].
+    double T = 0.5 * (lo + hi);
+    {
+        double x0 = 1.0 / lo;
+        double x1 = 1.0 / (0.999 * hi);
+        double y0 = std::log(ancillary_vapour_pressure(f, 1.0 / x0) / p);
+        double y1 = std::log(ancillary_vapour_pressure(f, 1.0 / x1) / p);
+        for (int step = 0; step < 20 && y1 != y0; ++step) {
+            const double x2 = x1 - y1 * (x1 - x0) / (y1 - y0);
+            x0 = x1;
+            y0 = y1;
+            x1 = x2;
+            if (!(1.0 / x1 > lo && 1.0 / x1 < hi)) break;
+            y1 = std::log(ancillary_vapour_pressure(f, 1.0 / x1) / p);
+            if (std::abs(x1 - x0) <= 1e-10 * x1) break;
+        }
+        if (1.0 / x1 > lo && 1.0 / x1 < hi) T = 1.0 / x1;
+    }
+    for (int step = 1; step <= 100; ++step) {
+        const std::optional<Saturation> s = saturation(f, T);
+        if (!s) {
+            // Only the last millikelvins below Tc can fail; come down from there.
+            hi = T;
+            T = 0.5 * (lo + hi);
+            continue;
+        }
+        if (s->p == p) return s;
+        (s->p < p ? lo : hi) = T;
+        const State l = state(f, s->rho_liquid, T);
+        const State v = state(f, s->rho_vapour, T);
+        const double slope = (v.h - l.h) / (T * (1.0 / s->rho_vapour - 1.0 / s->rho_liquid)) * 1e-3;
+        double next = T - (s->p - p) / slope;
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (std::abs(next - T) <= 1e-13 * T || hi - lo <= 1e-13 * hi) {
+            Saturation r = *s;
+            r.steps = step;
+            return r;
+        }
+        T = next;
+    }
     return std::nullopt;
 }
 

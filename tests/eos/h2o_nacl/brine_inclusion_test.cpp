@@ -65,7 +65,7 @@ TEST(BrineInclusion, MatchesCheckValues) {
         EXPECT_NEAR(inc.rho, c.rho, 0.000005);
         EXPECT_NEAR(inc.T_star, c.T_star, 0.0005);
         EXPECT_EQ(inc.low_pressure_extrapolation, c.eq17);
-        EXPECT_TRUE(inc.valid);
+        EXPECT_TRUE(inc.in_range);
         struct Point { double dT; double P; double tol; };
         const Point points[] = {{100.0, c.P100, 0.05}, {200.0, c.P200, 0.05},
                                 {300.0, c.P300, c.P300_tol}};
@@ -77,7 +77,7 @@ TEST(BrineInclusion, MatchesCheckValues) {
             ASSERT_TRUE(s.has_value());
             EXPECT_TRUE(s->converged);
             EXPECT_NEAR(s->point.P, p.P, p.tol);
-            EXPECT_EQ(s->point.valid, s->point.P <= 5000.0);
+            EXPECT_EQ(s->point.in_range, s->point.P <= 5000.0);
             P_guess = s->point.P;
         }
     }
@@ -197,7 +197,7 @@ TEST(BrineIsochore, KeepsTheHomogenizationVolumeUntilItLeavesTheRange) {
             std::optional<BrineVolume> v = molar_volume(p.T, p.P, inc.salinity.x);
             ASSERT_TRUE(v.has_value());
             EXPECT_NEAR(v->V, inc.V, 1e-9 * inc.V);
-            EXPECT_TRUE(p.valid);
+            EXPECT_TRUE(p.in_range);
         }
         // It stops only at 1000 C or where the next pressure passes 5000 bar.
         const IsochorePoint& last = points.back();
@@ -216,8 +216,8 @@ TEST(BrineIsochore, FlagsPointsWhoseWaterLiesBeyondIapws95) {
     ASSERT_TRUE(r.inclusion.has_value());
     std::vector<IsochorePoint> points = brine_isochore(*r.inclusion, every_25C_to(1000.0));
     ASSERT_EQ(points.back().T, 1000.0);
-    EXPECT_FALSE(points.back().valid);
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) EXPECT_TRUE(points[i].valid);
+    EXPECT_FALSE(points.back().in_range);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) EXPECT_TRUE(points[i].in_range);
 }
 
 TEST(BrineIsochore, SkipsTemperaturesAtOrBelowTH) {
