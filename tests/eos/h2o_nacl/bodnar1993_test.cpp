@@ -35,7 +35,9 @@ TEST(IceMeltingSalinity, MatchesBodnarsTableAndTheHandbook) {
         ASSERT_TRUE(W.has_value());
         EXPECT_NEAR(*W, c.W, c.tol);
         // The equation follows measured freezing points to 0.2 mass %.
-        if (!std::isnan(c.handbook)) EXPECT_NEAR(*W, c.handbook, 0.2);
+        if (!std::isnan(c.handbook)) {
+            EXPECT_NEAR(*W, c.handbook, 0.2);
+        }
     }
 }
 
