@@ -7,7 +7,7 @@ namespace eos::h2o_nacl {
 namespace {
 
 // Freezing-point depression theta (C) to mass % NaCl, W = a1 theta + a2 theta^2 + a3 theta^3:
-// R.J. Bodnar (1993), Geochim. Cosmochim. Acta 57, 683-684, eq. 1.
+// R.J. Bodnar (1993), Geochim. Cosmochim. Acta 57, 683-684.
 inline constexpr double kBodnar[] = {1.78, -0.0442, 0.000557};
 static_assert(std::size(kBodnar) == 3, "three coefficients as published");
 

@@ -1,6 +1,8 @@
 #include "eos/h2o_nacl/driesner2007.h"
 
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 #include "eos/h2o_nacl/composition.h"
 #include "eos/h2o_nacl/driesner_heinrich2007.h"
@@ -25,13 +27,13 @@ struct ExpInP {
     double at(double P) const { return a + b * std::exp(c * P); }
 };
 
-// Parameters of T*_V, Driesner (2007), Table 4, eqs. 10 to 16, as functions of P (bar).
-// Eq. 10: n1 = n1,x=1 + n11 (1 - x) + n12 (1 - x)^2 with n12 = -n11 - n1,x=1.
+// Parameters of T*_V, Driesner (2007), Table 4 and eqs. 9 to 16, as functions of P (bar).
+// n1 = n1,x=1 + n11 (1 - x) + n12 (1 - x)^2 with n12 = -n11 - n1,x=1.
 inline constexpr ExpInP kN11{-54.2958, -45.7623, -9.44785e-4};
 // n1,x=1 = a0 + a1 sqrt(P) + a2 P + a3 P^2 + a4 P^3
 inline constexpr double kN1Salt[] = {330.47, 0.942876, 0.0817193, -2.47556e-8, 3.45052e-10};
 static_assert(std::size(kN1Salt) == 5, "five terms as published");
-// Eq. 11: n2 = n20 + n21 sqrt(x + n22) + n23 x with n20 = 1 - n21 sqrt(n22) and
+// n2 = n20 + n21 sqrt(x + n22) + n23 x with n20 = 1 - n21 sqrt(n22) and
 // n23 = n2,x=1 - n20 - n21 sqrt(1 + n22).
 inline constexpr double kN21[] = {-2.6142, -2.39092e-4};                  // a0 + a1 P
 static_assert(std::size(kN21) == 2, "two terms as published");
@@ -100,7 +102,7 @@ ScaledTemperature scaled_temperature(double T, double P, double x) {
     double n21 = kN21[0] + kN21[1] * P;
     double n22 = kN22[0] + P * (kN22[1] + P * kN22[2]);
     double n2_salt = root_and_cubic(kN2Salt, P);
-    // Eqs. 10 and 11 with their closing conditions put in, grouped so that n1 = 0 and n2 = 1
+    // n1 and n2 with their closing conditions put in, grouped so that n1 = 0 and n2 = 1
     // hold exactly at x = 0: n1 = x (n1,x=1 (2 - x) + n11 (1 - x)) and
     // n2 = 1 + n21 (sqrt(x + n22) - sqrt(n22)) + n23 x.
     double n1 = x * (n1_salt * (2.0 - x) + n11 * (1.0 - x));

@@ -10,10 +10,10 @@
 
 namespace eos::h2o_nacl {
 
-/// The scaled temperature of eq. 9, T*_V = n1 + n2 T + D, with its parts.
+/// The scaled temperature T*_V = n1 + n2 T + D of eqs. 9 to 16, with its parts.
 struct ScaledTemperature {
-    double n1;      // C, eq. 10
-    double n2;      // eq. 11
+    double n1;      // C
+    double n2;
     double D;       // C, the deviation function of eqs. 14 to 16
     double T_star;  // C
 };
