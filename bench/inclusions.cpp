@@ -36,14 +36,23 @@ driver::Report h2o_inclusion(const std::string& label, float TH) {
 }
 
 void InclusionH2o(benchmark::State& state, float TH) {
-    const std::string label = driver::pad40("INCLUSION TH150");
+    const std::string label = driver::pad40("H2O INCLUSION");
     for (auto _ : state) {
         benchmark::DoNotOptimize(TH);
         keep(h2o_inclusion(label, TH));
     }
 }
+BENCHMARK_CAPTURE(InclusionH2o, th100, 100.0f)
+    ->Name("inclusion/h2o/th100")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(InclusionH2o, th150, 150.0f)
     ->Name("inclusion/h2o/th150")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InclusionH2o, th250, 250.0f)
+    ->Name("inclusion/h2o/th250")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(InclusionH2o, th350, 350.0f)
+    ->Name("inclusion/h2o/th350")
     ->Unit(benchmark::kMicrosecond);
 
 // ---- co2

@@ -17,15 +17,28 @@
 
 namespace {
 
-// Saturation of water at 150 C: the Newton iteration runs its full 1000 steps.
-void H2OSAT(benchmark::State& state) {
-    float T = 423.15f;
+// Saturation of water. From 100 to 300 C the iterates soon repeat and the remaining rounds
+// are skipped; from 350 C up they do not repeat within the 1000 steps. The plain loop at
+// 150 C shows what the skipping saves.
+void H2OSAT(benchmark::State& state, float T) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(T);
         benchmark::DoNotOptimize(modes::h2o::H2OSAT(T));
     }
 }
-BENCHMARK(H2OSAT)->Name("H2OSAT/150C");
+BENCHMARK_CAPTURE(H2OSAT, 100C, 373.15f)->Name("H2OSAT/100C");
+BENCHMARK_CAPTURE(H2OSAT, 150C, 423.15f)->Name("H2OSAT/150C");
+BENCHMARK_CAPTURE(H2OSAT, 250C, 523.15f)->Name("H2OSAT/250C");
+BENCHMARK_CAPTURE(H2OSAT, 350C, 623.15f)->Name("H2OSAT/350C");
+
+void H2OSATEveryStep(benchmark::State& state) {
+    float T = 423.15f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(T);
+        benchmark::DoNotOptimize(modes::h2o::H2OSAT_every_step(T));
+    }
+}
+BENCHMARK(H2OSATEveryStep)->Name("H2OSAT_every_step/150C");
 
 // Molar volume of water at 500 C and 1000 bar.
 void H2OVOL(benchmark::State& state) {

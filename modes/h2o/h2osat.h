@@ -19,7 +19,10 @@ struct WaterSaturation {
 };
 
 /// Saturation at T (K). Above 645.15 K the critical values 0.317 g/cm3 and 220.9 bar are
-/// returned without iterating.
+/// returned without iterating. Once the iterates repeat, the steps left are skipped.
 WaterSaturation H2OSAT(float T);
+
+/// The same saturation, bit for bit, taking every one of the Newton steps.
+WaterSaturation H2OSAT_every_step(float T);
 
 }  // namespace modes::h2o

@@ -4,14 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "modes/h2o/water4.h"
 
 namespace {
 
 using modes::h2o::H2OSAT;
+using modes::h2o::H2OSAT_every_step;
 using modes::h2o::WaterSaturation;
 
 struct RoundedCase {
@@ -108,6 +116,88 @@ TEST(WaterSaturation, AboveTheThresholdReturnsTheCriticalValues) {
         EXPECT_EQ(s.P, 220.9f);
         EXPECT_EQ(s.n, 0);
         EXPECT_EQ(s.max_correction, 0.0f);
+    }
+}
+
+// ---- The shortcut over repeated iterates against every single Newton step
+
+// Empty when both results have the same bits in every field, else the fields that differ.
+std::string bit_differences(const WaterSaturation& a, const WaterSaturation& b) {
+    std::ostringstream out;
+    auto field = [&out](const char* name, float x, float y) {
+        if (std::bit_cast<std::uint32_t>(x) != std::bit_cast<std::uint32_t>(y))
+            out << ' ' << name << ' ' << x << " vs " << y;
+    };
+    field("rhoL", a.rhoL, b.rhoL);
+    field("rhoV", a.rhoV, b.rhoV);
+    field("P", a.P, b.P);
+    field("max_correction", a.max_correction, b.max_correction);
+    if (a.n != b.n) out << " n " << a.n << " vs " << b.n;
+    if (a.converged != b.converged) out << " converged " << a.converged << " vs " << b.converged;
+    return out.str();
+}
+
+// Unoptimized and instrumented builds run the same check on every tenth temperature.
+#ifdef QUARDO_COARSE_SATURATION_GRID
+constexpr int kGridStep = 10;  // in units of 0.01 K
+#else
+constexpr int kGridStep = 1;
+#endif
+
+TEST(WaterSaturation, ShortcutIsBitIdenticalToEveryStepOnADenseGrid) {
+    // Every 0.01 K from 273.15 to 645.15 K, each the float nearest to the decimal value.
+    constexpr int kFirst = 27315;
+    constexpr int kLast = 64515;
+    const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::vector<std::string>> failures(threads);
+    std::vector<int> checked(threads, 0);
+    std::vector<std::thread> workers;
+    for (unsigned w = 0; w < threads; ++w) {
+        workers.emplace_back([&, w] {
+            for (int k = kFirst + int(w) * kGridStep; k <= kLast;
+                 k += int(threads) * kGridStep) {
+                const float T = float(double(k) / 100.0);
+                const std::string d = bit_differences(H2OSAT(T), H2OSAT_every_step(T));
+                if (!d.empty() && failures[w].size() < 5)
+                    failures[w].push_back("T = " + std::to_string(T) + ":" + d);
+                ++checked[w];
+            }
+        });
+    }
+    for (std::thread& t : workers) t.join();
+
+    int total = 0;
+    for (unsigned w = 0; w < threads; ++w) {
+        total += checked[w];
+        for (const std::string& f : failures[w]) ADD_FAILURE() << f;
+    }
+    EXPECT_EQ(total, (kLast - kFirst) / kGridStep + 1);
+}
+
+TEST(WaterSaturation, ShortcutIsBitIdenticalOutsideTheGrid) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float temperatures[] = {
+        std::nextafter(273.15f, 0.0f),
+        250.0f,
+        200.0f,
+        100.0f,  // the Jacobian vanishes after a few steps
+        10.0f,   // the same, after a NaN correction
+        1.0f,
+        0.0f,  // -273.15 deg C: the pressure is NaN
+        -0.0f,
+        -100.0f,
+        -std::numeric_limits<float>::max(),
+        -kInf,
+        std::numeric_limits<float>::quiet_NaN(),
+        std::nextafter(645.15f, 0.0f),
+        645.15f,
+        std::nextafter(645.15f, 1000.0f),  // the critical values, no iteration
+        700.0f,
+        kInf,
+    };
+    for (float T : temperatures) {
+        SCOPED_TRACE(testing::Message() << "T = " << T);
+        EXPECT_EQ(bit_differences(H2OSAT(T), H2OSAT_every_step(T)), "");
     }
 }
 
