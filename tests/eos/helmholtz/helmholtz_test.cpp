@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "eos/co2/span_wagner.h"
 #include "eos/helmholtz/helmholtz.h"
@@ -241,6 +242,76 @@ TEST(HelmholtzDensity, ReturnsTheNamedPhaseBelowTc) {
                 };
                 EXPECT_NEAR(*l, s->rho_liquid, tolerance(s->rho_liquid));
                 EXPECT_NEAR(*v, s->rho_vapour, tolerance(s->rho_vapour));
+            }
+        }
+    }
+}
+
+TEST(HelmholtzDensity, AgreesWithAScanOfTheIsotherm) {
+    // An independent method: the isotherm sampled on a fine grid of densities gives the
+    // vapour branch (from rho = 0 to the first point of negative slope) and the liquid
+    // branch (above the last one), their spinodal pressures, and on each branch the root
+    // between two samples. Pressures 1 % and 0.1 % inside and outside each spinodal and
+    // around p_sat must give that root, or no value where the branch has none.
+    for (const TemperatureCase& c : kSaturationCases) {
+        const Fluid& f = c.fluid();
+        if (c.T > f.Tc - 1.0) continue;  // the metastable parts are too thin to sample
+        SCOPED_TRACE(testing::Message() << f.name << ", T = " << c.T << " K");
+        constexpr int kSamples = 4000;
+        std::vector<double> rho(kSamples), p(kSamples), slope(kSamples);
+        const double rho_top = 1.2 * eos::helmholtz::ancillary_liquid_density(f, f.Tt);
+        int first_unstable = -1, last_unstable = -1;
+        for (int i = 0; i < kSamples; ++i) {
+            rho[i] = rho_top * std::pow(1e-8, 1.0 - double(i) / (kSamples - 1));
+            const eos::helmholtz::PressureDerivatives d =
+                eos::helmholtz::pressure_derivatives(f, rho[i], c.T);
+            p[i] = d.p;
+            slope[i] = d.dp_drho;
+            if (!(d.dp_drho > 0.0)) {
+                if (first_unstable < 0) first_unstable = i;
+                last_unstable = i;
+            }
+        }
+        ASSERT_GT(first_unstable, 0);
+        // Each spinodal refined by bisection on the sign of the slope between its samples,
+        // and put in its branch's sample list.
+        const auto spinodal = [&](double stable, double unstable) {
+            for (int k = 0; k < 60; ++k) {
+                const double mid = 0.5 * (stable + unstable);
+                (eos::helmholtz::pressure_derivatives(f, mid, c.T).dp_drho > 0.0 ? stable
+                                                                                : unstable) = mid;
+            }
+            return stable;
+        };
+        const double rho_sv = spinodal(rho[first_unstable - 1], rho[first_unstable]);
+        const double rho_sl = spinodal(rho[last_unstable + 1], rho[last_unstable]);
+        rho[first_unstable] = rho_sv;
+        p[first_unstable] = eos::helmholtz::pressure(f, rho_sv, c.T);
+        rho[last_unstable] = rho_sl;
+        p[last_unstable] = eos::helmholtz::pressure(f, rho_sl, c.T);
+        const double p_vapour_max = p[first_unstable];
+        const double p_liquid_min = p[last_unstable];
+        const double p_sat = eos::helmholtz::saturation(f, c.T)->p;
+        std::vector<double> pressures;
+        for (double e : {-1e-2, -1e-3, 1e-3, 1e-2}) {
+            pressures.push_back(p_vapour_max * (1.0 + e));
+            pressures.push_back(p_liquid_min * (1.0 + e));
+            pressures.push_back(p_sat * (1.0 + e));
+        }
+        for (const double target : pressures) {
+            if (!(target > 0.0)) continue;
+            for (const Phase phase : {Phase::vapour, Phase::liquid}) {
+                const int from = phase == Phase::vapour ? 0 : last_unstable;
+                const int to = phase == Phase::vapour ? first_unstable : kSamples - 1;
+                std::optional<double> expected;
+                for (int i = from; i < to && !expected; ++i)
+                    if ((p[i] - target) * (p[i + 1] - target) <= 0.0) expected = rho[i];
+                const std::optional<double> got = eos::helmholtz::density(f, c.T, target, phase);
+                SCOPED_TRACE(testing::Message() << "p = " << target << " MPa, "
+                                                << (phase == Phase::liquid ? "liquid" : "vapour"));
+                ASSERT_EQ(got.has_value(), expected.has_value());
+                // The samples lie 0.5 % apart.
+                if (got) EXPECT_NEAR(*got, *expected, 0.006 * *expected);
             }
         }
     }
