@@ -32,12 +32,13 @@ BrineResult refuse(Refusal why) { return {std::nullopt, why}; }
 
 // A root of g, a function of pressure that falls through zero, from a start P0 with
 // g(P0) = g0: the bracket grows from P0 in steps that double, starting from `step`, until g
-// changes sign, then closes by Brent's method to the relative tolerance `rtol`. Unconverged
+// changes sign, then closes by Brent's method to the relative tolerance `rtol`. No value
 // when the sign does not change between kSearchMinPressure and P_max or g has no value.
 template <class G>
-Solution widen_and_solve(G&& g, double P0, double g0, double step, double P_max, double rtol) {
-    const Solution none{P0, 0, false};
-    if (g0 == 0.0) return {P0, 0, true};
+std::optional<Solution> widen_and_solve(G&& g, double P0, double g0, double step, double P_max,
+                                        double rtol) {
+    const std::optional<Solution> none;
+    if (g0 == 0.0) return Solution{P0, 0, true};
     double lo = P0;
     double hi = P0;
     double g_lo = g0;
@@ -141,13 +142,12 @@ std::optional<IsochoreSolution> isochore_pressure(double T, double x, double V, 
     const double P_max = 10.0 * helmholtz::max_pressure(water);
     const double P0 = std::clamp(P_guess, kSearchMinPressure, P_max);
     int steps = 0;
-    auto volume_at = [&](const Solution& root) -> std::optional<BrineVolume> {
-        if (!root.converged) return std::nullopt;
+    auto volume_at = [&](const Solution& root) {
         ++steps;
         return molar_volume(T, root.x, x);
     };
     auto solution = [&](const Solution& root, const BrineVolume& v) {
-        return IsochoreSolution{{T, root.x, v.in_range}, steps, true};
+        return IsochoreSolution{{T, root.x, v.in_range}, steps, root.converged};
     };
     // Wherever eq. 7 of Driesner (2007) gives the volume, the water behind it keeps one
     // density along the isochore, so P solves P = p_water(rho_w, T*_V(T, P, x)): each trial is
@@ -163,10 +163,13 @@ std::optional<IsochoreSolution> isochore_pressure(double T, double x, double V, 
     if (std::isfinite(r0)) {
         // The first step is the fixed-point step P0 + r0, half as long again, since the
         // scaled temperature rises with pressure and pulls the root further along.
-        Solution root = widen_and_solve(residual, P0, r0, 1.5 * std::fabs(r0), P_max, 1e-13);
-        std::optional<BrineVolume> v = volume_at(root);
-        if (v && !v->low_pressure_extrapolation && std::fabs(v->V / V - 1.0) <= 1e-11)
-            return solution(root, *v);
+        std::optional<Solution> root =
+            widen_and_solve(residual, P0, r0, 1.5 * std::fabs(r0), P_max, 1e-13);
+        if (root && root->converged) {
+            std::optional<BrineVolume> v = volume_at(*root);
+            if (v && !v->low_pressure_extrapolation && std::fabs(v->V / V - 1.0) <= 1e-11)
+                return solution(*root, *v);
+        }
     }
     // Elsewhere (eq. 17) the volume itself is matched, each trial a density search.
     auto excess = [&](double P) {
@@ -176,10 +179,12 @@ std::optional<IsochoreSolution> isochore_pressure(double T, double x, double V, 
     };
     double g0 = excess(P0);
     if (std::isnan(g0)) return std::nullopt;
-    Solution root = widen_and_solve(excess, P0, g0, std::max(1.0, 0.01 * P0), P_max, 1e-12);
-    std::optional<BrineVolume> v = volume_at(root);
+    std::optional<Solution> root =
+        widen_and_solve(excess, P0, g0, std::max(1.0, 0.01 * P0), P_max, 1e-12);
+    if (!root) return std::nullopt;
+    std::optional<BrineVolume> v = volume_at(*root);
     if (!v) return std::nullopt;
-    return solution(root, *v);
+    return solution(*root, *v);
 }
 
 std::vector<IsochorePoint> brine_isochore(const BrineInclusion& inclusion,

@@ -43,13 +43,13 @@ std::optional<Salinity> halite_salinity(double Tm);
 /// Why an inclusion has no value.
 enum class Refusal {
     none,
-    no_clathrate_model,       // no modern model of clathrate melting in salt water
-    halite_dissolves_last,    // Tm(halite) above TH: the pressure at dissolution is not fixed
-    melting_out_of_range,     // Tm outside the range of its salinity equation
+    no_clathrate_model,           // no modern model of clathrate melting in salt water
+    halite_dissolves_last,        // Tm(halite) above TH: the pressure at dissolution is not fixed
+    melting_out_of_range,         // Tm outside the range of its salinity equation
     homogenization_out_of_range,  // TH outside 0 to 1000 C
-    no_liquid_branch,         // the V + L liquid branch has no value at TH
-    no_bubble_point,          // x below the critical composition at TH, or halite-saturated
-    no_volume,                // the molar volume has no value at (TH, Ph, x)
+    no_liquid_branch,             // the V + L liquid branch has no value at TH
+    no_bubble_point,              // x below the critical composition at TH, or halite-saturated
+    no_volume,                    // the molar volume has no value at (TH, Ph, x)
 };
 
 /// One sentence on why an inclusion has no value.
@@ -57,14 +57,14 @@ std::string_view refusal_reason(Refusal why);
 
 /// The liquid of the inclusion at homogenization.
 struct BrineInclusion {
-    double TH;          // C
+    double TH;  // C
     Salinity salinity;
-    double Ph;          // bar, on the V + L surface
-    double rho;         // g/cm3
-    double V;           // cm3/mol
-    double T_star;      // C, the scaled temperature of the volume at TH
+    double Ph;                        // bar, on the V + L surface
+    double rho;                       // g/cm3
+    double V;                         // cm3/mol
+    double T_star;                    // C, the scaled temperature of the volume at TH
     bool low_pressure_extrapolation;  // the volume at TH came from eq. 17 of Driesner (2007)
-    bool in_range;      // the homogenization state lies in the models' ranges
+    bool in_range;                    // the homogenization state lies in the models' ranges
 };
 
 /// The inclusion, or the reason it has none.
@@ -82,15 +82,15 @@ BrineResult brine_inclusion(const BrineObservations& obs);
 
 /// One point of an isochore.
 struct IsochorePoint {
-    double T;    // C
-    double P;    // bar
+    double T;       // C
+    double P;       // bar
     bool in_range;  // in the model's range, and the water state behind the volume in IAPWS-95's
 };
 
 /// What the isochore pressure search found.
 struct IsochoreSolution {
     IsochorePoint point;
-    int steps;       // evaluations of the molar volume
+    int steps;       // trial pressures evaluated
     bool converged;  // the bracket around P shrank to the tolerance
 };
 
@@ -98,7 +98,8 @@ struct IsochoreSolution {
 /// a bracket is widened from P_guess (bar) and then closed by a bracketed root, so the
 /// result never leaves pressures where the volume has a value. It searches up to IAPWS-95's
 /// pressure limit (10 000 bar), beyond the model's 5000 bar; in_range is false outside the
-/// model's range. No value when no pressure up to that limit gives V.
+/// model's range. No value when no pressure up to that limit gives V or the volume has no
+/// value on the way.
 std::optional<IsochoreSolution> isochore_pressure(double T, double x, double V, double P_guess);
 
 /// The inclusion's isochore: the point (TH, Ph), then one point at each of the temperatures

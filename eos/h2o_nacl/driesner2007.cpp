@@ -35,9 +35,9 @@ inline constexpr double kN1Salt[] = {330.47, 0.942876, 0.0817193, -2.47556e-8, 3
 static_assert(std::size(kN1Salt) == 5, "five terms as published");
 // n2 = n20 + n21 sqrt(x + n22) + n23 x with n20 = 1 - n21 sqrt(n22) and
 // n23 = n2,x=1 - n20 - n21 sqrt(1 + n22).
-inline constexpr double kN21[] = {-2.6142, -2.39092e-4};                  // a0 + a1 P
+inline constexpr double kN21[] = {-2.6142, -2.39092e-4};  // a0 + a1 P
 static_assert(std::size(kN21) == 2, "two terms as published");
-inline constexpr double kN22[] = {0.0356828, 4.37235e-6, 2.0566e-9};      // a0 + a1 P + a2 P^2
+inline constexpr double kN22[] = {0.0356828, 4.37235e-6, 2.0566e-9};  // a0 + a1 P + a2 P^2
 static_assert(std::size(kN22) == 3, "three terms as published");
 // n2,x=1 = a0 + a1 sqrt(P) + a2 P + a3 P^2 + a4 P^3
 inline constexpr double kN2Salt[] = {-0.0370751, 0.00237723, 5.42049e-5, 5.84709e-9, -5.99373e-13};
@@ -48,11 +48,11 @@ constexpr double kN300Numerator = 7.60664e6;
 constexpr double kN300Offset = 472.051;
 inline constexpr ExpInP kN301{-50.0, -86.1446, -6.21128e-4};
 inline constexpr ExpInP kN302{0.0, 294.318, -5.66735e-3};
-inline constexpr double kN311[] = {-47.2747, 24.3653, -1.25533e-3};       // a0 + a1 exp(a2 P)
+inline constexpr double kN311[] = {-47.2747, 24.3653, -1.25533e-3};  // a0 + a1 exp(a2 P)
 static_assert(std::size(kN311) == 3, "three terms as published");
-inline constexpr double kN310[] = {-0.0732761, -2.3772e-3, -5.2948e-5};   // a0 exp(a1 P) + a2 P
+inline constexpr double kN310[] = {-0.0732761, -2.3772e-3, -5.2948e-5};  // a0 exp(a1 P) + a2 P
 static_assert(std::size(kN310) == 3, "three terms as published");
-inline constexpr double kN312[] = {-0.278529, -0.00081381};               // a0 + a1 P
+inline constexpr double kN312[] = {-0.278529, -0.00081381};  // a0 + a1 P
 static_assert(std::size(kN312) == 2, "two terms as published");
 
 // o2 of eq. 17 (cm3 mol-1 C-3): a0 + a1 exp(a2 log10 P) + a3 log10 P + a4 (log10 P)^2.

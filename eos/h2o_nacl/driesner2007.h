@@ -12,7 +12,7 @@ namespace eos::h2o_nacl {
 
 /// The scaled temperature T*_V = n1 + n2 T + D of eqs. 9 to 16, with its parts.
 struct ScaledTemperature {
-    double n1;      // C
+    double n1;  // C
     double n2;
     double D;       // C, the deviation function of eqs. 14 to 16
     double T_star;  // C

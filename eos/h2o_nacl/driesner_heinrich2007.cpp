@@ -31,7 +31,8 @@ constexpr double kSublimationFactor = 1.18061e4;
 constexpr double kBoilingFactor = 0.941812e4;
 
 double clausius_clapeyron(double factor, double T) {
-    double inverse = 1.0 / (kTripleTemperatureNaCl + kCelsiusToKelvin) - 1.0 / (T + kCelsiusToKelvin);
+    double inverse =
+        1.0 / (kTripleTemperatureNaCl + kCelsiusToKelvin) - 1.0 / (T + kCelsiusToKelvin);
     return kTriplePressureNaCl * std::pow(10.0, factor * inverse);
 }
 
@@ -52,12 +53,20 @@ struct CriticalTerm {
 // their exponents: eq. 5a (n = 1 to 7, below the critical temperature of water, where the
 // formula only anchors the V + L surface) and eq. 5b (n = 8 to 11, up to 500 C).
 inline constexpr CriticalTerm kCriticalBelow[] = {
-    {-2.36, 1.0},          {0.128534, 1.5},      {-0.023707, 2.0}, {0.00320089, 2.5},
-    {-0.000138917, 3.0},   {1.02789e-07, 4.0},   {-4.8376e-11, 5.0},
+    {-2.36, 1.0},         // c1
+    {0.128534, 1.5},      // c2
+    {-0.023707, 2.0},     // c3
+    {0.00320089, 2.5},    // c4
+    {-0.000138917, 3.0},  // c5
+    {1.02789e-07, 4.0},   // c6
+    {-4.8376e-11, 5.0},   // c7
 };
 static_assert(std::size(kCriticalBelow) == 7, "c1 to c7 as published");
 inline constexpr CriticalTerm kCriticalAbove[] = {
-    {2.36, 1.0}, {-0.0131417, 2.0}, {0.00298491, 2.5}, {-0.000130114, 3.0},
+    {2.36, 1.0},          // c8
+    {-0.0131417, 2.0},    // c9
+    {0.00298491, 2.5},    // c10
+    {-0.000130114, 3.0},  // c11
 };
 static_assert(std::size(kCriticalAbove) == 4, "c8 to c11 as published");
 // c14 of eq. 5c (bar/C^2); c12 and c13 continue eq. 5b in value and slope at 500 C.
@@ -72,13 +81,15 @@ double critical_sum(std::span<const CriticalTerm> terms, double dT) {
 
 double critical_slope_above(double dT) {
     double slope = 0.0;
-    for (const CriticalTerm& t : kCriticalAbove) slope += t.c * t.exponent * std::pow(dT, t.exponent - 1.0);
+    for (const CriticalTerm& t : kCriticalAbove)
+        slope += t.c * t.exponent * std::pow(dT, t.exponent - 1.0);
     return slope;
 }
 
 // Eqs. 5a to 5c at any T (C).
 double critical_curve_pressure(double T) {
-    if (T < kCriticalTemperatureH2O) return critical_sum(kCriticalBelow, kCriticalTemperatureH2O - T);
+    if (T < kCriticalTemperatureH2O)
+        return critical_sum(kCriticalBelow, kCriticalTemperatureH2O - T);
     if (T <= kCriticalJoin) return critical_sum(kCriticalAbove, T - kCriticalTemperatureH2O);
     static const double c12 = critical_sum(kCriticalAbove, kCriticalJoin - kCriticalTemperatureH2O);
     static const double c13 = critical_slope_above(kCriticalJoin - kCriticalTemperatureH2O);
@@ -89,12 +100,20 @@ double critical_curve_pressure(double T) {
 // Critical composition, Driesner & Heinrich (2007), Table 4: d1 to d7 of eq. 7a (powers 1 to
 // 7 of T - 373.976 C, up to 600 C) and d8 to d11 of eq. 7b (powers 0 to 3 of T - 600 C).
 inline constexpr double kCriticalCompositionLow[] = {
-    8.0e-05,        1.0e-05,       -1.37125e-07, 9.46822e-10,
-    -3.50549e-12,   6.57369e-15,   -4.89423e-18,
+    8.0e-05,       // d1
+    1.0e-05,       // d2
+    -1.37125e-07,  // d3
+    9.46822e-10,   // d4
+    -3.50549e-12,  // d5
+    6.57369e-15,   // d6
+    -4.89423e-18,  // d7
 };
 static_assert(std::size(kCriticalCompositionLow) == 7, "d1 to d7 as published");
 inline constexpr double kCriticalCompositionHigh[] = {
-    7.77761e-2, 2.7042e-4, -4.244821e-07, 2.580872e-10,
+    7.77761e-2,     // d8
+    2.7042e-4,      // d9
+    -4.244821e-07,  // d10
+    2.580872e-10,   // d11
 };
 static_assert(std::size(kCriticalCompositionHigh) == 4, "d8 to d11 as published");
 constexpr double kCompositionJoin = 600.0;
@@ -111,11 +130,11 @@ struct QuadraticInP {
 // Halite liquidus, Driesner & Heinrich (2007), Table 5: e0 to e4 of eq. 8 as quadratics in
 // P; e5 closes the sum so that x = 1 at the melting temperature of halite.
 inline constexpr QuadraticInP kLiquidus[] = {
-    {0.0989944, 3.30796e-6, -4.71759e-10},
-    {0.00947257, -8.66460e-6, 1.69417e-9},
-    {0.610863, -1.51716e-5, 1.19290e-8},
-    {-1.64994, 2.03441e-4, -6.46015e-8},
-    {3.36474, -1.54023e-4, 8.17048e-8},
+    {0.0989944, 3.30796e-6, -4.71759e-10},  // e0
+    {0.00947257, -8.66460e-6, 1.69417e-9},  // e1
+    {0.610863, -1.51716e-5, 1.19290e-8},    // e2
+    {-1.64994, 2.03441e-4, -6.46015e-8},    // e3
+    {3.36474, -1.54023e-4, 8.17048e-8},     // e4
 };
 static_assert(std::size(kLiquidus) == 5, "e0 to e4 as published");
 
@@ -138,7 +157,16 @@ double liquidus_or_melt(double T, double P) {
 // V + L + H pressure, Driesner & Heinrich (2007), Table 6: f0 to f9 of eq. 10, powers of
 // T / 800.7 C; f10 closes the sum on the triple point of NaCl.
 inline constexpr double kVLH[] = {
-    4.64e-3, 5.0e-7, 16.9078, -269.148, 7632.04, -49563.6, 233119.0, -513556.0, 549708.0, -284628.0,
+    4.64e-3,    // f0
+    5.0e-7,     // f1
+    16.9078,    // f2
+    -269.148,   // f3
+    7632.04,    // f4
+    -49563.6,   // f5
+    233119.0,   // f6
+    -513556.0,  // f7
+    549708.0,   // f8
+    -284628.0,  // f9
 };
 static_assert(std::size(kVLH) == 10, "f0 to f9 as published");
 
@@ -168,14 +196,37 @@ struct VLLiquidCoefficients {
     double h1, h2, h3, h4, h5, h6, h7, h8, h9, h10, h11;
 };
 inline constexpr VLLiquidCoefficients kH{
-    1.68486e-3, 2.19379e-4, 438.58,   18.4508,  -5.6765e-10, 6.73704e-6,
-    1.44951e-7, 384.904,    7.07477,  6.06896e-5, 7.62859e-3,
+    .h1 = 1.68486e-3,
+    .h2 = 2.19379e-4,
+    .h3 = 438.58,
+    .h4 = 18.4508,
+    .h5 = -5.6765e-10,
+    .h6 = 6.73704e-6,
+    .h7 = 1.44951e-7,
+    .h8 = 384.904,
+    .h9 = 7.07477,
+    .h10 = 6.06896e-5,
+    .h11 = 7.62859e-3,
 };
 
 // Vapour side, Driesner & Heinrich (2007), Table 8: k0 to k15 of j0 to j3 in eq. 17.
 inline constexpr double kK[] = {
-    -0.235694, -0.188838, 0.004,      0.0552466, 0.66918,  396.848,  45.0,     -3.2719e-7,
-    141.699,   -0.292631, -0.00139991, 1.95965e-6, -7.3653e-10, 0.904411, 0.000769766, -1.18658e-6,
+    -0.235694,    // k0
+    -0.188838,    // k1
+    0.004,        // k2
+    0.0552466,    // k3
+    0.66918,      // k4
+    396.848,      // k5
+    45.0,         // k6
+    -3.2719e-7,   // k7
+    141.699,      // k8
+    -0.292631,    // k9
+    -0.00139991,  // k10
+    1.95965e-6,   // k11
+    -7.3653e-10,  // k12
+    0.904411,     // k13
+    0.000769766,  // k14
+    -1.18658e-6,  // k15
 };
 static_assert(std::size(kK) == 16, "k0 to k15 as published");
 
@@ -199,8 +250,8 @@ double log10_k_prime(double T, double P) {
     double j2 = kK[9] + T * (kK[10] + T * (kK[11] + T * kK[12]));
     double j3 = kK[13] + T * (kK[14] + T * kK[15]);
     double y = 1.0 - P_reduced;
-    double log10_k_bar = 1.0 + j0 * std::pow(y, j1) + j2 * y + j3 * y * y -
-                         (1.0 + j0 + j2 + j3) * y * y * y;
+    double log10_k_bar =
+        1.0 + j0 * std::pow(y, j1) + j2 * y + j3 * y * y - (1.0 + j0 + j2 + j3) * y * y * y;
     double log10_x_sat = std::log10(liquidus_or_melt(T, P_NaCl));
     return log10_k_bar * (std::log10(P_NaCl / P_crit) - log10_x_sat) + log10_x_sat;
 }
@@ -222,8 +273,9 @@ std::optional<double> critical_pressure(double T) {
 
 std::optional<double> critical_composition(double T) {
     if (!(T >= kCriticalTemperatureH2O && T <= 1000.0)) return std::nullopt;
-    if (T <= kCompositionJoin) return (T - kCriticalTemperatureH2O) *
-                                      polynomial(kCriticalCompositionLow, T - kCriticalTemperatureH2O);
+    if (T <= kCompositionJoin)
+        return (T - kCriticalTemperatureH2O) *
+               polynomial(kCriticalCompositionLow, T - kCriticalTemperatureH2O);
     return polynomial(kCriticalCompositionHigh, T - kCompositionJoin);
 }
 

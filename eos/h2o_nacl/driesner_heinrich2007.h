@@ -58,8 +58,8 @@ VLHMaximum vlh_maximum();
 /// above) to x_high at P_high (the critical point, or pure water boiling below the critical
 /// temperature of water).
 struct VLLiquidBranch {
-    double T;       // C
-    double P_low;   // bar
+    double T;      // C
+    double P_low;  // bar
     double x_low;
     double P_high;  // bar
     double x_high;

@@ -66,9 +66,13 @@ TEST(BrineInclusion, MatchesCheckValues) {
         EXPECT_NEAR(inc.T_star, c.T_star, 0.0005);
         EXPECT_EQ(inc.low_pressure_extrapolation, c.eq17);
         EXPECT_TRUE(inc.in_range);
-        struct Point { double dT; double P; double tol; };
-        const Point points[] = {{100.0, c.P100, 0.05}, {200.0, c.P200, 0.05},
-                                {300.0, c.P300, c.P300_tol}};
+        struct Point {
+            double dT;
+            double P;
+            double tol;
+        };
+        const Point points[] = {
+            {100.0, c.P100, 0.05}, {200.0, c.P200, 0.05}, {300.0, c.P300, c.P300_tol}};
         double P_guess = inc.Ph;
         for (const Point& p : points) {
             SCOPED_TRACE(testing::Message() << "T = " << c.TH + p.dT);
@@ -94,9 +98,13 @@ double sterner1988(double T) {
 }
 
 TEST(HaliteSalinity, FollowsTheLiquidusAtVLHAndSterner1988) {
-    struct Case { double Tm; double W; double W_sterner; };
+    struct Case {
+        double Tm;
+        double W;
+        double W_sterner;
+    };
     constexpr Case kCases[] = {
-        {0.1, 26.277, 26.242}, {25.0, 26.460, 26.451},  {100.0, 28.047, 27.978},
+        {0.1, 26.277, 26.242},   {25.0, 26.460, 26.451},  {100.0, 28.047, 27.978},
         {200.0, 31.762, 31.874}, {300.0, 37.719, 38.163}, {400.0, 47.121, 47.441},
         {500.0, 59.904, 59.756}, {600.0, 74.231, 73.947}, {700.0, 88.005, 87.816},
     };
@@ -138,22 +146,31 @@ TEST(BrineInclusion, HaliteVanishingWithTheBubbleHomogenizesOnVLH) {
 }
 
 TEST(BrineInclusion, RefusesWhatTheModelsCannotAnswer) {
-    struct Case { const char* what; BrineObservations obs; Refusal why; };
+    struct Case {
+        const char* what;
+        BrineObservations obs;
+        Refusal why;
+    };
     const Case kCases[] = {
         {"clathrate", {LastSolid::clathrate, 5.0, 250.0}, Refusal::no_clathrate_model},
-        {"halite after the bubble", {LastSolid::halite, 300.0, 250.0},
+        {"halite after the bubble",
+         {LastSolid::halite, 300.0, 250.0},
          Refusal::halite_dissolves_last},
         {"ice below the eutectic", {LastSolid::ice, -21.3, 200.0}, Refusal::melting_out_of_range},
         {"ice above 0 C", {LastSolid::ice, 0.5, 200.0}, Refusal::melting_out_of_range},
-        {"halite below the peritectic", {LastSolid::halite, 0.05, 200.0},
+        {"halite below the peritectic",
+         {LastSolid::halite, 0.05, 200.0},
          Refusal::melting_out_of_range},
         {"TH above 1000 C", {LastSolid::ice, -5.0, 1000.5}, Refusal::homogenization_out_of_range},
         {"TH below 0 C", {LastSolid::ice, -5.0, -0.5}, Refusal::homogenization_out_of_range},
-        {"TH next to the critical point of water", {LastSolid::ice, -1.0, 373.8},
+        {"TH next to the critical point of water",
+         {LastSolid::ice, -1.0, 373.8},
          Refusal::no_liquid_branch},
-        {"dilute, above its critical temperature", {LastSolid::ice, -2.0, 500.0},
+        {"dilute, above its critical temperature",
+         {LastSolid::ice, -2.0, 500.0},
          Refusal::no_bubble_point},
-        {"hypersaline, above 595 C and below 390 bar", {LastSolid::halite, 680.0, 700.0},
+        {"hypersaline, above 595 C and below 390 bar",
+         {LastSolid::halite, 680.0, 700.0},
          Refusal::no_volume},
     };
     for (const Case& c : kCases) {
@@ -174,8 +191,8 @@ std::vector<double> every_25C_to(double T_max) {
 
 TEST(BrineIsochore, KeepsTheHomogenizationVolumeUntilItLeavesTheRange) {
     const BrineObservations kCases[] = {
-        {LastSolid::ice, -6.56, 100.0}, {LastSolid::ice, -3.05, 250.0},
-        {LastSolid::ice, -16.46, 350.0}, {LastSolid::ice, -6.56, 400.0},
+        {LastSolid::ice, -6.56, 100.0},    {LastSolid::ice, -3.05, 250.0},
+        {LastSolid::ice, -16.46, 350.0},   {LastSolid::ice, -6.56, 400.0},
         {LastSolid::halite, 300.0, 420.0}, {LastSolid::halite, 590.0, 620.0},
     };
     const std::vector<double> temperatures = every_25C_to(1100.0);

@@ -14,10 +14,13 @@ using eos::h2o_nacl::molality;
 using eos::h2o_nacl::mole_fraction;
 
 // Mole fractions printed beside mass percents in Driesner (2007)-based density tables.
-struct FractionCase { double W; double x; };
+struct FractionCase {
+    double W;
+    double x;
+};
 constexpr FractionCase kFractionCases[] = {
-    {5.0, 0.01596}, {10.0, 0.03312}, {20.0, 0.07155}, {26.0, 0.09772},
-    {30.0, 0.11669}, {40.0, 0.17047},
+    {5.0, 0.01596},  {10.0, 0.03312}, {20.0, 0.07155},
+    {26.0, 0.09772}, {30.0, 0.11669}, {40.0, 0.17047},
 };
 
 TEST(Composition, MoleFractionsMatchTabulatedValues) {

@@ -69,7 +69,10 @@ TEST(ScaledTemperature, MatchesCheckValues) {
 }
 
 TEST(MolarVolume, MatchesHandbookDensitiesAt20C) {
-    struct Case { double W; double rho; };
+    struct Case {
+        double W;
+        double rho;
+    };
     constexpr Case kCases[] = {{5.0, 1.0340}, {10.0, 1.0707}, {20.0, 1.1478}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "W = " << c.W);
@@ -80,15 +83,19 @@ TEST(MolarVolume, MatchesHandbookDensitiesAt20C) {
 
 TEST(MolarVolume, IsIapws95WaterWithoutSalt) {
     const helmholtz::Fluid& water = eos::water::iapws95();
-    struct State { double T; double P; };
-    constexpr State kStates[] = {{0.5, 1.0},     {25.0, 1.0},    {100.0, 100.0}, {300.0, 500.0},
-                                 {370.0, 250.0}, {400.0, 300.0}, {500.0, 1000.0},
-                                 {700.0, 300.0}, {800.0, 5000.0}, {1000.0, 2000.0}};
+    struct State {
+        double T;
+        double P;
+    };
+    constexpr State kStates[] = {{0.5, 1.0},      {25.0, 1.0},     {100.0, 100.0},  {300.0, 500.0},
+                                 {370.0, 250.0},  {400.0, 300.0},  {500.0, 1000.0}, {700.0, 300.0},
+                                 {800.0, 5000.0}, {1000.0, 2000.0}};
     for (const State& s : kStates) {
         SCOPED_TRACE(testing::Message() << "T = " << s.T << ", P = " << s.P);
         std::optional<BrineVolume> v = molar_volume(s.T, s.P, 0.0);
         ASSERT_TRUE(v.has_value());
-        double rho_w = *helmholtz::density(water, s.T + 273.15, 0.1 * s.P, helmholtz::Phase::liquid);
+        double rho_w =
+            *helmholtz::density(water, s.T + 273.15, 0.1 * s.P, helmholtz::Phase::liquid);
         EXPECT_EQ(v->T_star, s.T);
         EXPECT_FALSE(v->low_pressure_extrapolation);
         EXPECT_EQ(v->V, 1000.0 * kMolarMassH2O / rho_w);
@@ -97,10 +104,13 @@ TEST(MolarVolume, IsIapws95WaterWithoutSalt) {
 }
 
 TEST(MolarVolume, DensityRisesWithSalinity) {
-    struct State { double T; double P; double x_max; };
-    constexpr State kStates[] = {{25.0, 1.0, 0.1},      {100.0, 100.0, 0.1},
-                                 {300.0, 500.0, 0.2},   {400.0, 1000.0, 0.3},
-                                 {600.0, 2000.0, 0.5},  {800.0, 5000.0, 0.8}};
+    struct State {
+        double T;
+        double P;
+        double x_max;
+    };
+    constexpr State kStates[] = {{25.0, 1.0, 0.1},     {100.0, 100.0, 0.1},  {300.0, 500.0, 0.2},
+                                 {400.0, 1000.0, 0.3}, {600.0, 2000.0, 0.5}, {800.0, 5000.0, 0.8}};
     for (const State& s : kStates) {
         SCOPED_TRACE(testing::Message() << "T = " << s.T << ", P = " << s.P);
         double rho = molar_volume(s.T, s.P, 0.0)->rho;
@@ -138,15 +148,20 @@ TEST(LowPressureExtrapolation, TakesOverAtTheBoilingPointOfWaterContinuously) {
 
 TEST(HighTemperatureExtrapolation, HasNoValueForLiquidsBelowTheHighestVLHPressure) {
     const VLHMaximum top = vlh_maximum();
-    struct Case { double T; double P; double x; bool has_value; };
+    struct Case {
+        double T;
+        double P;
+        double x;
+        bool has_value;
+    };
     const Case kCases[] = {
-        {700.0, 300.0, 0.6, false},         // hypersaline liquid there: eq. 18
+        {700.0, 300.0, 0.6, false},  // hypersaline liquid there: eq. 18
         {top.T + 0.01, top.P - 0.01, 0.5, false},
-        {700.0, top.P + 0.01, 0.6, true},   // above the pressure of the maximum
-        {top.T - 0.01, 300.0, 0.5, true},   // below its temperature
-        {700.0, 300.0, 1e-6, true},         // vapour: eq. 7
+        {700.0, top.P + 0.01, 0.6, true},  // above the pressure of the maximum
+        {top.T - 0.01, 300.0, 0.5, true},  // below its temperature
+        {700.0, 300.0, 1e-6, true},        // vapour: eq. 7
         {700.0, 300.0, 0.0, true},
-        {700.0, 100.0, 1e-9, true},         // vapour saturated with halite is richer
+        {700.0, 100.0, 1e-9, true},  // vapour saturated with halite is richer
         {900.0, 100.0, 0.6, false},
     };
     for (const Case& c : kCases) {
@@ -156,10 +171,18 @@ TEST(HighTemperatureExtrapolation, HasNoValueForLiquidsBelowTheHighestVLHPressur
 }
 
 TEST(MolarVolume, MarksStatesOutsideTheModelRange) {
-    struct Case { double T; double P; double x; bool in_range; };
+    struct Case {
+        double T;
+        double P;
+        double x;
+        bool in_range;
+    };
     constexpr Case kCases[] = {
-        {500.0, 5000.0, 0.1, true},  {500.0, 5000.1, 0.1, false}, {1000.0, 1000.0, 0.1, true},
-        {1000.1, 1000.0, 0.1, false}, {-0.1, 100.0, 0.1, false},
+        {500.0, 5000.0, 0.1, true},
+        {500.0, 5000.1, 0.1, false},
+        {1000.0, 1000.0, 0.1, true},
+        {1000.1, 1000.0, 0.1, false},
+        {-0.1, 100.0, 0.1, false},
         // Pure water at 1000 C lies 0.15 K above IAPWS-95's 1273 K.
         {1000.0, 1000.0, 0.0, false},
     };
@@ -169,7 +192,8 @@ TEST(MolarVolume, MarksStatesOutsideTheModelRange) {
         ASSERT_TRUE(v.has_value());
         EXPECT_EQ(v->in_range, c.in_range);
     }
-    for (double x : {-1e-9, 1.0 + 1e-9, kNone}) EXPECT_FALSE(molar_volume(300.0, 500.0, x).has_value());
+    for (double x : {-1e-9, 1.0 + 1e-9, kNone})
+        EXPECT_FALSE(molar_volume(300.0, 500.0, x).has_value());
     EXPECT_FALSE(molar_volume(300.0, 0.0, 0.1).has_value());
 }
 

@@ -18,7 +18,12 @@ using namespace eos::h2o_nacl;
 
 // Check values evaluated from the coefficient tables of the paper, each with the half unit of
 // its last printed digit.
-struct CriticalCase { double T; double P; double x; double W; };
+struct CriticalCase {
+    double T;
+    double P;
+    double x;
+    double W;
+};
 constexpr CriticalCase kCriticalCases[] = {
     {380.0, 234.526, 0.000816, 0.264},   {400.0, 281.085, 0.006832, 2.183},
     {450.0, 417.261, 0.027550, 8.417},   {500.0, 581.010, 0.045700, 13.447},
@@ -56,7 +61,12 @@ TEST(CriticalCurve, HasNoValueOutsideTheCriticalTemperatureOfWaterTo1000C) {
     EXPECT_EQ(*critical_composition(kCriticalTemperatureH2O), 0.0);
 }
 
-struct LiquidusCase { double T; double P; double x; double W; };
+struct LiquidusCase {
+    double T;
+    double P;
+    double x;
+    double W;
+};
 constexpr LiquidusCase kLiquidusCases[] = {
     {25.0, 1.0, 0.099842, 26.461},     {25.0, 1000.0, 0.102425, 27.017},
     {25.0, 5000.0, 0.104538, 27.469},  {100.0, 1.0, 0.107268, 28.047},
@@ -132,8 +142,15 @@ TEST(VapourLiquidHalite, PeaksAt390BarAndEndsAtTheTriplePointOfNaCl) {
     EXPECT_FALSE(vlh_pressure(-0.1).has_value());
 }
 
-struct VLCase { double T; double P; double x_liq; double W_liq; double x_vap; double x_vap_tol;
-                double W_vap; };
+struct VLCase {
+    double T;
+    double P;
+    double x_liq;
+    double W_liq;
+    double x_vap;
+    double x_vap_tol;
+    double W_vap;
+};
 constexpr VLCase kVLCases[] = {
     {300.0, 70.0, 0.103146, 27.172, 8.8501e-07, 5e-12, 0.0003},
     {300.0, 80.0, 0.041558, 12.332, 1.0325e-06, 5e-11, 0.0003},
