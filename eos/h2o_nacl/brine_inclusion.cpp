@@ -183,7 +183,9 @@ std::optional<IsochoreSolution> isochore_pressure(double T, double x, double V, 
         widen_and_solve(excess, P0, g0, std::max(1.0, 0.01 * P0), P_max, 1e-12);
     if (!root) return std::nullopt;
     std::optional<BrineVolume> v = volume_at(*root);
-    if (!v) return std::nullopt;
+    // The volume jumps where eq. 17 hands over to supercritical water at the critical
+    // pressure of water; a sign change there is no root.
+    if (!v || !(std::fabs(v->V / V - 1.0) <= 1e-9)) return std::nullopt;
     return solution(*root, *v);
 }
 

@@ -19,6 +19,15 @@ constexpr double kCelsiusToKelvin = 273.15;
 // from the full equation (7e-5).
 constexpr double kAncillaryMargin = 1e-3;
 
+// Lowest pressure (bar) at which eq. 17 is evaluated. Below 1 bar, the lower end of the
+// correlation's range, its cubic coefficient o2 grows as P^-1.87 while the extrapolation
+// from the boiling point of water at P spans ever more kelvins: at its bubble point a
+// 25 mass % brine would come out 0.46 % too light at 50 C and 9 % at 20 C. A liquid's
+// volume changes by less than 3e-5 between 0 and 0.5 bar, so the volume at 0.5 bar stands
+// for lower pressures; from 0.5 bar up, eq. 17 keeps bubble-point densities within 0.05 %
+// of the liquid at 5 bar.
+constexpr double kLowestExtrapolationPressure = 0.5;
+
 // a + b exp(c P)
 struct ExpInP {
     double a;
@@ -134,6 +143,11 @@ std::optional<BrineVolume> molar_volume(double T, double P, double x) {
     BrineVolume v{};
     v.T_star = s.T_star;
     if (p < helmholtz::critical_pressure(water) && above_boiling(water, T_starK, p)) {
+        if (P < kLowestExtrapolationPressure) {
+            std::optional<BrineVolume> floor = molar_volume(T, kLowestExtrapolationPressure, x);
+            if (floor) floor->in_range = floor->in_range && in_model_range(T, P, x);
+            return floor;
+        }
         // Eq. 17: the volume of saturated liquid water continued beyond its boiling point at
         // P with the isobaric slope of the liquid there and a cubic term.
         std::optional<helmholtz::Saturation> sat = helmholtz::saturation_at_pressure(water, p);

@@ -27,7 +27,8 @@ struct BrineVolume {
     double rho;     // g/cm3
     double T_star;  // C
     // Eq. 17 gave V: T*_V lies above the boiling temperature of water at P (below water's
-    // critical pressure), where pure liquid water has no stable state.
+    // critical pressure), where pure liquid water has no stable state. Below 0.5 bar such
+    // states take the volume at 0.5 bar.
     bool low_pressure_extrapolation;
     // (T, P, x) lies in 0 to 1000 C, up to 5000 bar, 0 to 1, and the water state used (at
     // T*_V, or at its boiling point for eq. 17) in IAPWS-95's range of validity.

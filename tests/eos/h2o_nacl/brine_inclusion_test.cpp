@@ -136,6 +136,36 @@ TEST(BrineInclusion, PureWaterHomogenizesOnItsBoilingCurve) {
     }
 }
 
+TEST(BrineInclusion, CoolBrineHasTheDensityOfTheLiquidAtOneAtmosphere) {
+    // Below 0.5 bar the bubble pressure no longer changes a liquid's volume measurably:
+    // handbook densities at 20 C and 1 atm, and the model's own liquid at 1 atm.
+    struct Case {
+        double W;
+        double TH;
+        double rho;
+        double tol;
+    };
+    const double kOneAtm = 1.01325;
+    const Case kCases[] = {
+        {5.0, 20.0, 1.0340, 0.0005},
+        {10.0, 20.0, 1.0707, 0.0005},
+        {20.0, 20.0, 1.1478, 0.0006},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "W = " << c.W << ", TH = " << c.TH);
+        EXPECT_NEAR(homogenized(c.W, c.TH).rho, c.rho, c.tol);
+    }
+    for (double W : {10.0, 20.0, 25.0}) {
+        for (double TH : {10.0, 25.0, 40.0, 55.0}) {
+            SCOPED_TRACE(testing::Message() << "W = " << W << ", TH = " << TH);
+            BrineInclusion inc = homogenized(W, TH);
+            ASSERT_LT(inc.Ph, 0.5);
+            double rho_1atm = molar_volume(TH, kOneAtm, inc.salinity.x)->rho;
+            EXPECT_NEAR(inc.rho, rho_1atm, 1e-4 * rho_1atm);
+        }
+    }
+}
+
 TEST(BrineInclusion, HaliteVanishingWithTheBubbleHomogenizesOnVLH) {
     for (double T : {100.0, 300.0, 500.0}) {
         SCOPED_TRACE(testing::Message() << "T = " << T);
