@@ -1,5 +1,9 @@
 // Liquid-vapour equilibrium of the full equation: equal pressure and equal Gibbs energy in
-// the two phases at one temperature.
+// the two phases at one temperature. Newton's method of Akasaka from the ancillaries serves
+// down to about 10 mK below Tc; closer, a bracketed iteration in pressure takes over, and
+// both fluids then have coexisting states to within 1e-8 K of Tc. Within a microkelvin of
+// Tc the isotherm is so flat that equal p and g to rounding fix the densities only to
+// about 0.1 kg/m3.
 
 #include <algorithm>
 #include <cmath>
@@ -49,16 +53,25 @@ std::optional<Saturation> newton(const Fluid& f, double T, double rho_l, double 
         if (!(nl > 1.0)) nl = 0.5 * (dl + 1.0);
         if (!(nv < 1.0)) nv = 0.5 * (dv + 1.0);
         if (!(nv > 0.0)) nv = 0.5 * dv;
+        const bool stepped =
+            std::abs(nl - dl) <= 1e-13 * dl && std::abs(nv - dv) <= 1e-13 * dv;
         // Close to Tc the steps stall at the rounding noise of the nearly singular system
-        // (1e-10 of the densities 10 mK below Tc); equal J and K to their own rounding
-        // then end the iteration as well.
-        const bool done =
-            (std::abs(nl - dl) <= 1e-13 * dl && std::abs(nv - dv) <= 1e-13 * dv) ||
-            (std::abs(dJ) <= 1e-13 * std::abs(v.J) && std::abs(dK) <= 1e-13 * (1.0 + std::abs(v.K)));
-        dl = nl;
-        dv = nv;
-        if (done) {
-            if (!(dl - dv > 1e-6)) return std::nullopt;  // collapsed onto one phase
+        // (1e-10 of the densities 10 mK below Tc): J and K equal to their own rounding end
+        // the iteration at the point where they were evaluated, provided the step from it
+        // is small against the split of the phases. Where that flat system would still
+        // take long steps the pressure iteration decides.
+        const double split = dl - dv;
+        const bool balanced =
+            std::abs(dJ) <= 1e-13 * std::abs(v.J) &&
+            std::abs(dK) <= 1e-13 * (1.0 + std::abs(v.K)) &&
+            std::abs(nl - dl) <= 1e-6 * split && std::abs(nv - dv) <= 1e-6 * split;
+        if (!balanced) {
+            dl = nl;
+            dv = nv;
+        }
+        if (stepped || balanced) {
+            if (!(dl - dv > 1e-6) || !(l.J_delta > 0.0 && v.J_delta > 0.0))
+                return std::nullopt;  // collapsed onto one phase, or off the branches
             // The vapour gives p well conditioned (Z near 1); the liquid would magnify the
             // last bits of its density by its bulk modulus.
             const double p = dv * f.rhoc * f.R * T * 1e-3 *

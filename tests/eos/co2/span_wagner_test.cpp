@@ -17,14 +17,9 @@ namespace {
 using eos::co2::span_wagner;
 using eos::helmholtz::Phase;
 using eos::helmholtz::Saturation;
+using tests::helmholtz::expect_printed;
 using tests::helmholtz::printed;
-using tests::helmholtz::Printed;
 using tests::helmholtz::read_reference_table;
-
-void expect_printed(double value, std::string_view text, std::string_view what) {
-    const Printed p = printed(text);
-    EXPECT_NEAR(value, p.value, p.half_unit) << what;
-}
 
 struct SaturationCase { double T; std::string_view p; std::string_view rho_liquid;
                         std::string_view rho_vapour; };

@@ -107,15 +107,16 @@ TEST(HelmholtzResidual, FiniteAtTheCriticalPoint) {
 
 struct TemperatureCase { FluidOf fluid; double T; };
 
-// Below Tc, from the triple point to within a few microkelvin of Tc, where the branches
-// nearly meet and the pressure iteration takes over from Newton's method.
+// Below Tc, from the triple point to within 1e-8 K of Tc, where the branches nearly meet
+// and the pressure iteration takes over from Newton's method.
 constexpr TemperatureCase kSaturationCases[] = {
     {kWater, 273.16},        {kWater, 300.0},        {kWater, 450.0},
     {kWater, 600.0},         {kWater, 646.0},        {kWater, 647.0},
     {kWater, 647.09},        {kWater, 647.096 - 1e-4}, {kWater, 647.096 - 1e-6},
+    {kWater, 647.096 - 1e-7},
     {kCO2, 216.592},         {kCO2, 250.0},          {kCO2, 300.0},
     {kCO2, 304.0},           {kCO2, 304.1},          {kCO2, 304.1282 - 1e-3},
-    {kCO2, 304.1282 - 1e-5}, {kCO2, 304.1282 - 1e-6},
+    {kCO2, 304.1282 - 1e-5}, {kCO2, 304.1282 - 1e-6}, {kCO2, 304.1282 - 1e-8},
 };
 
 TEST(HelmholtzSaturation, EqualPressureAndGibbsEnergyInBothPhases) {
@@ -155,8 +156,9 @@ TEST(HelmholtzSaturation, AtPressureInvertsAtTemperature) {
         EXPECT_NEAR(back->T, c.T, 1e-9 * c.T);
         EXPECT_NEAR(back->p, s->p, 1e-9 * s->p);
         // Within 1 mK of Tc rho' moves by kg/m3 per mK: the densities are compared below.
-        if (c.T < c.fluid().Tc - 1e-3)
+        if (c.T < c.fluid().Tc - 1e-3) {
             EXPECT_NEAR(back->rho_liquid, s->rho_liquid, 1e-7 * s->rho_liquid);
+        }
     }
 }
 
@@ -311,7 +313,9 @@ TEST(HelmholtzDensity, AgreesWithAScanOfTheIsotherm) {
                                                 << (phase == Phase::liquid ? "liquid" : "vapour"));
                 ASSERT_EQ(got.has_value(), expected.has_value());
                 // The samples lie 0.5 % apart.
-                if (got) EXPECT_NEAR(*got, *expected, 0.006 * *expected);
+                if (got) {
+                    EXPECT_NEAR(*got, *expected, 0.006 * *expected);
+                }
             }
         }
     }

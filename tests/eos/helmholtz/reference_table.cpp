@@ -1,5 +1,7 @@
 #include "tests/eos/helmholtz/reference_table.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +18,11 @@ Printed printed(std::string_view text) {
     const std::size_t dot = mantissa.find('.');
     const int decimals = dot == std::string::npos ? 0 : int(mantissa.size() - dot - 1);
     return {std::strtod(s.c_str(), nullptr), 0.5 * std::pow(10.0, exponent - decimals)};
+}
+
+void expect_printed(double value, std::string_view text, std::string_view what) {
+    const Printed p = printed(text);
+    EXPECT_NEAR(value, p.value, p.half_unit) << what;
 }
 
 std::vector<std::vector<Printed>> read_reference_table(std::string_view name) {

@@ -1,7 +1,7 @@
 #pragma once
-// Reference tables in tests/data (comma-separated, '#' comment lines, one header line):
-// each value comes with half a unit in its last printed digit, the tolerance of a
-// comparison with it.
+// Printed reference values, in tests/data tables (comma-separated, '#' comment lines, one
+// header line) or in a test's own table: each value comes with half a unit in its last
+// printed digit, the tolerance of a comparison with it.
 
 #include <string>
 #include <string_view>
@@ -16,5 +16,8 @@ std::vector<std::vector<Printed>> read_reference_table(std::string_view name);
 
 /// A number as printed ("1.0142", "2.30748e-05") with half a unit in its last digit.
 Printed printed(std::string_view text);
+
+/// Expects `value` to round to the printed number `text`; `what` names it on failure.
+void expect_printed(double value, std::string_view text, std::string_view what);
 
 }  // namespace tests::helmholtz

@@ -18,15 +18,9 @@ using eos::helmholtz::Derivatives;
 using eos::helmholtz::Phase;
 using eos::helmholtz::Saturation;
 using eos::water::iapws95;
+using tests::helmholtz::expect_printed;
 using tests::helmholtz::printed;
-using tests::helmholtz::Printed;
 using tests::helmholtz::read_reference_table;
-
-// Expects `value` to round to the printed number.
-void expect_printed(double value, std::string_view text, std::string_view what) {
-    const Printed p = printed(text);
-    EXPECT_NEAR(value, p.value, p.half_unit) << what;
-}
 
 TEST(Iapws95, DerivativesOfTheHelmholtzEnergyMatchTable6) {
     // T = 500 K, rho = 838.025 kg/m3: phi, phi_delta, phi_deltadelta, phi_tau, phi_tautau,
