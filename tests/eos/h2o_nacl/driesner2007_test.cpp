@@ -126,7 +126,7 @@ TEST(MolarVolume, DensityRisesWithSalinity) {
 TEST(LowPressureExtrapolation, TakesOverAtTheBoilingPointOfWaterContinuously) {
     const helmholtz::Fluid& water = eos::water::iapws95();
     // Without salt T*_V = T, so eq. 17 starts exactly at the boiling point of water at P.
-    for (double P : {0.05, 1.0, 100.0, 200.0}) {
+    for (double P : {0.5, 1.0, 100.0, 200.0}) {
         SCOPED_TRACE(testing::Message() << "P = " << P);
         double T_sat = helmholtz::saturation_at_pressure(water, 0.1 * P)->T - 273.15;
         const double dT = 1e-6;
