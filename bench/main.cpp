@@ -1,8 +1,10 @@
 // Runs the benchmarks with the console table, then checks the time of each whole inclusion
 // against its target: 40 us in the "h2o" mode and 200 us in every other mode; and of each
 // reference-equation kernel: 1 us for a pressure, 20 us for a saturation state, 5 us for a
-// density, 100 us for an inclusion (saturation and a 40-point isochore). Takes the usual
-// --benchmark_* options; with repetitions the median is checked.
+// density, 100 us for an inclusion (saturation and a 40-point isochore); 10 us for an
+// H2O-NaCl molar volume and 2 ms for an H2O-NaCl inclusion (salinity, Ph, density and a
+// 40-point isochore). Takes the usual --benchmark_* options; with repetitions the median is
+// checked.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -69,6 +71,8 @@ class TargetReporter : public benchmark::ConsoleReporter {
         if (starts("modern/pressure/")) return 1.0;
         if (starts("modern/saturation/")) return 20.0;
         if (starts("modern/density/")) return 5.0;
+        if (starts("modern/volume/Driesner")) return 10.0;
+        if (starts("modern/inclusion/Driesner")) return 2000.0;
         if (starts("modern/inclusion/")) return 100.0;
         return 0.0;
     }
