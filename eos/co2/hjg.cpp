@@ -3,7 +3,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "eos/co2/int_pow.h"
+#include "eos/common/pow_n.h"
 
 namespace eos::co2 {
 namespace {
@@ -54,11 +54,11 @@ HjgSolution hjg_solve(double T, double X, double V, double P0) {
     }
     if (col == nullptr) return {0.0, 0, false};
 
-    const double a1 = double(col->c1) + double(col->c2) * X + double(col->c3) * int_pow(X, 2) +
-                      double(col->c4) * int_pow(X, 3) + double(col->c5) * int_pow(X, 4) -
+    const double a1 = double(col->c1) + double(col->c2) * X + double(col->c3) * pow_n(X, 2) +
+                      double(col->c4) * pow_n(X, 3) + double(col->c5) * pow_n(X, 4) -
                       V / (double(83.143f) * T);
-    const double a2 = double(col->c6) + double(col->c7) * X + double(col->c8) * int_pow(X, 2) +
-                      double(col->c9) * int_pow(X, 3);
+    const double a2 = double(col->c6) + double(col->c7) * X + double(col->c8) * pow_n(X, 2) +
+                      double(col->c9) * pow_n(X, 3);
     const double a3 = double(col->c10) + double(col->c11) * X;
     const double a4 = double(col->c12);
 
@@ -68,8 +68,8 @@ HjgSolution hjg_solve(double T, double X, double V, double P0) {
     while (n < kMaxSteps) {
         ++n;
         const double f =
-            1.0 + a1 * P + a2 * int_pow(P, 2) + a3 * int_pow(P, 3) + a4 * int_pow(P, 4);
-        const double df = a1 + 2.0 * a2 * P + 3.0 * a3 * int_pow(P, 2) + 4.0 * a4 * int_pow(P, 3);
+            1.0 + a1 * P + a2 * pow_n(P, 2) + a3 * pow_n(P, 3) + a4 * pow_n(P, 4);
+        const double df = a1 + 2.0 * a2 * P + 3.0 * a3 * pow_n(P, 2) + 4.0 * a4 * pow_n(P, 3);
         // A flat spot gives no Newton step: no value for this row.
         if (df == 0.0) return {0.0, n, false};
         const double delta = f / df;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "eos/common/pow_n.h"
+
 namespace eos::helmholtz {
 
 double critical_temperature(const Fluid& f) { return f.Tc; }
@@ -12,17 +14,6 @@ double triple_temperature(const Fluid& f) { return f.Tt; }
 double molar_mass(const Fluid& f) { return f.M; }
 double max_temperature(const Fluid& f) { return f.T_max; }
 double max_pressure(const Fluid& f) { return f.p_max; }
-
-namespace {
-
-// x^n (n >= 0) as x*x*...*x, left to right.
-constexpr double pow_n(double x, int n) {
-    double r = 1.0;
-    for (int k = 0; k < n; ++k) r *= x;
-    return r;
-}
-
-}  // namespace
 
 Derivatives ideal(const Fluid& f, double delta, double tau) {
     const IdealPart& id = f.ideal;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "eos/common/pow_n.h"
 #include "eos/water/kkhm_table.h"
 
 namespace eos::water {

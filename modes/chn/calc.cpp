@@ -3,15 +3,13 @@
 #include <cmath>
 #include <iterator>
 
-namespace modes::chn {
-namespace {
+#include "eos/common/pow_n.h"
 
-// x^n as x*x*...*x, left to right, so the rounding follows the written formula.
-double pow_n(double x, int n) {
-    double r = x;
-    for (int k = 1; k < n; ++k) r *= x;
-    return r;
-}
+namespace modes::chn {
+
+using eos::pow_n;
+
+namespace {
 
 // Density of pure water and the apparent molar volume of NaCl, D + C sqrt(m) + B m
 // (cm3/mol), at 0, 25, 50 and 75 C.

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "eos/common/pow_n.h"
 #include "eos/water/kkhm_table.h"
 
 namespace modes::h2o {
 namespace {
 
 using eos::water::kkhm_A;
-using eos::water::pow_n;
+using eos::pow_n;
 
 // (tau - tau_c) (tau - tau_a(j))^(j-2); exactly 1 for column 1, where the factors cancel.
 float column_factor(float tau, int j) {

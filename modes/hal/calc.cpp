@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "eos/common/pow_n.h"
 #include "modes/hal/spline.h"
 
 namespace modes::hal {
+
+using eos::pow_n;
 
 namespace {
 

@@ -13,13 +13,6 @@
 
 namespace modes::hal {
 
-/// x^n as x*x*...*x, left to right (n >= 1); the rounding follows the written formula.
-constexpr float pow_n(float x, int n) {
-    float r = x;
-    while (--n > 0) r *= x;
-    return r;
-}
-
 inline constexpr float kMolarMassH2O = 18.01534f;   // g/mol
 inline constexpr float kMolarMassNaCl = 58.4428f;   // g/mol
 inline constexpr float kMolesH2OPerKg = 55.50825f;  // mol in 1000 g of water

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "eos/common/pow_n.h"
 #include "eos/water/kkhm_table.h"
 
 namespace {
@@ -27,15 +28,15 @@ double general_column_sum(int order, int j, double rho) {
     const double x = std::exp(-E * rho);
     double sum = 0.0;
     if (order == 0) {
-        for (int i = 1; i <= 8; ++i) sum += A(i, j) * eos::water::pow_n(d, i - 1);
+        for (int i = 1; i <= 8; ++i) sum += A(i, j) * eos::pow_n(d, i - 1);
         return sum + x * (A(9, j) + A(10, j) * rho);
     }
     if (order == 1) {
-        for (int i = 2; i <= 8; ++i) sum += double(i - 1) * A(i, j) * eos::water::pow_n(d, i - 2);
+        for (int i = 2; i <= 8; ++i) sum += double(i - 1) * A(i, j) * eos::pow_n(d, i - 2);
         return sum + (A(10, j) * x - E * x * (A(9, j) + A(10, j) * rho));
     }
     for (int i = 3; i <= 8; ++i)
-        sum += double((i - 1) * (i - 2)) * A(i, j) * eos::water::pow_n(d, i - 3);
+        sum += double((i - 1) * (i - 2)) * A(i, j) * eos::pow_n(d, i - 3);
     return sum + (double(eos::water::kE2) * x * (A(9, j) + A(10, j) * rho) -
                   double(eos::water::kTwoE) * A(10, j) * x);
 }
@@ -146,7 +147,7 @@ TEST(WaterResidual, ExactZeroShortcutEqualsTheGeneralSum) {
                              << "rho = " << rho << ", T = " << T << ", order " << order);
                 double q = general_column_sum(order, 1, rho);
                 for (int j = 2; j <= 7; ++j)
-                    q += (tau - tau_c) * eos::water::pow_n(tau - 2.5, j - 2) *
+                    q += (tau - tau_c) * eos::pow_n(tau - 2.5, j - 2) *
                          general_column_sum(order, j, rho);
                 EXPECT_EQ(routine(order, T, rho), q);
                 // And the shortcut value continues the neighbouring densities.

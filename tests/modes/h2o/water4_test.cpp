@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "eos/common/pow_n.h"
 #include "eos/water/kkhm_table.h"
 #include "eos/water/residual.h"
 
@@ -27,16 +28,16 @@ float general_column_sum(int order, int j, float rho) {
     const float x = std::exp(-E * rho);
     float sum = 0.0f;
     if (order == 0) {
-        for (int i = 1; i <= 8; ++i) sum = sum + A(i, j) * eos::water::pow_n(d, i - 1);
+        for (int i = 1; i <= 8; ++i) sum = sum + A(i, j) * eos::pow_n(d, i - 1);
         return sum + x * (A(9, j) + A(10, j) * rho);
     }
     if (order == 1) {
         for (int i = 2; i <= 8; ++i)
-            sum = sum + float(i - 1) * A(i, j) * eos::water::pow_n(d, i - 2);
+            sum = sum + float(i - 1) * A(i, j) * eos::pow_n(d, i - 2);
         return sum + (A(10, j) * x - E * x * (A(9, j) + A(10, j) * rho));
     }
     for (int i = 3; i <= 8; ++i)
-        sum = sum + float((i - 1) * (i - 2)) * A(i, j) * eos::water::pow_n(d, i - 3);
+        sum = sum + float((i - 1) * (i - 2)) * A(i, j) * eos::pow_n(d, i - 3);
     return sum +
            (eos::water::kE2 * x * (A(9, j) + A(10, j) * rho) - eos::water::kTwoE * A(10, j) * x);
 }
@@ -94,7 +95,7 @@ TEST(Water4, ExactZeroShortcutEqualsTheGeneralSum) {
                 float q = 0.0f;
                 q = q + general_column_sum(order, 1, rho);
                 for (int j = 2; j <= 7; ++j)
-                    q = q + (tau - tau_c) * eos::water::pow_n(tau - 2.5f, j - 2) *
+                    q = q + (tau - tau_c) * eos::pow_n(tau - 2.5f, j - 2) *
                                 general_column_sum(order, j, rho);
                 EXPECT_EQ(routine4(order, T, rho), q);
             }
