@@ -11,7 +11,7 @@
 #include "eos/co2/pco2.h"
 #include "eos/co2/pmrk.h"
 #include "eos/water/h2ovol.h"
-#include "modes/h2o/h2osat.h"
+#include "eos/water/h2osat.h"
 #include "modes/hal/calc.h"
 #include "modes/hal/spline.h"
 
@@ -23,7 +23,7 @@ namespace {
 void H2OSAT(benchmark::State& state, float T) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(T);
-        benchmark::DoNotOptimize(modes::h2o::H2OSAT(T));
+        benchmark::DoNotOptimize(eos::water::H2OSAT(T));
     }
 }
 BENCHMARK_CAPTURE(H2OSAT, 100C, 373.15f)->Name("H2OSAT/100C");
@@ -35,7 +35,7 @@ void H2OSATEveryStep(benchmark::State& state) {
     float T = 423.15f;
     for (auto _ : state) {
         benchmark::DoNotOptimize(T);
-        benchmark::DoNotOptimize(modes::h2o::H2OSAT_every_step(T));
+        benchmark::DoNotOptimize(eos::water::H2OSAT_every_step(T));
     }
 }
 BENCHMARK(H2OSATEveryStep)->Name("H2OSAT_every_step/150C");

@@ -36,13 +36,6 @@ struct InclusionResult {
     std::vector<IsochoreRow> rows;  // from TH (or the next multiple of 50 deg C) to 1300
 };
 
-/// Attraction parameter a(t) of the modified Redlich-Kwong equation for water, t in deg C,
-/// in bar cm6 K^0.5 / mol^2.
-float mrk_attraction(float t);
-/// Modified Redlich-Kwong pressure (bar) of water at Tk (K), t the same temperature in
-/// deg C, and molar volume V (cm3/mol), with a = mrk_attraction(t) and b = 14.6 cm3/mol.
-float mrk_pressure(float Tk, float t, float V);
-
 /// Saturation properties at TH (deg C, at most the critical temperature) and the isochores.
 InclusionResult calculate_inclusion(float TH);
 

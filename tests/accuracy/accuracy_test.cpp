@@ -19,8 +19,8 @@
 
 #include "eos/co2/co2sat.h"
 #include "eos/co2/pco2.h"
-#include "modes/h2o/h2osat.h"
-#include "modes/h2o/water4.h"
+#include "eos/water/h2osat.h"
+#include "eos/water/residual.h"
 #include "modes/hal/calc.h"
 
 namespace {
@@ -195,7 +195,7 @@ TEST(Accuracy, WaterSaturationOfH2osatAgainstIapws95) {
         Deviations dv(std::string("H2OSAT rho'' g/cm3, ") + range);
         for (const std::vector<double>& row : table.rows) {
             if ((row[t] > 350.0) != near_critical) continue;
-            const modes::h2o::WaterSaturation s = modes::h2o::H2OSAT(kelvin_float(row[t]));
+            const eos::water::WaterSaturation s = eos::water::H2OSAT(kelvin_float(row[t]));
             dp.add(double(s.P) - row[p], row[t]);
             dl.add(double(s.rhoL) - row[rl], row[t]);
             dv.add(double(s.rhoV) - row[rv], row[t]);
@@ -216,7 +216,7 @@ TEST(Accuracy, WaterIsochoresOfP4AgainstIapws95) {
         Deviations high(name + "above 2000 bar");
         for (const std::vector<double>& row : table.rows) {
             if (row[r] != rho) continue;
-            const double d = double(modes::h2o::P4(kelvin_float(row[t]), float(rho))) - row[p];
+            const double d = double(eos::water::P4(kelvin_float(row[t]), float(rho))) - row[p];
             (row[p] <= 2000.0 ? low : high).add(d, row[t]);
         }
         low.check();

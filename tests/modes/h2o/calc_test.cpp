@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "modes/h2o/water4.h"
 
 namespace {
 
@@ -54,41 +53,6 @@ TEST(WaterIsochores, RowTemperaturesCarryTheSinglePrecisionSum) {
         EXPECT_GT(r.rows[std::size_t(k)].t, round_t);
         EXPECT_LT(r.rows[std::size_t(k)].t - round_t, 1e-4f);
     }
-}
-
-// The modified Redlich-Kwong attraction of water, a(t), written out in double precision
-// from the same four fits, converted to bar cm6 K^0.5 / mol^2.
-double attraction_fit(double t) {
-    double a;
-    if (t <= 400.0)
-        a = (74.174 + 0.2132 * t - 0.0004421 * t * t + 2.8623e-7 * t * t * t) * 0.987;
-    else if (t < 600.0)
-        a = 4221.0 - 31.227 * t + 0.087485 * t * t - 0.000107295 * t * t * t +
-            4.86111e-8 * t * t * t * t;
-    else if (t <= 1200.0)
-        a = 166.8 - 0.19308 * t + 0.0001864 * t * t - 7.1288e-8 * t * t * t;
-    else
-        a = 140.0 - 0.05 * t;
-    return a / 1.013 * 1e6;
-}
-
-TEST(WaterMrk, AttractionFollowsItsFourFits) {
-    // Both sides of each boundary: 400 belongs to the first fit, 600 and 1200 to the third.
-    const float temperatures[] = {-50.0f,  0.0f,   150.0f, 400.0f,  400.001f, 500.0f,
-                                  599.99f, 600.0f, 900.0f, 1200.0f, 1200.01f, 1300.0f};
-    for (float t : temperatures) {
-        SCOPED_TRACE(testing::Message() << "t = " << t);
-        double expected = attraction_fit(double(t));
-        EXPECT_NEAR(double(modes::h2o::mrk_attraction(t)), expected, 1e-5 * expected);
-    }
-}
-
-TEST(WaterMrk, PressureIsTheRedlichKwongForm) {
-    const float Tk = 773.15f, t = 500.0f, V = 70.0f, b = 14.6f;
-    double a = double(modes::h2o::mrk_attraction(t));
-    double expected = 83.143 * double(Tk) / (double(V) - double(b)) -
-                      a / ((double(b) * double(V) + double(V) * double(V)) * std::sqrt(double(Tk)));
-    EXPECT_NEAR(double(modes::h2o::mrk_pressure(Tk, t, V)), expected, 1e-4 * expected);
 }
 
 TEST(WaterIsochores, FourHundredRowUsesTheSecondAttractionFit) {

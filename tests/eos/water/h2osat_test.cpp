@@ -1,6 +1,6 @@
 // The single-precision water saturation solver.
 
-#include "modes/h2o/h2osat.h"
+#include "eos/water/h2osat.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include "modes/h2o/water4.h"
+#include "eos/water/residual.h"
 
 namespace {
 
-using modes::h2o::H2OSAT;
-using modes::h2o::H2OSAT_every_step;
-using modes::h2o::WaterSaturation;
+using eos::water::H2OSAT;
+using eos::water::H2OSAT_every_step;
+using eos::water::WaterSaturation;
 
 struct RoundedCase {
     float t_C;
@@ -78,7 +78,7 @@ TEST(WaterSaturation, LiquidSideGivesTheSamePressure) {
         SCOPED_TRACE(testing::Message() << "t = " << t_C << " C");
         float T = t_C + 273.15f;
         WaterSaturation s = H2OSAT(T);
-        EXPECT_NEAR(modes::h2o::P4(T, s.rhoL), s.P, 0.001f * s.P);
+        EXPECT_NEAR(eos::water::P4(T, s.rhoL), s.P, 0.001f * s.P);
     }
 }
 

@@ -1,7 +1,5 @@
 // The single-precision twins of the water equation of state.
 
-#include "modes/h2o/water4.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,10 +11,10 @@
 
 namespace {
 
-using modes::h2o::D2QFN4;
-using modes::h2o::DQFN4;
-using modes::h2o::P4;
-using modes::h2o::QFN4;
+using eos::water::D2QFN4;
+using eos::water::DQFN4;
+using eos::water::P4;
+using eos::water::QFN4;
 
 float A(int i, int j) { return eos::water::kkhm_A(i, j); }
 

@@ -1,12 +1,12 @@
-#include "modes/h2o/h2osat.h"
+#include "eos/water/h2osat.h"
 
 #include <bit>
 #include <cmath>
 
 #include "eos/water/kkhm_table.h"
-#include "modes/h2o/water4.h"
+#include "eos/water/residual.h"
 
-namespace modes::h2o {
+namespace eos::water {
 namespace {
 
 constexpr float kNearCriticalT = 645.15f;  // K; closer to the critical point Newton fails
@@ -100,7 +100,7 @@ struct Iteration {
     WaterSaturation result() const {
         float QV = QFN4(T, s.rV);
         float DV = DQFN4(T, s.rV);
-        float P = (s.rV * QV + s.rV * s.rV * DV + 1.0f) * s.rV * eos::water::kR * T;
+        float P = (s.rV * QV + s.rV * s.rV * DV + 1.0f) * s.rV * kR * T;
         return WaterSaturation{s.rL, s.rV, P, n, max_correction, converged};
     }
 };
@@ -151,4 +151,4 @@ WaterSaturation H2OSAT(float T) {
     return it.result();
 }
 
-}  // namespace modes::h2o
+}  // namespace eos::water

@@ -1,11 +1,11 @@
 #pragma once
 // Liquid-vapour saturation of pure water in single precision: Newton's method on the two
 // phase-equilibrium conditions (equal pressure, equal Gibbs energy) of the Keenan, Keyes,
-// Hill and Moore (1969) equation, through the twins of modes/h2o/water4.h.
+// Hill and Moore (1969) equation, through its single-precision twins QFN4, DQFN4, D2QFN4.
 
 #include <cstdint>
 
-namespace modes::h2o {
+namespace eos::water {
 
 /// Coexisting liquid and vapour. The single-precision corrections settle at rounding noise
 /// and rarely fall below the bound, so the count normally ends one above the limit (1001).
@@ -25,4 +25,4 @@ WaterSaturation H2OSAT(float T);
 /// The same saturation, bit for bit, taking every one of the Newton steps.
 WaterSaturation H2OSAT_every_step(float T);
 
-}  // namespace modes::h2o
+}  // namespace eos::water
