@@ -7,9 +7,9 @@
 
 #include "driver/layout.h"
 #include "eos/co2/co2sat.h"
-#include "eos/co2/hjg.h"
+#include "eos/h2o_co2/hjg.h"
 #include "eos/co2/pco2.h"
-#include "eos/co2/pmrk.h"
+#include "eos/h2o_co2/pmrk.h"
 #include "eos/water/h2ovol.h"
 #include "eos/water/h2osat.h"
 #include "modes/hal/calc.h"
@@ -78,15 +78,15 @@ void HJG(benchmark::State& state) {
     double T = double(273.15f) + 600.0;
     double X = 0.5;
     double V = 200.0;
-    double P0 = eos::co2::PMRK(T, 1.0 - X, X, V);
-    if (!eos::co2::hjg_solve(T, X, V, P0).converged) {
+    double P0 = eos::h2o_co2::PMRK(T, 1.0 - X, X, V);
+    if (!eos::h2o_co2::hjg_solve(T, X, V, P0).converged) {
         state.SkipWithError("HJG does not settle at the chosen state");
         return;
     }
     for (auto _ : state) {
         benchmark::DoNotOptimize(T);
         benchmark::DoNotOptimize(P0);
-        benchmark::DoNotOptimize(eos::co2::HJG(T, X, V, P0));
+        benchmark::DoNotOptimize(eos::h2o_co2::HJG(T, X, V, P0));
     }
 }
 BENCHMARK(HJG)->Name("HJG/600C_X0.5");
@@ -99,7 +99,7 @@ void PMRK(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(T);
         benchmark::DoNotOptimize(V);
-        benchmark::DoNotOptimize(eos::co2::PMRK(T, XH2O, XCO2, V));
+        benchmark::DoNotOptimize(eos::h2o_co2::PMRK(T, XH2O, XCO2, V));
     }
 }
 BENCHMARK(PMRK)->Name("PMRK/600C_X0.5");

@@ -1,9 +1,9 @@
 #include "modes/chn/co2_water.h"
 
 #include "eos/co2/co2sat.h"
-#include "eos/co2/hjg.h"
+#include "eos/h2o_co2/hjg.h"
 #include "eos/co2/pco2.h"
-#include "eos/co2/pmrk.h"
+#include "eos/h2o_co2/pmrk.h"
 #include "eos/water/h2ovol.h"
 
 namespace modes::chn {
@@ -59,8 +59,8 @@ SaltFreeRow salt_free_isochore_row(double TK, Homogenization phase, double XH2O,
                                    double VM) {
     SaltFreeRow row{};
     row.T = TK - double(273.15f);
-    row.PMRK = eos::co2::PMRK(TK, XH2O, XCO2, VM);
-    row.PHJG = phase == Homogenization::Gas ? eos::co2::HJG(TK, XCO2, VM, row.PMRK) : 0.0;
+    row.PMRK = eos::h2o_co2::PMRK(TK, XH2O, XCO2, VM);
+    row.PHJG = phase == Homogenization::Gas ? eos::h2o_co2::HJG(TK, XCO2, VM, row.PMRK) : 0.0;
     return row;
 }
 

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "eos/co2/co2sat.h"
+#include "eos/co2/mrk.h"
 #include "eos/co2/pco2.h"
 
 namespace modes::co2 {
 namespace {
 
 constexpr double kMolarMass = double(44.009f);  // g/mol
-constexpr double kCovolume = double(29.7f);     // cm3/mol
 
 }  // namespace
 
@@ -28,14 +28,6 @@ Saturation saturation_at(float Th) {
     return s;
 }
 
-double mrk_pressure(double T, float t, double V) {
-    const double tc = double(t);
-    const double a = ((double(2.157e-5f) * tc * tc - double(0.0714f) * tc) + double(73.03f)) *
-                     double(1e6f) / double(1.013f);
-    const double b = kCovolume;
-    return double(83.143f) * T / (V - b) - a / ((V * V + b * V) * std::sqrt(T));
-}
-
 std::vector<IsochoreRow> isochores(const Saturation& s) {
     const double VL = kMolarMass * s.SL;
     const double VV = kMolarMass * s.SV;
@@ -50,8 +42,8 @@ std::vector<IsochoreRow> isochores(const Saturation& s) {
         row.PL = eos::co2::PCO2(T, s.DL);
         row.PV = eos::co2::PCO2(T, s.DV);
         row.t = float(T - double(273.15f));
-        row.PML = mrk_pressure(T, row.t, VL);
-        row.PMV = mrk_pressure(T, row.t, VV);
+        row.PML = eos::co2::mrk_pressure(T, row.t, VL);
+        row.PMV = eos::co2::mrk_pressure(T, row.t, VV);
         rows.push_back(row);
     }
     return rows;

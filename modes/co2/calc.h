@@ -36,10 +36,6 @@ struct IsochoreRow {
     double PMV;
 };
 
-/// MRK pressure (bar) of pure CO2 at T (K), with t = T - 273.15 (C, single precision) in
-/// the attraction term, and molar volume V (cm3/mol); covolume 29.7 cm3/mol.
-double mrk_pressure(double T, float t, double V);
-
 /// The isochore table: -50 to 1300 C in steps of 50, only temperatures at or above Thk.
 std::vector<IsochoreRow> isochores(const Saturation& s);
 

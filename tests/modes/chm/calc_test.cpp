@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "eos/co2/co2sat.h"
-#include "eos/co2/hjg.h"
+#include "eos/h2o_co2/hjg.h"
 #include "eos/co2/pco2.h"
-#include "eos/co2/pmrk.h"
+#include "eos/h2o_co2/pmrk.h"
 
 namespace {
 
@@ -176,7 +176,7 @@ TEST(ChmIsochore, LiquidHomogenizationGetsTheMrkPressureOnly) {
     for (const SaltFreeRow& row : r.rows) {
         SCOPED_TRACE(testing::Message() << "t = " << row.T);
         const double TK = row.T + double(273.15f);
-        EXPECT_EQ(row.PMRK, eos::co2::PMRK(TK, r.comp.XH2O, r.comp.XCO2, r.comp.VM));
+        EXPECT_EQ(row.PMRK, eos::h2o_co2::PMRK(TK, r.comp.XH2O, r.comp.XCO2, r.comp.VM));
         EXPECT_EQ(row.PHJG, 0.0);
     }
 }
@@ -190,7 +190,7 @@ TEST(ChmIsochore, GasGetsGreenwoodAtItsTableTemperaturesBelowFiveHundredBar) {
         SCOPED_TRACE(testing::Message() << "t = " << row.T);
         const long t = std::lround(row.T);
         const double TK = row.T + double(273.15f);
-        EXPECT_EQ(row.PHJG, eos::co2::HJG(TK, r.comp.XCO2, r.comp.VM, row.PMRK));
+        EXPECT_EQ(row.PHJG, eos::h2o_co2::HJG(TK, r.comp.XCO2, r.comp.VM, row.PMRK));
         if (t == 500 || t == 600 || t == 700 || t == 800) {
             const double ideal = 83.143 * TK / r.comp.VM;
             EXPECT_NEAR(row.PMRK, ideal, 0.05 * ideal);

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "eos/co2/pmrk.h"
+#include "eos/h2o_co2/pmrk.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ TEST(ChnClathrateIsochore, PureCo2IsTheCo2MrkPressure) {
         SCOPED_TRACE(testing::Message() << "t = " << t);
         const double TK = kelvin(t);
         const ClathrateRow row = clathrate_isochore_row(TK, 10.0, 0.0, 0.0, 1.0, 60.0);
-        const double P = eos::co2::PMRK(TK, 0.0, 1.0, 60.0);
+        const double P = eos::h2o_co2::PMRK(TK, 0.0, 1.0, 60.0);
         EXPECT_NEAR(row.P, P, 1e-9 * std::abs(P));
     }
 }

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "eos/co2/co2sat.h"
-#include "eos/co2/hjg.h"
+#include "eos/h2o_co2/hjg.h"
 #include "eos/co2/pco2.h"
-#include "eos/co2/pmrk.h"
+#include "eos/h2o_co2/pmrk.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST(ChnSaltFreeIsochore, LiquidHomogenizationNeverCallsGreenwood) {
     for (double TK : isochore_temperatures(double(273.15f))) {
         const SaltFreeRow row = salt_free_isochore_row(TK, Homogenization::Liquid, XH2O, XCO2, VM);
         EXPECT_EQ(row.T, TK - double(273.15f));
-        EXPECT_EQ(row.PMRK, eos::co2::PMRK(TK, XH2O, XCO2, VM));
+        EXPECT_EQ(row.PMRK, eos::h2o_co2::PMRK(TK, XH2O, XCO2, VM));
         EXPECT_EQ(row.PHJG, 0.0);
     }
 }
@@ -164,7 +164,7 @@ TEST(ChnSaltFreeIsochore, GasGetsGreenwoodOnlyAtItsTableTemperatures) {
         const long t = std::lround(row.T);
         const bool table = t == 500 || t == 600 || t == 700 || t == 800;
         const double TK = row.T + double(273.15f);
-        EXPECT_EQ(row.PHJG, eos::co2::HJG(TK, XCO2, VM, row.PMRK));
+        EXPECT_EQ(row.PHJG, eos::h2o_co2::HJG(TK, XCO2, VM, row.PMRK));
         if (table) {
             EXPECT_NE(row.PHJG, 0.0);
             EXPECT_NEAR(row.PHJG, row.PMRK, 0.05 * row.PMRK);  // both near-ideal here

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "eos/co2/co2sat.h"
+#include "eos/co2/mrk.h"
 #include "eos/co2/pco2.h"
 
 namespace {
@@ -78,36 +79,8 @@ TEST(Co2Calc, RowsHoldPco2AndMrkAtTheSaturatedDensities) {
         EXPECT_EQ(r.t, float(T - double(273.15f)));
         EXPECT_EQ(r.PL, eos::co2::PCO2(T, s.DL));
         EXPECT_EQ(r.PV, eos::co2::PCO2(T, s.DV));
-        EXPECT_EQ(r.PML, modes::co2::mrk_pressure(T, r.t, double(44.009f) * s.SL));
-        EXPECT_EQ(r.PMV, modes::co2::mrk_pressure(T, r.t, double(44.009f) * s.SV));
-    }
-}
-
-TEST(Co2Calc, MrkPressureFollowsItsFormula) {
-    // P = R T / (V - b) - a / ((V^2 + b V) sqrt T), a = (73.03 - 0.0714 t + 2.157e-5 t^2)
-    // 1e6 / 1.013, with the constants taken to single precision.
-    struct MrkCase { double T; double V; };
-    constexpr MrkCase kCases[] = {{223.15, 40.0}, {573.15, 57.4}, {1573.15, 220.0}};
-    for (const MrkCase& c : kCases) {
-        SCOPED_TRACE(testing::Message() << "T = " << c.T << ", V = " << c.V);
-        const float t = float(c.T - 273.15);
-        const double tc = double(t);
-        const double b = double(29.7f);
-        const double a = (double(73.03f) - double(0.0714f) * tc + double(2.157e-5f) * tc * tc) *
-                         1e6 / double(1.013f);
-        const double repulsion = double(83.143f) * c.T / (c.V - b);
-        const double attraction = a / ((c.V * c.V + b * c.V) * std::sqrt(c.T));
-        EXPECT_NEAR(modes::co2::mrk_pressure(c.T, t, c.V), repulsion - attraction,
-                    1e-12 * (repulsion + attraction));
-    }
-}
-
-TEST(Co2Calc, MrkPressureTendsToTheIdealGas) {
-    for (double T : {300.0, 800.0, 1500.0}) {
-        SCOPED_TRACE(testing::Message() << "T = " << T);
-        const double V = 1e7;
-        EXPECT_NEAR(modes::co2::mrk_pressure(T, float(T - 273.15), V), 83.143 * T / V,
-                    1e-4 * 83.143 * T / V);
+        EXPECT_EQ(r.PML, eos::co2::mrk_pressure(T, r.t, double(44.009f) * s.SL));
+        EXPECT_EQ(r.PMV, eos::co2::mrk_pressure(T, r.t, double(44.009f) * s.SV));
     }
 }
 

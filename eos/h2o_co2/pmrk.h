@@ -3,7 +3,7 @@
 // dependent attraction parameters and an H2O-CO2 cross term that holds an exponential
 // function of temperature.
 
-namespace eos::co2 {
+namespace eos::h2o_co2 {
 
 /// Attraction parameters of the mixture rule, bar cm6 K^0.5 / mol2, at one temperature.
 struct MrkAttraction {
@@ -21,4 +21,4 @@ MrkAttraction mrk_attraction(double T);
 /// 14.6 XH2O + 29.7 XCO2; nothing is checked.
 double PMRK(double T, double XH2O, double XCO2, double V);
 
-}  // namespace eos::co2
+}  // namespace eos::h2o_co2

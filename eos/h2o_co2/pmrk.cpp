@@ -1,13 +1,16 @@
-#include "eos/co2/pmrk.h"
+#include "eos/h2o_co2/pmrk.h"
 
 #include <cmath>
 
+#include "eos/common/constants.h"
 #include "eos/common/pow_n.h"
 
-namespace eos::co2 {
+namespace eos::h2o_co2 {
 namespace {
 
-// Water attraction before scaling by 1e6: four pieces, each only in its own range.
+// Water attraction before scaling by 1e6: four pieces, each only in its own range. The same
+// pieces in single precision and another order of the terms serve pure water
+// (eos/water/mrk.h); each keeps its own order, which shows in the last digit.
 double water_attraction(double t) {
     if (t <= double(400.0f)) {
         return (double(0.2132f) * t - double(0.0004421f) * pow_n(t, 2) +
@@ -29,7 +32,7 @@ double water_attraction(double t) {
 }  // namespace
 
 MrkAttraction mrk_attraction(double T) {
-    const double t = T - double(273.15f);
+    const double t = T - double(kKelvinOffset);
     MrkAttraction a{};
     a.aCO2 = ((double(2.157e-5f) * t * t - double(0.0714f) * t) + double(73.03f)) * double(1e6f);
     a.aH2O = water_attraction(t) * double(1e6f);
@@ -41,11 +44,11 @@ MrkAttraction mrk_attraction(double T) {
 
 double PMRK(double T, double XH2O, double XCO2, double V) {
     const MrkAttraction at = mrk_attraction(T);
-    const double b = double(14.6f) * XH2O + double(29.7f) * XCO2;
+    const double b = double(kCovolumeH2O) * XH2O + double(kCovolumeCO2) * XCO2;
     const double a =
         (pow_n(XCO2, 2) * at.aCO2 + 2.0 * XCO2 * XH2O * at.aHC + pow_n(XH2O, 2) * at.aH2O) /
-        double(1.013f);
-    return double(83.143f) * T / (V - b) - a / ((V * b + pow_n(V, 2)) * std::sqrt(T));
+        double(kAtmosphere);
+    return double(kGasConstant) * T / (V - b) - a / ((V * b + pow_n(V, 2)) * std::sqrt(T));
 }
 
-}  // namespace eos::co2
+}  // namespace eos::h2o_co2

@@ -3,7 +3,7 @@
 // a virial series in pressure, Z = PV/RT = 1 + B P + C P^2 + D P^3 + E P^4, tabulated at
 // 450, 500, ..., 800 C with coefficients polynomial in the CO2 mole fraction.
 
-namespace eos::co2 {
+namespace eos::h2o_co2 {
 
 /// Outcome of the Newton iteration: P as returned (0 when not calculated), the iterations
 /// done and whether the step fell below the tolerance.
@@ -22,4 +22,4 @@ HjgSolution hjg_solve(double T, double X, double V, double P0);
 /// within 999 steps or meets a zero slope, and when the result is above 500 bar.
 double HJG(double T, double X, double V, double P0);
 
-}  // namespace eos::co2
+}  // namespace eos::h2o_co2

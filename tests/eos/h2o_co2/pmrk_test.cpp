@@ -1,6 +1,6 @@
 // Modified Redlich-Kwong pressure of H2O-CO2 mixtures.
 
-#include "eos/co2/pmrk.h"
+#include "eos/h2o_co2/pmrk.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 namespace {
 
-using eos::co2::mrk_attraction;
-using eos::co2::PMRK;
+using eos::h2o_co2::mrk_attraction;
+using eos::h2o_co2::PMRK;
 
 double kelvin(double t_C) { return double(273.15f) + t_C; }
 double a_water(double t_C) { return mrk_attraction(kelvin(t_C)).aH2O; }
@@ -44,7 +44,7 @@ TEST(PmrkWaterAttraction, AboveTwelveHundredIsTheLinearPiece) {
 }
 
 TEST(PmrkAttraction, AtZeroCelsiusMatchesQuotedValues) {
-    const eos::co2::MrkAttraction a = mrk_attraction(double(273.15f));
+    const eos::h2o_co2::MrkAttraction a = mrk_attraction(double(273.15f));
     EXPECT_NEAR(a.aCO2, 73.03e6, 0.005e6);
     EXPECT_NEAR(a.aH2O, 73.2e6, 0.05e6);
     EXPECT_NEAR(a.aHC, 196e6, 0.5e6);

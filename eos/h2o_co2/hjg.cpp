@@ -1,11 +1,12 @@
-#include "eos/co2/hjg.h"
+#include "eos/h2o_co2/hjg.h"
 
 #include <cmath>
 #include <iterator>
 
+#include "eos/common/constants.h"
 #include "eos/common/pow_n.h"
 
-namespace eos::co2 {
+namespace eos::h2o_co2 {
 namespace {
 
 // Virial coefficients at one table temperature: B = c1 + c2 x + c3 x^2 + c4 x^3 + c5 x^4
@@ -43,7 +44,7 @@ constexpr int kMaxSteps = 1000;
 }  // namespace
 
 HjgSolution hjg_solve(double T, double X, double V, double P0) {
-    const double t = T - double(273.15f);
+    const double t = T - double(kKelvinOffset);
     const HjgColumn* col = nullptr;
     for (int k = 1; k <= 8; ++k) {
         const double grid = double(400.0f) + double(50.0f) * double(k);
@@ -56,7 +57,7 @@ HjgSolution hjg_solve(double T, double X, double V, double P0) {
 
     const double a1 = double(col->c1) + double(col->c2) * X + double(col->c3) * pow_n(X, 2) +
                       double(col->c4) * pow_n(X, 3) + double(col->c5) * pow_n(X, 4) -
-                      V / (double(83.143f) * T);
+                      V / (double(kGasConstant) * T);
     const double a2 = double(col->c6) + double(col->c7) * X + double(col->c8) * pow_n(X, 2) +
                       double(col->c9) * pow_n(X, 3);
     const double a3 = double(col->c10) + double(col->c11) * X;
@@ -86,4 +87,4 @@ HjgSolution hjg_solve(double T, double X, double V, double P0) {
 
 double HJG(double T, double X, double V, double P0) { return hjg_solve(T, X, V, P0).P; }
 
-}  // namespace eos::co2
+}  // namespace eos::h2o_co2

@@ -1,6 +1,6 @@
 // Greenwood's H2O-CO2 virial pressure.
 
-#include "eos/co2/hjg.h"
+#include "eos/h2o_co2/hjg.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 namespace {
 
-using eos::co2::HJG;
-using eos::co2::hjg_solve;
-using eos::co2::HjgSolution;
+using eos::h2o_co2::HJG;
+using eos::h2o_co2::hjg_solve;
+using eos::h2o_co2::HjgSolution;
 
 // Greenwood's coefficients as published, one entry per table temperature.
 struct Column {
