@@ -12,8 +12,8 @@
 #include "eos/h2o_co2/pmrk.h"
 #include "eos/water/h2ovol.h"
 #include "eos/water/h2osat.h"
-#include "modes/hal/calc.h"
-#include "modes/hal/spline.h"
+#include "eos/h2o_nacl/potter_brown1977.h"
+#include "eos/h2o_nacl/spline.h"
 
 namespace {
 
@@ -106,13 +106,13 @@ BENCHMARK(PMRK)->Name("PMRK/600C_X0.5");
 
 // The natural spline through the 14 pressure levels of the NaCl-solution density table.
 void SPLINE(benchmark::State& state) {
-    const std::array<float, 14> rho = modes::hal::level_densities(300.0f, 2.0f);
+    const std::array<float, 14> rho = eos::h2o_nacl::level_densities(300.0f, 2.0f);
     std::array<float, 14> B{};
     std::array<float, 14> C{};
     std::array<float, 14> D{};
     for (auto _ : state) {
         benchmark::DoNotOptimize(rho.data());
-        benchmark::DoNotOptimize(modes::hal::SPLINE(14, modes::hal::kPLEVEL, rho, B, C, D));
+        benchmark::DoNotOptimize(eos::h2o_nacl::SPLINE(14, eos::h2o_nacl::kPLEVEL, rho, B, C, D));
         benchmark::ClobberMemory();
     }
 }

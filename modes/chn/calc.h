@@ -29,18 +29,6 @@ inline constexpr float kMaxTm = 10.0f;
 /// True when Tm (C) lies in -29.361..10, bounds included.
 bool Tm_accepted(float Tm);
 
-/// Least-squares quadratic rho(t) = c0 + c1 t + c2 t^2 (g/cm3, t in C) through the NaCl
-/// solution densities of molality MS at 0, 25, 50 and 75 C.
-struct SaltSolutionFit {
-    double c0;
-    double c1;
-    double c2;
-};
-SaltSolutionFit salt_solution_fit(double MS);
-
-/// Density (g/cm3) of an NaCl solution of molality MS (mol/kg) at 25 (k - 1) C, k = 1..4.
-double salt_solution_density(int k, double MS);
-
 /// Bulk properties of CO2 plus an NaCl solution.
 struct ClathrateComposition {
     double W;     // weight % NaCl of the aqueous phase

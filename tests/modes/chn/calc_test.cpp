@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "eos/h2o_co2/pmrk.h"
+#include "eos/h2o_nacl/liquid_curve.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST(ChnClathrate, PureWaterFitLiesJustBelowTheTableAtTwentyFive) {
     EXPECT_LT(c.DW, 0.997047);
     for (int k = 1; k <= 4; ++k) {
         constexpr double kRho0[] = {0.999839, 0.997047, 0.988038, 0.974844};
-        EXPECT_NEAR(salt_solution_density(k, 0.0), kRho0[k - 1], 5e-7);
+        EXPECT_NEAR(eos::h2o_nacl::solution_density(std::size_t(k - 1), 0.0), kRho0[k - 1], 5e-7);
     }
 }
 
@@ -96,11 +97,11 @@ TEST(ChnClathrate, FitIsTheLeastSquaresQuadratic) {
     // The residuals of a least-squares quadratic are orthogonal to 1, t and t^2.
     for (double MS : {0.0, 1.0, 3.5}) {
         SCOPED_TRACE(testing::Message() << "MS = " << MS);
-        const SaltSolutionFit f = salt_solution_fit(MS);
         double r0 = 0, r1 = 0, r2 = 0;
         for (int k = 1; k <= 4; ++k) {
             const double t = 25.0 * (k - 1);
-            const double r = salt_solution_density(k, MS) - (f.c0 + f.c1 * t + f.c2 * t * t);
+            const double r = eos::h2o_nacl::solution_density(std::size_t(k - 1), MS) -
+                             eos::h2o_nacl::low_temperature_density(t, MS);
             r0 += r;
             r1 += r * t;
             r2 += r * t * t;
@@ -113,7 +114,7 @@ TEST(ChnClathrate, FitIsTheLeastSquaresQuadratic) {
 
 TEST(ChnClathrate, SaltMakesTheSolutionDenser) {
     // One molal NaCl at 25 C: mass 1058.44 g in 1000/0.997047 + 18.49 cm3.
-    EXPECT_NEAR(salt_solution_density(2, 1.0), 1058.4428 / (1000 / 0.997047 + 18.491), 1e-5);
+    EXPECT_NEAR(eos::h2o_nacl::solution_density(1, 1.0), 1058.4428 / (1000 / 0.997047 + 18.491), 1e-5);
     EXPECT_GT(clathrate_composition(liquid_co2(), 0.5f, 0.0f, 25.0f).DW, 1.05);
 }
 

@@ -1,9 +1,9 @@
-#include "modes/hal/spline.h"
+#include "eos/h2o_nacl/spline.h"
 
 #include <cmath>
 #include <stdexcept>
 
-namespace modes::hal {
+namespace eos::h2o_nacl {
 
 namespace {
 
@@ -80,4 +80,4 @@ bool SPLINE(int N, std::span<const float> X, std::span<const float> Y, std::span
     return true;
 }
 
-}  // namespace modes::hal
+}  // namespace eos::h2o_nacl

@@ -1,6 +1,6 @@
 // The natural cubic spline.
 
-#include "modes/hal/spline.h"
+#include "eos/h2o_nacl/spline.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using modes::hal::SPLINE;
-using modes::hal::spline_value;
+using eos::h2o_nacl::SPLINE;
+using eos::h2o_nacl::spline_value;
 
 struct Coefficients {
     std::vector<float> B, C, D;

@@ -3,7 +3,7 @@
 
 #include <span>
 
-namespace modes::hal {
+namespace eos::h2o_nacl {
 
 /// Most nodes SPLINE accepts (the pressure levels of the density table).
 inline constexpr int kMaxSplineNodes = 14;
@@ -22,4 +22,4 @@ inline float spline_value(float Y, float B, float C, float D, float d) {
     return ((Y + B * d) + C * (d * d)) + D * (d * d * d);
 }
 
-}  // namespace modes::hal
+}  // namespace eos::h2o_nacl
