@@ -14,7 +14,7 @@
 namespace {
 
 using eos::helmholtz::Fluid;
-using eos::helmholtz::Phase;
+using eos::Phase;
 
 void Pressure(benchmark::State& state, const Fluid& (*fluid)(), double rho, double T) {
     const Fluid& f = fluid();
@@ -80,7 +80,7 @@ void InclusionWater(benchmark::State& state) {
     for (int k = 0; k < 40; ++k) temperatures.push_back(TH + 25.0 * k);
     for (auto _ : state) {
         benchmark::DoNotOptimize(temperatures.data());
-        const eos::helmholtz::InclusionResult r = eos::helmholtz::homogenise(
+        const eos::helmholtz::InclusionResult r = eos::helmholtz::homogenize(
             eos::water::iapws95(), TH, Phase::liquid, temperatures, 1e9);
         benchmark::DoNotOptimize(r.value->isochore.data());
     }

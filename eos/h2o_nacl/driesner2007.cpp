@@ -167,7 +167,7 @@ std::optional<BrineVolume> molar_volume(double T, double P, double x) {
         v.in_range = in_model_range(T, P, x) && helmholtz::in_range(water, sat->T, p);
     }
     if (!v.low_pressure_extrapolation) {
-        std::optional<double> rho = helmholtz::density(water, T_starK, p, helmholtz::Phase::liquid);
+        std::optional<double> rho = helmholtz::density(water, T_starK, p, eos::Phase::liquid);
         if (!rho) return std::nullopt;
         v.V = 1000.0 * M / *rho;
         v.in_range = in_model_range(T, P, x) && helmholtz::in_range(water, T_starK, p);

@@ -10,9 +10,9 @@
 #include <span>
 #include <string_view>
 
-namespace eos::helmholtz {
+#include "eos/common/phase.h"
 
-enum class Phase { liquid, vapour };
+namespace eos::helmholtz {
 
 /// Ideal-gas term n ln[1 - exp(-gamma tau)] (Planck-Einstein form).
 struct PlanckEinsteinTerm { double n; double gamma; };

@@ -20,7 +20,7 @@ InclusionResult refused(Refusal why, std::string reason) {
 
 }  // namespace
 
-InclusionResult homogenise(const Fluid& fluid, double TH, Phase phase,
+InclusionResult homogenize(const Fluid& fluid, double TH, Phase phase,
                            std::span<const double> temperatures, double p_limit) {
     const std::string name(fluid.name);
     if (!(TH >= fluid.Tt)) {
@@ -31,14 +31,14 @@ InclusionResult homogenise(const Fluid& fluid, double TH, Phase phase,
     if (!(TH < fluid.Tc)) {
         return refused(Refusal::above_critical_point,
                        "TH " + kelvin_text(TH) + " is not below the critical temperature of " +
-                           name + " (" + kelvin_text(fluid.Tc) + "): no liquid-vapour homogenisation");
+                           name + " (" + kelvin_text(fluid.Tc) + "): no liquid-vapour homogenization");
     }
     const std::optional<Saturation> s = saturation(fluid, TH);
     if (!s) {
         return refused(Refusal::no_saturation_state,
                        "no saturation state of " + name + " at TH " + kelvin_text(TH));
     }
-    Homogenisation h{};
+    Homogenization h{};
     h.TH = TH;
     h.Ph = s->p;
     h.phase = phase;

@@ -15,7 +15,7 @@
 namespace {
 
 using eos::co2::span_wagner;
-using eos::helmholtz::Phase;
+using eos::Phase;
 using eos::helmholtz::Saturation;
 using tests::helmholtz::expect_printed;
 using tests::helmholtz::printed;
@@ -111,7 +111,7 @@ TEST(SpanWagner, SaturationMatchesTheReferenceTable) {
 
 TEST(SpanWagner, IsochoresMatchTheReferenceTable) {
     // tests/data: rho (g/cm3), t (C), p (bar), 50 to 600 C; the first row of each density is
-    // its rounded homogenisation temperature, checked through the saturation table. That
+    // its rounded homogenization temperature, checked through the saturation table. That
     // evaluation agrees with this one to 2.5e-7 relative at its worst point (0.6 g/cm3,
     // 100 C: 256.75494 bar here, printed 256.76), which its rounding puts on the half.
     const auto rows = read_reference_table("co2_isochores_span_wagner1996.csv");

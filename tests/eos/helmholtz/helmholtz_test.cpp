@@ -18,7 +18,7 @@ namespace {
 
 using eos::helmholtz::Derivatives;
 using eos::helmholtz::Fluid;
-using eos::helmholtz::Phase;
+using eos::Phase;
 using eos::helmholtz::Saturation;
 
 using FluidOf = const Fluid& (*)();

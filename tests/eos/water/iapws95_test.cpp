@@ -15,7 +15,7 @@
 namespace {
 
 using eos::helmholtz::Derivatives;
-using eos::helmholtz::Phase;
+using eos::Phase;
 using eos::helmholtz::Saturation;
 using eos::water::iapws95;
 using tests::helmholtz::expect_printed;
@@ -143,7 +143,7 @@ TEST(Iapws95, TriplePointMatchesTheRelease) {
 
 TEST(Iapws95, IsochoresMatchTheReferenceTable) {
     // tests/data: rho (g/cm3), t (C), p (bar) along isochores to 600 C and 7500 bar. The
-    // first row of each density is its homogenisation temperature, rounded; the pressure
+    // first row of each density is its homogenization temperature, rounded; the pressure
     // there is checked through the saturation table instead.
     const auto rows = read_reference_table("water_isochores_iapws95.csv");
     ASSERT_GE(rows.size(), 45u);
