@@ -209,25 +209,35 @@ Parsed parse(std::string_view layout) {
 }
 
 // The parsed layouts this thread wrote last. A report writes the same few layouts over and
-// over, most of them string literals, so the slot is chosen by the text's address and
-// length, and the stored text decides whether the entry is this layout.
+// over, most of them string literals, so a layout is looked for in a few slots chosen by
+// the address and length of its text, and the stored text decides whether an entry is it.
 const Parsed& parsed(std::string_view layout) {
     struct Entry {
         std::string text;
         Parsed parsed;
         bool used = false;
     };
-    constexpr int kSlotBits = 7;
-    thread_local std::vector<Entry> cache(std::size_t(1) << kSlotBits);
+    constexpr int kSlotBits = 8;
+    constexpr std::size_t kSlots = std::size_t(1) << kSlotBits;
+    constexpr std::size_t kProbes = 4;
+    thread_local std::vector<Entry> cache(kSlots);
+    thread_local std::size_t next_victim = 0;
     std::uint64_t key = std::uint64_t(reinterpret_cast<std::uintptr_t>(layout.data()));
     key = (key ^ (key >> 17) ^ std::uint64_t(layout.size())) * 0x9e3779b97f4a7c15u;
-    Entry& e = cache[std::size_t(key >> (64 - kSlotBits))];
-    if (e.used && e.text == layout) return e.parsed;
-    Parsed p = parse(layout);  // a malformed layout throws and leaves the entry as it was
-    e.text.assign(layout);
-    e.parsed = std::move(p);
-    e.used = true;
-    return e.parsed;
+    const std::size_t home = std::size_t(key >> (64 - kSlotBits));
+    Entry* victim = nullptr;
+    for (std::size_t i = 0; i < kProbes; ++i) {
+        Entry& e = cache[(home + i) % kSlots];
+        if (e.used && e.text == layout) return e.parsed;
+        if (!e.used && victim == nullptr) victim = &e;
+    }
+    if (victim == nullptr) victim = &cache[(home + next_victim++ % kProbes) % kSlots];
+    Parsed p = parse(layout);  // a malformed layout throws and leaves the entries as they were
+    victim->used = false;
+    victim->text.assign(layout);
+    victim->parsed = std::move(p);
+    victim->used = true;
+    return victim->parsed;
 }
 
 class Writer {

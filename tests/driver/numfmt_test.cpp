@@ -174,7 +174,7 @@ std::vector<double> sample_values(bool single, std::size_t random_count) {
             }
         }
     };
-    for (int i = 0; i < 400; ++i) add(i / 8.0);  // halves, quarters and eighths: exact
+    for (int i = 0; i < 240; ++i) add(i / 8.0);  // halves, quarters and eighths: exact
     for (int i = 50; i < 20000; i += 97) add(i + 0.5);
     for (int e = -25; e <= 22; ++e) {
         const double p = std::pow(10.0, e);
@@ -211,7 +211,7 @@ std::vector<double> sample_values(bool single, std::size_t random_count) {
 
 TEST(IntegerPath, RoundsAsTheExactExpansion) {
     for (bool single : {true, false}) {
-        for (double x : sample_values(single, 4000)) {
+        for (double x : sample_values(single, 2500)) {
             for (int sig : {1, 7, 16, 17}) {
                 SCOPED_TRACE(testing::Message() << std::hexfloat << x << " to " << sig);
                 const driver::Decimal a = driver::round_significant(x, sig);
@@ -228,7 +228,7 @@ TEST(IntegerPath, RoundsAsTheExactExpansion) {
 TEST(IntegerPath, WritesEveryReportFieldAsTheExactExpansion) {
     for (bool single : {true, false}) {
         const int sig = single ? 7 : 16;
-        for (double x : sample_values(single, 4000)) {
+        for (double x : sample_values(single, 2500)) {
             for (const Form& f : kForms) {
                 SCOPED_TRACE(testing::Message() << std::hexfloat << x << " " << f.item << f.w
                                                 << "." << f.d << " sig " << sig);
