@@ -10,7 +10,7 @@ namespace batch {
 namespace {
 
 constexpr InputColumn kInputs[] = {{"label"}, {"TH"}, {"phase"}, {"TV"}, {"F"}};
-constexpr std::string_view kModels[] = {"PMRK", "HJG"};
+constexpr Model kModels[] = {Model::Co2WaterMrk, Model::Greenwood};
 constexpr std::string_view kInclusionColumns[] = {"phase", "TH_C", "TV_C",     "F",
                                                   "XH2O",  "XCO2", "rho_gcm3", "V_cm3mol"};
 

@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::size_t kTm = kF + 1;
 constexpr InputColumn kInputs[] = {{"label"}, {"TH"}, {"phase"}, {"TV"}, {"F"}, {"Tm", true}};
-constexpr std::string_view kModels[] = {"PMRK", "HJG", "Bowers-Helgeson"};
+constexpr Model kModels[] = {Model::Co2WaterMrk, Model::Greenwood,
+                              Model::BowersHelgeson1983};
 constexpr std::string_view kInclusionColumns[] = {"phase",   "TH_C",    "TV_C",     "F",
                                                   "Tm_C",    "XH2O",    "XCO2",     "XNaCl",
                                                   "W_wtpct", "m_molkg", "rho_gcm3", "V_cm3mol"};
@@ -24,7 +25,7 @@ Inclusion compute(const Row& row) {
     const bool liquid = obs.phase == chn::Homogenization::Liquid;
     obs.clathrate = !row.empty(kTm);
     if (obs.clathrate) {
-        obs.Tm = row.number(kTm);
+        obs.Tm = row.temperature(kTm);
         if (!chn::Tm_accepted(obs.Tm))
             row.refuse(kTm, "the clathrate melting temperature " + std::string(row.text(kTm)) +
                                 " does not lie between -29.361 and 10 °C");

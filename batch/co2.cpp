@@ -1,7 +1,6 @@
 // The "co2" mode in a batch: a label and the homogenization temperature per row.
 
 #include "batch/mode.h"
-#include "driver/promptio.h"
 #include "modes/co2/calc.h"
 #include "modes/co2/report.h"
 
@@ -10,14 +9,14 @@ namespace {
 
 enum Input : std::size_t { kLabel, kTH };
 constexpr InputColumn kInputs[] = {{"label"}, {"TH"}};
-constexpr std::string_view kModels[] = {"PCO2", "MRK"};
+constexpr Model kModels[] = {Model::Iupac1976, Model::Co2Mrk};
 constexpr std::string_view kSeriesColumns[] = {"rho_gcm3"};
 constexpr std::string_view kInclusionColumns[] = {"TH_C", "Ph_bar"};
 
 Inclusion compute(const Row& row) {
     namespace co2 = modes::co2;
     const std::string label = row.label(kLabel);
-    const float Th = row.number(kTH);
+    const float Th = row.temperature(kTH);
     // The interactive mode ends the run here; the batch leaves out the row.
     if (co2::above_critical(Th))
         row.refuse(kTH, std::string(row.text(kTH)) +
@@ -26,7 +25,7 @@ Inclusion compute(const Row& row) {
     const std::vector<co2::IsochoreRow> rows = co2::isochores(s);
 
     Inclusion inc;
-    inc.report = co2::co2_report(driver::pad40(label), Th, s, rows).text();
+    inc.report = co2::co2_report(report_label(label), Th, s, rows).text();
     const std::string DL = format_number(s.DL), DV = format_number(s.DV);
     inc.series = {
         {0, "liquid", {DL}}, {0, "vapour", {DV}}, {1, "liquid", {DL}}, {1, "vapour", {DV}}};

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "batch/fields.h"
-#include "driver/promptio.h"
 #include "modes/chn/co2_water.h"
 
 namespace batch {
@@ -18,14 +17,14 @@ inline constexpr std::string_view kPhaseWords[] = {"liquid", "gas", "l", "g"};
 template <typename Observations>
 void read_co2_water(const Row& row, Observations& obs) {
     namespace chn = modes::chn;
-    obs.label = driver::pad40(row.label(kLabel));
-    obs.TH = row.number(kTH);
+    obs.label = report_label(row.label(kLabel));
+    obs.TH = row.temperature(kTH);
     if (!chn::TH_accepted(obs.TH))
         row.refuse(kTH, std::string(row.text(kTH)) +
                             " is above the critical temperature of CO2, 31.06 °C");
     const bool liquid = row.choice(kPhase, kPhaseWords) % 2 == 0;
     obs.phase = liquid ? chn::Homogenization::Liquid : chn::Homogenization::Gas;
-    obs.TV = row.number(kTV);
+    obs.TV = row.temperature(kTV);
     obs.F = row.number(kF);
     if (!chn::F_accepted(obs.F))
         row.refuse(

@@ -2,14 +2,25 @@
 
 #include <string_view>
 
+#include "batch/fields.h"
 #include "batch/mode.h"
 #include "batch/run.h"
 
 namespace batch {
+namespace {
+
+std::string mode_codes() {
+    std::string s;
+    for (const ModeInfo* m : all_modes()) s += (s.empty() ? "" : ", ") + std::string(m->code);
+    return s;
+}
+
+}  // namespace
 
 std::string usage() {
     std::string s =
         "Usage: quardo-batch MODE INPUT.csv [--reports FILE] [--csv FILE] [--plot FILE]\n"
+        "       quardo-batch --help | --version\n"
         "\n"
         "Runs the calculation of one quardo mode on every row of a CSV file (a header row,\n"
         "then one row per inclusion) and writes the same reports as the interactive program,\n"
@@ -27,14 +38,33 @@ std::string usage() {
     }
     s += "  hal solid: ice, nacl or clat (clathrate); chn and chm phase: liquid or gas;\n"
          "  chn Tm: the clathrate melting temperature, empty for CO2 with pure water.\n"
-         "Numbers are decimals such as -12.5: no exponent, no thousands separator.\n"
+         "Fields are separated by commas, semicolons or tabs, as the header line has them.\n"
+         "Numbers are decimals such as -12.5, or -12,5 where fields are not separated by\n"
+         "commas: no exponent, no thousands separator. Temperatures lie above -273.15.\n"
+         "\n"
+         "Equations of state of the isochores (the table's model column, the plot legend):\n";
+    for (const ModeInfo* m : all_modes()) {
+        s += "  " + std::string(m->code) + "  ";
+        for (std::size_t k = 0; k < m->models.size(); ++k) {
+            if (k > 0) s += ", ";
+            s += model_name(m->models[k]);
+        }
+        s += "\n";
+    }
+    s += "  (chn: Bowers-Helgeson-1983 for a row with a clathrate melting temperature)\n"
          "\n"
          "Options:\n"
          "  --reports FILE  every row's report, one after the other (\"-\": standard output)\n"
          "  --csv FILE      the isochores as a table: one line per inclusion, temperature\n"
-         "                  and equation of state, with composition and density\n"
+         "                  and equation of state, with composition and density (\"-\":\n"
+         "                  standard output, where it goes when no output is named)\n"
          "  --plot FILE     the isochores drawn in P-T space; FILE ends in .svg, .png or .pdf\n"
          "  --help          this text\n"
+         "  --version       the version of quardo-batch\n"
+         "\n"
+         "Each output is written under a temporary name beside FILE and renamed over it only\n"
+         "when the whole run succeeded: a failed or interrupted run changes no file. No\n"
+         "output may be the input or another output.\n"
          "\n"
          "A row that cannot be used (a missing or unreadable value, or one the interactive\n"
          "mode refuses) is named on standard error with its line, column and reason, and\n"
@@ -45,6 +75,14 @@ std::string usage() {
 
 Command parse_command(const std::vector<std::string>& args) {
     Command c;
+    struct NamedOption {
+        std::string_view name;
+        std::string* value;
+        bool given;
+    };
+    NamedOption named[] = {{"--reports", &c.options.reports, false},
+                           {"--csv", &c.options.csv, false},
+                           {"--plot", &c.options.plot, false}};
     std::vector<std::string> positional;
     bool options_end = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -61,44 +99,63 @@ Command parse_command(const std::vector<std::string>& args) {
             c.help = true;
             return c;
         }
-        std::string name = a, value;
-        bool has_value = false;
-        if (const std::size_t eq = a.find('='); eq != std::string::npos) {
-            name = a.substr(0, eq);
-            value = a.substr(eq + 1);
-            has_value = true;
-        }
-        std::string* target = name == "--reports" ? &c.options.reports
-                              : name == "--csv"   ? &c.options.csv
-                              : name == "--plot"  ? &c.options.plot
-                                                  : nullptr;
-        if (target == nullptr) {
-            c.error = "unknown option " + a;
+        if (a == "--version") {
+            c.version = true;
             return c;
         }
-        if (!has_value) {
-            if (i + 1 == args.size()) {
-                c.error = "option " + name + " needs a file name";
-                return c;
-            }
-            value = args[++i];
+        const std::size_t eq = a.find('=');
+        const std::string name = a.substr(0, eq);
+        NamedOption* option = nullptr;
+        for (NamedOption& o : named)
+            if (o.name == name) option = &o;
+        if (option == nullptr) {
+            c.error = "unknown option " + capped_value(a);
+            return c;
         }
-        if (value.empty()) {
+        if (option->given) {
+            c.error = "option " + name + " is given twice";
+            return c;
+        }
+        option->given = true;
+        if (eq != std::string::npos) {
+            *option->value = a.substr(eq + 1);
+        } else if (i + 1 < args.size()) {
+            *option->value = args[++i];
+        }
+        if (option->value->empty()) {
             c.error = "option " + name + " needs a file name";
             return c;
         }
-        *target = value;
     }
     if (positional.size() != 2) {
         c.error = positional.size() < 2 ? "a mode and an input file are needed"
-                                        : "unexpected argument " + positional[2];
+                                        : "unexpected argument " + capped_value(positional[2]);
         return c;
     }
     c.options.mode = positional[0];
     c.options.input = positional[1];
-    if (c.options.reports == "-" && c.options.csv == "-")
-        c.error = "the reports and the table cannot both go to standard output";
-    if (c.options.plot == "-") c.error = "the plot needs a file name";
+    if (find_mode(c.options.mode) == nullptr) {
+        c.error = "unknown mode " + quoted_value(c.options.mode) + "; the modes are " + mode_codes();
+        return c;
+    }
+    const NamedOption* to_stdout = nullptr;
+    for (const NamedOption& o : named) {
+        if (*o.value != "-") continue;
+        if (to_stdout != nullptr) {
+            c.error = std::string(to_stdout->name) + " and " + std::string(o.name) +
+                      " both name standard output (-)";
+            return c;
+        }
+        to_stdout = &o;
+    }
+    if (c.options.plot == "-") {
+        c.error = "the plot needs a file name";
+        return c;
+    }
+    if (c.options.reports.empty() && c.options.csv.empty() && c.options.plot.empty()) {
+        c.options.csv = "-";
+        c.options.table_by_default = true;
+    }
     return c;
 }
 

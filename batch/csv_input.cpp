@@ -3,6 +3,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace batch {
@@ -35,9 +36,13 @@ void on_record_end(int, void* data) {
     r.record_ended = true;
 }
 
+// Blanks around unquoted fields are removed; a tab only when it does not separate fields.
+int is_blank(unsigned char c) { return c == ' ' || c == '\t' ? 1 : 0; }
+int is_space(unsigned char c) { return c == ' ' ? 1 : 0; }
+
 class Parser {
   public:
-    Parser() { reset(); }
+    explicit Parser(char delimiter) : delimiter_(delimiter) { reset(); }
     ~Parser() { csv_free(&p_); }
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
@@ -46,6 +51,8 @@ class Parser {
         if (initialised_) csv_free(&p_);
         if (csv_init(&p_, kOptions) != 0) throw std::bad_alloc();
         initialised_ = true;
+        csv_set_delim(&p_, static_cast<unsigned char>(delimiter_));
+        csv_set_space_func(&p_, delimiter_ == '\t' ? is_space : is_blank);
     }
     // Bytes of `s` used; fewer than its size when the parser met an error.
     std::size_t parse(std::string_view s, Reader& r) {
@@ -55,6 +62,7 @@ class Parser {
     int error() { return csv_error(&p_); }
 
   private:
+    char delimiter_;
     csv_parser p_{};
     bool initialised_ = false;
 };
@@ -73,13 +81,36 @@ bool has_content(std::string_view line) {
 
 }  // namespace
 
+char header_delimiter(std::string_view text) {
+    constexpr char kDelimiters[] = {',', ';', '\t'};
+    std::size_t count[std::size(kDelimiters)] = {};
+    while (!text.empty()) {
+        const std::string_view line = text.substr(0, line_length(text));
+        if (has_content(line)) break;
+        text.remove_prefix(line.size());
+    }
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '\r' || c == '\n') break;
+        for (std::size_t k = 0; k < std::size(kDelimiters); ++k)
+            if (c == kDelimiters[k]) ++count[k];
+    }
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < std::size(kDelimiters); ++k)
+        if (count[k] > count[best]) best = k;
+    return kDelimiters[best];
+}
+
 CsvText parse_csv(std::string_view text) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
 
     Reader r;
-    Parser parser;
+    r.out.delimiter = header_delimiter(text);
+    Parser parser(r.out.delimiter);
     std::size_t line = 0;
     while (!text.empty()) {
         const std::string_view chunk = text.substr(0, line_length(text));

@@ -26,14 +26,20 @@ struct SyntaxError {
 
 /// Everything read from one input text, records and unreadable records in line order.
 struct CsvText {
+    char delimiter = ',';  // the field separator: ',', ';' or a tab
     std::vector<Record> records;
     std::vector<SyntaxError> errors;
 };
 
-/// Parses a CSV text: fields separated by commas, quoted with double quotes (a doubled
-/// quote inside a quoted field stands for one), records ended by LF, CRLF or CR; line
-/// breaks inside quoted fields belong to the field. Blank lines are skipped, and so is a
-/// UTF-8 byte order mark at the start.
+/// The field separator that the header line (the first line that is not blank) uses: of
+/// comma, semicolon and tab, the one it holds most often outside double quotes; a comma
+/// when it holds none, and on a tie the first of comma, semicolon, tab.
+char header_delimiter(std::string_view text);
+
+/// Parses a CSV text: fields separated by the header line's delimiter, quoted with double
+/// quotes (a doubled quote inside a quoted field stands for one), records ended by LF, CRLF
+/// or CR; line breaks inside quoted fields belong to the field. Blank lines are skipped, and
+/// so is a UTF-8 byte order mark at the start.
 CsvText parse_csv(std::string_view text);
 
 }  // namespace batch

@@ -1,7 +1,6 @@
 // The "h2o" mode in a batch: a label and the homogenization temperature per row.
 
 #include "batch/mode.h"
-#include "driver/promptio.h"
 #include "modes/h2o/calc.h"
 #include "modes/h2o/report.h"
 
@@ -10,14 +9,14 @@ namespace {
 
 enum Input : std::size_t { kLabel, kTH };
 constexpr InputColumn kInputs[] = {{"label"}, {"TH"}};
-constexpr std::string_view kModels[] = {"P4", "MRK"};
+constexpr Model kModels[] = {Model::Kkhm1969, Model::WaterMrk};
 constexpr std::string_view kSeriesColumns[] = {"rho_gcm3", "V_cm3mol"};
 constexpr std::string_view kInclusionColumns[] = {"TH_C", "Ph_bar"};
 
 Inclusion compute(const Row& row) {
     namespace h2o = modes::h2o;
     const std::string label = row.label(kLabel);
-    const float TH = row.number(kTH);
+    const float TH = row.temperature(kTH);
     // The interactive mode ends the run here; the batch leaves out the row.
     if (TH > h2o::kCriticalTH)
         row.refuse(kTH, std::string(row.text(kTH)) +
@@ -25,7 +24,7 @@ Inclusion compute(const Row& row) {
     const h2o::InclusionResult r = h2o::calculate_inclusion(TH);
 
     Inclusion inc;
-    inc.report = h2o::build_report(driver::pad40(label), r).text();
+    inc.report = h2o::build_report(report_label(label), r).text();
     const std::string liquid[] = {format_number(r.rhoL), format_number(r.VL)};
     const std::string vapour[] = {format_number(r.rhoV), format_number(r.VV)};
     inc.series = {{0, "liquid", {liquid[0], liquid[1]}},

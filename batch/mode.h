@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/fields.h"
+#include "batch/models.h"
 
 namespace batch {
 
@@ -63,7 +64,7 @@ struct ModeInfo {
     std::string_view code;
     std::string_view fluid;
     std::span<const InputColumn> inputs;                  // the first is always the label
-    std::span<const std::string_view> models;             // equations of state, in report order
+    std::span<const Model> models;                        // equations of state, in report order
     bool isochore_column;                                 // the table has an "isochore" column
     std::span<const std::string_view> series_columns;     // per-isochore table columns
     std::span<const std::string_view> inclusion_columns;  // per-inclusion table columns

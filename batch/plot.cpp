@@ -12,6 +12,8 @@
 #include <numbers>
 #include <vector>
 
+#include "batch/fields.h"
+
 namespace batch {
 namespace {
 
@@ -30,6 +32,9 @@ constexpr double kLineHeight = 13.0;
 constexpr double kCurveWidth = 1.5;
 constexpr double kThinCurveWidth = 0.75;  // the vapour isochore where a mode has two
 constexpr double kInk = 0.2;              // grey of the axes and of the legend's samples
+constexpr double kLegendX = kPlotRight + 16.0;
+constexpr double kLegendTextX = kLegendX + 30.0;
+static_assert(kLegendTextRoom == kWidth - 8.0 - kLegendTextX, "the legend ends 8 points in");
 
 struct Dash {
     double on_off[4];
@@ -89,28 +94,12 @@ std::string tick_text(double v, double step) {
     return buf;
 }
 
-// The text with every byte that does not belong to a well-formed UTF-8 sequence replaced by
-// "?": cairo refuses to draw anything after a malformed string.
-std::string valid_utf8(std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80           ? 1
-                        : (c >> 5) == 0x6  ? 2
-                        : (c >> 4) == 0xE  ? 3
-                        : (c >> 3) == 0x1E ? 4
-                                           : 0;
-        bool ok = n > 0 && i + n <= s.size() && !(c < 0x20 && c != '\t');
-        for (std::size_t k = 1; ok && k < n; ++k)
-            ok = (static_cast<unsigned char>(s[i + k]) >> 6) == 0x2;
-        if (ok) {
-            out.append(s.substr(i, n));
-            i += n;
-        } else {
-            out += '?';
-            ++i;
-        }
-    }
+// The text as cairo can draw it: well-formed UTF-8 (cairo draws nothing after a malformed
+// string), with "?" for control characters other than the tab.
+std::string drawable_text(std::string_view s) {
+    std::string out = repaired_utf8(s);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = '?';
     return out;
 }
 
@@ -120,14 +109,36 @@ double text_width(cairo_t* cr, const std::string& s) {
     return e.x_advance;
 }
 
-// The text, cut at a character boundary and ended with an ellipsis, to fit a width.
-std::string fit_text(cairo_t* cr, std::string s, double width) {
-    if (text_width(cr, s) <= width) return s;
-    while (!s.empty() && text_width(cr, s + "\u2026") > width) {
-        while (!s.empty() && (static_cast<unsigned char>(s.back()) >> 6) == 0x2) s.pop_back();
-        if (!s.empty()) s.pop_back();
+constexpr char kEllipsis[] = "\u2026";
+
+// The text, cut at a character boundary and ended with an ellipsis, to fit a width. The
+// glyphs are placed once and the cut found in one pass over them, so the time grows with
+// the length of the text and not with its square.
+std::string fit_text(cairo_t* cr, const std::string& s, double width) {
+    const double whole = text_width(cr, s);
+    if (whole <= width) return s;
+    const double room = width - text_width(cr, kEllipsis);
+    cairo_glyph_t* glyphs = nullptr;
+    cairo_text_cluster_t* clusters = nullptr;
+    int glyph_count = 0, cluster_count = 0;
+    cairo_text_cluster_flags_t flags{};
+    const cairo_status_t st = cairo_scaled_font_text_to_glyphs(
+        cairo_get_scaled_font(cr), 0.0, 0.0, s.data(), int(s.size()), &glyphs, &glyph_count,
+        &clusters, &cluster_count, &flags);
+    std::size_t kept = 0;
+    if (st == CAIRO_STATUS_SUCCESS && (flags & CAIRO_TEXT_CLUSTER_FLAG_BACKWARD) == 0) {
+        // A cluster's glyphs end where the next cluster's first glyph begins.
+        int glyph = 0;
+        for (int c = 0; c < cluster_count; ++c) {
+            glyph += clusters[c].num_glyphs;
+            const double end = glyph < glyph_count ? glyphs[glyph].x : whole;
+            if (end > room) break;
+            kept += std::size_t(clusters[c].num_bytes);
+        }
     }
-    return s + "\u2026";
+    cairo_glyph_free(glyphs);
+    cairo_text_cluster_free(clusters);
+    return s.substr(0, kept) + kEllipsis;
 }
 
 enum class Align { Left, Centre, Right };
@@ -281,9 +292,8 @@ void draw_curves(cairo_t* cr, const Frame& f, std::span<const PlotItem> items) {
 
 void draw_legend(cairo_t* cr, const ModeInfo& mode, const Extent& e,
                  std::span<const PlotItem> items) {
-    const double x = kPlotRight + 16.0;
-    const double text_x = x + 30.0;
-    const double text_room = kWidth - 8.0 - text_x;
+    const double x = kLegendX;
+    const double text_x = kLegendTextX;
     double y = kTop + 8.0;
 
     std::size_t models = 0;
@@ -311,7 +321,8 @@ void draw_legend(cairo_t* cr, const ModeInfo& mode, const Extent& e,
         cairo_rectangle(cr, x, y - 7.0, 22.0, 7.0);
         cairo_fill(cr);
         set_ink(cr);
-        show_text(cr, fit_text(cr, valid_utf8(items[i].label), text_room), text_x, y, Align::Left);
+        show_text(cr, fit_text(cr, drawable_text(items[i].label), kLegendTextRoom), text_x, y,
+                  Align::Left);
         y += kLineHeight;
     }
     if (shown < items.size()) {
@@ -333,7 +344,7 @@ void draw_legend(cairo_t* cr, const ModeInfo& mode, const Extent& e,
         cairo_line_to(cr, x + 22.0, y - 3.5);
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0.0);
-        show_text(cr, std::string(mode.models[m]), text_x, y, Align::Left);
+        show_text(cr, std::string(model_name(mode.models[m])), text_x, y, Align::Left);
         y += kLineHeight;
     }
 
@@ -391,6 +402,37 @@ struct ContextDeleter {
 };
 
 }  // namespace
+
+namespace {
+
+// A context with the legend's font, on a surface of its own.
+class LegendFont {
+  public:
+    LegendFont()
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1)),
+          cr_(cairo_create(surface_.get())) {
+        cairo_select_font_face(cr_.get(), "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr_.get(), kFontSize);
+    }
+    cairo_t* get() const { return cr_.get(); }
+
+  private:
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface_;
+    std::unique_ptr<cairo_t, ContextDeleter> cr_;
+};
+
+}  // namespace
+
+std::string legend_label(std::string_view label) {
+    const LegendFont font;
+    return fit_text(font.get(), drawable_text(label), kLegendTextRoom);
+}
+
+double legend_text_width(std::string_view text) {
+    const LegendFont font;
+    return text_width(font.get(), std::string(text));
+}
 
 std::optional<PlotFormat> plot_format(std::string_view name) {
     const std::size_t dot = name.rfind('.');

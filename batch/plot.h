@@ -32,6 +32,16 @@ struct Rgb {
 };
 Rgb inclusion_colour(std::size_t n);
 
+/// Room for a label in the legend, in points.
+inline constexpr double kLegendTextRoom = 152.0;
+
+/// A label as the legend shows it: drawable UTF-8, and when wider than the room, cut at a
+/// character boundary and ended with an ellipsis.
+std::string legend_label(std::string_view label);
+
+/// Width in points of a text in the legend's font (its advance, as cairo lays it out).
+double legend_text_width(std::string_view text);
+
 /// Draws the plot into an open file; returns "" or the reason of a failure.
 std::string draw_plot(std::FILE* file, PlotFormat format, const ModeInfo& mode,
                       std::span<const PlotItem> items);

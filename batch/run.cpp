@@ -1,8 +1,11 @@
 #include "batch/run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <exception>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -10,57 +13,65 @@
 #include "batch/fields.h"
 #include "batch/mode.h"
 #include "batch/plot.h"
+#include "batch/rows.h"
 #include "batch/table.h"
+#include "driver/safe_file.h"
 
 namespace batch {
 namespace {
 
-constexpr std::size_t kAbsent = std::size_t(-1);
 constexpr std::size_t kFlushAt = std::size_t(1) << 20;
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string output_name(const std::string& name) {
+    return name == "-" ? "standard output" : name;
+}
 
-// An output file of the batch, or standard output for "-"; the first failure is kept.
+// An output of the batch: a file written under a temporary name beside it and renamed over
+// it by commit(), or standard output for "-". The first failure is kept.
 class Output {
   public:
-    Output() = default;
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
-    ~Output() {
-        if (file_ != nullptr && file_ != stdout) std::fclose(file_);
-    }
-
-    // Opens (creates or replaces) the file; "" or the reason it cannot be written.
-    std::string open(const std::string& name, const char* mode) {
+    // Creates the temporary; "" or the reason it cannot be written.
+    std::string open(const std::string& name) {
         name_ = name;
         if (name == "-") {
-            file_ = stdout;
+            stream_ = stdout;
             return {};
         }
-        file_ = std::fopen(name.c_str(), mode);
-        if (file_ == nullptr) return std::strerror(errno);
-        return {};
+        std::string why = file_.open(name);
+        if (why.empty()) stream_ = file_.stream();
+        return why;
     }
-    bool is_open() const { return file_ != nullptr; }
-    std::FILE* file() const { return file_; }
+    bool is_open() const { return stream_ != nullptr; }
+    bool failed() const { return error_ != 0; }
+    std::FILE* stream() const { return stream_; }
     const std::string& name() const { return name_; }
 
     void write(std::string_view text) {
-        if (file_ == nullptr || error_ != 0 || text.empty()) return;
-        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+        if (stream_ == nullptr || error_ != 0 || text.empty()) return;
+        if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size())
             error_ = errno != 0 ? errno : EIO;
     }
-    // Flushes and closes; "" or the reason of the first failure.
-    std::string close() {
-        if (file_ == nullptr) return {};
-        if (std::fflush(file_) != 0 && error_ == 0) error_ = errno;
-        if (file_ != stdout && std::fclose(file_) != 0 && error_ == 0) error_ = errno;
-        file_ = nullptr;
+    // Writes out everything, a file's temporary to the disk; "" or the first failure.
+    std::string flush() {
+        if (stream_ == nullptr) return {};
+        if (error_ == 0 && std::fflush(stream_) != 0) error_ = errno != 0 ? errno : EIO;
+        if (error_ == 0 && std::ferror(stream_) != 0) error_ = EIO;
+        struct stat st {};
+        if (error_ == 0 && stream_ != stdout && ::fstat(::fileno(stream_), &st) == 0 &&
+            S_ISREG(st.st_mode) && ::fsync(::fileno(stream_)) != 0)
+            error_ = errno;
         return error_ == 0 ? std::string() : std::string(std::strerror(error_));
+    }
+    // Renames a file's temporary over it; "" or the reason.
+    std::string commit() {
+        if (stream_ == nullptr || stream_ == stdout) return {};
+        stream_ = nullptr;
+        return file_.commit();
     }
 
   private:
-    std::FILE* file_ = nullptr;
+    driver::AtomicFile file_;
+    std::FILE* stream_ = nullptr;
     std::string name_;
     int error_ = 0;
 };
@@ -84,6 +95,69 @@ std::optional<std::string> read_input(const std::string& name, std::string& reas
         return std::nullopt;
     }
     return text;
+}
+
+// A file the run reads or writes, as messages name it.
+struct NamedFile {
+    std::string what;
+    driver::FileIdentity id;
+    bool replaceable = false;  // a regular file, or one that does not exist yet
+};
+
+NamedFile named_path(std::string what, const std::string& path) {
+    NamedFile f{std::move(what), driver::identify(path), false};
+    struct stat st {};
+    f.replaceable = !f.id.exists || (::stat(f.id.path.c_str(), &st) == 0 && S_ISREG(st.st_mode));
+    return f;
+}
+
+NamedFile named_stream(std::string what, int fd) {
+    NamedFile f{std::move(what), {}, false};
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        f.id.exists = true;
+        f.id.device = st.st_dev;
+        f.id.inode = st.st_ino;
+        f.replaceable = S_ISREG(st.st_mode);
+    }
+    return f;
+}
+
+// False, with a message, when an output is the input or another output: the same regular
+// file after every symbolic link, or the same name of a file still to be made. Devices,
+// pipes and terminals may be shared, as nothing on them is replaced.
+bool outputs_are_distinct(const Options& options, std::FILE* err) {
+    std::vector<NamedFile> files;
+    files.push_back(options.input == "-"
+                        ? named_stream("the input - (standard input)", STDIN_FILENO)
+                        : named_path("the input " + options.input, options.input));
+    const struct {
+        const char* option;
+        const std::string* name;
+    } outputs[] = {{"--reports", &options.reports},
+                   {"--csv", &options.csv},
+                   {"--plot", &options.plot}};
+    for (const auto& o : outputs) {
+        if (o.name->empty()) continue;
+        if (*o.name != "-")
+            files.push_back(named_path(std::string(o.option) + " " + *o.name, *o.name));
+        else if (options.table_by_default)
+            files.push_back(named_stream("the table on standard output", STDOUT_FILENO));
+        else
+            files.push_back(named_stream(std::string(o.option) + " - (standard output)",
+                                         STDOUT_FILENO));
+    }
+    for (std::size_t b = 1; b < files.size(); ++b) {
+        for (std::size_t a = 0; a < b; ++a) {
+            if (!files[a].replaceable || !files[b].replaceable) continue;
+            if (!driver::same_file(files[a].id, files[b].id)) continue;
+            // The input first, then the outputs in the order of the usage text.
+            std::fprintf(err, "quardo-batch: %s and %s are the same file\n",
+                         files[b].what.c_str(), files[a].what.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 // Messages on standard error, clearing the progress line first when one is shown.
@@ -121,65 +195,25 @@ class Messages {
     bool shown_ = false;
 };
 
-std::string column_text(std::size_t index, std::string_view name) {
-    return "column " + std::to_string(index + 1) + " (" + std::string(name) + ")";
-}
-
-std::string mode_columns(const ModeInfo& mode) {
-    std::string out;
-    for (const InputColumn& c : mode.inputs) {
-        if (!out.empty()) out += ", ";
-        out += c.name;
-        if (c.optional) out += " (may be left out)";
-    }
-    return out;
-}
-
-// Where each of the mode's input columns stands in the header.
-struct Header {
-    std::vector<std::size_t> index;  // per mode input: field number, or kAbsent
-    std::vector<std::string> names;  // per mode input: the name as the header writes it
-    std::size_t fields = 0;
-};
-
-std::optional<Header> read_header(const ModeInfo& mode, const Record& record,
-                                  const std::string& source, std::FILE* err) {
-    Header h;
-    h.fields = record.fields.size();
-    h.index.assign(mode.inputs.size(), kAbsent);
-    h.names.resize(mode.inputs.size());
-    for (std::size_t k = 0; k < record.fields.size(); ++k) {
-        const std::string_view name = trim(record.fields[k]);
-        for (std::size_t j = 0; j < mode.inputs.size(); ++j) {
-            if (!same_word(name, mode.inputs[j].name)) continue;
-            if (h.index[j] != kAbsent) {
-                std::fprintf(err, "%s:%zu: column %zu: the header names %s a second time\n",
-                             source.c_str(), record.line, k + 1, quoted(name).c_str());
-                return std::nullopt;
-            }
-            h.index[j] = k;
-            h.names[j] = std::string(name);
-        }
-    }
-    for (std::size_t j = 0; j < mode.inputs.size(); ++j) {
-        if (h.index[j] != kAbsent || mode.inputs[j].optional) continue;
-        std::fprintf(err, "%s:%zu: the header has no column %s; mode %.*s reads the columns %s\n",
-                     source.c_str(), record.line, quoted(mode.inputs[j].name).c_str(),
-                     int(mode.code.size()), mode.code.data(), mode_columns(mode).c_str());
-        return std::nullopt;
-    }
-    return h;
-}
-
 }  // namespace
 
 int run_batch(const Options& options, std::FILE* err, bool progress) {
     const ModeInfo* mode = find_mode(options.mode);
     if (mode == nullptr) {
-        std::fprintf(err, "quardo-batch: unknown mode %s (try --help)\n",
-                     quoted(options.mode).c_str());
+        std::fprintf(err, "quardo-batch: unknown mode %s\n", quoted_value(options.mode).c_str());
         return kNotRun;
     }
+    std::optional<PlotFormat> format;
+    if (!options.plot.empty()) {
+        format = plot_format(options.plot);
+        if (!format) {
+            std::fprintf(err,
+                         "quardo-batch: the plot file name must end in .svg, .png or .pdf: %s\n",
+                         options.plot.c_str());
+            return kNotRun;
+        }
+    }
+    if (!outputs_are_distinct(options, err)) return kNotRun;
     const std::string source = options.input == "-" ? "(standard input)" : options.input;
 
     std::string reason;
@@ -199,32 +233,24 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
                      csv.errors.front().line, csv.errors.front().reason.c_str());
         return kNotRun;
     }
-    const std::optional<Header> header = read_header(*mode, header_record, source, err);
-    if (!header) return kNotRun;
-
-    Output reports, table, plot;
-    std::optional<PlotFormat> format;
-    if (!options.plot.empty()) {
-        format = plot_format(options.plot);
-        if (!format) {
-            std::fprintf(err,
-                         "quardo-batch: the plot file name must end in .svg, .png or .pdf: %s\n",
-                         options.plot.c_str());
-            return kNotRun;
-        }
+    std::string problem;
+    const std::optional<Header> header = read_header(*mode, header_record, problem);
+    if (!header) {
+        std::fprintf(err, "%s:%zu: %s\n", source.c_str(), header_record.line, problem.c_str());
+        return kNotRun;
     }
-    const struct {
-        Output* out;
-        const std::string* name;
-        const char* mode;
-    } outputs[] = {{&reports, &options.reports, "w"},
-                   {&table, &options.csv, "w"},
-                   {&plot, &options.plot, "wb"}};
-    for (const auto& o : outputs) {
-        if (o.name->empty()) continue;
-        const std::string why = o.out->open(*o.name, o.mode);
+
+    // Every output is made before the first row is computed, so a name that cannot be
+    // written stops the run before any work; until the end each is a temporary file.
+    Output reports, table, plot;
+    Output* const outputs[] = {&reports, &table, &plot};
+    const std::string* const names[] = {&options.reports, &options.csv, &options.plot};
+    for (std::size_t k = 0; k < std::size(outputs); ++k) {
+        if (names[k]->empty()) continue;
+        const std::string why = outputs[k]->open(*names[k]);
         if (!why.empty()) {
-            std::fprintf(err, "quardo-batch: cannot write %s: %s\n", o.name->c_str(), why.c_str());
+            std::fprintf(err, "quardo-batch: cannot write %s: %s\n", names[k]->c_str(),
+                         why.c_str());
             return kNotRun;
         }
     }
@@ -235,10 +261,11 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
     std::vector<std::string> labels;
     std::vector<Inclusion> kept;
     std::size_t done = 0, used = 0;
-    std::vector<std::string_view> values(mode->inputs.size());
 
     std::size_t next_error = 0;
     for (std::size_t r = 1; r <= csv.records.size(); ++r) {
+        // A write that failed (a closed pipe, a full disk) ends the run: nothing will be kept.
+        if (reports.failed() || table.failed()) break;
         // Unreadable records in line order among the others.
         const std::size_t line = r < csv.records.size() ? csv.records[r].line : std::size_t(-1);
         while (next_error < csv.errors.size() && csv.errors[next_error].line < line) {
@@ -249,47 +276,15 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         if (r == csv.records.size()) break;
         const Record& record = csv.records[r];
 
-        std::string problem;
-        // Fields beyond the header are allowed when empty (a spreadsheet's trailing commas);
-        // a value there most often means an unquoted comma in a label.
-        std::size_t beyond = header->fields;
-        while (beyond < record.fields.size() && trim(record.fields[beyond]).empty()) ++beyond;
-        if (beyond < record.fields.size()) {
-            problem = "column " + std::to_string(beyond + 1) +
-                      ": more fields than the header has (" + std::to_string(header->fields) +
-                      "); a label that holds a comma must be quoted";
-        }
-        for (std::size_t j = 0; j < values.size() && problem.empty(); ++j) {
-            const std::size_t k = header->index[j];
-            if (k != kAbsent && k < record.fields.size()) {
-                values[j] = record.fields[k];
-            } else if (k == kAbsent || mode->inputs[j].optional) {
-                values[j] = {};
-            } else {
-                problem = column_text(k, header->names[j]) + ": missing: the row has only " +
-                          std::to_string(record.fields.size()) + " fields";
-            }
-        }
-        std::optional<Inclusion> inc;
-        if (problem.empty()) {
-            try {
-                inc = mode->compute(Row(values));
-            } catch (const Refused& refused) {
-                problem =
-                    column_text(header->index[refused.column], header->names[refused.column]) +
-                    ": " + refused.reason;
-            } catch (const std::exception& e) {
-                problem = std::string("the calculation failed: ") + e.what();
-            }
-        }
-        if (!problem.empty()) {
+        std::optional<Inclusion> inc = read_row(*mode, *header, record, csv.delimiter, problem);
+        if (!inc) {
             messages.row(record.line, problem);
             messages.progress(++done);
             continue;
         }
 
         ++used;
-        const std::string_view label = values[0];
+        const std::string label = row_label(*header, record);
         reports.write(inc->report);
         if (table.is_open()) {
             append_table_lines(table_text, *mode, label, *inc);
@@ -300,34 +295,51 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         }
         if (plot.is_open()) {
             inc->report.clear();
-            labels.push_back(label.empty() ? "line " + std::to_string(record.line)
-                                           : std::string(label));
+            labels.push_back(label.empty() ? "line " + std::to_string(record.line) : label);
             kept.push_back(std::move(*inc));
         }
         messages.progress(++done);
     }
     table.write(table_text);
     messages.clear();
+    const bool all_rows = done == total;
 
     int status = used == total ? kAllRowsUsed : kRowsLeftOut;
-    if (plot.is_open()) {
+    if (plot.is_open() && all_rows) {
         std::vector<PlotItem> items;
         items.reserve(kept.size());
         for (std::size_t i = 0; i < kept.size(); ++i) items.push_back({labels[i], &kept[i]});
-        const std::string why = draw_plot(plot.file(), *format, *mode, items);
+        const std::string why = draw_plot(plot.stream(), *format, *mode, items);
         if (!why.empty()) {
             std::fprintf(err, "quardo-batch: cannot draw %s: %s\n", options.plot.c_str(),
                          why.c_str());
             status = kNotRun;
         }
     }
-    for (Output* o : {&reports, &table, &plot}) {
-        const std::string why = o->close();
+    // Every output written out first; only when all of them are whole are the files renamed.
+    for (Output* o : outputs) {
+        const std::string why = o->flush();
+        if (!why.empty()) {
+            std::fprintf(err, "quardo-batch: cannot write %s: %s\n",
+                         output_name(o->name()).c_str(), why.c_str());
+            status = kNotRun;
+        }
+    }
+    std::size_t renamed = 0;
+    for (Output* o : outputs) {
+        if (status == kNotRun) break;
+        const std::string why = o->commit();
         if (!why.empty()) {
             std::fprintf(err, "quardo-batch: cannot write %s: %s\n", o->name().c_str(),
                          why.c_str());
             status = kNotRun;
+        } else if (!o->name().empty() && o->name() != "-") {
+            ++renamed;
         }
+    }
+    if (status == kNotRun) {
+        if (renamed == 0) std::fprintf(err, "quardo-batch: no output file was changed\n");
+        return status;
     }
     std::fprintf(err, "quardo-batch: %zu %s, %zu used, %zu left out\n", total,
                  total == 1 ? "row" : "rows", used, total - used);

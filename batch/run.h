@@ -19,10 +19,12 @@ struct Options {
     std::string reports;  // "": none; "-": standard output
     std::string csv;      // "": none; "-": standard output
     std::string plot;     // "": none
+    bool table_by_default = false;  // no output was named, so the table goes to standard output
 };
 
 struct Command {
     bool help = false;
+    bool version = false;
     std::string error;  // a usage error, "" when the command line is sound
     Options options;
 };
@@ -37,7 +39,8 @@ std::string usage();
 inline constexpr std::size_t kProgressRows = 300;
 
 /// Runs the batch; messages go to `err`, and a progress line too when `progress` (standard
-/// error is a terminal). Returns the exit status.
+/// error is a terminal). Every output is written under a temporary name and renamed over
+/// its file only when all of them were written. Returns the exit status.
 int run_batch(const Options& options, std::FILE* err, bool progress);
 
 }  // namespace batch

@@ -42,7 +42,7 @@ void append_table_lines(std::string& out, const ModeInfo& mode, std::string_view
             const Series& series = inc.series[s];
             out += label_field;
             (out += ',') += T;
-            (out += ',') += mode.models[series.model];
+            (out += ',') += model_name(mode.models[series.model]);
             if (mode.isochore_column) (out += ',') += series.isochore;
             (out += ',') += format_number(P);
             for (const std::string& c : series.columns) (out += ',') += csv_field(c);

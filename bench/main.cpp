@@ -1,6 +1,10 @@
 // Runs the benchmarks with the console table, then checks the time of each whole inclusion
-// against its target: 40 us in the "h2o" mode and 200 us in every other mode. Takes the
-// usual --benchmark_* options; with repetitions the median is checked.
+// against its target: 40 us in the "h2o" mode and 200 us in every other mode; and of each
+// reference-equation kernel: 1 us for a pressure, 20 us for a saturation state, 5 us for a
+// density, 100 us for an inclusion (saturation and a 40-point isochore); 10 us for an
+// H2O-NaCl molar volume and 2 ms for an H2O-NaCl inclusion (salinity, Ph, density and a
+// 40-point isochore). Takes the usual --benchmark_* options; with repetitions the median is
+// checked.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -36,28 +40,43 @@ class TargetReporter : public benchmark::ConsoleReporter {
         }
     }
 
-    // Prints one line per whole inclusion; returns the number of targets missed.
+    // Prints one line per timing that has a target; returns the number of targets missed.
     int print_targets() const {
         int missed = 0;
         bool header = false;
         for (const auto& [name, t] : timings_) {
-            constexpr std::string_view kPrefix = "inclusion/";
-            if (name.compare(0, kPrefix.size(), kPrefix) != 0) continue;
-            const std::string_view mode = std::string_view(name).substr(kPrefix.size(), 3);
-            const double target_us = mode == "h2o" ? 40.0 : 200.0;
+            const double target_us = target_of(name);
+            if (target_us == 0.0) continue;
             const bool met = t.real_us < target_us;
             if (!met) ++missed;
             if (!header) {
-                std::printf("\nTargets, one whole inclusion (calculation and report):\n");
+                std::printf("\nTargets, one whole inclusion (calculation and report) and the "
+                            "reference-equation kernels:\n");
                 header = true;
             }
-            std::printf("  %-34s %10.1f us  < %6.0f us  %s\n", name.c_str(), t.real_us, target_us,
+            std::printf("  %-46s %10.1f us  < %6.0f us  %s\n", name.c_str(), t.real_us, target_us,
                         met ? "met" : "MISSED");
         }
         return missed;
     }
 
   private:
+    // The target (us) of a timing by its name, 0 for none.
+    static double target_of(std::string_view name) {
+        const auto starts = [&](std::string_view prefix) {
+            return name.compare(0, prefix.size(), prefix) == 0;
+        };
+        if (starts("inclusion/h2o")) return 40.0;
+        if (starts("inclusion/")) return 200.0;
+        if (starts("modern/pressure/")) return 1.0;
+        if (starts("modern/saturation/")) return 20.0;
+        if (starts("modern/density/")) return 5.0;
+        if (starts("modern/volume/Driesner")) return 10.0;
+        if (starts("modern/inclusion/Driesner")) return 2000.0;
+        if (starts("modern/inclusion/")) return 100.0;
+        return 0.0;
+    }
+
     std::map<std::string, Timing> timings_;
 };
 

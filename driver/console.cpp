@@ -1,8 +1,32 @@
 #include "driver/console.h"
 
+#include <cerrno>
 #include <string>
 
+#include "driver/safe_file.h"
+
 namespace driver {
+
+void DescriptorOutput::drain() {
+    const std::string_view pending(pbase(), std::size_t(pptr() - pbase()));
+    setp(buffer_, buffer_ + sizeof buffer_);
+    if (error_ == 0) error_ = write_all(fd_, pending);
+    if (error_ != 0) throw OutputFailed{error_};
+}
+
+DescriptorOutput::int_type DescriptorOutput::overflow(int_type c) {
+    drain();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int DescriptorOutput::sync() {
+    drain();
+    return 0;
+}
 
 Console::Console(std::istream& in, std::ostream& out, bool echo_input, bool screen_control)
     : in_(in), out_(out), echo_input_(echo_input), screen_control_(screen_control) {}
@@ -10,13 +34,20 @@ Console::Console(std::istream& in, std::ostream& out, bool echo_input, bool scre
 void Console::write(std::string_view text) {
     if (text.empty()) return;
     out_.write(text.data(), std::streamsize(text.size()));
+    if (out_.bad()) throw OutputFailed{EIO};
     at_line_start_ = text.back() == '\n';
+}
+
+void Console::prompt(std::string_view text) {
+    // VT100 erase to the end of the line, from the cursor on.
+    if (screen_control_) write("\x1b[K");
+    write(text);
 }
 
 void Console::line(std::initializer_list<FreeItem> items) { write(freeform_line(items)); }
 
 std::string Console::read_line() {
-    out_.flush();
+    flush();
     std::string s;
     // A last line without its line end still counts as a line.
     if (!std::getline(in_, s)) throw EndOfInput{};
@@ -44,6 +75,9 @@ void Console::set_cursor(std::int16_t row, std::int16_t column) {
     at_line_start_ = column == 0;
 }
 
-void Console::flush() { out_.flush(); }
+void Console::flush() {
+    out_.flush();
+    if (out_.bad()) throw OutputFailed{EIO};
+}
 
 }  // namespace driver

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <istream>
 #include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -17,14 +18,44 @@ namespace driver {
 /// Thrown by a read when the input has ended: the run stops cleanly.
 struct EndOfInput {};
 
+/// Thrown when the screen output cannot be written: `error` is the errno of the failure.
+struct OutputFailed {
+    int error;
+};
+
+/// An output buffer on a file descriptor (standard output) whose failures are not lost: a
+/// write that fails throws OutputFailed, which a stream with badbit in its exceptions()
+/// passes on. Never flushes on destruction; the owner flushes.
+class DescriptorOutput : public std::streambuf {
+public:
+    /// `error`: a failure known before the first write (a descriptor that was closed), or 0.
+    explicit DescriptorOutput(int fd, int error = 0) : fd_(fd), error_(error) {
+        setp(buffer_, buffer_ + sizeof buffer_);
+    }
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    void drain();
+
+    int fd_;
+    int error_;
+    char buffer_[4096];
+};
+
 class Console {
 public:
     /// `echo_input`: write each answer line back after its prompt (input from a file or a
     /// pipe). `screen_control`: the screen operations write VT100 sequences (a terminal).
     Console(std::istream& in, std::ostream& out, bool echo_input, bool screen_control);
 
-    /// Writes text as it stands.
+    /// Writes text as it stands. Throws OutputFailed when the output has failed.
     void write(std::string_view text);
+    /// Writes the shown part of a prompt; on a terminal it first erases the rest of the row,
+    /// so nothing of an earlier, longer line stays where the answer is typed.
+    void prompt(std::string_view text);
     /// Writes one free-form output statement.
     void line(std::initializer_list<FreeItem> items);
 
@@ -39,6 +70,7 @@ public:
 
     /// True when the last character written ended a line (or nothing was written).
     bool at_line_start() const { return at_line_start_; }
+    /// Sends what is buffered; throws OutputFailed when the output has failed.
     void flush();
 
     /// Counts every line read, so a caller can bound a run (fuzzing).

@@ -14,6 +14,26 @@ std::string pad40(std::string_view s) {
     return t;
 }
 
+std::string_view utf8_prefix(std::string_view s, std::size_t max_bytes) {
+    if (s.size() <= max_bytes) return s;
+    // Back from the cut to the first byte of the character it falls in: at most three
+    // continuation bytes (10xxxxxx) precede a position inside a character.
+    auto continuation = [&s](std::size_t i) {
+        return (static_cast<unsigned char>(s[i]) & 0xC0u) == 0x80u;
+    };
+    std::size_t lead = max_bytes;
+    while (lead > 0 && max_bytes - lead < 3 && continuation(lead)) --lead;
+    const auto first = static_cast<unsigned char>(s[lead]);
+    const std::size_t length = (first & 0xE0u) == 0xC0u   ? 2
+                               : (first & 0xF0u) == 0xE0u ? 3
+                               : (first & 0xF8u) == 0xF0u ? 4
+                                                          : 1;
+    // Only a lead byte whose character reaches past the cut moves it.
+    return s.substr(0, lead < max_bytes && lead + length > max_bytes ? lead : max_bytes);
+}
+
+bool above_absolute_zero(float t) { return t > -273.15f; }
+
 std::int16_t PROMPTLEN(std::string_view text) {
     std::string_view t = text.substr(0, kTextWidth);
     std::size_t pos = t.rfind('$');
@@ -69,10 +89,14 @@ float PARSEREAL(std::string_view text) {
     return (integer_part + fraction) * sign;
 }
 
-std::string ask_line(Console& console, std::string_view prompt) {
+std::string ask_raw(Console& console, std::string_view prompt) {
     std::string p = pad40(prompt);
-    console.write(std::string_view(p).substr(0, std::size_t(PROMPTLEN(p))));
-    return pad40(console.read_line());
+    console.prompt(std::string_view(p).substr(0, std::size_t(PROMPTLEN(p))));
+    return console.read_line();
+}
+
+std::string ask_line(Console& console, std::string_view prompt) {
+    return pad40(utf8_prefix(ask_raw(console, prompt), kTextWidth));
 }
 
 bool ask_choice(Console& console, std::string_view prompt, std::string_view yes,
@@ -94,6 +118,10 @@ float ASKREAL(Console& console, std::string_view prompt) {
 
 std::string ASKTEXT(Console& console, std::string_view prompt) {
     return ask_line(console, prompt);
+}
+
+float ask_temperature(Console& console, std::string_view prompt) {
+    return ask_real_accepted(console, prompt, above_absolute_zero, kAbsoluteZeroRefused);
 }
 
 bool ASKLIQGAS(Console& console, std::string_view prompt) {

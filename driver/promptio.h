@@ -15,6 +15,17 @@ inline constexpr std::size_t kTextWidth = 40;
 /// A text blank-padded (or cut) to 40 characters.
 std::string pad40(std::string_view s);
 
+/// The longest prefix of `s` of at most `max_bytes` bytes that does not end inside a UTF-8
+/// character (bytes that form no UTF-8 character count one by one).
+std::string_view utf8_prefix(std::string_view s, std::size_t max_bytes);
+
+/// The refusal of a temperature at or below absolute zero.
+inline constexpr std::string_view kAbsoluteZeroRefused =
+    "THE TEMPERATURE MUST LIE ABOVE ABSOLUTE ZERO, -273.15 DEGREES C.";
+
+/// True when a temperature (C) lies above absolute zero, -273.15 in single precision.
+bool above_absolute_zero(float t);
+
 /// Number of characters before the last "$" in the first 40 characters; 40 without one.
 std::int16_t PROMPTLEN(std::string_view text);
 
@@ -22,7 +33,10 @@ std::int16_t PROMPTLEN(std::string_view text);
 /// characters count). Unusable text, two points or an overflow give 0.0.
 float PARSEREAL(std::string_view text);
 
-/// Shows the prompt (up to its "$") and reads one answer into a 40-character field.
+/// Shows the prompt (up to its "$") and reads one answer line as typed, whatever its length.
+std::string ask_raw(Console& console, std::string_view prompt);
+/// Shows the prompt and reads one answer into a 40-character field (cut at a character
+/// boundary, blank-padded).
 std::string ask_line(Console& console, std::string_view prompt);
 
 /// Yes/no question: asks until the answer begins with y, Y, n or N.
@@ -34,17 +48,41 @@ std::string ASKTEXT(Console& console, std::string_view prompt);
 /// Liquid/gas question: asks until the answer begins with l, L (true) or g, G (false).
 bool ASKLIQGAS(Console& console, std::string_view prompt);
 
+/// Number question with checks: asks until `refusal_of(value)` is empty; a refused answer
+/// gets that refusal on one free-form line and the same prompt again, and no echo.
+template <typename RefusalOf>
+float ask_real_refusing(Console& console, std::string_view prompt, RefusalOf refusal_of) {
+    while (true) {
+        const float value = ASKREAL(console, prompt);
+        const std::string_view refusal = refusal_of(value);
+        if (refusal.empty()) return value;
+        console.line({refusal});
+    }
+}
+
 /// Number question with a range: asks until `accepted(value)` holds; a refused answer gets
 /// `refusal` on one free-form line and the same prompt again, and no echo.
 template <typename Accepted>
 float ask_real_accepted(Console& console, std::string_view prompt, Accepted accepted,
                         std::string_view refusal) {
-    while (true) {
-        const float value = ASKREAL(console, prompt);
-        if (accepted(value)) return value;
-        console.line({refusal});
-    }
+    return ask_real_refusing(console, prompt, [&](float value) {
+        return accepted(value) ? std::string_view() : refusal;
+    });
 }
+
+/// Temperature question (C): a value at or below absolute zero is refused first, then one
+/// that `accepted` refuses, each with its own message.
+template <typename Accepted>
+float ask_temperature(Console& console, std::string_view prompt, Accepted accepted,
+                      std::string_view refusal) {
+    return ask_real_refusing(console, prompt, [&](float value) {
+        if (!above_absolute_zero(value)) return kAbsoluteZeroRefused;
+        return accepted(value) ? std::string_view() : refusal;
+    });
+}
+
+/// Temperature question (C) without a range of its own: only absolute zero is refused.
+float ask_temperature(Console& console, std::string_view prompt);
 
 /// Asks until the first character of the answer is one of `yes` (true) or `no` (false):
 /// the shape of every two-choice question of the modes.

@@ -1,5 +1,8 @@
 #include "driver/quardo.h"
 
+#include <cstring>
+
+#include "driver/version.h"
 #include "modes/chm/dialogue.h"
 #include "modes/chn/dialogue.h"
 #include "modes/co2/dialogue.h"
@@ -11,10 +14,63 @@ namespace driver {
 namespace {
 constexpr std::size_t kMaxTail = 127;
 constexpr std::string_view kCodes = "h2oco2halchmchn";
-using ModeEntry = void (*)(Session&);
+using ModeEntry = ModeEnd (*)(Session&);
 constexpr ModeEntry kEntries[] = {modes::h2o::RH2O, modes::co2::RCO2, modes::hal::RHALWAT,
                                   modes::chm::RCHMIX, modes::chn::RZUVUDI};
 static_assert(std::size(kEntries) * 3 == kCodes.size());
+
+// The longest part of an unknown code that the hint repeats.
+constexpr std::size_t kShownCode = 20;
+
+// The first argument, as the tail holds it.
+std::string_view first_word(std::string_view tail) {
+    if (tail.empty()) return {};
+    tail.remove_prefix(1);
+    return tail.substr(0, tail.find(' '));
+}
+
+// The hint for a tail that names no mode, with what was typed cut short and its control
+// characters shown as "?".
+std::string unknown_code_hint(std::string_view tail) {
+    std::string hint = "quardo: ";
+    if (tail.empty()) {
+        hint += "no mode code given";
+    } else {
+        std::string typed(tail.substr(1, kShownCode));
+        for (char& c : typed)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        hint += "unknown mode code \"" + typed + (tail.size() - 1 > kShownCode ? "...\"" : "\"");
+    }
+    return hint + "; the codes are h2o, co2, hal, chm and chn (quardo --help)\n";
+}
+
+// Runs the dialogue and writes the stop line; the exit status.
+int run(std::string_view tail, Session& session) {
+    Console& con = session.console;
+    int status = kExitDone;
+    try {
+        const std::string code = mode_code(tail);
+        bool matched = false;
+        for (std::size_t m = 0; m < std::size(kEntries) && !matched; ++m) {
+            if (kCodes.substr(3 * m, 3) == code) {
+                if (kEntries[m](session) == ModeEnd::Refused) status = kExitUnfinished;
+                matched = true;
+            }
+        }
+        if (!matched) {
+            con.line({"screws vil"});
+            *session.errors << unknown_code_hint(tail) << std::flush;
+            status = kExitUnknownCode;
+        }
+    } catch (const EndOfInput&) {
+        if (!con.at_line_start()) con.write("\n");
+        status = kExitUnfinished;
+    }
+    con.write("Stop - Program terminated.\n");
+    con.flush();
+    return status;
+}
+
 }  // namespace
 
 std::string command_tail(int argc, const char* const* argv) {
@@ -28,7 +84,8 @@ std::string command_tail(int argc, const char* const* argv) {
 }
 
 bool screen_control_wanted(bool stdout_is_terminal, const char* term) {
-    return stdout_is_terminal && !(term != nullptr && std::string_view(term) == "dumb");
+    return stdout_is_terminal && term != nullptr && *term != '\0' &&
+           std::string_view(term) != "dumb";
 }
 
 std::string mode_code(std::string_view tail) {
@@ -37,26 +94,44 @@ std::string mode_code(std::string_view tail) {
     return buffer.substr(1, 3);
 }
 
+std::string usage_text() {
+    return "Usage: quardo CODE\n"
+           "Asks for the microthermometry of one fluid inclusion after another and reports\n"
+           "its composition, density, homogenization pressure and isochores. CODE (only its\n"
+           "first three characters count) is the chemical system:\n"
+           "  h2o  pure water\n"
+           "  co2  pure carbon dioxide\n"
+           "  hal  water with sodium chloride\n"
+           "  chm  carbon dioxide and water\n"
+           "  chn  carbon dioxide, water and sodium chloride\n"
+           "After each inclusion the report goes to a file, to the printer (the command in\n"
+           "QUARDO_PRINTER, lpr when unset) or to the screen, as chosen in a menu.\n"
+           "  -h, --help   show this text\n"
+           "  --version    show the version\n"
+           "See man quardo for the answers, answers from a file and the exit statuses.\n";
+}
+
 int QUARDO(std::string_view tail, Session& session) {
     Console& con = session.console;
-    int status = 0;
     try {
-        std::string code = mode_code(tail);
-        bool matched = false;
-        for (std::size_t m = 0; m < std::size(kEntries) && !matched; ++m) {
-            if (kCodes.substr(3 * m, 3) == code) {
-                kEntries[m](session);
-                matched = true;
-            }
+        const std::string_view word = first_word(tail);
+        if (word == "--help" || word == "-h") {
+            con.write(usage_text());
+            con.flush();
+            return kExitDone;
         }
-        if (!matched) con.line({"screws vil"});
-    } catch (const EndOfInput&) {
-        if (!con.at_line_start()) con.write("\n");
-        status = 1;
+        if (word == "--version") {
+            con.write(std::string("quardo ") + kVersion + "\n");
+            con.flush();
+            return kExitDone;
+        }
+        return run(tail, session);
+    } catch (const OutputFailed& failure) {
+        *session.errors << "quardo: cannot write to standard output: "
+                        << std::strerror(failure.error) << '\n'
+                        << std::flush;
+        return kExitOutputFailed;
     }
-    con.write("Stop - Program terminated.\n");
-    con.flush();
-    return status;
 }
 
 }  // namespace driver

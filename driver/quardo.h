@@ -8,6 +8,12 @@
 
 namespace driver {
 
+/// Exit statuses of the program.
+inline constexpr int kExitDone = 0;          // the dialogue ended as asked, or help shown
+inline constexpr int kExitUnfinished = 1;    // the input ended, or a mode refused the inclusion
+inline constexpr int kExitUnknownCode = 2;   // no mode has that code
+inline constexpr int kExitOutputFailed = 3;  // the screen output could not be written
+
 /// The command tail from the program's arguments: empty without arguments, otherwise one
 /// blank and the arguments joined by single blanks, at most 127 characters.
 std::string command_tail(int argc, const char* const* argv);
@@ -16,11 +22,14 @@ std::string command_tail(int argc, const char* const* argv);
 std::string mode_code(std::string_view tail);
 
 /// Whether the screen operations write terminal sequences: standard output is a terminal
-/// and TERM is not "dumb".
+/// and TERM is set, not empty and not "dumb".
 bool screen_control_wanted(bool stdout_is_terminal, const char* term);
 
-/// Runs the mode that the tail selects and writes the stop line. Returns the exit status:
-/// 0 for a normal end, 1 when the input ended before the dialogue did.
+/// The text of `quardo --help`.
+std::string usage_text();
+
+/// Runs the mode that the tail selects and writes the stop line; answers --help, -h and
+/// --version instead. Returns the exit status (kExitDone and the others above).
 int QUARDO(std::string_view tail, Session& session);
 
 }  // namespace driver

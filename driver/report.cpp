@@ -11,38 +11,35 @@
 #include <unistd.h>
 
 #include "driver/promptio.h"
+#include "driver/safe_file.h"
 
 extern char** environ;
 
 namespace driver {
 namespace {
 
-// Writes all of `data` to a descriptor; returns 0 or the errno of the failure.
-int write_all(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        data.remove_prefix(std::size_t(n));
-    }
-    return 0;
-}
-
 std::string trim_right(const std::string& s) {
     std::size_t end = s.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
+// Why a typed file name cannot be taken as it stands, or "" when it can: a longer name, or
+// one holding a NUL, would be cut and the report would land on another file.
+std::string_view file_name_refusal(const std::string& typed) {
+    const std::string name = trim_right(typed);
+    if (name.find('\0') != std::string::npos) return kFileNameHoldsNul;
+    if (name.size() > kTextWidth) return kFileNameTooLong;
+    return {};
+}
+
 }  // namespace
 
 std::string write_report_file(const std::string& name, std::string_view report) {
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return std::strerror(errno);
-    int err = write_all(fd, report);
-    if (::close(fd) != 0 && err == 0) err = errno;
-    return err == 0 ? std::string() : std::string(std::strerror(err));
+    AtomicFile file;
+    std::string reason = file.open(name);
+    if (!reason.empty()) return reason;
+    file.write(report);
+    return file.commit();
 }
 
 std::string print_report(std::string_view report) {
@@ -115,7 +112,12 @@ void OPENREPORT(Session& session, const Report& report, MenuVariant variant) {
         }
         std::string name;
         while (true) {
-            std::string answer = ASKTEXT(con, " Enter output file name :  $");
+            const std::string typed = ask_raw(con, " Enter output file name :  $");
+            if (const std::string_view refusal = file_name_refusal(typed); !refusal.empty()) {
+                con.line({refusal});
+                continue;
+            }
+            const std::string answer = pad40(typed);
             con.line({" File entered   : ", answer});
             name = trim_right(answer);
             if (!name.empty()) break;

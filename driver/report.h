@@ -4,6 +4,7 @@
 // that fails gives a one-line message and the menu again, so no report is lost.
 
 #include <functional>
+#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -37,16 +38,29 @@ struct Destinations {
 
 /// The printer: pipes the report to the shell command in QUARDO_PRINTER ("lpr" when unset).
 std::string print_report(std::string_view report);
-/// A disk file, created or replaced, named exactly as given.
+/// A disk file, created or replaced, named exactly as given. The report goes to a temporary
+/// file in the same folder that is renamed over the name once complete.
 std::string write_report_file(const std::string& name, std::string_view report);
 /// The destinations of the real program.
 Destinations system_destinations();
 
-/// What a mode works with: the console and the report destinations.
+/// What a mode works with: the console, the report destinations, and where the program's
+/// own error messages go (standard error).
 struct Session {
     Console& console;
     Destinations destinations = system_destinations();
+    std::ostream* errors = &std::cerr;
 };
+
+/// How a mode's loop ended: the user declined more data, or the mode refused the inclusion
+/// and ended the dialogue (a homogenization above the critical temperature).
+enum class ModeEnd { NoMoreData, Refused };
+
+/// The refusals of a report file name that would not be the file written.
+inline constexpr std::string_view kFileNameTooLong =
+    "THE FILE NAME MUST NOT BE LONGER THAN 40 CHARACTERS.";
+inline constexpr std::string_view kFileNameHoldsNul =
+    "THE FILE NAME MUST NOT HOLD A NUL CHARACTER.";
 
 /// Third line of the destination menu.
 enum class MenuVariant { Standard, NoneOfTheAbove };

@@ -165,6 +165,8 @@ std::string AtomicFile::open(const std::string& target) {
         if (stream_ == nullptr) return std::strerror(errno);
         return {};
     }
+    // A rename would replace a file that may not be written, as opening it would not.
+    if (exists && ::access(resolved.c_str(), W_OK) != 0) return std::strerror(errno);
     std::string pattern = folder_of(resolved) + "/." + base_of(resolved) + ".tmp-XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return std::strerror(errno);

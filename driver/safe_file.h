@@ -43,7 +43,8 @@ public:
     AtomicFile& operator=(AtomicFile&& other) noexcept;
     ~AtomicFile();
 
-    /// Creates the temporary for `target` (symbolic links followed); "" or the reason.
+    /// Creates the temporary for `target` (symbolic links followed); "" or the reason, also
+    /// for an existing target that may not be written.
     std::string open(const std::string& target);
     bool is_open() const { return stream_ != nullptr; }
     /// The stream to write to; valid until commit() or discard().

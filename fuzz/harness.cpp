@@ -29,6 +29,9 @@ namespace fuzz {
 namespace {
 
 constexpr std::string_view kStopLine = "Stop - Program terminated.\n";
+constexpr std::string_view kUnknownCodeLine = " screws vil\n";
+// The end of the lines with which "h2o" and "co2" refuse an inclusion and end the dialogue.
+constexpr std::string_view kRefusalEnd = "YOU CANNOT USE THIS PROGRAM";
 constexpr int kCheckedExceptions = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 // Floating-point exceptions count while every typed number lies in the range the modes are
 // made for: temperatures from -50 to 1500 degrees C (the isochore tables run from -50 to
@@ -660,7 +663,8 @@ std::string check_program(const Program& program, std::string_view keys, FloatCh
     driver::Console console(in, out, true, false);
     screen.watch(&console);
     Captures captures;
-    driver::Session session{console, captures.destinations()};
+    std::ostringstream errors;
+    driver::Session session{console, captures.destinations(), &errors};
 
     int status = -1;
     std::string raised;
@@ -682,11 +686,20 @@ std::string check_program(const Program& program, std::string_view keys, FloatCh
     if (!text.ends_with(kStopLine)) return "the run did not end with the stop line";
     if (text.size() > kStopLine.size() && text[text.size() - kStopLine.size() - 1] != '\n')
         return "the stop line does not begin a line";
-    if (status != 0 && status != 1) return "exit status " + std::to_string(status);
+    const std::string_view before_stop =
+        std::string_view(text).substr(0, text.size() - kStopLine.size());
+    const bool unknown_code = before_stop == kUnknownCodeLine;
+    if (status == 2 ? !unknown_code : status != 0 && status != 1)
+        return "exit status " + std::to_string(status);
+    // The line just before the stop line, for a refusal that ended the dialogue.
+    std::string_view last_line = before_stop;
+    if (last_line.ends_with('\n')) last_line.remove_suffix(1);
+    last_line.remove_prefix(last_line.rfind('\n') + 1);  // npos + 1 is 0: the only line
+    const bool refused = last_line.find(kRefusalEnd) != std::string_view::npos;
     std::uint64_t lines = lines_in(keys);
     if (console.lines_read() > lines)
         return std::to_string(console.lines_read()) + " lines read from " + std::to_string(lines);
-    if (status == 1 && console.lines_read() != lines)
+    if (status == 1 && !refused && console.lines_read() != lines)
         return "end of input after " + std::to_string(console.lines_read()) + " of " +
                std::to_string(lines) + " lines";
     if (!captures.failure().empty()) return captures.failure();

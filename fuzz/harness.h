@@ -25,9 +25,11 @@ FloatChecks float_checks_from_env(FloatChecks fallback);
 /// keyboard (input from a file: echo on, no screen control) and memory destinations (a file
 /// whose name holds "/" or starts with "." fails, as does every second print). Returns ""
 /// when every property holds, otherwise what failed: the run must end with the stop line
-/// and status 0 or 1, read no line more than the keys hold (all of them when the input
-/// ended), write a bounded amount per line read, deliver whole reports and raise no
-/// floating-point exception while every line typed reads as a number from -50 to 1500.
+/// and status 0 or 1 (2 only for an unknown code and its line alone), read no line more
+/// than the keys hold (all of them when the input ended, unless a mode refused the
+/// inclusion and ended the dialogue), write a bounded amount per line read, deliver whole
+/// reports and raise no floating-point exception while every line typed reads as a number
+/// from -50 to 1500.
 std::string check_mode(std::string_view code, std::string_view keys, FloatChecks fp);
 
 /// A whole program run on a session, returning its exit status (driver::QUARDO for a mode).

@@ -23,8 +23,8 @@ Observations ask_observations(driver::Console& con) {
     con.line({"ENTER THE HOMOGENIZATION TEMPERATURE OF THE CO2"});
     con.line({"PHASE, PLEASE. THIS TEMPERATURE, TH, MUST BE LESS"});
     con.line({"THAN THE CRITICAL TEMPERATURE OF CO2, 31 DEGREES."});
-    obs.TH = driver::ask_real_accepted(con, "  Now Enter Temperature(Deg C)  : $", TH_accepted,
-                                       chn::kTHRefused);
+    obs.TH = driver::ask_temperature(con, "  Now Enter Temperature(Deg C)  : $", TH_accepted,
+                                     chn::kTHRefused);
     con.line({"VALUE ENTERED       : ", obs.TH});
 
     con.set_cursor(11, 0);
@@ -37,7 +37,7 @@ Observations ask_observations(driver::Console& con) {
     con.line({"ENTER THE TEMPERATURE AT WHICH THE CO2 VOLUME"});
     con.line({"FRACTION WAS ESTIMATED, PLEASE. THIS TEMPERATURE"});
     con.line({"SHOULD LIE BETWEEN TH AND 50 DEGREES C."});
-    obs.TV = driver::ASKREAL(con, " Now Enter Temperature.(Deg C)  : $");
+    obs.TV = driver::ask_temperature(con, " Now Enter Temperature.(Deg C)  : $");
     con.line({"VALUE ENTERED       : ", obs.TV});
 
     con.set_cursor(21, 0);
@@ -50,7 +50,7 @@ Observations ask_observations(driver::Console& con) {
 
 }  // namespace
 
-void RCHMIX(driver::Session& session) {
+driver::ModeEnd RCHMIX(driver::Session& session) {
     driver::Console& con = session.console;
     do {
         const Observations obs = ask_observations(con);
@@ -58,6 +58,7 @@ void RCHMIX(driver::Session& session) {
         // The report is delivered whole once the destination is chosen.
         driver::OPENREPORT(session, chm_report(obs, res));
     } while (driver::ASKYN(con, " DO YOU HAVE MORE DATA TO ENTER?(Y/N)$"));
+    return driver::ModeEnd::NoMoreData;
 }
 
 }  // namespace modes::chm

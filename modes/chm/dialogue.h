@@ -6,6 +6,6 @@
 namespace modes::chm {
 
 /// Entry of the "chm" mode: runs inclusions until the user declines more data.
-void RCHMIX(driver::Session& session);
+driver::ModeEnd RCHMIX(driver::Session& session);
 
 }  // namespace modes::chm

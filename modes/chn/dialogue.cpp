@@ -21,7 +21,7 @@ Observations ask_co2_observations(driver::Console& con) {
     con.line({"ENTER THE HOMOGENIZATION TEMPERATURE OF THE CO2"});
     con.line({"PHASE, PLEASE. THIS TEMPERATURE, TH, MUST BE LESS"});
     con.line({"THAN THE CRITICAL TEMPERATURE OF CO2, 31 DEGREES."});
-    obs.TH = driver::ask_real_accepted(con, " Enter temperature   :  $", TH_accepted, kTHRefused);
+    obs.TH = driver::ask_temperature(con, " Enter temperature   :  $", TH_accepted, kTHRefused);
     con.line({" Value entered     : ", obs.TH});
 
     con.set_cursor(11, 0);
@@ -34,7 +34,7 @@ Observations ask_co2_observations(driver::Console& con) {
     con.line({"ENTER THE TEMPERATURE AT WHICH THE CO2 VOLUME"});
     con.line({"FRACTION WAS ESTIMATED, PLEASE. THIS TEMPERATURE"});
     con.line({"SHOULD LIE BETWEEN TH AND 50 DEGREES C."});
-    obs.TV = driver::ASKREAL(con, " Enter temperature  : $");
+    obs.TV = driver::ask_temperature(con, " Enter temperature  : $");
     con.line({" Value entered  : ", obs.TV});
 
     con.set_cursor(21, 0);
@@ -47,7 +47,7 @@ Observations ask_co2_observations(driver::Console& con) {
 
 }  // namespace
 
-void RZUVUDI(driver::Session& session) {
+driver::ModeEnd RZUVUDI(driver::Session& session) {
     driver::Console& con = session.console;
     do {
         Observations obs = ask_co2_observations(con);
@@ -79,6 +79,7 @@ void RZUVUDI(driver::Session& session) {
         }
         con.line({});
     } while (driver::ASKYN(con, " DO YOU HAVE MORE DATA ?(Y/N)$"));
+    return driver::ModeEnd::NoMoreData;
 }
 
 }  // namespace modes::chn

@@ -6,6 +6,6 @@
 namespace modes::chn {
 
 /// Entry of the "chn" mode: runs inclusions until the user declines more data.
-void RZUVUDI(driver::Session& session);
+driver::ModeEnd RZUVUDI(driver::Session& session);
 
 }  // namespace modes::chn

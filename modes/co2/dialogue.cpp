@@ -9,7 +9,7 @@
 
 namespace modes::co2 {
 
-void RCO2(driver::Session& session) {
+driver::ModeEnd RCO2(driver::Session& session) {
     driver::Console& con = session.console;
     while (true) {
         con.set_video_mode(3);
@@ -20,7 +20,7 @@ void RCO2(driver::Session& session) {
         con.line({"String entered  : ", label});
 
         con.set_cursor(5, 0);
-        const float Th = driver::ASKREAL(con, " Enter homogenization temp.(deg c)  : $");
+        const float Th = driver::ask_temperature(con, " Enter homogenization temp.(deg c)  : $");
         con.line({"Value entered              : ", Th});
 
         if (above_critical(Th)) {
@@ -29,7 +29,7 @@ void RCO2(driver::Session& session) {
             con.line({"CRITICAL TEMPERATURE OF CO2. THE INCLUSION IS"});
             con.line({"NOT PURE CARBON DIOXIDE."});
             con.line({"YOU CANNOT USE THIS PROGRAM!"});
-            return;
+            return driver::ModeEnd::Refused;
         }
 
         const Saturation s = saturation_at(Th);
@@ -37,7 +37,8 @@ void RCO2(driver::Session& session) {
         // The report is delivered whole once the destination is chosen.
         driver::OPENREPORT(session, co2_report(label, Th, s, rows));
 
-        if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA TO ENTER?(Y/N)$")) return;
+        if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA TO ENTER?(Y/N)$"))
+            return driver::ModeEnd::NoMoreData;
     }
 }
 

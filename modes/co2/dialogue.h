@@ -5,7 +5,8 @@
 
 namespace modes::co2 {
 
-/// Entry of the "co2" mode: runs inclusions until the user declines more data.
-void RCO2(driver::Session& session);
+/// Entry of the "co2" mode: runs inclusions until the user declines more data or
+/// the mode refuses one.
+driver::ModeEnd RCO2(driver::Session& session);
 
 }  // namespace modes::co2

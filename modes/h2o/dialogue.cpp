@@ -8,7 +8,7 @@
 
 namespace modes::h2o {
 
-void RH2O(driver::Session& session) {
+driver::ModeEnd RH2O(driver::Session& session) {
     driver::Console& con = session.console;
     while (true) {
         con.set_video_mode(3);
@@ -19,13 +19,13 @@ void RH2O(driver::Session& session) {
         con.line({"String entered  : ", label});
 
         con.set_cursor(5, 0);
-        float TH = driver::ASKREAL(con, " Enter homogenization temp.(deg c)   : $");
+        float TH = driver::ask_temperature(con, " Enter homogenization temp.(deg c)   : $");
         con.line({"Value entered               : ", TH});
         if (TH > kCriticalTH) {
             con.line({"THE HOMOGENIZATION TEMPERATURE IS ABOVE THE"});
             con.line({"CRITICAL TEMPERATURE OF H2O. THE INCLUSION IS"});
             con.line({"NOT PURE WATER. YOU CANNOT USE THIS PROGRAM."});
-            return;
+            return driver::ModeEnd::Refused;
         }
 
         con.set_cursor(10, 30);
@@ -33,7 +33,8 @@ void RH2O(driver::Session& session) {
         InclusionResult result = calculate_inclusion(TH);
 
         driver::OPENREPORT(session, build_report(label, result));
-        if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA ? (Y/N)$")) return;
+        if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA ? (Y/N)$"))
+            return driver::ModeEnd::NoMoreData;
     }
 }
 

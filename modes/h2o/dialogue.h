@@ -5,7 +5,8 @@
 
 namespace modes::h2o {
 
-/// Entry of the "h2o" mode: runs inclusions until the user declines more data.
-void RH2O(driver::Session& session);
+/// Entry of the "h2o" mode: runs inclusions until the user declines more data or
+/// the mode refuses one.
+driver::ModeEnd RH2O(driver::Session& session);
 
 }  // namespace modes::h2o

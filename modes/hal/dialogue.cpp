@@ -14,7 +14,7 @@ namespace {
 // then echoes it.
 float ask_melting_temperature(driver::Console& con, std::string_view prompt, std::string_view echo,
                               const std::string& solid) {
-    const float Tm = driver::ask_real_accepted(
+    const float Tm = driver::ask_temperature(
         con, prompt, [&solid](float t) { return salinity_usable(salinity_W(solid, t)); },
         kSalinityRefused);
     con.line({echo, Tm});
@@ -27,7 +27,7 @@ bool ASKNI(driver::Console& console, std::string_view prompt) {
     return driver::ask_choice(console, prompt, "nN", "iI");
 }
 
-void RHALWAT(driver::Session& session) {
+driver::ModeEnd RHALWAT(driver::Session& session) {
     driver::Console& con = session.console;
     while (true) {
         con.set_video_mode(3);
@@ -66,7 +66,7 @@ void RHALWAT(driver::Session& session) {
         }
 
         con.set_cursor(23, 0);
-        obs.TH = driver::ASKREAL(con, " ENTER FINAL HOMOGENIZATION TEMP.  : $");
+        obs.TH = driver::ask_temperature(con, " ENTER FINAL HOMOGENIZATION TEMP.  : $");
         con.line({"Value entered        : ", obs.TH});
 
         const Properties p = compute_properties(obs);
@@ -75,7 +75,8 @@ void RHALWAT(driver::Session& session) {
         // the more-data question.
         driver::OPENREPORT(session, hal_report(label, obs, p, rows));
 
-        if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA ? (Y/N)$")) return;
+        if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA ? (Y/N)$"))
+            return driver::ModeEnd::NoMoreData;
     }
 }
 

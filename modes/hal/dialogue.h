@@ -8,7 +8,7 @@
 namespace modes::hal {
 
 /// Entry of the "hal" mode: runs inclusions until the user declines more data.
-void RHALWAT(driver::Session& session);
+driver::ModeEnd RHALWAT(driver::Session& session);
 
 /// Which solid melted last: asks until the answer begins with n, N (the NaCl-rich solid,
 /// true) or i, I (ice, false).

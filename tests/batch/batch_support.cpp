@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <stdexcept>
+
+extern char** environ;
 
 namespace batchtest {
 
@@ -23,7 +27,7 @@ std::vector<char*> argv_of(const std::string& binary, const std::vector<std::str
     return argv;
 }
 
-int wait_for(pid_t pid, int timeout_seconds) {
+int wait_status(pid_t pid, int timeout_seconds) {
     int status = 0;
     for (int waited = 0;; ++waited) {
         if (::waitpid(pid, &status, WNOHANG) == pid) break;
@@ -34,17 +38,23 @@ int wait_for(pid_t pid, int timeout_seconds) {
         }
         ::usleep(10000);
     }
+    return status;
+}
+
+int wait_for(pid_t pid, int timeout_seconds) {
+    const int status = wait_status(pid, timeout_seconds);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
 
 Result run(const std::string& binary, const std::vector<std::string>& args,
-           const std::string& input, const std::filesystem::path& cwd) {
+           const std::string& input, const std::filesystem::path& cwd, Sink out) {
     e2e::Options options;
     options.args = args;
     options.cwd = cwd;
     options.timeout_seconds = 120;
+    options.out = out;
     return e2e::run_program(binary, input, options);
 }
 
@@ -84,8 +94,66 @@ Result run_with_terminal(const std::string& binary, const std::vector<std::strin
     return r;
 }
 
-Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
-    return run(QUARDO_BATCH_BINARY, args, "", cwd);
+Process::Process(const Launch& launch) {
+    std::vector<std::string> storage;
+    std::vector<char*> argv = argv_of(QUARDO_BATCH_BINARY, launch.args, storage);
+    const std::string out = (io_ / "stdout").string(), err = (io_ / "stderr").string();
+    const std::string append = launch.append_to.string(), cwd = launch.cwd.string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (launch.append_to.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, append.c_str(), O_WRONLY | O_APPEND, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    // The signals the tests send act as they would from a shell, whatever this process does.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const int rc =
+        posix_spawn(&pid_, QUARDO_BATCH_BINARY, &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start quardo-batch");
+}
+
+Process::~Process() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+Result Process::wait() {
+    const int status = wait_status(pid_, 120);
+    pid_ = -1;
+    Result r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    r.out = read_file(io_ / "stdout");
+    r.err = read_file(io_ / "stderr");
+    return r;
+}
+
+Result launch(const Launch& launch) { return Process(launch).wait(); }
+
+std::string numbered_rows(const std::string& header, const std::string& prefix,
+                          const std::string& rest, std::size_t n) {
+    std::string s = header + "\n";
+    for (std::size_t i = 0; i < n; ++i) s += prefix + std::to_string(i) + rest + "\n";
+    return s;
+}
+
+Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd, Sink out) {
+    return run(QUARDO_BATCH_BINARY, args, "", cwd, out);
 }
 
 Result interactive(const std::string& mode, const std::string& answers,

@@ -3,6 +3,8 @@
 // program run with standard input from a text, optionally with standard error on a
 // pseudo-terminal.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@ namespace batchtest {
 using e2e::count_of;
 using e2e::lines_of;
 using e2e::read_file;
+using e2e::Sink;
 using e2e::TempDir;
 using e2e::write_file;
 /// A program's output: out, err (on a terminal: everything the terminal received), status.
@@ -21,7 +24,8 @@ using Result = e2e::Run;
 
 /// Runs a program in `cwd` with `input` on standard input.
 Result run(const std::string& binary, const std::vector<std::string>& args,
-           const std::string& input, const std::filesystem::path& cwd);
+           const std::string& input, const std::filesystem::path& cwd,
+           Sink out = Sink::Captured);
 
 /// Status of a run that could not get a pseudo-terminal.
 inline constexpr int kNoTerminal = -2;
@@ -31,10 +35,43 @@ inline constexpr int kNoTerminal = -2;
 Result run_with_terminal(const std::string& binary, const std::vector<std::string>& args,
                          const std::filesystem::path& cwd);
 
-/// quardo-batch with arguments, in `cwd`.
-Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd);
+/// quardo-batch with arguments, in `cwd`, with standard output going to `out`.
+Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+             Sink out = Sink::Captured);
 /// The interactive quardo in mode `mode` with an answers text, in `cwd`.
 Result interactive(const std::string& mode, const std::string& answers,
                    const std::filesystem::path& cwd);
+
+/// An input text: the header line, then n rows of a numbered label (prefix0, prefix1, ...)
+/// followed by `rest`.
+std::string numbered_rows(const std::string& header, const std::string& prefix,
+                          const std::string& rest, std::size_t n);
+
+struct Launch {
+    std::vector<std::string> args;
+    std::filesystem::path cwd;
+    std::filesystem::path append_to;  // standard output appends to this file; "": a fresh one
+};
+
+/// A quardo-batch run started with standard input empty and SIGPIPE at its default; one
+/// that is not waited for is killed.
+class Process {
+  public:
+    explicit Process(const Launch& launch);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    pid_t pid() const { return pid_; }
+    /// Waits for the end (at most two minutes): what it wrote, its exit status and the
+    /// signal that ended it.
+    Result wait();
+
+  private:
+    TempDir io_;
+    pid_t pid_ = -1;
+};
+
+/// Starts quardo-batch and waits for it.
+Result launch(const Launch& launch);
 
 }  // namespace batchtest

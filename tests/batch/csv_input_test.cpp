@@ -81,3 +81,49 @@ TEST(CsvInput, UnclosedQuoteIsReportedAtItsRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DelimiterCase {
+    const char* name;
+    const char* text;
+    char delimiter;
+};
+
+const DelimiterCase kDelimiters[] = {
+    {"commas", "label,TH\nA;1,5\n", ','},
+    {"semicolons", "label;solid;Tm;TH\nA,1;ice;-1,5;150\n", ';'},
+    {"tabs", "label\tTH\n", '\t'},
+    {"one column", "label\n", ','},
+    {"blank lines first", "\n  \r\nlabel;TH\n", ';'},
+    {"quoted delimiters do not count", "\"a;b;c\",TH\n", ','},
+    {"quoted line break does not end the header", "\"a\nb\";TH;TV\n", ';'},
+    {"more semicolons than commas", "label;T, C;P, bar;F\n", ';'},
+    {"a tie goes to the comma", "a,b;c\n", ','},
+    {"only the header line counts", "label\tTH\nA;B;C;D\n", '\t'},
+    {"byte order mark", "\xEF\xBB\xBFlabel;TH\n", ';'},
+};
+
+TEST(CsvInput, DelimiterIsTheHeaderLinesMostFrequentSeparator) {
+    for (const DelimiterCase& c : kDelimiters) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(batch::parse_csv(c.text).delimiter, c.delimiter);
+    }
+}
+
+TEST(CsvInput, SemicolonAndTabFilesKeepCommasAndQuotesInFields) {
+    const batch::CsvText semi =
+        batch::parse_csv("label;TH\r\n\"Qtz 2; rim\";-12,5\r\n Qtz 3 , core ;  150,25 \r\n");
+    EXPECT_TRUE(semi.errors.empty());
+    ASSERT_EQ(semi.records.size(), 3u);
+    EXPECT_EQ(semi.records[1].fields, (Fields{"Qtz 2; rim", "-12,5"}));
+    EXPECT_EQ(semi.records[2].fields, (Fields{"Qtz 3 , core", "150,25"}));
+
+    // Blanks around tab-separated fields go; an empty field between two tabs stays.
+    const batch::CsvText tab = batch::parse_csv("label\tTH\tTm\n A 1 \t 20,5\t\tx\n");
+    EXPECT_TRUE(tab.errors.empty());
+    ASSERT_EQ(tab.records.size(), 2u);
+    EXPECT_EQ(tab.records[1].fields, (Fields{"A 1", "20,5", "", "x"}));
+}
+
+}  // namespace

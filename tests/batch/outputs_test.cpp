@@ -127,7 +127,7 @@ TEST(BatchTable, HoldsThePressuresOfTheReports) {
         const auto row = std::find_if(rows.begin(), rows.end(),
                                       [&](const auto& r) { return r[0] && *r[0] == t; });
         ASSERT_NE(row, rows.end()) << line[label] << " " << line[T];
-        const std::size_t column = line[model] == "Potter-Brown" ? 1 : 2;
+        const std::size_t column = line[model] == "Potter-Brown-1977" ? 1 : 2;
         ASSERT_TRUE((*row)[column].has_value()) << "a pressure the report leaves blank";
         // The report shows the same value to whole bars.
         // (Within the rounding of the report's 7 significant digits, too.)
@@ -169,7 +169,7 @@ TEST(BatchTable, HoldsCompositionAndDensity) {
         } else {
             EXPECT_NEAR(rho, 2.54808e-3, 0.0001);
         }
-        if (line[t.column("T_C")] == "150" && line[t.column("model")] == "P4") {
+        if (line[t.column("T_C")] == "150" && line[t.column("model")] == "KKHM-1969") {
             EXPECT_NEAR(std::strtod(line[t.column("P_bar")].c_str(), nullptr), 4.76165, 0.05);
         }
     }
@@ -239,9 +239,9 @@ TEST(BatchPlot, ModelWithFewValuesHasItsOwnPath) {
     // Greenwood's pressure of this gas inclusion exists at 500, 600 and 700 C only.
     const Outputs o = run_all("chn", "label,TH,phase,TV,F,Tm\nfg,10,g,10,0.95,\n");
     ASSERT_EQ(o.run.status, 0) << o.run.err;
-    std::size_t hjg_lines = 0;
-    for (const auto& line : o.table.lines) hjg_lines += line[2] == "HJG" ? 1 : 0;
-    EXPECT_EQ(hjg_lines, 3u);
+    std::size_t greenwood_lines = 0;
+    for (const auto& line : o.table.lines) greenwood_lines += line[2] == "Greenwood" ? 1 : 0;
+    EXPECT_EQ(greenwood_lines, 3u);
     ASSERT_TRUE(o.paths.has_value());
     std::vector<svgtest::StrokedPath> curves;
     for (const svgtest::StrokedPath& p : *o.paths)
@@ -263,9 +263,7 @@ TEST(BatchPlot, PngAndPdfFilesAreWritten) {
 }
 
 std::string hal_rows(std::size_t n) {
-    std::string s = "label,solid,Tm,TH\n";
-    for (std::size_t i = 0; i < n; ++i) s += "i" + std::to_string(i) + ",ice,-5,150\n";
-    return s;
+    return batchtest::numbered_rows("label,solid,Tm,TH", "i", ",ice,-5,150", n);
 }
 
 TEST(BatchProgress, ShownOnATerminalForLongInputsOnly) {

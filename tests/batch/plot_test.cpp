@@ -117,3 +117,46 @@ TEST(BatchPlot, ManyInclusionsAndOddLabelsStillDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// Length of the UTF-8 character that starts at byte i.
+std::size_t character_length(const std::string& s, std::size_t i) {
+    std::size_t n = 1;
+    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
+TEST(BatchPlot, LegendLabelIsTheLongestPrefixThatFits) {
+    const std::string ellipsis = "\u2026";
+    std::string euros;
+    for (int i = 0; i < 100; ++i) euros += "\xE2\x82\xAC";
+    const std::string labels[] = {
+        "Qtz-1",
+        std::string(25, 'x'),
+        std::string(200, 'W'),
+        euros + "x",
+        "Qtz \xE9t\xE9 " + std::string(60, 'm'),
+        std::string(100000, 'i'),
+    };
+    for (const std::string& label : labels) {
+        SCOPED_TRACE(label.substr(0, 30));
+        const std::string shown = batch::legend_label(label);
+        const std::string drawable = batch::repaired_utf8(label);
+        if (batch::legend_text_width(drawable) <= batch::kLegendTextRoom) {
+            EXPECT_EQ(shown, drawable);
+            continue;
+        }
+        ASSERT_TRUE(shown.ends_with(ellipsis)) << shown;
+        const std::string prefix = shown.substr(0, shown.size() - ellipsis.size());
+        ASSERT_EQ(drawable.compare(0, prefix.size(), prefix), 0) << "not a prefix";
+        // Measured as a whole string, not glyph by glyph as the fitting does.
+        EXPECT_LE(batch::legend_text_width(shown), batch::kLegendTextRoom + 1e-9);
+        const std::size_t next = prefix.size() + character_length(drawable, prefix.size());
+        EXPECT_GT(batch::legend_text_width(drawable.substr(0, next) + ellipsis),
+                  batch::kLegendTextRoom)
+            << "one more character would fit";
+    }
+}
+
+}  // namespace

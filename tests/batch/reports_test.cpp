@@ -47,6 +47,7 @@ std::string chn(const std::string& label, const std::string& TH, const std::stri
 }
 
 const std::string kLongLabel = "a label of more than forty characters, cut by both";
+const std::string kAccentAt40 = std::string(39, 'a') + "\xC3\xA9 and more";
 
 const std::vector<ModeCase>& cases() {
     static const std::vector<ModeCase> c = {
@@ -59,6 +60,8 @@ const std::vector<ModeCase>& cases() {
              {"th1,1", h2o("th1", "1")},
              {"near critical,374.1", h2o("near critical", "374.1")},
              {"\"" + kLongLabel + "\",250.5", h2o(kLongLabel, "250.5")},
+             // A two-byte character across the fortieth byte: both leave it out whole.
+             {kAccentAt40 + ",120", h2o(kAccentAt40, "120")},
          }},
         {"co2",
          "label,TH",

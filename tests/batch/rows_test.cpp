@@ -68,7 +68,7 @@ TEST(BatchRows, QuotedLabelWithCommaAndCrlfLineEndsAreRead) {
         EXPECT_NE(r->reports.find("\n Qtz 3, core                             \n"),
                   std::string::npos);
         // The table quotes the label again.
-        EXPECT_NE(r->table.find("\n\"Qtz 3, core\",200,Potter-Brown,"), std::string::npos);
+        EXPECT_NE(r->table.find("\n\"Qtz 3, core\",200,Potter-Brown-1977,"), std::string::npos);
     }
     EXPECT_EQ(crlf.reports, lf.reports);
     EXPECT_EQ(crlf.table, lf.table);
@@ -159,6 +159,62 @@ const BadRowCase kBadRows[] = {
      {"in.csv:2: column 1 (label): a label cannot hold a line break",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
+    // Absolute zero is refused in every temperature column, before the mode's own ranges.
+    {"absolute zero, h2o and co2",
+     "co2",
+     "label,TH\nA,-273.15\nB,-300\nC,-273.14\n",
+     {"in.csv:2: column 2 (TH): -273.15 is at or below absolute zero, -273.15 °C",
+      "in.csv:3: column 2 (TH): -300 is at or below absolute zero, -273.15 °C",
+      "quardo-batch: 3 rows, 1 used, 2 left out"},
+     {"C"}},
+    {"absolute zero, hal",
+     "hal",
+     "label,solid,Tm,TH\nA,ice,-273.15,150\nB,nacl,250,-273.15\nC,ice,-5,150\n",
+     {"in.csv:2: column 3 (Tm): -273.15 is at or below absolute zero, -273.15 °C",
+      "in.csv:3: column 4 (TH): -273.15 is at or below absolute zero, -273.15 °C",
+      "quardo-batch: 3 rows, 1 used, 2 left out"},
+     {"C"}},
+    {"absolute zero, chn",
+     "chn",
+     "label,TH,phase,TV,F,Tm\nA,-273.15,l,25,0.3,\nB,20,l,-273.2,0.3,\nC,20,l,25,0.3,-280\n"
+     "D,20,l,25,0.3,5\n",
+     {"in.csv:2: column 2 (TH): -273.15 is at or below absolute zero, -273.15 °C",
+      "in.csv:3: column 4 (TV): -273.2 is at or below absolute zero, -273.15 °C",
+      "in.csv:4: column 6 (Tm): -280 is at or below absolute zero, -273.15 °C",
+      "quardo-batch: 4 rows, 1 used, 3 left out"},
+     {"D"}},
+    {"absolute zero, chm",
+     "chm",
+     "label,TH,phase,TV,F\nA,20,g,-273.15,0.8\nB,20,g,25,0.8\n",
+     {"in.csv:2: column 4 (TV): -273.15 is at or below absolute zero, -273.15 °C",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
+    {"a long value is quoted in part",
+     "hal",
+     "label,solid,Tm,TH\nA," + std::string(100000, 's') + ",-5,150\nB,ice,-5,150\n",
+     {"in.csv:2: column 2 (solid): must be ice, nacl or clat, not \"" + std::string(40, 's') +
+          "...\"",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
+    {"value that is not UTF-8",
+     "h2o",
+     "label,TH\nA,\xB0\xFF\nB,150\n",
+     {"in.csv:2: column 2 (TH): not a decimal number: \"\uFFFD\uFFFD\"",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
+    {"unquoted semicolon in a label",
+     "h2o",
+     "label;TH\nQtz 3; core;150\nB;150\n",
+     {"in.csv:2: column 3: more fields than the header has (2); a label that holds a semicolon "
+      "must be quoted",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
+    {"decimal comma where commas separate fields",
+     "h2o",
+     "label,TH\nA,\"150,5\"\nB,150\n",
+     {"in.csv:2: column 2 (TH): not a decimal number: \"150,5\" (the decimal mark is a point)",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
 };
 
 TEST(BatchRows, BadRowsAreNamedLeftOutAndCounted) {
@@ -244,6 +300,15 @@ TEST(BatchRows, HelpPrintsTheUsage) {
                           0),
               0u);
     EXPECT_NE(r.out.find("  hal  water with NaCl: label, solid, Tm, TH\n"), std::string::npos);
+    // The equations of state by the names of the table and the legend.
+    EXPECT_NE(r.out.find("  h2o  KKHM-1969, MRK\n"
+                         "  co2  IUPAC-1976, MRK\n"
+                         "  hal  Potter-Brown-1977, Bowers-Helgeson-1983\n"
+                         "  chn  MRK, Greenwood, Bowers-Helgeson-1983\n"
+                         "  chm  MRK, Greenwood\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  --version  "), std::string::npos);
     EXPECT_NE(r.out.find("Exit status: 0 every row used, 2 some rows left out"), std::string::npos);
     EXPECT_EQ(r.err, "");
 }

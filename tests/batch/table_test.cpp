@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 
 #include "batch/mode.h"
@@ -59,10 +60,10 @@ TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {
     std::string out;
     batch::append_table_lines(out, batch::kHalMode, "A, b", inc);
     EXPECT_EQ(out,
-              "\"A, b\",200,Potter-Brown,493.5,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",300,Bowers-Helgeson,2033.25,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",400,Potter-Brown,0.1,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",400,Bowers-Helgeson,0.1,ice,-5,150,7.85,,,,,\n");
+              "\"A, b\",200,Potter-Brown-1977,493.5,ice,-5,150,7.85,,,,,\n"
+              "\"A, b\",300,Bowers-Helgeson-1983,2033.25,ice,-5,150,7.85,,,,,\n"
+              "\"A, b\",400,Potter-Brown-1977,0.1,ice,-5,150,7.85,,,,,\n"
+              "\"A, b\",400,Bowers-Helgeson-1983,0.1,ice,-5,150,7.85,,,,,\n");
 }
 
 TEST(BatchTable, NumbersReadBackExactlyInTheirPrecision) {
@@ -83,6 +84,21 @@ TEST(BatchTable, NumbersReadBackExactlyInTheirPrecision) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(batch::format_number(c.n), c.text);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BatchModels, EachModeNamesItsModelsOnceAndDistinctly) {
+    for (const batch::ModeInfo* mode : batch::all_modes()) {
+        SCOPED_TRACE(mode->code);
+        std::set<std::string_view> names;
+        for (const batch::Model m : mode->models) {
+            EXPECT_FALSE(batch::model_name(m).empty());
+            EXPECT_TRUE(names.insert(batch::model_name(m)).second) << batch::model_name(m);
+        }
     }
 }
 

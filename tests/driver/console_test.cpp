@@ -28,11 +28,23 @@ TEST(Console, ScreenOperationsWriteNothingElsewhere) {
     EXPECT_EQ(out.str(), "");
 }
 
-TEST(Console, ScreenControlOnlyOnATerminalThatIsNotDumb) {
+TEST(Console, ScreenControlOnlyOnATerminalThatIsNamedAndNotDumb) {
     EXPECT_TRUE(driver::screen_control_wanted(true, "xterm"));
-    EXPECT_TRUE(driver::screen_control_wanted(true, nullptr));
+    EXPECT_FALSE(driver::screen_control_wanted(true, nullptr));  // TERM unset
+    EXPECT_FALSE(driver::screen_control_wanted(true, ""));
     EXPECT_FALSE(driver::screen_control_wanted(true, "dumb"));
     EXPECT_FALSE(driver::screen_control_wanted(false, "xterm"));
+}
+
+TEST(Console, PromptErasesTheRestOfTheRowOnlyOnATerminal) {
+    for (bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal);
+        std::istringstream in;
+        std::ostringstream out;
+        driver::Console con(in, out, !terminal, terminal);
+        con.prompt(" Enter number   : ");
+        EXPECT_EQ(out.str(), std::string(terminal ? "\x1b[K" : "") + " Enter number   : ");
+    }
 }
 
 TEST(Console, ReadsLinesDropsCarriageReturnAndEndsWithEndOfInput) {

@@ -170,4 +170,50 @@ TEST(AskText, KeepsFortyCharactersBlankPadded) {
     EXPECT_EQ(k.out.str(), "L: " + std::string(45, 'a') + "\nL: short\n");
 }
 
+struct PrefixCase {
+    const char* name;
+    std::string text;
+    std::size_t kept;  // bytes of the text within the first 40 that stay
+};
+
+TEST(Utf8Prefix, CutsFortyBytesAtACharacterBoundary) {
+    const std::string a37(37, 'a'), a38(38, 'a'), a39(39, 'a'), a40(40, 'a');
+    const PrefixCase cases[] = {
+        {"short text", "abc", 3},
+        {"two-byte letter across the cut", a39 + "\xc3\xa9", 39},
+        {"two-byte letter ending at the cut", a38 + "\xc3\xa9" + "b", 40},
+        {"three-byte sign across the cut", a38 + "\xe2\x82\xac", 38},
+        {"four-byte sign across the cut", a37 + "\xf0\x9d\x84\x9e", 37},
+        {"single-byte (Latin-1) letter at the cut", a39 + "\xe9" + "b", 40},
+        {"stray continuation byte after the cut", a40 + "\xb0", 40},
+    };
+    for (const PrefixCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(driver::utf8_prefix(c.text, 40), c.text.substr(0, c.kept));
+    }
+}
+
+TEST(AboveAbsoluteZero, RefusesSinglePrecisionValuesAtOrBelowMinus273Point15) {
+    const struct {
+        float t;
+        bool above;
+    } cases[] = {{-273.15f, false}, {-273.16f, false}, {-1.0e6f, false},
+                 {std::nextafter(-273.15f, 0.0f), true}, {-273.14f, true}, {0.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t);
+        EXPECT_EQ(driver::above_absolute_zero(c.t), c.above);
+    }
+    // The typed answer reads as the same single-precision value as the constant.
+    EXPECT_FALSE(driver::above_absolute_zero(driver::PARSEREAL("-273.15")));
+}
+
+TEST(AskTemperature, AbsoluteZeroIsRefusedBeforeTheRangeAndNothingIsEchoed) {
+    Keyboard k("-300\n40\n20\n");
+    const float t = driver::ask_temperature(
+        k.console, " T : $", [](float v) { return v <= 31.06f; }, "ABOVE 31.06.");
+    EXPECT_EQ(t, 20.0f);
+    EXPECT_EQ(k.out.str(), " T : -300\n " + std::string(driver::kAbsoluteZeroRefused) +
+                               "\n T : 40\n ABOVE 31.06.\n T : 20\n");
+}
+
 }  // namespace

@@ -30,15 +30,18 @@ TEST(ModeCode, CharactersTwoToFourOfTheTail) {
     EXPECT_EQ(driver::mode_code(" h2"), std::string("h2\0", 3));
 }
 
-TEST(Quardo, UnmatchedCodeWritesScrewsVilThenTheStopLine) {
+TEST(Quardo, UnmatchedCodeWritesScrewsVilThenTheStopLineAndAHint) {
     for (const char* tail : {"", " H2O", "  h2o", " xyz", " h2", "h2o"}) {
         SCOPED_TRACE(tail);
         std::istringstream in;
-        std::ostringstream out;
+        std::ostringstream out, errors;
         driver::Console con(in, out, true, false);
-        driver::Session session{con};
-        EXPECT_EQ(driver::QUARDO(tail, session), 0);
+        driver::Session session{con, driver::system_destinations(), &errors};
+        EXPECT_EQ(driver::QUARDO(tail, session), driver::kExitUnknownCode);
         EXPECT_EQ(out.str(), " screws vil\nStop - Program terminated.\n");
+        EXPECT_TRUE(errors.str().ends_with(
+            "; the codes are h2o, co2, hal, chm and chn (quardo --help)\n"))
+            << errors.str();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "driver/safe_file.h"
@@ -96,6 +97,33 @@ TEST_F(SafeFileTest, SymbolicLinkIsFollowedAndStaysALink) {
     ASSERT_EQ(f.commit(), "");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(slurp(real), "new");
+}
+
+TEST_F(SafeFileTest, ReadOnlyFileIsNotReplaced) {
+    // A rename would replace a file its owner made read-only; opening it for writing would
+    // not. Tried in a child process without privileges, which root would override.
+    const fs::path kept = dir_ / "kept.txt";
+    put(kept, "keep me\n");
+    ::chmod(kept.c_str(), 0444);
+    ::chmod(dir_.c_str(), 0777);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        driver::AtomicFile f;
+        const bool refused = !f.open(kept.string()).empty();
+        if (!refused) {
+            f.write("replaced\n");
+            f.commit();
+        }
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the read-only file was opened";
+    EXPECT_EQ(slurp(kept), "keep me\n");
+    EXPECT_EQ(entries(), 1u);
 }
 
 TEST_F(SafeFileTest, MissingFolderAndFullDeviceAreReported) {

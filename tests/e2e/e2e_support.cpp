@@ -83,14 +83,45 @@ Run run_program(const std::string& binary, const std::string& input, const Optio
     std::string in_path = (io / "stdin").string(), out_path = (io / "stdout").string(),
                 err_path = (io / "stderr").string(), dir = cwd.string();
     posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    // A pipe whose reading end is closed before the program starts: no write can succeed.
+    int broken_pipe[2] = {-1, -1};
+    auto connect = [&](int fd, Sink sink, const std::string& path) {
+        switch (sink) {
+            case Sink::Captured:
+                posix_spawn_file_actions_addopen(&actions, fd, path.c_str(),
+                                                 O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                break;
+            case Sink::Closed:
+                posix_spawn_file_actions_addclose(&actions, fd);
+                break;
+            case Sink::Full:
+                posix_spawn_file_actions_addopen(&actions, fd, "/dev/full", O_WRONLY, 0);
+                break;
+            case Sink::BrokenPipe:
+                if (broken_pipe[1] < 0) {
+                    if (::pipe2(broken_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+                    ::close(broken_pipe[0]);
+                }
+                posix_spawn_file_actions_adddup2(&actions, broken_pipe[1], fd);
+                break;
+        }
+    };
+    connect(1, options.out, out_path);
+    connect(2, options.err, err_path);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    // The program gets SIGPIPE at its default, whatever this process does with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+    int rc = posix_spawn(&pid, binary.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (broken_pipe[1] >= 0) ::close(broken_pipe[1]);
     if (rc != 0) throw std::runtime_error("cannot start " + binary);
 
     Run run;
@@ -106,6 +137,7 @@ Run run_program(const std::string& binary, const std::string& input, const Optio
         ::usleep(10000);
     }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     run.out = read_file(io / "stdout");
     run.err = read_file(io / "stderr");
     return run;

@@ -13,6 +13,15 @@ struct Run {
     std::string out;  // standard output: the transcript
     std::string err;  // standard error
     int status = -1;  // exit status, or -1 when it did not exit normally
+    int signal = 0;   // the signal that ended it, 0 when it exited
+};
+
+/// Where a standard output stream of the program goes.
+enum class Sink {
+    Captured,    // a file, read back into Run
+    Closed,      // the descriptor is closed when the program starts
+    Full,        // /dev/full: every write fails with "No space left on device"
+    BrokenPipe,  // a pipe nobody reads: every write fails with "Broken pipe"
 };
 
 /// A fresh temporary folder, removed with everything in it when the object goes.
@@ -34,6 +43,8 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> env;  // set for this run
     std::filesystem::path cwd;                             // empty: a fresh temp folder
     int timeout_seconds = 60;
+    Sink out = Sink::Captured;                             // standard output
+    Sink err = Sink::Captured;                             // standard error
 };
 
 /// Runs a program with `input` on standard input (a file, not a terminal).

@@ -124,7 +124,9 @@ TEST(Reliability, EveryAnswersFileCutAfterEachLineStopsAndKeepsFinishedReports) 
         const std::size_t n = a.lines.size();
         e2e::TempDir full_dir;
         e2e::Run full = run_in(full_dir.path(), a.mode, join_lines(a.lines, 0, n));
-        if (full.status != 0 || !full.out.ends_with(kStop)) {
+        // A dialogue that the mode ended by refusing the inclusion exits 1.
+        const bool refused = full.out.find("YOU CANNOT USE THIS PROGRAM") != std::string::npos;
+        if (full.status != (refused ? 1 : 0) || !full.out.ends_with(kStop)) {
             ADD_FAILURE() << "the whole file is no complete dialogue:\n" << full.out;
             continue;
         }

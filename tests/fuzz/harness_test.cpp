@@ -117,6 +117,14 @@ TEST(FuzzHarness, AWholeDialogueOfAnUnknownCodeHoldsEveryProperty) {
     EXPECT_EQ(fuzz::check_mode("xyz", "anything\n", fuzz::FloatChecks::Flags), "");
 }
 
+TEST(FuzzHarness, ARefusalThatEndsTheDialogueMayLeaveInputUnread) {
+    // Status 1 with lines left over: the refusal's last line says why.
+    for (const char* mode : {"h2o", "co2"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(fuzz::check_mode(mode, "A\n400\nmore\nlines\n", fuzz::FloatChecks::Flags), "");
+    }
+}
+
 TEST(FuzzHarness, NumbersAndLayoutsOfEveryKindHoldTheirProperties) {
     const std::string inputs[] = {
         "25", "-3.5", "1.2.3", std::string(40, '9'), "." + std::string(39, '9'),

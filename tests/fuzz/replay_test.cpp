@@ -48,6 +48,8 @@ TEST(FuzzReplay, KeptInputsHoldEveryProperty) {
     for (const auto& dir : fs::directory_iterator(QUARDO_FUZZ_REGRESSIONS_DIR, ec)) {
         if (!dir.is_directory()) continue;
         std::string target = dir.path().filename().string();
+        // The CSV front end's inputs are replayed by the batch tests, which link it.
+        if (target == "fuzz_csv") continue;
         for (const fs::path& input : files_in(dir.path())) {
             SCOPED_TRACE(input.string());
             EXPECT_EQ(check(target, slurp(input)), "");

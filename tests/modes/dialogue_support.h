@@ -15,6 +15,8 @@ namespace dialogue_test {
 
 /// What the screen operations write on a terminal.
 inline const std::string kClear = "\x1b[2J\x1b[H";
+/// What a prompt writes first on a terminal: erase to the end of the row.
+inline const std::string kErase = "\x1b[K";
 inline std::string cursor(int row, int column) {
     return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
@@ -28,7 +30,7 @@ struct Captured {
 };
 
 /// Runs a mode entry with `answers` as the keyboard.
-inline Captured run_mode(void (*entry)(driver::Session&), const std::string& answers) {
+inline Captured run_mode(driver::ModeEnd (*entry)(driver::Session&), const std::string& answers) {
     std::istringstream in(answers);
     std::ostringstream out;
     driver::Console con(in, out, true, true);

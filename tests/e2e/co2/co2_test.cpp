@@ -196,7 +196,7 @@ TEST(Co2EndToEnd, Th3106IsAcceptedWithTheCriticalValues) {
 
 TEST(Co2EndToEnd, Th3107IsRejectedWithoutMenuOrReport) {
     const e2e::Run r = e2e::run_mode("co2", answers("th3107"));
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, dialogue("TOO HOT", "31.07", "31.0700000") +
                          " THE HOMOGENIZATION TEMPERATURE IS ABOVE THE\n"
                          " CRITICAL TEMPERATURE OF CO2. THE INCLUSION IS\n"

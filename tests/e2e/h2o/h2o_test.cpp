@@ -224,7 +224,7 @@ TEST(H2oEndToEnd, AboveTheCriticalTemperatureIsRejected) {
     // No menu, no report, no more-data question: the mode ends and the program stops.
     e2e::TempDir dir;
     e2e::Run r = e2e::run_mode("h2o", "HOT\n374.15\n", dir.path());
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, dialogue("HOT", "374.15", "       374.1500000") +
                          " THE HOMOGENIZATION TEMPERATURE IS ABOVE THE\n"
                          " CRITICAL TEMPERATURE OF H2O. THE INCLUSION IS\n"

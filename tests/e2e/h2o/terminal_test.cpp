@@ -189,4 +189,39 @@ TEST(H2oTerminal, ScreenLayoutUnderTmux) {
     EXPECT_FALSE(shows(s, kMoreData)) << dump(s);
 }
 
+TEST(H2oTerminal, PromptAtAPositionedRowErasesWhatTheRowHeld) {
+    if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+    e2e::TempDir dir;
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start("exec env TERM=xterm " + quoted(QUARDO_BINARY) + " h2o",
+                           dir.path().string()));
+    ASSERT_TRUE(tmux.wait_for(showing(kLabelPrompt))) << dump(tmux.screen());
+    // A label typed over three rows (2 to 4) puts its echo on row 5, where the temperature
+    // prompt is placed next: the prompt must not leave the echo's tail behind it.
+    tmux.type(std::string(20, 'a') + std::string(180, 'z'));
+    ASSERT_TRUE(tmux.wait_for(showing(kTemperaturePrompt))) << dump(tmux.screen());
+    std::vector<std::string> s = tmux.screen();
+    EXPECT_EQ(s[5], kTemperaturePrompt) << dump(s);
+    EXPECT_EQ(s[6], "") << dump(s);
+}
+
+TEST(H2oTerminal, WithoutTermTheScreenIsNotControlled) {
+    if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+    e2e::TempDir dir;
+    TmuxSession tmux;
+    ASSERT_TRUE(tmux.start(
+        "printf 'LEFT ON THE SCREEN\\n'; exec env -u TERM " + quoted(QUARDO_BINARY) + " h2o",
+        dir.path().string()));
+    ASSERT_TRUE(tmux.wait_for(showing(kLabelPrompt))) << dump(tmux.screen());
+    tmux.type("NO TERM");
+    ASSERT_TRUE(tmux.wait_for(showing(kTemperaturePrompt))) << dump(tmux.screen());
+    // Nothing cleared, no cursor moved: the lines follow one another as written.
+    std::vector<std::string> s = tmux.screen();
+    EXPECT_EQ(s[0], "LEFT ON THE SCREEN") << dump(s);
+    EXPECT_EQ(s[1], kHeading);
+    EXPECT_EQ(s[3], kLabelPrompt + " NO TERM");
+    EXPECT_EQ(s[4], " String entered  : NO TERM");
+    EXPECT_EQ(s[5], kTemperaturePrompt);
+}
+
 }  // namespace

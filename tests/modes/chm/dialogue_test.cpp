@@ -16,6 +16,7 @@ using dialogue_test::after;
 using dialogue_test::Captured;
 using dialogue_test::cursor;
 using dialogue_test::kClear;
+using dialogue_test::kErase;
 
 Captured run(const std::string& answers) {
     return dialogue_test::run_mode(modes::chm::RCHMIX, answers);
@@ -25,8 +26,8 @@ TEST(ChmDialogue, ScreenIsClearedAndPromptsPlacedInOrder) {
     const Captured c = run("FI\n20\nl\n25\n0.3\n1\nfi.txt\nn\n");
     EXPECT_EQ(c.out.find(kClear + cursor(0, 0) +
                          " ENTER THE IDENTIFICATION STRING FOR THE INCLUSION,\n"
-                         " PLEASE.NO MORE THAN 80 CHARACTERS(INCLUDING BLANKS).\n"
-                         " Now Enter Inclusion Label  : FI\n"),
+                         " PLEASE.NO MORE THAN 80 CHARACTERS(INCLUDING BLANKS).\n" +
+                         kErase + " Now Enter Inclusion Label  : FI\n"),
               0u);
     std::size_t p = 0;
     p = after(c.out, cursor(5, 0) + " ENTER THE HOMOGENIZATION TEMPERATURE OF THE CO2\n", p);
@@ -37,8 +38,8 @@ TEST(ChmDialogue, ScreenIsClearedAndPromptsPlacedInOrder) {
     p = after(c.out, "  [ 3 ] Display on screen     \n", p);
     // The more-data question follows the menu directly: no empty line before it.
     after(c.out,
-          " File entered   : fi.txt" + std::string(34, ' ') +
-              "\n DO YOU HAVE MORE DATA TO ENTER?(Y/N)n\n",
+          " File entered   : fi.txt" + std::string(34, ' ') + "\n" + kErase +
+              " DO YOU HAVE MORE DATA TO ENTER?(Y/N)n\n",
           p);
     EXPECT_EQ(c.out.find("\x1b[5;1H"), std::string::npos);  // row 4 is never used
     EXPECT_EQ(c.file_name, "fi.txt");
@@ -49,21 +50,17 @@ TEST(ChmDialogue, ScreenIsClearedAndPromptsPlacedInOrder) {
 
 TEST(ChmDialogue, RefusedAnswersGetTheirMessageAndTheSamePromptWithoutEcho) {
     const Captured c = run("FI\n31.07\n31.06\ng\n31.06\n2\n1\n2\nn\n");
-    const std::string th =
-        "  Now Enter Temperature(Deg C)  : 31.07\n"
-        " TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.\n"
-        "  Now Enter Temperature(Deg C)  : 31.06\n"
-        " VALUE ENTERED       :         31.0600000\n";
+    const std::string th = kErase + "  Now Enter Temperature(Deg C)  : 31.07\n" +
+                           " TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.\n" +
+                           kErase + "  Now Enter Temperature(Deg C)  : 31.06\n" +
+                           " VALUE ENTERED       :         31.0600000\n";
     EXPECT_NE(c.out.find(th), std::string::npos) << c.out;
-    const std::string tv =
-        " Now Enter Temperature.(Deg C)  : 31.06\n"
-        " VALUE ENTERED       :         31.0600000\n";
+    const std::string tv = kErase + " Now Enter Temperature.(Deg C)  : 31.06\n" +
+                           " VALUE ENTERED       :         31.0600000\n";
     EXPECT_NE(c.out.find(tv), std::string::npos);
-    const std::string f =
-        " Answer Please     : 2\n"
-        " THE CO2 FRACTION MUST LIE BETWEEN 0 AND 1.\n"
-        " Answer Please     : 1\n"
-        " VALUE ENTERED      :          1.0000000\n";
+    const std::string f = kErase + " Answer Please     : 2\n" +
+                          " THE CO2 FRACTION MUST LIE BETWEEN 0 AND 1.\n" + kErase +
+                          " Answer Please     : 1\n" + " VALUE ENTERED      :          1.0000000\n";
     EXPECT_NE(c.out.find(f), std::string::npos);
     EXPECT_EQ(c.out.find(" VALUE ENTERED       :         31.0700000"), std::string::npos);
     // The menu answer 2 sends the report to the printer.

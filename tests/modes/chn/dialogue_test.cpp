@@ -16,6 +16,7 @@ using dialogue_test::after;
 using dialogue_test::Captured;
 using dialogue_test::cursor;
 using dialogue_test::kClear;
+using dialogue_test::kErase;
 
 Captured run(const std::string& answers) {
     return dialogue_test::run_mode(modes::chn::RZUVUDI, answers);
@@ -36,7 +37,7 @@ TEST(ChnDialogue, ScreenIsClearedAndPromptsPlacedInOrder) {
               " WHAT IS THE FINAL MELTING TEMPERATURE\n OF THE CLATHRATE?\n",
               p);
     p = after(c.out, kClear + cursor(0, 0) + "  Select one of the following \n", p);
-    after(c.out, " \n DO YOU HAVE MORE DATA ?(Y/N)n\n", p);
+    after(c.out, " \n" + kErase + " DO YOU HAVE MORE DATA ?(Y/N)n\n", p);
     EXPECT_EQ(c.file_name, "fi.txt");
     EXPECT_TRUE(c.file_report.find(" OBSERVATIONAL DATA AND INCLUSION PROPERTIES\n") !=
                 std::string::npos);

@@ -1,0 +1,98 @@
+#include "batch/rows.h"
+
+#include <exception>
+#include <string_view>
+
+#include "batch/fields.h"
+
+namespace batch {
+namespace {
+
+std::string column_text(std::size_t index, std::string_view name) {
+    return "column " + std::to_string(index + 1) + " (" + std::string(name) + ")";
+}
+
+std::string mode_columns(const ModeInfo& mode) {
+    std::string out;
+    for (const InputColumn& c : mode.inputs) {
+        if (!out.empty()) out += ", ";
+        out += c.name;
+        if (c.optional) out += " (may be left out)";
+    }
+    return out;
+}
+
+std::string delimiter_name(char delimiter) {
+    return delimiter == ';' ? "a semicolon" : delimiter == '\t' ? "a tab" : "a comma";
+}
+
+}  // namespace
+
+std::optional<Header> read_header(const ModeInfo& mode, const Record& record,
+                                  std::string& problem) {
+    Header h;
+    h.fields = record.fields.size();
+    h.index.assign(mode.inputs.size(), Header::kAbsent);
+    h.names.resize(mode.inputs.size());
+    for (std::size_t k = 0; k < record.fields.size(); ++k) {
+        const std::string_view name = trim(record.fields[k]);
+        for (std::size_t j = 0; j < mode.inputs.size(); ++j) {
+            if (!same_word(name, mode.inputs[j].name)) continue;
+            if (h.index[j] != Header::kAbsent) {
+                problem = "column " + std::to_string(k + 1) + ": the header names " +
+                          quoted_value(name) + " a second time";
+                return std::nullopt;
+            }
+            h.index[j] = k;
+            h.names[j] = std::string(name);
+        }
+    }
+    for (std::size_t j = 0; j < mode.inputs.size(); ++j) {
+        if (h.index[j] != Header::kAbsent || mode.inputs[j].optional) continue;
+        problem = "the header has no column " + quoted_value(mode.inputs[j].name) + "; mode " +
+                  std::string(mode.code) + " reads the columns " + mode_columns(mode);
+        return std::nullopt;
+    }
+    return h;
+}
+
+std::optional<Inclusion> read_row(const ModeInfo& mode, const Header& header,
+                                  const Record& record, char delimiter, std::string& problem) {
+    // Fields beyond the header are allowed when empty (a spreadsheet's trailing delimiters);
+    // a value there most often means an unquoted delimiter in a label.
+    std::size_t beyond = header.fields;
+    while (beyond < record.fields.size() && trim(record.fields[beyond]).empty()) ++beyond;
+    if (beyond < record.fields.size()) {
+        problem = "column " + std::to_string(beyond + 1) + ": more fields than the header has (" +
+                  std::to_string(header.fields) + "); a label that holds " +
+                  delimiter_name(delimiter) + " must be quoted";
+        return std::nullopt;
+    }
+    std::vector<std::string_view> values(mode.inputs.size());
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        const std::size_t k = header.index[j];
+        if (k != Header::kAbsent && k < record.fields.size()) {
+            values[j] = record.fields[k];
+        } else if (k != Header::kAbsent && !mode.inputs[j].optional) {
+            problem = column_text(k, header.names[j]) + ": missing: the row has only " +
+                      std::to_string(record.fields.size()) + " fields";
+            return std::nullopt;
+        }
+    }
+    try {
+        return mode.compute(Row(values, delimiter != ','));
+    } catch (const Refused& refused) {
+        problem = column_text(header.index[refused.column], header.names[refused.column]) + ": " +
+                  refused.reason;
+    } catch (const std::exception& e) {
+        problem = std::string("the calculation failed: ") + e.what();
+    }
+    return std::nullopt;
+}
+
+std::string row_label(const Header& header, const Record& record) {
+    const std::size_t k = header.index[0];
+    return k < record.fields.size() ? repaired_utf8(record.fields[k]) : std::string();
+}
+
+}  // namespace batch

@@ -1,0 +1,70 @@
+// Timings of the interpretation pieces: one point of a host-corrected water isochore in
+// quartz, and a run of 1000 Monte Carlo draws with its percentiles over a cheap function.
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+#include "eos/helmholtz/helmholtz.h"
+#include "eos/minerals/hp2011.h"
+#include "eos/water/iapws95.h"
+#include "interpret/host_correction.h"
+#include "interpret/monte_carlo.h"
+
+namespace {
+
+namespace helmholtz = eos::helmholtz;
+
+const helmholtz::Fluid& water() { return eos::water::iapws95(); }
+double to_density(double V) { return 1000.0 * helmholtz::molar_mass(water()) / V; }
+
+// Water homogenized to the liquid at 250 C, in quartz, at 500 C, started from the uncorrected
+// isochore (3452 bar): the pressure of IAPWS-95 at each trial volume, or the liquid density
+// solved at each trial pressure.
+void HostCorrectedPoint(benchmark::State& state, bool by_volume) {
+    const helmholtz::Saturation s = helmholtz::saturation(water(), 523.15).value();
+    const interpret::Homogenization h{523.15, 10.0 * s.p, to_density(s.rho_liquid)};
+    const eos::minerals::Mineral quartz = eos::minerals::mineral("quartz").value();
+    interpret::FluidModel fluid;
+    if (by_volume)
+        fluid.volume = [](double T, double P) -> std::optional<double> {
+            const std::optional<double> rho =
+                helmholtz::density(water(), T, P / 10.0, helmholtz::Phase::liquid);
+            if (!rho) return std::nullopt;
+            return to_density(*rho);
+        };
+    else
+        fluid.pressure = [](double T, double V) -> std::optional<double> {
+            return 10.0 * helmholtz::pressure(water(), to_density(V), T);
+        };
+    double T = 773.15;
+    const double start = 10.0 * helmholtz::pressure(water(), s.rho_liquid, T);
+    int steps = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(T);
+        const auto P = interpret::host_corrected_pressure(fluid, h, quartz, T, start);
+        steps = P ? P->steps : 0;
+        benchmark::DoNotOptimize(P);
+    }
+    state.counters["residuals"] = steps;
+}
+BENCHMARK_CAPTURE(HostCorrectedPoint, by_pressure, false)
+    ->Name("host_corrected/quartz_Th250C_500C_by_pressure");
+BENCHMARK_CAPTURE(HostCorrectedPoint, by_volume, true)
+    ->Name("host_corrected/quartz_Th250C_500C_by_volume");
+
+// 1000 draws of x = N(10, 2) through a cheap function, with p05, p50 and p95.
+void DrawPercentiles(benchmark::State& state) {
+    std::uint64_t row = 0;
+    for (auto _ : state) {
+        const interpret::DrawSummary s =
+            interpret::run_draws(1000, 42, row++, [](interpret::RandomStream& r) {
+                const double x = r.normal(10.0, 2.0);
+                return std::optional<double>(x * x + 1.0);
+            });
+        benchmark::DoNotOptimize(s.quantities.data());
+    }
+}
+BENCHMARK(DrawPercentiles)->Name("monte_carlo/1000_draws_percentiles");
+
+}  // namespace

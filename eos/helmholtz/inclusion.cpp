@@ -1,0 +1,56 @@
+#include "eos/helmholtz/inclusion.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace eos::helmholtz {
+
+namespace {
+
+std::string kelvin_text(double T) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f K", T);
+    return text;
+}
+
+InclusionResult refused(Refusal why, std::string reason) {
+    return {std::nullopt, why, std::move(reason)};
+}
+
+}  // namespace
+
+InclusionResult homogenise(const Fluid& fluid, double TH, Phase phase,
+                           std::span<const double> temperatures, double p_limit) {
+    const std::string name(fluid.name);
+    if (!(TH >= fluid.Tt)) {
+        return refused(Refusal::below_triple_point,
+                       "TH " + kelvin_text(TH) + " lies below the triple point of " + name +
+                           " (" + kelvin_text(fluid.Tt) + ")");
+    }
+    if (!(TH < fluid.Tc)) {
+        return refused(Refusal::above_critical_point,
+                       "TH " + kelvin_text(TH) + " is not below the critical temperature of " +
+                           name + " (" + kelvin_text(fluid.Tc) + "): no liquid-vapour homogenisation");
+    }
+    const std::optional<Saturation> s = saturation(fluid, TH);
+    if (!s) {
+        return refused(Refusal::no_saturation_state,
+                       "no saturation state of " + name + " at TH " + kelvin_text(TH));
+    }
+    Homogenisation h{};
+    h.TH = TH;
+    h.Ph = s->p;
+    h.phase = phase;
+    h.rho = phase == Phase::liquid ? s->rho_liquid : s->rho_vapour;
+    h.V = 1e3 * fluid.M / h.rho;
+    h.isochore.reserve(temperatures.size());
+    for (const double T : temperatures) {
+        const double p = pressure(fluid, h.rho, T);
+        if (!(p <= p_limit)) break;
+        h.isochore.push_back({T, p, in_range(fluid, T, p)});
+    }
+    return {std::move(h), Refusal::none, {}};
+}
+
+}  // namespace eos::helmholtz

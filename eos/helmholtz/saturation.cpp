@@ -1,0 +1,189 @@
+// Liquid-vapour equilibrium of the full equation: equal pressure and equal Gibbs energy in
+// the two phases at one temperature. Newton's method of Akasaka from the ancillaries serves
+// down to about 10 mK below Tc; closer, a bracketed iteration in pressure takes over, and
+// both fluids then have coexisting states to within 1e-8 K of Tc. Within a microkelvin of
+// Tc the isotherm is so flat that equal p and g to rounding fix the densities only to
+// about 0.1 kg/m3.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "eos/helmholtz/helmholtz.h"
+
+namespace eos::helmholtz {
+
+namespace {
+
+// With J = delta (1 + delta phir_delta) = p / (rhoc R T) and K = delta phir_delta + phir +
+// ln delta = g/(RT) less a function of T alone, equilibrium is J' = J'' and K' = K''
+// (Akasaka (2008), J. Thermal Sci. Technol. 3, 442-451, eqs. 19-22).
+struct JK { double J; double K; double J_delta; double K_delta; };
+
+JK jk(const Fluid& f, double delta, double tau) {
+    const Derivatives r = residual(f, delta, tau);
+    return {delta * (1.0 + delta * r.phi_delta),
+            delta * r.phi_delta + r.phi + std::log(delta),
+            1.0 + 2.0 * delta * r.phi_delta + delta * delta * r.phi_deltadelta,
+            2.0 * r.phi_delta + delta * r.phi_deltadelta + 1.0 / delta};
+}
+
+// Akasaka's Newton converges in a few steps away from Tc; close to it the system becomes
+// singular and the pressure iteration below takes over.
+constexpr int kMaxNewtonSteps = 30;
+
+// Newton's method in (delta', delta'') from the ancillary densities.
+std::optional<Saturation> newton(const Fluid& f, double T, double rho_l, double rho_v) {
+    const double tau = f.Tc / T;
+    double dl = rho_l / f.rhoc;
+    double dv = rho_v / f.rhoc;
+    for (int step = 1; step <= kMaxNewtonSteps; ++step) {
+        const JK l = jk(f, dl, tau);
+        const JK v = jk(f, dv, tau);
+        const double dJ = v.J - l.J;
+        const double dK = v.K - l.K;
+        const double det = v.J_delta * l.K_delta - l.J_delta * v.K_delta;
+        if (!(det != 0.0) || !std::isfinite(det)) return std::nullopt;
+        const double step_l = (dK * v.J_delta - dJ * v.K_delta) / det;
+        const double step_v = (dK * l.J_delta - dJ * l.K_delta) / det;
+        double nl = dl + step_l;
+        double nv = dv + step_v;
+        // Keep each density on its own side of the critical one and positive; a step that
+        // would cross is shortened.
+        if (!(nl > 1.0)) nl = 0.5 * (dl + 1.0);
+        if (!(nv < 1.0)) nv = 0.5 * (dv + 1.0);
+        if (!(nv > 0.0)) nv = 0.5 * dv;
+        const bool stepped =
+            std::abs(nl - dl) <= 1e-13 * dl && std::abs(nv - dv) <= 1e-13 * dv;
+        // Close to Tc the steps stall at the rounding noise of the nearly singular system
+        // (1e-10 of the densities 10 mK below Tc): J and K equal to their own rounding end
+        // the iteration at the point where they were evaluated, provided the step from it
+        // is small against the split of the phases. Where that flat system would still
+        // take long steps the pressure iteration decides.
+        const double split = dl - dv;
+        const bool balanced =
+            std::abs(dJ) <= 1e-13 * std::abs(v.J) &&
+            std::abs(dK) <= 1e-13 * (1.0 + std::abs(v.K)) &&
+            std::abs(nl - dl) <= 1e-6 * split && std::abs(nv - dv) <= 1e-6 * split;
+        if (!balanced) {
+            dl = nl;
+            dv = nv;
+        }
+        if (stepped || balanced) {
+            if (!(dl - dv > 1e-6) || !(l.J_delta > 0.0 && v.J_delta > 0.0))
+                return std::nullopt;  // collapsed onto one phase, or off the branches
+            // The vapour gives p well conditioned (Z near 1); the liquid would magnify the
+            // last bits of its density by its bulk modulus.
+            const double p = dv * f.rhoc * f.R * T * 1e-3 *
+                             (1.0 + dv * residual(f, dv, tau).phi_delta);
+            return Saturation{T, p, dl * f.rhoc, dv * f.rhoc, step};
+        }
+    }
+    return std::nullopt;
+}
+
+// g/(RT) less its ideal-gas function of T alone at density rho.
+double reduced_gibbs(const Fluid& f, double rho, double tau) {
+    const double delta = rho / f.rhoc;
+    const Derivatives r = residual(f, delta, tau);
+    return delta * r.phi_delta + r.phi + std::log(delta);
+}
+
+// Newton's method in pressure on g''(p) - g'(p) = 0, whose slope is v'' - v' > 0, with the
+// densities of both phases from their own branches at each pressure. A pressure where the
+// vapour branch has no root lies above p_sat, one where the liquid branch has none below:
+// the bracket is kept from both, and the iteration cannot leave it. Slower than Akasaka's
+// method, but it holds up to the last millikelvin below Tc, where the branches nearly meet.
+std::optional<Saturation> pressure_iteration(const Fluid& f, double T) {
+    const double tau = f.Tc / T;
+    const double RT = f.R * T * 1e-3;  // MPa m3/kg
+    double lo = 0.0;
+    double hi = f.pc;
+    double p = std::min(ancillary_vapour_pressure(f, T), f.pc);
+    for (int step = 1; step <= 200; ++step) {
+        const std::optional<double> rl = density(f, T, p, Phase::liquid);
+        const std::optional<double> rv = density(f, T, p, Phase::vapour);
+        double next = 0.0;
+        if (!rv || (rl && *rl <= *rv * (1.0 + 1e-12))) {
+            hi = p;
+            next = 0.5 * (lo + hi);
+        } else if (!rl) {
+            lo = p;
+            next = 0.5 * (lo + hi);
+        } else {
+            const double G = reduced_gibbs(f, *rv, tau) - reduced_gibbs(f, *rl, tau);
+            if (G == 0.0) return Saturation{T, p, *rl, *rv, step};
+            (G < 0.0 ? lo : hi) = p;
+            next = p - G * RT / (1.0 / *rv - 1.0 / *rl);
+            if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+            if (std::abs(next - p) <= 1e-15 * p) return Saturation{T, p, *rl, *rv, step};
+        }
+        if (hi - lo <= 1e-15 * hi) return std::nullopt;
+        p = next;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Saturation> saturation(const Fluid& f, double T) {
+    if (!(T >= f.Tt && T < f.Tc)) return std::nullopt;
+    if (std::optional<Saturation> s =
+            newton(f, T, ancillary_liquid_density(f, T), ancillary_vapour_density(f, T)))
+        return s;
+    return pressure_iteration(f, T);
+}
+
+std::optional<Saturation> saturation_at_pressure(const Fluid& f, double p) {
+    if (!(p > 0.0 && p < f.pc)) return std::nullopt;
+    double lo = f.Tt;
+    double hi = f.Tc;
+    const std::optional<Saturation> triple = saturation(f, lo);
+    if (!triple || p < triple->p) return std::nullopt;
+    if (p == triple->p) return triple;
+    // Start from the ancillary vapour pressure, inverted by the secant method in 1/T (ln p
+    // is nearly linear in it), then Newton with the Clausius-Clapeyron slope of the full
+    // equation, dp/dT = (h'' - h') / (T (v'' - v')), inside the bracket [lo, hi].
+    double T = 0.5 * (lo + hi);
+    {
+        double x0 = 1.0 / lo;
+        double x1 = 1.0 / (0.999 * hi);
+        double y0 = std::log(ancillary_vapour_pressure(f, 1.0 / x0) / p);
+        double y1 = std::log(ancillary_vapour_pressure(f, 1.0 / x1) / p);
+        for (int step = 0; step < 20 && y1 != y0; ++step) {
+            const double x2 = x1 - y1 * (x1 - x0) / (y1 - y0);
+            x0 = x1;
+            y0 = y1;
+            x1 = x2;
+            if (!(1.0 / x1 > lo && 1.0 / x1 < hi)) break;
+            y1 = std::log(ancillary_vapour_pressure(f, 1.0 / x1) / p);
+            if (std::abs(x1 - x0) <= 1e-10 * x1) break;
+        }
+        if (1.0 / x1 > lo && 1.0 / x1 < hi) T = 1.0 / x1;
+    }
+    for (int step = 1; step <= 100; ++step) {
+        const std::optional<Saturation> s = saturation(f, T);
+        if (!s) {
+            // Only the last millikelvins below Tc can fail; come down from there.
+            hi = T;
+            T = 0.5 * (lo + hi);
+            continue;
+        }
+        if (s->p == p) return s;
+        (s->p < p ? lo : hi) = T;
+        const State l = state(f, s->rho_liquid, T);
+        const State v = state(f, s->rho_vapour, T);
+        const double slope = (v.h - l.h) / (T * (1.0 / s->rho_vapour - 1.0 / s->rho_liquid)) * 1e-3;
+        double next = T - (s->p - p) / slope;
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (std::abs(next - T) <= 1e-13 * T || hi - lo <= 1e-13 * hi) {
+            Saturation r = *s;
+            r.steps = step;
+            return r;
+        }
+        T = next;
+    }
+    return std::nullopt;
+}
+
+}  // namespace eos::helmholtz

@@ -1,0 +1,85 @@
+#include "fuzz/csv_harness.h"
+
+#include "batch/csv_input.h"
+#include "batch/fields.h"
+#include "batch/mode.h"
+#include "batch/rows.h"
+#include "batch/table.h"
+
+namespace fuzz {
+namespace {
+
+// Rows computed per mode: enough to reach every path of the row reader, few enough that an
+// input of many short rows stays fast.
+constexpr std::size_t kRowsPerMode = 4;
+
+bool valid_utf8(std::string_view s) { return batch::repaired_utf8(s) == s; }
+
+std::string check_message(std::string_view what, const std::string& message) {
+    if (message.empty()) return std::string(what) + ": an empty message";
+    if (message.size() > kCsvMessageBytes)
+        return std::string(what) + ": a message of " + std::to_string(message.size()) + " bytes";
+    if (message.find_first_of("\r\n") != std::string::npos)
+        return std::string(what) + ": a message of more than one line";
+    if (!valid_utf8(message)) return std::string(what) + ": a message that is not UTF-8";
+    return {};
+}
+
+// The table lines of one inclusion, read back as CSV under the table's header.
+std::string check_table(const batch::ModeInfo& mode, const std::string& label,
+                        const batch::Inclusion& inc) {
+    const std::string header = batch::table_header(mode);
+    std::string lines;
+    batch::append_table_lines(lines, mode, label, inc);
+    if (!valid_utf8(lines)) return "a table line that is not UTF-8";
+    const batch::CsvText back = batch::parse_csv(header + lines);
+    if (!back.errors.empty()) return "a table line that does not read back: " + back.errors[0].reason;
+    const std::size_t width = back.records.empty() ? 0 : back.records[0].fields.size();
+    for (const batch::Record& r : back.records)
+        if (r.fields.size() != width)
+            return "table line " + std::to_string(r.line) + " has " +
+                   std::to_string(r.fields.size()) + " fields, the header " +
+                   std::to_string(width);
+    return {};
+}
+
+}  // namespace
+
+std::string check_csv(std::string_view bytes) {
+    const batch::CsvText csv = batch::parse_csv(bytes);
+    if (csv.delimiter != ',' && csv.delimiter != ';' && csv.delimiter != '\t')
+        return "delimiter " + std::to_string(int(csv.delimiter));
+    for (std::size_t i = 1; i < csv.records.size(); ++i)
+        if (csv.records[i].line <= csv.records[i - 1].line) return "records out of line order";
+    for (std::size_t i = 1; i < csv.errors.size(); ++i)
+        if (csv.errors[i].line <= csv.errors[i - 1].line) return "syntax errors out of line order";
+    if (csv.records.empty()) return {};
+
+    for (const batch::ModeInfo* mode : batch::all_modes()) {
+        std::string problem;
+        const std::optional<batch::Header> header =
+            batch::read_header(*mode, csv.records[0], problem);
+        if (!header) {
+            if (std::string f = check_message("header", problem); !f.empty()) return f;
+            continue;
+        }
+        const std::size_t rows = std::min(csv.records.size(), kRowsPerMode + 1);
+        for (std::size_t r = 1; r < rows; ++r) {
+            const batch::Record& record = csv.records[r];
+            const std::string where = std::string(mode->code) + " line " + std::to_string(record.line);
+            problem.clear();
+            const std::optional<batch::Inclusion> inc =
+                batch::read_row(*mode, *header, record, csv.delimiter, problem);
+            if (!inc) {
+                if (std::string f = check_message(where, problem); !f.empty()) return f;
+                continue;
+            }
+            if (!valid_utf8(inc->report)) return where + ": a report that is not UTF-8";
+            const std::string label = batch::row_label(*header, record);
+            if (std::string f = check_table(*mode, label, *inc); !f.empty()) return where + ": " + f;
+        }
+    }
+    return {};
+}
+
+}  // namespace fuzz

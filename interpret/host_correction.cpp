@@ -1,0 +1,207 @@
+#include "interpret/host_correction.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace interpret {
+namespace {
+
+// The bracket is solved to 1e-7 bar, far below what any fluid model resolves.
+constexpr double kTolerance = 1e-7;  // bar
+constexpr int kBrentStepLimit = 200;
+// The first widening step, as a fraction of the start pressure.
+constexpr double kFirstStep = 1e-3;
+
+// Residual of the corrected isochore at one temperature: zero at the corrected pressure,
+// positive below it. With the fluid's pressure: P_fluid(T, V_cavity(P)) - P; with its volume:
+// ln[V_fluid(T, P) / V_cavity(P)]. Both fall with P through a stable root, where the host is
+// stiffer than the fluid (d/dP = K_fluid/K_host - 1 for the first).
+class Residual {
+  public:
+    Residual(const FluidModel& fluid, const Homogenization& h, const eos::minerals::Mineral& host,
+             double T, double Vhost_h)
+        : fluid_(fluid), h_(h), host_(host), T_(T), Vhost_h_(Vhost_h) {}
+
+    std::optional<double> operator()(double P) {
+        ++steps;
+        const std::optional<double> Vhost = eos::minerals::molar_volume(host_, T_, P);
+        if (!Vhost) return std::nullopt;
+        const double V = h_.Vh * (*Vhost / Vhost_h_);
+        if (fluid_.pressure) {
+            const std::optional<double> Pf = fluid_.pressure(T_, V);
+            if (!Pf || !std::isfinite(*Pf)) return std::nullopt;
+            return *Pf - P;
+        }
+        const std::optional<double> Vf = fluid_.volume(T_, P);
+        if (!Vf || !(*Vf > 0.0) || !std::isfinite(*Vf)) return std::nullopt;
+        return std::log(*Vf / V);
+    }
+
+    int steps = 0;
+
+  private:
+    const FluidModel& fluid_;
+    const Homogenization& h_;
+    const eos::minerals::Mineral& host_;
+    double T_;
+    double Vhost_h_;
+};
+
+struct Bracket {
+    double a, fa, b, fb;
+};
+
+// Brent's method (Brent 1973, "Algorithms for Minimization without Derivatives", ch. 4) on a
+// bracket with a change of sign; inverse quadratic or secant steps, bisection when those
+// would leave the bracket or shrink it too slowly. No value when the residual has no value
+// inside the bracket. Every new point replaces the end of its own sign (zero counting as
+// negative), so a bracket positive at its lower end and not positive at its upper end stays
+// so and closes on a stable root, never on an unstable one. It stops on the bracket's width
+// alone, not on a residual of zero.
+std::optional<HostSolution> brent(Residual& f, Bracket br) {
+    double a = br.a, fa = br.fa, b = br.b, fb = br.fb;
+    double c = a, fc = fa;
+    double d = b - a, e = d;
+    for (int step = 0; step < kBrentStepLimit; ++step) {
+        if ((fb > 0.0) == (fc > 0.0)) {
+            c = a;
+            fc = fa;
+            d = e = b - a;
+        }
+        if (std::fabs(fc) < std::fabs(fb)) {
+            a = b;
+            b = c;
+            c = a;
+            fa = fb;
+            fb = fc;
+            fc = fa;
+        }
+        const double tol = 2.0 * 2.220446049250313e-16 * std::fabs(b) + 0.5 * kTolerance;
+        const double m = 0.5 * (c - b);
+        if (std::fabs(m) <= tol) return HostSolution{b, f.steps, true};
+        if (std::fabs(e) >= tol && std::fabs(fa) > std::fabs(fb)) {
+            const double s = fb / fa;
+            double p, q;
+            if (a == c || fc == 0.0) {
+                p = 2.0 * m * s;
+                q = 1.0 - s;
+            } else {
+                const double qa = fa / fc;
+                const double r = fb / fc;
+                p = s * (2.0 * m * qa * (qa - r) - (b - a) * (r - 1.0));
+                q = (qa - 1.0) * (r - 1.0) * (s - 1.0);
+            }
+            if (p > 0.0) q = -q;
+            p = std::fabs(p);
+            if (2.0 * p < std::min(3.0 * m * q - std::fabs(tol * q), std::fabs(e * q))) {
+                e = d;
+                d = p / q;
+            } else {
+                d = m;
+                e = d;
+            }
+        } else {
+            d = m;
+            e = d;
+        }
+        a = b;
+        fa = fb;
+        b += std::fabs(d) > tol ? d : (m > 0.0 ? tol : -tol);
+        const std::optional<double> next = f(b);
+        if (!next) return std::nullopt;
+        fb = *next;
+    }
+    return HostSolution{b, f.steps, false};
+}
+
+// A change of sign, from the lower pressure to the higher, through a stable root. A residual
+// of exactly zero counts as negative, here and in brent(), so a zero on an unstable root is
+// passed over.
+bool stable_change(double f_below, double f_above) { return f_below > 0.0 && f_above <= 0.0; }
+
+std::optional<HostSolution> nearer(std::optional<HostSolution> a, std::optional<HostSolution> b,
+                                   double P) {
+    if (!a) return b;
+    if (!b) return a;
+    return std::fabs(b->P - P) < std::fabs(a->P - P) ? b : a;
+}
+
+}  // namespace
+
+std::optional<HostSolution> host_corrected_pressure(const FluidModel& fluid,
+                                                    const Homogenization& h,
+                                                    const eos::minerals::Mineral& host, double T,
+                                                    double P_start) {
+    if (!fluid.pressure && !fluid.volume) return std::nullopt;
+    if (!(P_start >= kMinSearchPressure && P_start <= kMaxSearchPressure)) return std::nullopt;
+    if (!(h.Vh > 0.0) || !std::isfinite(h.Vh)) return std::nullopt;
+    const std::optional<double> Vhost_h = eos::minerals::molar_volume(host, h.TH, h.Ph);
+    if (!Vhost_h) return std::nullopt;
+
+    Residual f(fluid, h, host, T, *Vhost_h);
+    const std::optional<double> f0 = f(P_start);
+    if (!f0) return std::nullopt;
+    // Widen alternately below and above the start; each side stops at its search limit or
+    // where a model leaves its range.
+    double lo = P_start, f_lo = *f0, hi = P_start, f_hi = *f0;
+    bool lo_open = true, hi_open = true;
+    double step = kFirstStep * std::max(P_start, 1.0);
+    while (lo_open || hi_open) {
+        std::optional<Bracket> below, above;
+        if (lo_open) {
+            const double P = std::max(P_start - step, kMinSearchPressure);
+            const std::optional<double> fP = f(P);
+            if (!fP) {
+                lo_open = false;
+            } else {
+                if (stable_change(*fP, f_lo)) below = Bracket{P, *fP, lo, f_lo};
+                lo = P;
+                f_lo = *fP;
+                lo_open = P > kMinSearchPressure;
+            }
+        }
+        if (hi_open) {
+            const double P = std::min(P_start + step, kMaxSearchPressure);
+            const std::optional<double> fP = f(P);
+            if (!fP) {
+                hi_open = false;
+            } else {
+                if (stable_change(f_hi, *fP)) above = Bracket{hi, f_hi, P, *fP};
+                hi = P;
+                f_hi = *fP;
+                hi_open = P < kMaxSearchPressure;
+            }
+        }
+        if (below || above) {
+            // Both sides may show a change of sign in the same widening: the nearer root.
+            std::optional<HostSolution> found;
+            for (const std::optional<Bracket>& br : {below, above})
+                if (br) found = nearer(found, brent(f, *br), P_start);
+            if (found) found->steps = f.steps;
+            return found;
+        }
+        step *= 2.0;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::optional<HostSolution>> host_corrected_isochore(
+    const FluidModel& fluid, const Homogenization& h, const eos::minerals::Mineral& host,
+    std::span<const double> T, std::span<const std::optional<double>> P_uncorrected) {
+    std::vector<std::optional<HostSolution>> corrected(T.size());
+    std::optional<double> last_corrected, last_uncorrected;
+    for (std::size_t i = 0; i < T.size() && i < P_uncorrected.size(); ++i) {
+        if (!P_uncorrected[i]) continue;
+        double start = *P_uncorrected[i];
+        if (last_corrected) start = *last_corrected + (*P_uncorrected[i] - *last_uncorrected);
+        start = std::clamp(start, kMinSearchPressure, kMaxSearchPressure);
+        corrected[i] = host_corrected_pressure(fluid, h, host, T[i], start);
+        if (corrected[i]) {
+            last_corrected = corrected[i]->P;
+            last_uncorrected = P_uncorrected[i];
+        }
+    }
+    return corrected;
+}
+
+}  // namespace interpret

@@ -1,0 +1,138 @@
+#include "interpret/monte_carlo.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace interpret {
+namespace {
+
+constexpr std::uint64_t kGoldenGamma = 0x9e3779b97f4a7c15ULL;
+
+// ln 2 split so that e * kLn2High is exact for |e| < 2^11 (Cody & Waite's device).
+constexpr double kLn2High = 6.93147180369123816490e-01;
+constexpr double kLn2Low = 1.90821492927058770002e-10;
+
+}  // namespace
+
+std::uint64_t mix64(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t SplitMix64::next() {
+    state += kGoldenGamma;
+    return mix64(state);
+}
+
+std::optional<double> portable_log(double x) {
+    if (!(x > 0.0) || !std::isfinite(x)) return std::nullopt;
+    // x = m 2^e with m in [sqrt(1/2), sqrt(2)); log m = 2 atanh(s), s = (m - 1)/(m + 1), so
+    // |s| <= 0.1716 and the odd series to s^23 leaves less than 1e-17 relative.
+    int e = 0;
+    double m = std::frexp(x, &e);
+    if (m < 0.70710678118654752440) {
+        m *= 2.0;
+        --e;
+    }
+    const double f = m - 1.0;
+    const double s = f / (2.0 + f);
+    const double z = s * s;
+    // R = 2 z/3 + 2 z^2/5 + ... + 2 z^11/23, Horner from the smallest term.
+    double R = 2.0 / 23.0;
+    for (int k = 21; k >= 3; k -= 2) R = 2.0 / double(k) + z * R;
+    R *= z;
+    // log m = 2 s + s R = f - f^2/2 + s (f^2/2 + R): the large part f stays exact (the
+    // arrangement of fdlibm's log).
+    const double hfsq = 0.5 * f * f;
+    const double log_m = f - (hfsq - s * (hfsq + R));
+    const double de = double(e);
+    return de * kLn2High + (de * kLn2Low + log_m);
+}
+
+RandomStream::RandomStream(std::uint64_t seed, std::uint64_t row, std::uint64_t draw)
+    : generator_{mix64(mix64(mix64(seed) + row) + draw)} {}
+
+double RandomStream::uniform() {
+    const std::uint64_t k = bits() >> 12;
+    // k + 1/2 < 2^52 needs at most 53 significant bits, so it is exact, and so is the scaling.
+    return (double(k) + 0.5) * 0x1p-52;
+}
+
+double RandomStream::normal() {
+    if (spare_) {
+        const double z = *spare_;
+        spare_.reset();
+        return z;
+    }
+    while (true) {
+        const double u = 2.0 * uniform() - 1.0;
+        const double v = 2.0 * uniform() - 1.0;
+        const double s = u * u + v * v;
+        if (s >= 1.0) continue;  // u, v are odd multiples of 2^-52, so s > 0
+        const double factor = std::sqrt(-2.0 * *portable_log(s) / s);
+        spare_ = v * factor;
+        return u * factor;
+    }
+}
+
+namespace {
+
+// Definition 7 on a sorted, non-empty sample.
+double percentile_of_sorted(const std::vector<double>& sorted, double p) {
+    const double h = double(sorted.size() - 1) * p;
+    const double lower = std::floor(h);
+    const auto j = std::size_t(lower);
+    if (j + 1 >= sorted.size()) return sorted.back();
+    return sorted[j] + (h - lower) * (sorted[j + 1] - sorted[j]);
+}
+
+}  // namespace
+
+std::optional<double> percentile(std::span<const double> sample, double p) {
+    if (sample.empty() || !(p >= 0.0 && p <= 1.0)) return std::nullopt;
+    for (double x : sample)
+        if (!std::isfinite(x)) return std::nullopt;
+    std::vector<double> sorted(sample.begin(), sample.end());
+    std::sort(sorted.begin(), sorted.end());
+    return percentile_of_sorted(sorted, p);
+}
+
+DrawSummary run_draws(int draws, std::uint64_t seed, std::uint64_t row, std::size_t quantities,
+                      const Draw& draw) {
+    DrawSummary summary{{}, 0, 0};
+    std::vector<std::vector<double>> samples(quantities);
+    for (std::vector<double>& sample : samples) sample.reserve(std::size_t(std::max(draws, 0)));
+    std::vector<double> values(quantities);
+    for (int i = 0; i < draws; ++i) {
+        RandomStream random(seed, row, std::uint64_t(i));
+        ++summary.draws;
+        std::fill(values.begin(), values.end(), 0.0);
+        bool inside = draw(random, values);
+        for (double v : values) inside = inside && std::isfinite(v);
+        if (!inside) {
+            ++summary.draws_out;
+            continue;
+        }
+        for (std::size_t q = 0; q < quantities; ++q) samples[q].push_back(values[q]);
+    }
+    if (summary.draws_out == summary.draws) return summary;
+    for (std::vector<double>& sample : samples) {
+        std::sort(sample.begin(), sample.end());
+        summary.quantities.push_back({percentile_of_sorted(sample, 0.05),
+                                      percentile_of_sorted(sample, 0.50),
+                                      percentile_of_sorted(sample, 0.95)});
+    }
+    return summary;
+}
+
+DrawSummary run_draws(int draws, std::uint64_t seed, std::uint64_t row,
+                      const std::function<std::optional<double>(RandomStream& random)>& draw) {
+    return run_draws(draws, seed, row, 1, [&draw](RandomStream& random, std::span<double> values) {
+        const std::optional<double> v = draw(random);
+        if (v) values[0] = *v;
+        return v.has_value();
+    });
+}
+
+}  // namespace interpret

@@ -1,0 +1,321 @@
+// No run of quardo-batch loses or mixes a file: outputs that are the input or one another are
+// refused, a failed or interrupted run leaves every file as it was, standard output errors
+// are reported; and the command line around it.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/batch/batch_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using batchtest::Launch;
+using batchtest::Result;
+using batchtest::Sink;
+using batchtest::TempDir;
+
+const std::string kHalInput =
+    "label,solid,Tm,TH\n"
+    "Qtz-1,ice,-3.5,185.2\n"
+    "Fl-3,nacl,212.0,165.0\n";
+
+constexpr char kHint[] = " (quardo-batch --help shows the usage)\n";
+
+// Every entry of a folder (symbolic links not followed) with its contents.
+std::map<std::string, std::string> contents_of(const fs::path& dir) {
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_symlink())
+            m[name] = "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            m[name] = "(folder)";
+        else
+            m[name] = batchtest::read_file(e.path());
+    }
+    return m;
+}
+
+// A folder with the input, a sub-folder, links to the input and an existing output.
+struct Workspace {
+    TempDir dir;
+    Workspace() {
+        batchtest::write_file(dir / "in.csv", kHalInput);
+        fs::create_directory(dir / "sub");
+        fs::create_symlink("in.csv", dir / "link.csv");
+        fs::create_hard_link(dir / "in.csv", dir / "hard.csv");
+        batchtest::write_file(dir / "old.csv", "old table\n");
+        fs::create_symlink("old.csv", dir / "old-link");
+    }
+};
+
+// A run refused before it wrote anything: status 1, the message alone, no file changed.
+void expect_refused(const Result& r, const std::string& message, const fs::path& dir,
+                    const std::map<std::string, std::string>& before) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, message);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(contents_of(dir), before) << "a file was written";
+}
+
+struct SameFileCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* stdout_file;  // standard output appends to this file; nullptr: a fresh one
+    const char* message;      // all of standard error
+};
+
+const SameFileCase kSameFiles[] = {
+    {"input named as output",
+     {"hal", "in.csv", "--csv", "in.csv"},
+     nullptr,
+     "quardo-batch: --csv in.csv and the input in.csv are the same file\n"},
+    {"input by another path",
+     {"hal", "in.csv", "--reports", "sub/../in.csv"},
+     nullptr,
+     "quardo-batch: --reports sub/../in.csv and the input in.csv are the same file\n"},
+    {"symbolic link to the input",
+     {"hal", "in.csv", "--reports", "link.csv"},
+     nullptr,
+     "quardo-batch: --reports link.csv and the input in.csv are the same file\n"},
+    {"hard link to the input",
+     {"hal", "hard.csv", "--csv", "in.csv"},
+     nullptr,
+     "quardo-batch: --csv in.csv and the input hard.csv are the same file\n"},
+    {"two outputs alike",
+     {"hal", "in.csv", "--csv", "out", "--reports", "out"},
+     nullptr,
+     "quardo-batch: --csv out and --reports out are the same file\n"},
+    {"two new outputs by different paths",
+     {"hal", "in.csv", "--reports", "p.svg", "--plot", "./sub/../p.svg"},
+     nullptr,
+     "quardo-batch: --plot ./sub/../p.svg and --reports p.svg are the same file\n"},
+    {"an output and a link to it",
+     {"hal", "in.csv", "--csv", "old.csv", "--reports", "old-link"},
+     nullptr,
+     "quardo-batch: --csv old.csv and --reports old-link are the same file\n"},
+    {"table on standard output appended to the input",
+     {"hal", "in.csv"},
+     "in.csv",
+     "quardo-batch: the table on standard output and the input in.csv are the same file\n"},
+    {"reports on standard output that is the table file",
+     {"hal", "in.csv", "--reports", "-", "--csv", "old-link"},
+     "old.csv",
+     "quardo-batch: --csv old-link and --reports - (standard output) are the same file\n"},
+};
+
+TEST(BatchSafety, OutputThatIsTheInputOrAnotherOutputIsRefused) {
+    for (const SameFileCase& c : kSameFiles) {
+        SCOPED_TRACE(c.name);
+        Workspace w;
+        const auto before = contents_of(w.dir.path());
+        const Result r =
+            c.stdout_file == nullptr
+                ? batchtest::batch(c.args, w.dir.path())
+                : batchtest::launch(Launch{c.args, w.dir.path(), w.dir / c.stdout_file});
+        expect_refused(r, c.message, w.dir.path(), before);
+    }
+}
+
+struct CommandCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+const CommandCase kCommandErrors[] = {
+    {"repeated option",
+     {"hal", "in.csv", "--csv", "a.csv", "--csv", "b.csv"},
+     "quardo-batch: option --csv is given twice"},
+    {"repeated option, one with =",
+     {"hal", "in.csv", "--plot=a.svg", "--reports", "r.txt", "--plot", "b.svg"},
+     "quardo-batch: option --plot is given twice"},
+    {"standard output twice",
+     {"hal", "in.csv", "--reports", "-", "--csv", "-"},
+     "quardo-batch: --reports and --csv both name standard output (-)"},
+    {"mistyped option", {"hal", "in.csv", "--cvs", "t.csv"}, "quardo-batch: unknown option --cvs"},
+    {"mistyped mode",
+     {"hall", "in.csv"},
+     "quardo-batch: unknown mode \"hall\"; the modes are h2o, co2, hal, chn, chm"},
+    {"a megabyte option",
+     {"hal", "in.csv", "--" + std::string(100000, 'x')},
+     "quardo-batch: unknown option --" + std::string(38, 'x') + "..."},
+};
+
+TEST(BatchCommand, MistakesGiveOneLineWithTheHintAndStatusOne) {
+    for (const CommandCase& c : kCommandErrors) {
+        SCOPED_TRACE(c.name);
+        Workspace w;
+        const auto before = contents_of(w.dir.path());
+        expect_refused(batchtest::batch(c.args, w.dir.path()), c.message + kHint, w.dir.path(),
+                       before);
+    }
+}
+
+TEST(BatchCommand, VersionIsTheProjectVersion) {
+    TempDir dir;
+    const Result r = batchtest::batch({"--version"}, dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "quardo-batch " QUARDO_VERSION "\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(BatchCommand, WithoutAnOutputTheTableGoesToStandardOutput) {
+    Workspace w;
+    const Result to_file = batchtest::batch({"hal", "in.csv", "--csv", "t.csv"}, w.dir.path());
+    ASSERT_EQ(to_file.status, 0) << to_file.err;
+    const std::string table = batchtest::read_file(w.dir / "t.csv");
+    ASSERT_TRUE(table.starts_with("label,T_C,model,P_bar,")) << table;
+    const Result r = batchtest::batch({"hal", "in.csv"}, w.dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, table);
+    EXPECT_EQ(r.err, "quardo-batch: 2 rows, 2 used, 0 left out\n");
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  // the first line of standard error
+};
+
+const FailureCase kFailures[] = {
+    {"second output in a missing folder",
+     {"hal", "in.csv", "--reports", "r.txt", "--csv", "missing/t.csv"},
+     "quardo-batch: cannot write missing/t.csv: No such file or directory"},
+    {"second output on a full device",
+     {"hal", "in.csv", "--reports", "r.txt", "--csv", "/dev/full", "--plot", "p.svg"},
+     "quardo-batch: cannot write /dev/full: No space left on device"},
+};
+
+TEST(BatchSafety, FailedRunChangesNoFile) {
+    for (const FailureCase& c : kFailures) {
+        SCOPED_TRACE(c.name);
+        Workspace w;
+        batchtest::write_file(w.dir / "r.txt", "old reports\n");
+        batchtest::write_file(w.dir / "p.svg", "old plot\n");
+        const auto before = contents_of(w.dir.path());
+        const Result r = batchtest::batch(c.args, w.dir.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(batchtest::lines_of(r.err).at(0), c.message) << r.err;
+        EXPECT_EQ(contents_of(w.dir.path()), before) << "a file changed or a temporary is left";
+    }
+}
+
+TEST(BatchSafety, OutputsReplaceTheirFilesWholeThroughLinks) {
+    Workspace w;
+    batchtest::write_file(w.dir / "r.txt", std::string(100000, '#'));
+    const Result r =
+        batchtest::batch({"hal", "in.csv", "--reports", "r.txt", "--csv", "old-link"}, w.dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string reports = batchtest::read_file(w.dir / "r.txt");
+    EXPECT_TRUE(reports.starts_with("\n\n Qtz-1 ")) << reports.substr(0, 40);
+    EXPECT_EQ(reports.find('#'), std::string::npos) << "a rest of the old file";
+    // The link still leads to the file, which holds the table now.
+    EXPECT_TRUE(fs::is_symlink(w.dir / "old-link"));
+    EXPECT_TRUE(batchtest::read_file(w.dir / "old.csv").starts_with("label,T_C,model,"));
+    EXPECT_EQ(contents_of(w.dir.path()).size(), 7u) << "a temporary is left";
+}
+
+TEST(BatchSafety, InterruptedRunLeavesEveryFileAsItWas) {
+    // Twenty thousand water rows take seconds; the signal comes once the first report bytes
+    // have reached a temporary file, so it always finds the run at work.
+    TempDir dir;
+    batchtest::write_file(dir / "big.csv", batchtest::numbered_rows("label,TH", "w", ",150", 20000));
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(sig));
+        batchtest::write_file(dir / "r.txt", "old reports\n");
+        batchtest::write_file(dir / "t.csv", "old table\n");
+        const auto before = contents_of(dir.path());
+        batchtest::Process p(
+            Launch{{"h2o", "big.csv", "--reports", "r.txt", "--csv", "t.csv"}, dir.path(), {}});
+        bool writing = false;
+        for (int tries = 0; tries < 60000 && !writing; ++tries) {
+            for (const auto& e : fs::directory_iterator(dir.path()))
+                if (before.count(e.path().filename().string()) == 0 && e.is_regular_file() &&
+                    e.file_size() > 0)
+                    writing = true;
+            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(writing) << "no temporary file was written";
+        ASSERT_EQ(::kill(p.pid(), sig), 0);
+        const Result r = p.wait();
+        EXPECT_EQ(r.signal, sig) << r.err;
+        EXPECT_EQ(contents_of(dir.path()), before) << "a file changed or a temporary is left";
+    }
+}
+
+struct StdoutCase {
+    const char* name;
+    Sink out;
+    std::vector<std::string> args;
+    const char* message;  // the first line of standard error
+};
+
+const StdoutCase kStdoutFailures[] = {
+    {"table on a full disk",
+     Sink::Full,
+     {"hal", "in.csv"},
+     "quardo-batch: cannot write standard output: No space left on device"},
+    {"reports into a closed pipe",
+     Sink::BrokenPipe,
+     {"hal", "in.csv", "--reports", "-", "--csv", "old.csv"},
+     "quardo-batch: cannot write standard output: Broken pipe"},
+    {"help on a full disk",
+     Sink::Full,
+     {"--help"},
+     "quardo-batch: cannot write standard output: No space left on device"},
+};
+
+TEST(BatchSafety, StandardOutputFailuresAreReportedAndChangeNoFile) {
+    for (const StdoutCase& c : kStdoutFailures) {
+        SCOPED_TRACE(c.name);
+        Workspace w;
+        const auto before = contents_of(w.dir.path());
+        const Result r = batchtest::batch(c.args, w.dir.path(), c.out);
+        EXPECT_EQ(r.status, 1);
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(batchtest::lines_of(r.err).at(0), c.message) << r.err;
+        EXPECT_EQ(contents_of(w.dir.path()), before);
+    }
+}
+
+TEST(BatchSafety, ClosedStandardOutputTakesNoOutputFile) {
+    Workspace w;
+    const Result r = batchtest::batch({"hal", "in.csv", "--reports", "-", "--csv", "t.csv"},
+                                      w.dir.path(), Sink::Closed);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const Result alone = batchtest::batch({"hal", "in.csv", "--csv", "alone.csv"}, w.dir.path());
+    ASSERT_EQ(alone.status, 0);
+    // Without the descriptor reopened, the table's temporary file would be standard output
+    // and receive the reports.
+    EXPECT_EQ(batchtest::read_file(w.dir / "t.csv"), batchtest::read_file(w.dir / "alone.csv"));
+}
+
+TEST(BatchSafety, ConcurrentRunsOnOneOutputLeaveOneWholeTable) {
+    TempDir dir;
+    batchtest::write_file(dir / "a.csv", batchtest::numbered_rows("label,TH", "a", ",150", 40));
+    batchtest::write_file(dir / "b.csv", batchtest::numbered_rows("label,TH", "b", ",250", 40));
+    ASSERT_EQ(batchtest::batch({"h2o", "a.csv", "--csv", "ta.csv"}, dir.path()).status, 0);
+    ASSERT_EQ(batchtest::batch({"h2o", "b.csv", "--csv", "tb.csv"}, dir.path()).status, 0);
+    batchtest::Process a(Launch{{"h2o", "a.csv", "--csv", "t.csv"}, dir.path(), {}});
+    batchtest::Process b(Launch{{"h2o", "b.csv", "--csv", "t.csv"}, dir.path(), {}});
+    EXPECT_EQ(a.wait().status, 0);
+    EXPECT_EQ(b.wait().status, 0);
+    const std::string t = batchtest::read_file(dir / "t.csv");
+    EXPECT_TRUE(t == batchtest::read_file(dir / "ta.csv") ||
+                t == batchtest::read_file(dir / "tb.csv"))
+        << "the runs' lines are mixed";
+    EXPECT_EQ(contents_of(dir.path()).size(), 5u) << "a temporary is left";
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The inclusion helper: homogenisation state and isochore of one-component inclusions,
+// against the inclusion check values of both reference equations.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "eos/co2/span_wagner.h"
+#include "eos/helmholtz/inclusion.h"
+#include "eos/water/iapws95.h"
+
+namespace {
+
+using eos::helmholtz::Fluid;
+using eos::helmholtz::Homogenisation;
+using eos::helmholtz::InclusionResult;
+using eos::helmholtz::Phase;
+using eos::helmholtz::Refusal;
+
+using FluidOf = const Fluid& (*)();
+
+struct HomogenisationCase {
+    FluidOf fluid;
+    double TH;  // K
+    Phase phase;
+    double Ph_bar;
+    double rho_gcm3;
+    double tol_p;    // half a unit in the last printed digit
+    double tol_rho;
+};
+
+TEST(Inclusion, HomogenisationStateMatchesTheCheckValues) {
+    // p_sat (bar) and the density (g/cm3) of the homogenisation phase at TH (200, 247, 350
+    // and 370 C; -56.558 (triple point), 20, 28 and 30.9 C): IAPWS-95 and Span & Wagner
+    // (1996), evaluated independently from the published coefficients.
+    constexpr HomogenisationCase kCases[] = {
+        {eos::water::iapws95, 473.15, Phase::liquid, 15.5493, 0.864658, 5e-5, 5e-7},
+        {eos::water::iapws95, 520.15, Phase::liquid, 37.7863, 0.803315, 5e-5, 5e-7},
+        {eos::water::iapws95, 623.15, Phase::vapour, 165.294, 0.113606, 5e-4, 5e-7},
+        {eos::water::iapws95, 643.15, Phase::vapour, 210.436, 0.201839, 5e-4, 5e-7},
+        {eos::co2::span_wagner, 216.592, Phase::liquid, 5.17964, 1.17846, 5e-6, 5e-6},
+        {eos::co2::span_wagner, 293.15, Phase::liquid, 57.29053, 0.77339, 5e-6, 5e-6},
+        {eos::co2::span_wagner, 301.15, Phase::vapour, 68.91817, 0.289106, 5e-6, 5e-7},
+        {eos::co2::span_wagner, 304.05, Phase::liquid, 73.63999, 0.52118, 5e-6, 5e-6},
+        {eos::co2::span_wagner, 304.05, Phase::vapour, 73.63999, 0.415793, 5e-6, 5e-7},
+    };
+    for (const HomogenisationCase& c : kCases) {
+        const Fluid& f = c.fluid();
+        SCOPED_TRACE(testing::Message() << f.name << ", TH = " << c.TH << " K");
+        const InclusionResult r = eos::helmholtz::homogenise(f, c.TH, c.phase, {}, 1e9);
+        ASSERT_TRUE(r.value.has_value()) << r.reason;
+        EXPECT_EQ(r.refusal, Refusal::none);
+        EXPECT_TRUE(r.reason.empty());
+        EXPECT_NEAR(10.0 * r.value->Ph, c.Ph_bar, c.tol_p);
+        EXPECT_NEAR(1e-3 * r.value->rho, c.rho_gcm3, c.tol_rho);
+        EXPECT_EQ(r.value->phase, c.phase);
+        // V = M / rho.
+        EXPECT_NEAR(r.value->V * r.value->rho * 1e-3, f.M, 1e-12 * f.M);
+        EXPECT_TRUE(r.value->isochore.empty());
+    }
+}
+
+TEST(Inclusion, IsochoreRunsAtConstantDensityUpToThePressureLimit) {
+    // A liquid water inclusion of TH 167.493 C has rho' = 0.9 g/cm3; on its isochore p is
+    // 4081.61 bar at 400 C and 7503.28 bar at 600 C (IAPWS-95). With a limit of 1000 MPa
+    // the points at 800 C and beyond, above 10 000 bar, are left out; 1000 C would lie past
+    // T_max and be extrapolated.
+    const std::vector<double> temperatures = {440.643, 673.15, 873.15, 1073.15, 1273.15};
+    const InclusionResult r = eos::helmholtz::homogenise(eos::water::iapws95(), 440.643,
+                                                         Phase::liquid, temperatures, 1000.0);
+    ASSERT_TRUE(r.value.has_value()) << r.reason;
+    const Homogenisation& h = *r.value;
+    EXPECT_NEAR(1e-3 * h.rho, 0.9, 5e-7);  // TH printed to 0.0005 K, drho'/dT 8e-4 g/cm3/K
+    EXPECT_NEAR(10.0 * h.Ph, 7.4532, 1.5e-4);
+    ASSERT_EQ(h.isochore.size(), 3u);
+    EXPECT_NEAR(h.isochore[0].p, h.Ph, 1e-7 * h.Ph);  // starts on the saturation curve
+    EXPECT_NEAR(10.0 * h.isochore[1].p, 4081.61, 0.005 + 0.01);
+    EXPECT_NEAR(10.0 * h.isochore[2].p, 7503.28, 0.005 + 0.01);
+    for (std::size_t i = 0; i < h.isochore.size(); ++i) {
+        EXPECT_EQ(h.isochore[i].T, temperatures[i]);
+        EXPECT_EQ(h.isochore[i].p, eos::helmholtz::pressure(eos::water::iapws95(), h.rho,
+                                                            temperatures[i]));
+        EXPECT_TRUE(h.isochore[i].in_range);
+    }
+}
+
+TEST(Inclusion, PointsBeyondTheTemperatureRangeAreFlaggedExtrapolated) {
+    // A CO2 vapour inclusion (TH 20.722 C, rho'' = 0.2 g/cm3) stays far below 800 MPa up to
+    // 1500 K, past the 1100 K of its range.
+    const std::vector<double> temperatures = {1000.0, 1100.0, 1100.5, 1500.0};
+    const InclusionResult r = eos::helmholtz::homogenise(eos::co2::span_wagner(), 293.872,
+                                                         Phase::vapour, temperatures, 800.0);
+    ASSERT_TRUE(r.value.has_value()) << r.reason;
+    ASSERT_EQ(r.value->isochore.size(), 4u);
+    EXPECT_NEAR(1e-3 * r.value->rho, 0.2, 5e-6);
+    EXPECT_TRUE(r.value->isochore[0].in_range);
+    EXPECT_TRUE(r.value->isochore[1].in_range);
+    EXPECT_FALSE(r.value->isochore[2].in_range);
+    EXPECT_FALSE(r.value->isochore[3].in_range);
+    EXPECT_GT(r.value->isochore[3].p, r.value->isochore[2].p);
+}
+
+struct RefusalCase { FluidOf fluid; double TH; Refusal refusal; };
+
+TEST(Inclusion, RefusesTHOutsideTripleToCritical) {
+    constexpr RefusalCase kCases[] = {
+        {eos::water::iapws95, 273.0, Refusal::below_triple_point},
+        {eos::water::iapws95, 647.096, Refusal::above_critical_point},
+        {eos::water::iapws95, 700.0, Refusal::above_critical_point},
+        {eos::co2::span_wagner, 200.0, Refusal::below_triple_point},
+        {eos::co2::span_wagner, 304.2, Refusal::above_critical_point},
+    };
+    const std::vector<double> temperatures = {800.0};
+    for (const RefusalCase& c : kCases) {
+        const Fluid& f = c.fluid();
+        SCOPED_TRACE(testing::Message() << f.name << ", TH = " << c.TH << " K");
+        const InclusionResult r =
+            eos::helmholtz::homogenise(f, c.TH, Phase::liquid, temperatures, 1000.0);
+        EXPECT_FALSE(r.value.has_value());
+        EXPECT_EQ(r.refusal, c.refusal);
+        EXPECT_NE(r.reason.find(f.name), std::string::npos) << r.reason;
+    }
+}
+
+}  // namespace
