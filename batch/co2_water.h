@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/fields.h"
+#include "batch/mode.h"
 #include "modes/chn/co2_water.h"
 
 namespace batch {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "batch/fields.h"
+#include "driver/fields.h"
 #include "batch/mode.h"
 #include "batch/run.h"
 

@@ -9,10 +9,21 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/fields.h"
-#include "batch/models.h"
+#include "driver/fields.h"
+#include "eos/common/models.h"
 
 namespace batch {
+
+using driver::capped_value;
+using driver::quoted_value;
+using driver::Refused;
+using driver::repaired_utf8;
+using driver::report_label;
+using driver::Row;
+using driver::same_word;
+using driver::trim;
+using eos::Model;
+using eos::model_name;
 
 /// A number as the mode computed it; its precision fixes how the table writes it.
 struct Number {

@@ -12,7 +12,7 @@
 #include <numbers>
 #include <vector>
 
-#include "batch/fields.h"
+#include "driver/fields.h"
 
 namespace batch {
 namespace {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string_view>
 
-#include "batch/fields.h"
+#include "driver/fields.h"
 
 namespace batch {
 namespace {

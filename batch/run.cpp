@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "batch/csv_input.h"
-#include "batch/fields.h"
+#include "driver/fields.h"
 #include "batch/mode.h"
 #include "batch/plot.h"
 #include "batch/rows.h"

@@ -1,7 +1,7 @@
 #include "fuzz/csv_harness.h"
 
 #include "batch/csv_input.h"
-#include "batch/fields.h"
+#include "driver/fields.h"
 #include "batch/mode.h"
 #include "batch/rows.h"
 #include "batch/table.h"
@@ -13,7 +13,7 @@ namespace {
 // input of many short rows stays fast.
 constexpr std::size_t kRowsPerMode = 4;
 
-bool valid_utf8(std::string_view s) { return batch::repaired_utf8(s) == s; }
+bool valid_utf8(std::string_view s) { return driver::repaired_utf8(s) == s; }
 
 std::string check_message(std::string_view what, const std::string& message) {
     if (message.empty()) return std::string(what) + ": an empty message";

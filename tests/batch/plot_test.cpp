@@ -142,7 +142,7 @@ TEST(BatchPlot, LegendLabelIsTheLongestPrefixThatFits) {
     for (const std::string& label : labels) {
         SCOPED_TRACE(label.substr(0, 30));
         const std::string shown = batch::legend_label(label);
-        const std::string drawable = batch::repaired_utf8(label);
+        const std::string drawable = driver::repaired_utf8(label);
         if (batch::legend_text_width(drawable) <= batch::kLegendTextRoom) {
             EXPECT_EQ(shown, drawable);
             continue;

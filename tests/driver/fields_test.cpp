@@ -1,7 +1,7 @@
 // Strict reading of row values: what a number column accepts, and that an accepted text
 // has the value the interactive program's keyboard reader gives it.
 
-#include "batch/fields.h"
+#include "driver/fields.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(StrictReal, AcceptsDecimalsWithTheKeyboardReadersValue) {
     for (const AcceptedCase& c : kAccepted) {
         SCOPED_TRACE(c.text);
         std::string reason;
-        const std::optional<float> v = batch::strict_real(c.text, reason);
+        const std::optional<float> v = driver::strict_real(c.text, reason);
         ASSERT_TRUE(v.has_value()) << reason;
         // Bit for bit: the batch must compute what the dialogue computes for the same text.
         EXPECT_EQ(std::bit_cast<std::uint32_t>(*v),
@@ -67,7 +67,7 @@ TEST(StrictReal, RefusesWhatIsNotAPlainDecimal) {
     for (const RefusedCase& c : kRefused) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
         std::string reason;
-        const std::optional<float> v = batch::strict_real(c.text, reason);
+        const std::optional<float> v = driver::strict_real(c.text, reason);
         if (c.reason_part == nullptr) {
             EXPECT_TRUE(v.has_value()) << reason;
             continue;
@@ -80,27 +80,27 @@ TEST(StrictReal, RefusesWhatIsNotAPlainDecimal) {
 TEST(RowValues, ChoiceIgnoresCaseAndNamesTheWordsOnRefusal) {
     constexpr std::string_view kWords[] = {"ice", "nacl", "clat"};
     const std::string_view values[] = {"NaCl", " ice ", "salt", ""};
-    const batch::Row row(values);
+    const driver::Row row(values);
     EXPECT_EQ(row.choice(0, kWords), 1u);
     EXPECT_EQ(row.choice(1, kWords), 0u);
     try {
         row.choice(2, kWords);
         ADD_FAILURE() << "salt was accepted";
-    } catch (const batch::Refused& r) {
+    } catch (const driver::Refused& r) {
         EXPECT_EQ(r.column, 2u);
         EXPECT_EQ(r.reason, "must be ice, nacl or clat, not \"salt\"");
     }
-    EXPECT_THROW(row.choice(3, kWords), batch::Refused);
+    EXPECT_THROW(row.choice(3, kWords), driver::Refused);
     // A short row: the missing value reads as empty.
     EXPECT_TRUE(row.empty(7));
-    EXPECT_THROW(row.number(7), batch::Refused);
+    EXPECT_THROW(row.number(7), driver::Refused);
 }
 
 TEST(RowValues, LabelKeepsItsTextButNoLineBreak) {
     const std::string_view values[] = {"  Qtz 3, core ", "two\nlines"};
-    const batch::Row row(values);
+    const driver::Row row(values);
     EXPECT_EQ(row.label(0), "  Qtz 3, core ");
-    EXPECT_THROW(row.label(1), batch::Refused);
+    EXPECT_THROW(row.label(1), driver::Refused);
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ TEST(StrictReal, DecimalCommaGivesThePointTextsValue) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.comma);
         std::string reason;
-        const std::optional<float> v = batch::strict_real(c.comma, reason, true);
+        const std::optional<float> v = driver::strict_real(c.comma, reason, true);
         ASSERT_TRUE(v.has_value()) << reason;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(*v),
                   std::bit_cast<std::uint32_t>(driver::PARSEREAL(c.point)));
@@ -128,7 +128,7 @@ TEST(StrictReal, DecimalCommaGivesThePointTextsValue) {
     for (const char* text : {"1,2,3", "1.2,3", "1,2.3", "1 000,5", "1,5e3"}) {
         SCOPED_TRACE(text);
         std::string reason;
-        EXPECT_FALSE(batch::strict_real(text, reason, true).has_value());
+        EXPECT_FALSE(driver::strict_real(text, reason, true).has_value());
         EXPECT_EQ(reason.find("decimal mark is a point"), std::string::npos) << reason;
     }
 }
@@ -159,32 +159,32 @@ const Utf8Case kUtf8[] = {
 TEST(Utf8, IllFormedSequencesBecomeReplacementCharacters) {
     for (const Utf8Case& c : kUtf8) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(batch::repaired_utf8(c.text), c.repaired.empty() ? c.text : c.repaired);
+        EXPECT_EQ(driver::repaired_utf8(c.text), c.repaired.empty() ? c.text : c.repaired);
     }
 }
 
 TEST(MessageValues, AreCutAfterFortyCharacters) {
     const std::string forty(40, 'x');
-    EXPECT_EQ(batch::quoted_value(forty), "\"" + forty + "\"");
-    EXPECT_EQ(batch::quoted_value(forty + "y"), "\"" + forty + "...\"");
-    EXPECT_EQ(batch::quoted_value(std::string(1 << 20, 'z')), "\"" + std::string(40, 'z') + "...\"");
+    EXPECT_EQ(driver::quoted_value(forty), "\"" + forty + "\"");
+    EXPECT_EQ(driver::quoted_value(forty + "y"), "\"" + forty + "...\"");
+    EXPECT_EQ(driver::quoted_value(std::string(1 << 20, 'z')), "\"" + std::string(40, 'z') + "...\"");
     // Characters, not bytes, and never half a character.
     std::string euros;
     for (int i = 0; i < 45; ++i) euros += "\xE2\x82\xAC";
-    EXPECT_EQ(batch::capped_value(euros), euros.substr(0, 120) + "...");
-    EXPECT_EQ(batch::quoted_value("\xFF"), "\"\uFFFD\"");
+    EXPECT_EQ(driver::capped_value(euros), euros.substr(0, 120) + "...");
+    EXPECT_EQ(driver::quoted_value("\xFF"), "\"\uFFFD\"");
     // One line, whatever the value holds.
-    EXPECT_EQ(batch::quoted_value("sa\nlt\x1B[2J\x7F"), "\"sa\uFFFDlt\uFFFD[2J\uFFFD\"");
+    EXPECT_EQ(driver::quoted_value("sa\nlt\x1B[2J\x7F"), "\"sa\uFFFDlt\uFFFD[2J\uFFFD\"");
 }
 
 TEST(ReportLabel, IsFortyBytesCutAtACharacterBoundary) {
     const std::string a39(39, 'a');
-    EXPECT_EQ(batch::report_label("Qtz-1"), "Qtz-1" + std::string(35, ' '));
-    EXPECT_EQ(batch::report_label(a39 + "b"), a39 + "b");
-    EXPECT_EQ(batch::report_label(a39 + "bc"), a39 + "b");
+    EXPECT_EQ(driver::report_label("Qtz-1"), "Qtz-1" + std::string(35, ' '));
+    EXPECT_EQ(driver::report_label(a39 + "b"), a39 + "b");
+    EXPECT_EQ(driver::report_label(a39 + "bc"), a39 + "b");
     // An e with acute accent would take bytes 40 and 41.
-    EXPECT_EQ(batch::report_label(a39 + "\xC3\xA9"), a39 + " ");
-    EXPECT_EQ(batch::report_label(std::string(38, 'a') + "\xC3\xA9z"),
+    EXPECT_EQ(driver::report_label(a39 + "\xC3\xA9"), a39 + " ");
+    EXPECT_EQ(driver::report_label(std::string(38, 'a') + "\xC3\xA9z"),
               std::string(38, 'a') + "\xC3\xA9");
 }
 
@@ -202,7 +202,7 @@ TEST(RowValues, TemperatureAtOrBelowAbsoluteZeroIsRefused) {
         // The rule holds for the value the keyboard reader gives the text.
         EXPECT_EQ(driver::PARSEREAL(c.text) > -273.15f, c.accepted);
         const std::string_view values[] = {c.text};
-        const batch::Row row(values);
+        const driver::Row row(values);
         if (c.accepted) {
             EXPECT_EQ(row.temperature(0), driver::PARSEREAL(c.text));
             continue;
@@ -210,7 +210,7 @@ TEST(RowValues, TemperatureAtOrBelowAbsoluteZeroIsRefused) {
         try {
             row.temperature(0);
             ADD_FAILURE() << "accepted";
-        } catch (const batch::Refused& r) {
+        } catch (const driver::Refused& r) {
             EXPECT_EQ(r.reason, std::string(c.text) + " is at or below absolute zero, -273.15 °C");
         }
     }
@@ -218,7 +218,7 @@ TEST(RowValues, TemperatureAtOrBelowAbsoluteZeroIsRefused) {
 
 TEST(RowValues, LabelIsRepairedToUtf8) {
     const std::string_view values[] = {"Qtz \xE9"};
-    EXPECT_EQ(batch::Row(values).label(0), "Qtz \uFFFD");
+    EXPECT_EQ(driver::Row(values).label(0), "Qtz \uFFFD");
 }
 
 }  // namespace

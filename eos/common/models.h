@@ -1,13 +1,13 @@
 #pragma once
-// The equations of state whose isochores the batch writes, and the one name each has in the
-// table's model column, the plot legend and the usage text: the source the mode's report
-// heading names, with its year where the heading gives one.
+// The equations of state that give isochores, and the one name each has wherever an isochore
+// is named (the batch table's model column, plot legends, usage texts): the source, with its
+// year where the report heading of the classic equation gives one.
 
 #include <cstddef>
 #include <iterator>
 #include <string_view>
 
-namespace batch {
+namespace eos {
 
 enum class Model {
     Kkhm1969,            // water, Keenan, Keyes, Hill and Moore (1969)
@@ -18,6 +18,9 @@ enum class Model {
     BowersHelgeson1983,  // water-NaCl (and CO2) modified Redlich-Kwong of Bowers and Helgeson
     Co2WaterMrk,         // H2O-CO2 mixtures, modified Redlich-Kwong
     Greenwood,           // H2O-CO2 mixtures from Greenwood's compressibilities
+    Iapws95,             // water, IAPWS-95 (Wagner and Pruss 2002)
+    SpanWagner1996,      // CO2, Span and Wagner (1996)
+    Driesner2007,        // water-NaCl, Driesner and Heinrich (2007) and Driesner (2007)
 };
 
 struct ModelName {
@@ -34,14 +37,17 @@ inline constexpr ModelName kModelNames[] = {
     {Model::BowersHelgeson1983, "Bowers-Helgeson-1983"},
     {Model::Co2WaterMrk, "MRK"},
     {Model::Greenwood, "Greenwood"},
+    {Model::Iapws95, "IAPWS-95"},
+    {Model::SpanWagner1996, "Span-Wagner-1996"},
+    {Model::Driesner2007, "Driesner-2007"},
 };
-static_assert(std::size(kModelNames) == std::size_t(Model::Greenwood) + 1, "one name per model");
+static_assert(std::size(kModelNames) == std::size_t(Model::Driesner2007) + 1, "one name per model");
 
-/// The name of a model, as every output of the batch writes it.
+/// The name of a model, as every output writes it.
 constexpr std::string_view model_name(Model m) {
     for (const ModelName& n : kModelNames)
         if (n.model == m) return n.name;
     return {};
 }
 
-}  // namespace batch
+}  // namespace eos

@@ -1,11 +1,11 @@
-#include "batch/fields.h"
+#include "driver/fields.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "driver/promptio.h"
 
-namespace batch {
+namespace driver {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -116,7 +116,7 @@ std::string quoted_value(std::string_view text) { return "\"" + capped_value(tex
 
 std::string report_label(std::string_view label) {
     // As the dialogue stores a typed label.
-    return driver::pad40(driver::utf8_prefix(label, driver::kTextWidth));
+    return pad40(utf8_prefix(label, kTextWidth));
 }
 
 std::optional<float> strict_real(std::string_view text, std::string& reason, bool decimal_comma) {
@@ -144,13 +144,13 @@ std::optional<float> strict_real(std::string_view text, std::string& reason, boo
         return std::nullopt;
     }
     // The interactive program reads the first 40 characters of an answer.
-    if (t.size() > driver::kTextWidth) {
+    if (t.size() > kTextWidth) {
         reason = "more than 40 characters: " + quoted_value(t);
         return std::nullopt;
     }
     std::string point_text(t);
     std::replace(point_text.begin(), point_text.end(), ',', '.');
-    const float value = driver::PARSEREAL(point_text);
+    const float value = PARSEREAL(point_text);
     // The keyboard reader gives 0 for more digits than single precision holds.
     if ((value == 0.0f && nonzero) || !std::isfinite(value)) {
         reason = "too large for single precision: " + quoted_value(t);
@@ -179,7 +179,7 @@ float Row::number(std::size_t column) const {
 
 float Row::temperature(std::size_t column) const {
     const float t = number(column);
-    if (!driver::above_absolute_zero(t))
+    if (!above_absolute_zero(t))
         refuse(column, std::string(text(column)) + " is at or below absolute zero, -273.15 °C");
     return t;
 }
@@ -201,4 +201,4 @@ void Row::refuse(std::size_t column, std::string reason) const {
     throw Refused{column, std::move(reason)};
 }
 
-}  // namespace batch
+}  // namespace driver

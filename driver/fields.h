@@ -1,7 +1,7 @@
 #pragma once
-// Strict reading of the values of one input row. The keyboard reader of the interactive
-// program makes something of any text; a batch instead refuses a value it cannot read, so
-// a typing error in a spreadsheet is reported instead of computed.
+// Strict reading of the values of one input row (a line of a spreadsheet, the fields of a
+// form). The keyboard reader of the interactive program makes something of any text; a row
+// instead refuses a value it cannot read, so a typing error is reported instead of computed.
 
 #include <cstddef>
 #include <optional>
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace batch {
+namespace driver {
 
 /// Thrown while a row is read or computed when it has to be left out: the column (an
 /// index into the mode's input columns) and the reason in a few words.
@@ -78,4 +78,4 @@ class Row {
     bool decimal_comma_;
 };
 
-}  // namespace batch
+}  // namespace driver
