@@ -16,15 +16,14 @@ constexpr std::string_view kInclusionColumns[] = {"TH_C", "Ph_bar"};
 Inclusion compute(const Row& row) {
     namespace h2o = modes::h2o;
     const std::string label = row.label(kLabel);
-    const float TH = row.temperature(kTH);
-    // The interactive mode ends the run here; the batch leaves out the row.
-    if (TH > h2o::kCriticalTH)
-        row.refuse(kTH, std::string(row.text(kTH)) +
-                            " is above the critical temperature of water, 374.14 °C");
-    const h2o::InclusionResult r = h2o::calculate_inclusion(TH);
+    h2o::Observations obs;
+    obs.TH = row.number(kTH);
+    modes::check(row, h2o::refusal(obs));
+    const float TH = obs.TH;
+    const h2o::Result r = h2o::calc(obs);
 
     Inclusion inc;
-    inc.report = h2o::build_report(report_label(label), r).text();
+    inc.report = h2o::report(report_label(label), obs, r).text();
     const std::string liquid[] = {format_number(r.rhoL), format_number(r.VL)};
     const std::string vapour[] = {format_number(r.rhoV), format_number(r.VV)};
     inc.series = {{0, "liquid", {liquid[0], liquid[1]}},

@@ -32,7 +32,8 @@ void keep(const driver::Report& report) {
 // ---- h2o
 
 driver::Report h2o_inclusion(const std::string& label, float TH) {
-    return modes::h2o::build_report(label, modes::h2o::calculate_inclusion(TH));
+    const modes::h2o::Observations obs{TH};
+    return modes::h2o::report(label, obs, modes::h2o::calc(obs));
 }
 
 void InclusionH2o(benchmark::State& state, float TH) {
@@ -193,8 +194,9 @@ BENCHMARK_CAPTURE(InclusionChm, liquid, 15.0f, modes::chm::Homogenization::Liqui
 
 void ReportH2o(benchmark::State& state) {
     const std::string label = driver::pad40("INCLUSION TH150");
-    const modes::h2o::InclusionResult r = modes::h2o::calculate_inclusion(150.0f);
-    for (auto _ : state) keep(modes::h2o::build_report(label, r));
+    const modes::h2o::Observations obs{150.0f};
+    const modes::h2o::Result r = modes::h2o::calc(obs);
+    for (auto _ : state) keep(modes::h2o::report(label, obs, r));
 }
 BENCHMARK(ReportH2o)->Name("report/h2o/th150")->Unit(benchmark::kMicrosecond);
 

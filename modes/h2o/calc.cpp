@@ -1,7 +1,5 @@
 #include "modes/h2o/calc.h"
 
-#include <cmath>
-
 #include "eos/common/constants.h"
 #include "eos/water/h2osat.h"
 #include "eos/water/mrk.h"
@@ -13,18 +11,24 @@ namespace {
 using eos::kKelvinOffset;
 using eos::kMolarMassH2O;
 
-// Rows at -50, 0, 50, ... 1300 deg C.
+// Rows at -50, 0, 50, ... 1300 C.
 constexpr float kFirstRowTk = 173.15f;  // K, one step below the first row
 constexpr float kRowStep = 50.0f;
 constexpr int kRowCount = 28;
 
 }  // namespace
 
-InclusionResult calculate_inclusion(float TH) {
-    InclusionResult r{};
-    r.TH = TH;
-    r.T = TH + kKelvinOffset;
-    eos::water::WaterSaturation sat = eos::water::H2OSAT(r.T);
+std::optional<Refusal> refusal(const Observations& obs) {
+    if (!driver::above_absolute_zero(obs.TH)) return absolute_zero_refusal(kTH);
+    if (obs.TH > kCriticalTH)
+        return Refusal{kTH, "", " is above the critical temperature of water, 374.14 °C"};
+    return std::nullopt;
+}
+
+Result calc(const Observations& obs) {
+    Result r{};
+    r.THK = obs.TH + kKelvinOffset;
+    const eos::water::WaterSaturation sat = eos::water::H2OSAT(r.THK);
     r.rhoL = sat.rhoL;
     r.rhoV = sat.rhoV;
     r.P = sat.P;
@@ -35,13 +39,13 @@ InclusionResult calculate_inclusion(float TH) {
     r.VL = kMolarMassH2O * r.vL;
     r.VV = kMolarMassH2O * r.vV;
 
-    // The row temperature accumulates in single precision, so the rows from 250 to 500 deg C
-    // fall about 3e-5 degrees above the round value; the 400 deg C row therefore takes the
+    // The row temperature accumulates in single precision, so the rows from 250 to 500 C
+    // fall about 3e-5 degrees above the round value; the 400 C row therefore takes the
     // attraction formula for 400 < t < 600.
     float Tk = kFirstRowTk;
     for (int k = 0; k < kRowCount; ++k) {
         Tk = Tk + kRowStep;
-        if (r.T > Tk) continue;
+        if (r.THK > Tk) continue;
         IsochoreRow row{};
         row.t = Tk - kKelvinOffset;
         row.liquid = eos::water::P4(Tk, r.rhoL);
@@ -51,6 +55,34 @@ InclusionResult calculate_inclusion(float TH) {
         r.rows.push_back(row);
     }
     return r;
+}
+
+std::vector<eos::Isochore> isochores(const Result& r) {
+    using eos::Model;
+    using eos::Phase;
+    struct Column {
+        Model model;
+        Phase phase;
+        float rho;
+        float V;
+        float IsochoreRow::*P;
+    };
+    const Column columns[] = {
+        {Model::Kkhm1969, Phase::liquid, r.rhoL, r.VL, &IsochoreRow::liquid},
+        {Model::Kkhm1969, Phase::vapour, r.rhoV, r.VV, &IsochoreRow::vapour},
+        {Model::WaterMrk, Phase::liquid, r.rhoL, r.VL, &IsochoreRow::liquid_mrk},
+        {Model::WaterMrk, Phase::vapour, r.rhoV, r.VV, &IsochoreRow::vapour_mrk},
+    };
+    std::vector<eos::Isochore> out;
+    for (const Column& c : columns) {
+        eos::Isochore iso{c.model, c.phase, eos::Precision::Single, {}, double(c.rho),
+                          double(c.V)};
+        iso.points.reserve(r.rows.size());
+        for (const IsochoreRow& row : r.rows)
+            iso.points.push_back({double(row.t), double(row.*c.P), true});
+        out.push_back(std::move(iso));
+    }
+    return out;
 }
 
 }  // namespace modes::h2o
