@@ -16,16 +16,16 @@ constexpr std::string_view kInclusionColumns[] = {"TH_C", "Ph_bar"};
 Inclusion compute(const Row& row) {
     namespace co2 = modes::co2;
     const std::string label = row.label(kLabel);
-    const float Th = row.temperature(kTH);
-    // The interactive mode ends the run here; the batch leaves out the row.
-    if (co2::above_critical(Th))
-        row.refuse(kTH, std::string(row.text(kTH)) +
-                            " is above the critical temperature of CO2, 31.06 °C");
-    const co2::Saturation s = co2::saturation_at(Th);
-    const std::vector<co2::IsochoreRow> rows = co2::isochores(s);
+    co2::Observations obs;
+    obs.Th = row.number(kTH);
+    modes::check(row, co2::refusal(obs));
+    const float Th = obs.Th;
+    const co2::Result res = co2::calc(obs);
+    const co2::Saturation& s = res.s;
+    const std::vector<co2::IsochoreRow>& rows = res.rows;
 
     Inclusion inc;
-    inc.report = co2::co2_report(report_label(label), Th, s, rows).text();
+    inc.report = co2::report(report_label(label), obs, res).text();
     const std::string DL = format_number(s.DL), DV = format_number(s.DV);
     inc.series = {
         {0, "liquid", {DL}}, {0, "vapour", {DV}}, {1, "liquid", {DL}}, {1, "vapour", {DV}}};

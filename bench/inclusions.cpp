@@ -59,8 +59,8 @@ BENCHMARK_CAPTURE(InclusionH2o, th350, 350.0f)
 // ---- co2
 
 driver::Report co2_inclusion(const std::string& label, float Th) {
-    const modes::co2::Saturation s = modes::co2::saturation_at(Th);
-    return modes::co2::co2_report(label, Th, s, modes::co2::isochores(s));
+    const modes::co2::Observations obs{Th};
+    return modes::co2::report(label, obs, modes::co2::calc(obs));
 }
 
 void InclusionCo2(benchmark::State& state, float Th) {

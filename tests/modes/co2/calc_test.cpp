@@ -8,6 +8,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "eos/co2/co2sat.h"
@@ -29,8 +30,8 @@ TEST(Co2Calc, AcceptsUpToTheCriticalTemperature) {
 
 TEST(Co2Calc, SaturationAtThUsesTheKelvinValueFormedInDouble) {
     const Saturation s = modes::co2::saturation_at(20.0f);
-    EXPECT_EQ(s.Thk, double(20.0f) + double(273.15f));
-    const eos::co2::CO2Saturation sat = eos::co2::CO2SAT(s.Thk);
+    EXPECT_EQ(s.THK, double(20.0f) + double(273.15f));
+    const eos::co2::CO2Saturation sat = eos::co2::CO2SAT(s.THK);
     EXPECT_EQ(s.DL, sat.DL);
     EXPECT_EQ(s.DV, sat.DV);
     EXPECT_EQ(s.Psat, sat.P);
@@ -39,7 +40,7 @@ TEST(Co2Calc, SaturationAtThUsesTheKelvinValueFormedInDouble) {
 
     // 31.06 lands just above 304.21 K, on the critical point of the saturation curve.
     const Saturation c = modes::co2::saturation_at(31.06f);
-    EXPECT_GT(c.Thk, double(304.21f));
+    EXPECT_GT(c.THK, double(304.21f));
     EXPECT_EQ(c.DL, double(0.4660553f));
     EXPECT_EQ(c.DV, double(0.4660553f));
     EXPECT_TRUE(std::isfinite(c.Psat));
@@ -56,7 +57,7 @@ TEST(Co2Calc, LadderStartsAtTheFirstTemperatureNotBelowTh) {
     for (const LadderCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "Th = " << c.Th);
         const std::vector<IsochoreRow> rows =
-            modes::co2::isochores(modes::co2::saturation_at(c.Th));
+            modes::co2::isochore_rows(modes::co2::saturation_at(c.Th));
         ASSERT_EQ(rows.size(), c.rows);
         EXPECT_EQ(rows.front().t, c.first_t);
         EXPECT_EQ(rows.back().t, 1300.0f);
@@ -68,7 +69,7 @@ TEST(Co2Calc, LadderStartsAtTheFirstTemperatureNotBelowTh) {
 
 TEST(Co2Calc, RowsHoldPco2AndMrkAtTheSaturatedDensities) {
     const Saturation s = modes::co2::saturation_at(10.0f);
-    const std::vector<IsochoreRow> rows = modes::co2::isochores(s);
+    const std::vector<IsochoreRow> rows = modes::co2::isochore_rows(s);
     ASSERT_EQ(rows.size(), 26u);
     for (std::size_t n = 0; n < rows.size(); ++n) {
         const IsochoreRow& r = rows[n];
@@ -93,13 +94,54 @@ TEST(Co2Calc, AnyAcceptedThGivesFiniteValuesWithoutFloatingPointExceptions) {
         SCOPED_TRACE(testing::Message() << "Th = " << Th);
         std::feclearexcept(FE_ALL_EXCEPT);
         const Saturation s = modes::co2::saturation_at(Th);
-        const std::vector<IsochoreRow> rows = modes::co2::isochores(s);
+        const std::vector<IsochoreRow> rows = modes::co2::isochore_rows(s);
         EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO), 0);
         for (double v : {s.DL, s.DV, s.Psat, s.SL, s.SV}) EXPECT_TRUE(std::isfinite(v));
         for (const IsochoreRow& r : rows) {
             for (double v : {r.PL, r.PV, r.PML, r.PMV}) EXPECT_TRUE(std::isfinite(v));
         }
     }
+}
+
+struct RefusalCase {
+    float Th;
+    bool refused;
+    const char* after;  // the words after the value, when refused
+};
+constexpr RefusalCase kRefusals[] = {
+    {20.0f, false, ""},
+    {31.06f, false, ""},
+    {31.07f, true, " is above the critical temperature of CO2, 31.06 °C"},
+    {-273.15f, true, " is at or below absolute zero, -273.15 °C"},
+};
+
+TEST(Co2Calc, RefusesAboveTheCriticalTemperatureAndAtAbsoluteZero) {
+    for (const RefusalCase& c : kRefusals) {
+        SCOPED_TRACE(testing::Message() << "Th = " << c.Th);
+        const std::optional<modes::Refusal> r = modes::co2::refusal({c.Th});
+        ASSERT_EQ(r.has_value(), c.refused);
+        if (r) EXPECT_EQ(r->after, c.after);
+    }
+}
+
+TEST(Co2Calc, IupacIsochoresAreExtrapolatedAboveTheirDataAt1000Bar) {
+    // The liquid isochore of an inclusion homogenizing at -20 C passes 1000 bar on its way
+    // up; MRK states no such limit.
+    const modes::co2::Result r = modes::co2::calc({-20.0f});
+    const std::vector<eos::Isochore> iso = modes::co2::isochores(r);
+    ASSERT_EQ(iso.size(), 4u);
+    EXPECT_EQ(iso[0].model, eos::Model::Iupac1976);
+    EXPECT_EQ(iso[0].phase, eos::Phase::liquid);
+    EXPECT_EQ(iso[1].phase, eos::Phase::vapour);
+    EXPECT_EQ(iso[2].model, eos::Model::Co2Mrk);
+    bool above = false, below = false;
+    for (const eos::IsochorePoint& p : iso[0].points) {
+        ASSERT_TRUE(p.P.has_value());
+        EXPECT_EQ(p.valid, *p.P <= 1000.0) << p.T;
+        (p.valid ? below : above) = true;
+    }
+    EXPECT_TRUE(above && below);
+    for (const eos::IsochorePoint& p : iso[2].points) EXPECT_TRUE(p.valid) << p.T;
 }
 
 }  // namespace
