@@ -12,7 +12,6 @@ namespace {
 enum Input : std::size_t { kLabel, kSolid, kTm, kTH };
 constexpr InputColumn kInputs[] = {{"label"}, {"solid"}, {"Tm"}, {"TH"}};
 constexpr std::string_view kSolidWords[] = {"ice", "nacl", "clat"};
-constexpr std::string_view kSolidCodes[] = {"ICE", "NACL", "CLAT"};
 constexpr Model kModels[] = {Model::PotterBrown1977, Model::BowersHelgeson1983};
 constexpr std::string_view kInclusionColumns[] = {
     "solid", "Tm_C", "TH_C", "W_wtpct", "X_NaCl", "m_molkg", "rho_gcm3", "V_cm3mol", "Ph_bar"};
@@ -24,20 +23,18 @@ Inclusion compute(const Row& row) {
     const std::string label = row.label(kLabel);
     const std::size_t solid = row.choice(kSolid, kSolidWords);
     hal::Observations obs;
-    obs.solid = driver::pad40(kSolidCodes[solid]);
-    obs.Tm = row.temperature(kTm);
-    // The interactive mode asks again for such a melting temperature.
-    if (!hal::salinity_usable(hal::salinity_W(obs.solid, obs.Tm)))
-        row.refuse(kTm, std::string(row.text(kTm)) +
-                            " gives no salinity from 0 to 100 wt% NaCl for " +
-                            std::string(kSolidWords[solid]));
-    obs.TH = row.temperature(kTH);
+    obs.solid = hal::LastSolid(solid);
+    obs.Tm = row.number(kTm);
+    modes::check(row, hal::refusal(obs));
+    obs.TH = row.number(kTH);
+    modes::check(row, hal::refusal(obs));
 
-    const hal::Properties p = hal::compute_properties(obs);
-    const std::vector<hal::IsochoreRow> rows = hal::isochore_table(obs, p);
+    const hal::Result res = hal::calc(obs);
+    const hal::Properties& p = res.p;
+    const std::vector<hal::IsochoreRow>& rows = res.rows;
 
     Inclusion inc;
-    inc.report = hal::hal_report(report_label(label), obs, p, rows).text();
+    inc.report = hal::report(report_label(label), obs, res).text();
     inc.series = {{0, "", {}}, {1, "", {}}};
     for (const hal::IsochoreRow& x : rows) {
         inc.T.push_back(x.t);

@@ -78,15 +78,14 @@ BENCHMARK_CAPTURE(InclusionCo2, th20, 20.0f)
 
 modes::hal::Observations hal_observations(const char* solid, float Tm, float TH) {
     modes::hal::Observations obs;
-    obs.solid = driver::pad40(solid);
+    obs.solid = modes::hal::solid_of(solid);
     obs.Tm = Tm;
     obs.TH = TH;
     return obs;
 }
 
 driver::Report hal_inclusion(const std::string& label, const modes::hal::Observations& obs) {
-    const modes::hal::Properties p = modes::hal::compute_properties(obs);
-    return modes::hal::hal_report(label, obs, p, modes::hal::isochore_table(obs, p));
+    return modes::hal::report(label, obs, modes::hal::calc(obs));
 }
 
 void InclusionHal(benchmark::State& state, const char* solid, float Tm, float TH) {
@@ -203,9 +202,8 @@ BENCHMARK(ReportH2o)->Name("report/h2o/th150")->Unit(benchmark::kMicrosecond);
 void ReportHal(benchmark::State& state) {
     const std::string label = driver::pad40("HAL INCLUSION");
     const modes::hal::Observations obs = hal_observations("ICE", -10.0f, 100.0f);
-    const modes::hal::Properties p = modes::hal::compute_properties(obs);
-    const std::vector<modes::hal::IsochoreRow> rows = modes::hal::isochore_table(obs, p);
-    for (auto _ : state) keep(modes::hal::hal_report(label, obs, p, rows));
+    const modes::hal::Result res = modes::hal::calc(obs);
+    for (auto _ : state) keep(modes::hal::report(label, obs, res));
 }
 BENCHMARK(ReportHal)->Name("report/hal/ice_th100")->Unit(benchmark::kMicrosecond);
 

@@ -9,12 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "eos/h2o_nacl/melting.h"
 #include "eos/h2o_nacl/root.h"
 
 namespace eos::h2o_nacl {
-
-/// The solid whose final melting gives the salinity.
-enum class LastSolid { ice, halite, clathrate };
 
 struct BrineObservations {
     LastSolid solid = LastSolid::ice;

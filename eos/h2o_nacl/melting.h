@@ -7,6 +7,9 @@
 
 namespace eos::h2o_nacl {
 
+/// The solid whose final melting gives the salinity.
+enum class LastSolid { ice, halite, clathrate };
+
 /// Weight % NaCl from the final melting of ice at Tm (C): -1.76958 Tm - 0.042384 Tm^2 -
 /// 0.00052778 Tm^3.
 float ice_melting_W(float Tm);

@@ -29,13 +29,39 @@ bool code_is(std::string_view code, std::string_view word) {
     return true;
 }
 
-float salinity_W(std::string_view solid_code, float Tm) {
-    if (code_is(solid_code, "ICE")) return eos::h2o_nacl::ice_melting_W(Tm);
-    if (code_is(solid_code, "NACL")) return eos::h2o_nacl::halite_dissolution_W(Tm);
+LastSolid solid_of(std::string_view code) {
+    if (code_is(code, "ICE")) return LastSolid::ice;
+    if (code_is(code, "NACL")) return LastSolid::halite;
+    return LastSolid::clathrate;
+}
+
+float salinity_W(LastSolid solid, float Tm) {
+    switch (solid) {
+        case LastSolid::ice:
+            return eos::h2o_nacl::ice_melting_W(Tm);
+        case LastSolid::halite:
+            return eos::h2o_nacl::halite_dissolution_W(Tm);
+        case LastSolid::clathrate:
+            break;
+    }
     return eos::h2o_nacl::clathrate_melting_W(Tm);
 }
 
 bool salinity_usable(float W) { return W >= 0.0f && W < 100.0f; }
+
+std::optional<Refusal> refusal(const Observations& obs) {
+    if (!driver::above_absolute_zero(obs.Tm)) return absolute_zero_refusal(kTm);
+    if (!salinity_usable(salinity_W(obs.solid, obs.Tm))) {
+        static constexpr std::string_view kNoSalinity[] = {
+            " gives no salinity from 0 to 100 wt% NaCl for ice",
+            " gives no salinity from 0 to 100 wt% NaCl for nacl",
+            " gives no salinity from 0 to 100 wt% NaCl for clat",
+        };
+        return Refusal{kTm, "", kNoSalinity[std::size_t(obs.solid)]};
+    }
+    if (!driver::above_absolute_zero(obs.TH)) return absolute_zero_refusal(kTH);
+    return std::nullopt;
+}
 
 Properties compute_properties(const Observations& obs) {
     Properties p;
@@ -112,6 +138,30 @@ std::vector<IsochoreRow> isochore_table(const Observations& obs, const Propertie
         rows.push_back(row);
     }
     return rows;
+}
+
+Result calc(const Observations& obs) {
+    Result r;
+    r.p = compute_properties(obs);
+    r.rows = isochore_table(obs, r.p);
+    return r;
+}
+
+std::vector<eos::Isochore> isochores(const Result& r) {
+    eos::Isochore table{eos::Model::PotterBrown1977, std::nullopt, eos::Precision::Single, {},
+                        double(r.p.rho), double(r.p.V)};
+    eos::Isochore mrk{eos::Model::BowersHelgeson1983, std::nullopt, eos::Precision::Single, {},
+                      double(r.p.rho), double(r.p.V)};
+    for (const IsochoreRow& row : r.rows) {
+        const double t = double(row.t);
+        if (row.Ppb) {
+            table.points.push_back({t, double(*row.Ppb), double(*row.Ppb) <= kTableLimit});
+        } else {
+            table.points.push_back({t, std::nullopt, false});
+        }
+        mrk.points.push_back({t, double(row.Pmrk), double(row.Pmrk) <= kTableLimit});
+    }
+    return {std::move(table), std::move(mrk)};
 }
 
 }  // namespace modes::hal

@@ -1,37 +1,53 @@
 #pragma once
 // The "hal" mode calculations: salinity, density, molar volume and homogenization pressure
-// of a water-NaCl inclusion, and its isochore table. Everything is single precision.
+// of a water-NaCl inclusion, and its isochore table. Everything is single precision. Pure:
+// no input or output.
 
-#include <array>
-#include <cstdint>
+#include <cstddef>
 #include <iterator>
 #include <optional>
-#include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "eos/common/isochore.h"
+#include "eos/h2o_nacl/melting.h"
+#include "modes/common/observations.h"
+
 namespace modes::hal {
+
+using eos::h2o_nacl::LastSolid;
 
 /// True when two texts are equal once the shorter is padded with blanks ("ICE" equals
 /// "ICE" followed by blanks).
 bool code_is(std::string_view code, std::string_view word);
 
-/// Weight percent NaCl from a melting temperature (degrees C): the freezing-point
-/// depression for "ICE", the halite solubility for "NACL", the clathrate formula for any
-/// other code.
-float salinity_W(std::string_view solid_code, float Tm);
+/// The solid a code names: "ICE", "NACL" (halite), and any other code the clathrate.
+LastSolid solid_of(std::string_view code);
+
+/// Weight percent NaCl from the melting temperature (C) of the last solid: the
+/// freezing-point depression for ice, the halite solubility, the clathrate formula.
+float salinity_W(LastSolid solid, float Tm);
 
 /// True when a weight percent gives a real composition: 0 <= W < 100 (a negative W has a
 /// negative molality, W of 100 or more a mole fraction of 1 or more).
 bool salinity_usable(float W);
 
-/// What the dialogue collects for one inclusion.
+/// What is observed of one inclusion besides its label.
 struct Observations {
-    std::string solid;  // "CLAT", "NACL" or "ICE", blank-padded to 40
-    float Tm = 0.0f;    // melting temperature, C
-    float TH = 0.0f;    // homogenization temperature, C
+    LastSolid solid = LastSolid::ice;  // the solid that melted last
+    float Tm = 0.0f;                   // its melting temperature, C
+    float TH = 0.0f;                   // homogenization temperature, C
 };
+
+/// The observation columns: the label, the solid, Tm and TH.
+enum Column : std::size_t { kLabel, kSolid, kTm, kTH };
+inline constexpr ObservationColumn kColumns[] = {{"label"}, {"solid"}, {"Tm"}, {"TH"}};
+static_assert(std::size(kColumns) == kTH + 1);
+
+/// Why the observations are not computed: a temperature at or below absolute zero, or a
+/// melting temperature that gives no usable salinity for the solid. None when they are
+/// computed.
+std::optional<Refusal> refusal(const Observations& obs);
 
 /// The inclusion's liquid at homogenization.
 struct Properties {
@@ -61,5 +77,21 @@ struct IsochoreRow {
 
 /// The isochore rows from 0 to 1300 C in steps of 100, those at or above homogenization.
 std::vector<IsochoreRow> isochore_table(const Observations& obs, const Properties& p);
+
+/// Everything the report of one inclusion shows.
+struct Result {
+    Properties p;
+    std::vector<IsochoreRow> rows;
+};
+
+/// The properties and the isochore table of an inclusion whose salinity is usable.
+Result calc(const Observations& obs);
+
+/// Highest pressure (bar) of the density table; the report calls both isochores
+/// extrapolated above it.
+inline constexpr double kTableLimit = 2000.0;
+
+/// The two isochores of the report's table: Potter-Brown-1977, then Bowers-Helgeson-1983.
+std::vector<eos::Isochore> isochores(const Result& result);
 
 }  // namespace modes::hal

@@ -6,15 +6,20 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 #include <string>
 
 namespace {
 
-std::string code(const char* s) {
+std::string text(const char* s) {
     std::string c(s);
     c.resize(40, ' ');
     return c;
 }
+
+// The solid the blank-padded code names.
+modes::hal::LastSolid code(const char* s) { return modes::hal::solid_of(text(s)); }
 
 struct SalinityCase {
     const char* solid;
@@ -99,10 +104,10 @@ TEST(HalSalinity, OnlyWeightPercentsFromZeroToBelowHundredAreUsable) {
 }
 
 TEST(HalCode, ComparesBlankPaddedTexts) {
-    EXPECT_TRUE(modes::hal::code_is(code("ICE"), "ICE"));
-    EXPECT_TRUE(modes::hal::code_is("ICE", code("ICE")));
-    EXPECT_FALSE(modes::hal::code_is(code("ICEX"), "ICE"));
-    EXPECT_FALSE(modes::hal::code_is(code("ice"), "ICE"));
+    EXPECT_TRUE(modes::hal::code_is(text("ICE"), "ICE"));
+    EXPECT_TRUE(modes::hal::code_is("ICE", text("ICE")));
+    EXPECT_FALSE(modes::hal::code_is(text("ICEX"), "ICE"));
+    EXPECT_FALSE(modes::hal::code_is(text("ice"), "ICE"));
 }
 
 TEST(HalProperties, MolarVolumeIsMolarMassOverDensity) {
@@ -117,6 +122,59 @@ TEST(HalProperties, MolarVolumeIsMolarMassOverDensity) {
     EXPECT_NEAR(p.m, 55.50825 * X / (1.0 - X), 1e-4);
     EXPECT_NEAR(p.M, (1.0 - X) * 18.01534 + X * 58.4428, 1e-4);
     EXPECT_EQ(p.V, p.M / p.rho);
+}
+
+struct RefusalCase {
+    modes::hal::LastSolid solid;
+    float Tm;
+    float TH;
+    std::size_t column;  // the column refused; 0 when accepted
+    const char* after;
+};
+constexpr RefusalCase kRefusals[] = {
+    {modes::hal::LastSolid::ice, -5.0f, 150.0f, 0, ""},
+    {modes::hal::LastSolid::ice, 0.5f, 150.0f, modes::hal::kTm,
+     " gives no salinity from 0 to 100 wt% NaCl for ice"},
+    {modes::hal::LastSolid::halite, 805.0f, 150.0f, modes::hal::kTm,
+     " gives no salinity from 0 to 100 wt% NaCl for nacl"},
+    {modes::hal::LastSolid::clathrate, 10.5f, 150.0f, modes::hal::kTm,
+     " gives no salinity from 0 to 100 wt% NaCl for clat"},
+    {modes::hal::LastSolid::ice, -273.15f, 150.0f, modes::hal::kTm,
+     " is at or below absolute zero, -273.15 °C"},
+    {modes::hal::LastSolid::ice, -5.0f, -273.15f, modes::hal::kTH,
+     " is at or below absolute zero, -273.15 °C"},
+};
+
+TEST(HalRefusal, NamesTheMeltingTemperatureWithoutSalinityOrATemperatureAtAbsoluteZero) {
+    for (const RefusalCase& c : kRefusals) {
+        SCOPED_TRACE(testing::Message() << "Tm = " << c.Tm << ", TH = " << c.TH);
+        const std::optional<modes::Refusal> r = modes::hal::refusal({c.solid, c.Tm, c.TH});
+        ASSERT_EQ(r.has_value(), c.column != 0);
+        if (r) {
+            EXPECT_EQ(r->column, c.column);
+            EXPECT_EQ(r->after, c.after);
+        }
+    }
+}
+
+TEST(HalIsochores, BothAreExtrapolatedAbove2000BarAsTheReportSays) {
+    // Dense brine from a low homogenization temperature: both isochores climb past 2000 bar.
+    const modes::hal::Result r = modes::hal::calc({code("ICE"), -10.0f, 100.0f});
+    const std::vector<eos::Isochore> iso = modes::hal::isochores(r);
+    ASSERT_EQ(iso.size(), 2u);
+    EXPECT_EQ(iso[0].model, eos::Model::PotterBrown1977);
+    EXPECT_EQ(iso[1].model, eos::Model::BowersHelgeson1983);
+    bool above = false;
+    for (const eos::Isochore& i : iso) {
+        EXPECT_FALSE(i.phase.has_value());
+        EXPECT_EQ(i.precision, eos::Precision::Single);
+        ASSERT_EQ(i.points.size(), r.rows.size());
+        for (const eos::IsochorePoint& p : i.points) {
+            EXPECT_EQ(p.valid, p.P.has_value() && *p.P <= 2000.0) << p.T;
+            above = above || (p.P && *p.P > 2000.0);
+        }
+    }
+    EXPECT_TRUE(above);
 }
 
 }  // namespace

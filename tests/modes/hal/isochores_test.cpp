@@ -17,10 +17,10 @@ using modes::hal::Observations;
 using modes::hal::PpbSource;
 using modes::hal::Properties;
 
-std::string code(const char* s) {
+modes::hal::LastSolid code(const char* s) {
     std::string c(s);
     c.resize(40, ' ');
-    return c;
+    return modes::hal::solid_of(c);
 }
 
 struct Inclusion {
