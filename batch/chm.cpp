@@ -16,18 +16,18 @@ constexpr std::string_view kInclusionColumns[] = {"phase", "TH_C", "TV_C",     "
 
 Inclusion compute(const Row& row) {
     namespace chm = modes::chm;
+    const std::string label = row.label(kLabel);
     chm::Observations obs;
-    read_co2_water(row, obs);
-    const bool liquid = obs.phase == chm::Homogenization::Liquid;
+    read_co2_water(row, obs, chm::refusal);
+    const bool liquid = obs.phase == eos::Phase::liquid;
 
-    const chm::Results res = chm::calculate(obs);
+    const chm::Result res = chm::calc(obs);
     Inclusion inc;
-    inc.report = chm::chm_report(obs, res).text();
+    inc.report = chm::report(report_label(label), obs, res).text();
     inc.series = {{0, "", {}}, {1, "", {}}};
     for (const chm::SaltFreeRow& x : res.rows) {
         inc.T.push_back(x.T);
-        // The report leaves out a Greenwood pressure of exactly 0: not calculated.
-        inc.P.insert(inc.P.end(), {x.PMRK, x.PHJG == 0.0 ? Number::none() : Number(x.PHJG)});
+        inc.P.insert(inc.P.end(), {x.PMRK, x.PHJG ? Number(*x.PHJG) : Number::none()});
     }
     inc.columns = {liquid ? "liquid" : "gas",    format_number(obs.TH),
                    format_number(obs.TV),        format_number(obs.F),

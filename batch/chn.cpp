@@ -10,7 +10,6 @@
 namespace batch {
 namespace {
 
-constexpr std::size_t kTm = kF + 1;
 constexpr InputColumn kInputs[] = {{"label"}, {"TH"}, {"phase"}, {"TV"}, {"F"}, {"Tm", true}};
 constexpr Model kModels[] = {Model::Co2WaterMrk, Model::Greenwood,
                               Model::BowersHelgeson1983};
@@ -20,30 +19,26 @@ constexpr std::string_view kInclusionColumns[] = {"phase",   "TH_C",    "TV_C", 
 
 Inclusion compute(const Row& row) {
     namespace chn = modes::chn;
+    const std::string label = row.label(kLabel);
     chn::Observations obs;
-    read_co2_water(row, obs);
-    const bool liquid = obs.phase == chn::Homogenization::Liquid;
-    obs.clathrate = !row.empty(kTm);
+    read_co2_water(row, obs, chn::refusal);
+    const bool liquid = obs.phase == eos::Phase::liquid;
+    obs.clathrate = !row.empty(chn::kTm);
     if (obs.clathrate) {
-        obs.Tm = row.temperature(kTm);
-        if (!chn::Tm_accepted(obs.Tm))
-            row.refuse(kTm, "the clathrate melting temperature " + std::string(row.text(kTm)) +
-                                " does not lie between -29.361 and 10 °C");
+        obs.Tm = row.number(chn::kTm);
+        modes::check(row, chn::refusal(obs));
     }
 
-    const chn::Co2Phase co2 = chn::co2_phase(obs.TH, obs.phase, obs.TV);
+    const chn::Result res = chn::calc(obs);
     Inclusion inc;
+    inc.report = chn::report(report_label(label), obs, res).text();
     std::string phase(liquid ? "liquid" : "gas");
-    if (!obs.clathrate) {
-        const chn::SaltFreeComposition comp = chn::salt_free_composition(co2, obs.Fw);
-        const std::vector<chn::SaltFreeRow> rows =
-            chn::salt_free_isochores(co2.THK, obs.phase, comp);
-        inc.report = chn::salt_free_report(obs, co2, comp, rows).text();
+    if (const chn::SaltFree* sf = std::get_if<chn::SaltFree>(&res.branch)) {
+        const chn::SaltFreeComposition& comp = sf->comp;
         inc.series = {{0, "", {}}, {1, "", {}}};
-        for (const chn::SaltFreeRow& x : rows) {
+        for (const chn::SaltFreeRow& x : sf->rows) {
             inc.T.push_back(x.T);
-            // The report leaves out a Greenwood pressure of exactly 0: not calculated.
-            inc.P.insert(inc.P.end(), {x.PMRK, x.PHJG == 0.0 ? Number::none() : Number(x.PHJG)});
+            inc.P.insert(inc.P.end(), {x.PMRK, x.PHJG ? Number(*x.PHJG) : Number::none()});
         }
         inc.columns = {phase,
                        format_number(obs.TH),
@@ -58,14 +53,12 @@ Inclusion compute(const Row& row) {
                        format_number(comp.DB),
                        format_number(comp.VM)};
     } else {
-        const chn::ClathrateComposition comp =
-            chn::clathrate_composition(co2, obs.Fw, obs.Tm, obs.TV);
-        const std::vector<chn::ClathrateRow> rows = chn::clathrate_isochores(co2.THK, comp);
-        inc.report = chn::clathrate_report(obs, co2, comp, rows).text();
+        const chn::Clathrate& b = std::get<chn::Clathrate>(res.branch);
+        const chn::ClathrateComposition& comp = b.comp;
         inc.series = {{2, "", {}}};
-        for (const chn::ClathrateRow& x : rows) {
+        for (const chn::ClathrateRow& x : b.rows) {
             inc.T.push_back(x.T);
-            inc.P.push_back(x.has_value ? Number(x.P) : Number::none());
+            inc.P.push_back(x.P ? Number(*x.P) : Number::none());
         }
         inc.columns = {phase,
                        format_number(obs.TH),

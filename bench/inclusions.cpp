@@ -12,7 +12,6 @@
 #include "modes/chm/calc.h"
 #include "modes/chm/report.h"
 #include "modes/chn/calc.h"
-#include "modes/chn/co2_water.h"
 #include "modes/chn/report.h"
 #include "modes/co2/calc.h"
 #include "modes/co2/report.h"
@@ -108,10 +107,8 @@ BENCHMARK_CAPTURE(InclusionHal, clat, "CLAT", 5.0f, 250.0f)
 
 // ---- chn
 
-modes::chn::Observations chn_observations(float TH, modes::chn::Homogenization phase, float TV,
-                                          float F) {
+modes::chn::Observations chn_observations(float TH, eos::Phase phase, float TV, float F) {
     modes::chn::Observations obs;
-    obs.label = driver::pad40("CHN INCLUSION");
     obs.TH = TH;
     obs.phase = phase;
     obs.TV = TV;
@@ -120,58 +117,40 @@ modes::chn::Observations chn_observations(float TH, modes::chn::Homogenization p
     return obs;
 }
 
-driver::Report chn_salt_free_inclusion(const modes::chn::Observations& obs) {
-    const modes::chn::Co2Phase co2 = modes::chn::co2_phase(obs.TH, obs.phase, obs.TV);
-    const modes::chn::SaltFreeComposition comp = modes::chn::salt_free_composition(co2, obs.Fw);
-    return modes::chn::salt_free_report(obs, co2, comp,
-                                        modes::chn::salt_free_isochores(co2.THK, obs.phase, comp));
-}
-
-driver::Report chn_clathrate_inclusion(const modes::chn::Observations& obs) {
-    const modes::chn::Co2Phase co2 = modes::chn::co2_phase(obs.TH, obs.phase, obs.TV);
-    const modes::chn::ClathrateComposition comp =
-        modes::chn::clathrate_composition(co2, obs.Fw, obs.Tm, obs.TV);
-    return modes::chn::clathrate_report(obs, co2, comp,
-                                        modes::chn::clathrate_isochores(co2.THK, comp));
-}
-
-void InclusionChnSaltFree(benchmark::State& state, float TH, modes::chn::Homogenization phase,
-                          float TV, float F) {
-    modes::chn::Observations obs = chn_observations(TH, phase, TV, F);
+void InclusionChn(benchmark::State& state, modes::chn::Observations obs) {
+    const std::string label = driver::pad40("CHN INCLUSION");
     for (auto _ : state) {
         benchmark::DoNotOptimize(obs.TH);
-        keep(chn_salt_free_inclusion(obs));
+        keep(modes::chn::report(label, obs, modes::chn::calc(obs)));
     }
 }
-BENCHMARK_CAPTURE(InclusionChnSaltFree, gas, 20.0f, modes::chn::Homogenization::Gas, 25.0f, 0.99f)
+
+void InclusionChnSaltFree(benchmark::State& state, float TH, eos::Phase phase, float TV, float F) {
+    InclusionChn(state, chn_observations(TH, phase, TV, F));
+}
+BENCHMARK_CAPTURE(InclusionChnSaltFree, gas, 20.0f, eos::Phase::vapour, 25.0f, 0.99f)
     ->Name("inclusion/chn/saltfree_gas")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InclusionChnSaltFree, liquid, 12.0f, modes::chn::Homogenization::Liquid, 20.0f,
-                  0.35f)
+BENCHMARK_CAPTURE(InclusionChnSaltFree, liquid, 12.0f, eos::Phase::liquid, 20.0f, 0.35f)
     ->Name("inclusion/chn/saltfree_liquid")
     ->Unit(benchmark::kMicrosecond);
 
-void InclusionChnClathrate(benchmark::State& state, float TH, modes::chn::Homogenization phase,
-                           float TV, float F, float Tm) {
+void InclusionChnClathrate(benchmark::State& state, float TH, eos::Phase phase, float TV,
+                           float F, float Tm) {
     modes::chn::Observations obs = chn_observations(TH, phase, TV, F);
     obs.clathrate = true;
     obs.Tm = Tm;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(obs.TH);
-        keep(chn_clathrate_inclusion(obs));
-    }
+    InclusionChn(state, obs);
 }
-BENCHMARK_CAPTURE(InclusionChnClathrate, liquid, 20.0f, modes::chn::Homogenization::Liquid, 25.0f,
-                  0.3f, 5.0f)
+BENCHMARK_CAPTURE(InclusionChnClathrate, liquid, 20.0f, eos::Phase::liquid, 25.0f, 0.3f, 5.0f)
     ->Name("inclusion/chn/clathrate_liquid")
     ->Unit(benchmark::kMicrosecond);
 
 // ---- chm
 
-void InclusionChm(benchmark::State& state, float TH, modes::chm::Homogenization phase, float TV,
-                  float F) {
+void InclusionChm(benchmark::State& state, float TH, eos::Phase phase, float TV, float F) {
+    const std::string label = driver::pad40("CHM INCLUSION");
     modes::chm::Observations obs;
-    obs.label = driver::pad40("CHM INCLUSION");
     obs.TH = TH;
     obs.phase = phase;
     obs.TV = TV;
@@ -179,13 +158,13 @@ void InclusionChm(benchmark::State& state, float TH, modes::chm::Homogenization 
     obs.Fw = 1.0f - F;
     for (auto _ : state) {
         benchmark::DoNotOptimize(obs.TH);
-        keep(modes::chm::chm_report(obs, modes::chm::calculate(obs)));
+        keep(modes::chm::report(label, obs, modes::chm::calc(obs)));
     }
 }
-BENCHMARK_CAPTURE(InclusionChm, gas, 20.0f, modes::chm::Homogenization::Gas, 25.0f, 0.8f)
+BENCHMARK_CAPTURE(InclusionChm, gas, 20.0f, eos::Phase::vapour, 25.0f, 0.8f)
     ->Name("inclusion/chm/gas")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InclusionChm, liquid, 15.0f, modes::chm::Homogenization::Liquid, 20.0f, 0.4f)
+BENCHMARK_CAPTURE(InclusionChm, liquid, 15.0f, eos::Phase::liquid, 20.0f, 0.4f)
     ->Name("inclusion/chm/liquid")
     ->Unit(benchmark::kMicrosecond);
 

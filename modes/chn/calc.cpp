@@ -1,7 +1,6 @@
 #include "modes/chn/calc.h"
 
-#include <optional>
-
+#include "driver/promptio.h"
 #include "eos/common/constants.h"
 #include "eos/h2o_nacl/bowers_helgeson1983.h"
 #include "eos/h2o_nacl/liquid_curve.h"
@@ -16,6 +15,16 @@ using eos::kMolarMassNaCl;
 using eos::kMolesH2OPerKg;
 
 bool Tm_accepted(float Tm) { return Tm >= kMinTm && Tm <= kMaxTm; }
+
+std::optional<Refusal> refusal(const Observations& obs) {
+    if (std::optional<Refusal> r = co2_water::refusal(obs)) return r;
+    if (!obs.clathrate) return std::nullopt;
+    if (!driver::above_absolute_zero(obs.Tm)) return absolute_zero_refusal(kTm);
+    if (!Tm_accepted(obs.Tm))
+        return Refusal{kTm, "the clathrate melting temperature ",
+                       " does not lie between -29.361 and 10 °C"};
+    return std::nullopt;
+}
 
 ClathrateComposition clathrate_composition(const Co2Phase& co2, float Fw, float Tm, float TV) {
     ClathrateComposition c{};
@@ -40,21 +49,48 @@ ClathrateComposition clathrate_composition(const Co2Phase& co2, float Fw, float 
 
 ClathrateRow clathrate_isochore_row(double TK, double W, double XH2O, double XNACL, double XCO2,
                                     double VM) {
-    ClathrateRow row{};
-    row.T = TK - double(kKelvinOffset);
-    const std::optional<double> P =
-        eos::h2o_nacl::mrk_pressure_with_co2(TK, W, XH2O, XNACL, XCO2, VM);
-    row.has_value = P.has_value();
-    row.P = P.value_or(0.0);
-    return row;
+    return {TK - double(kKelvinOffset),
+            eos::h2o_nacl::mrk_pressure_with_co2(TK, W, XH2O, XNACL, XCO2, VM)};
 }
 
 std::vector<ClathrateRow> clathrate_isochores(double THK, const ClathrateComposition& comp) {
     std::vector<ClathrateRow> rows;
-    for (double TK : isochore_temperatures(THK))
+    for (double TK : co2_water::isochore_temperatures(THK))
         rows.push_back(
             clathrate_isochore_row(TK, comp.W, comp.XH2O, comp.XNACL, comp.XCO2, comp.VM));
     return rows;
+}
+
+Result calc(const Observations& obs) {
+    Result r{co2_water::co2_phase(obs.TH, obs.phase, obs.TV), SaltFree{}};
+    if (!obs.clathrate) {
+        SaltFree b;
+        b.comp = co2_water::salt_free_composition(r.co2, obs.Fw);
+        b.rows = co2_water::salt_free_isochores(r.co2.THK, obs.phase, b.comp);
+        r.branch = std::move(b);
+    } else {
+        Clathrate b;
+        b.comp = clathrate_composition(r.co2, obs.Fw, obs.Tm, obs.TV);
+        b.rows = clathrate_isochores(r.co2.THK, b.comp);
+        r.branch = std::move(b);
+    }
+    return r;
+}
+
+std::vector<eos::Isochore> isochores(const Result& r) {
+    if (const SaltFree* b = std::get_if<SaltFree>(&r.branch))
+        return co2_water::salt_free_isochore_pair(b->comp, b->rows);
+    const Clathrate& b = std::get<Clathrate>(r.branch);
+    eos::Isochore iso{eos::Model::BowersHelgeson1983, std::nullopt, eos::Precision::Double, {},
+                      b.comp.DB, b.comp.VM};
+    const bool salinity_valid = b.comp.W < kClathrateMaxW;
+    for (const ClathrateRow& row : b.rows) {
+        const bool valid = salinity_valid && row.P && row.T >= kClathrateMinT &&
+                           row.T <= kClathrateMaxT && *row.P >= kClathrateMinP &&
+                           *row.P <= kClathrateMaxP;
+        iso.points.push_back({row.T, row.P, valid});
+    }
+    return {std::move(iso)};
 }
 
 }  // namespace modes::chn

@@ -41,6 +41,16 @@ inline bool refuses(const std::optional<Refusal>& refusal, std::size_t column) {
     return refusal && refusal->column == column;
 }
 
+/// The test of one answer in a dialogue: it sets the observation `field` of `obs` to the
+/// answer and accepts it unless `refusal_of(obs)` refuses its column.
+template <class Obs, class Field, class RefusalOf>
+auto accepting(Obs& obs, Field field, std::size_t column, RefusalOf refusal_of) {
+    return [&obs, field, column, refusal_of](float value) {
+        obs.*field = value;
+        return !refuses(refusal_of(obs), column);
+    };
+}
+
 /// Leaves out the row when `refusal` has a value: the reason around the column's text.
 inline void check(const driver::Row& row, const std::optional<Refusal>& refusal) {
     if (!refusal) return;

@@ -14,13 +14,8 @@ namespace {
 // then echoes it.
 void ask_melting_temperature(driver::Console& con, std::string_view prompt, std::string_view echo,
                              Observations& obs) {
-    obs.Tm = driver::ask_temperature(
-        con, prompt,
-        [&obs](float t) {
-            obs.Tm = t;
-            return !refuses(refusal(obs), kTm);
-        },
-        kSalinityRefused);
+    obs.Tm = driver::ask_temperature(con, prompt, accepting(obs, &Observations::Tm, kTm, refusal),
+                                     kSalinityRefused);
     con.line({echo, obs.Tm});
 }
 

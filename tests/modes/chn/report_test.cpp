@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "driver/promptio.h"
@@ -12,9 +13,10 @@ namespace {
 
 using namespace modes::chn;
 
-Observations observations(Homogenization phase, bool clathrate) {
+const std::string kLabel = driver::pad40("FI 7 QUARTZ VEIN");
+
+Observations observations(eos::Phase phase, bool clathrate) {
     Observations o;
-    o.label = driver::pad40("FI 7 QUARTZ VEIN");
     o.TH = 20.5f;
     o.phase = phase;
     o.TV = 25.0f;
@@ -43,9 +45,9 @@ TEST(ChnSaltFreeReport, WritesEveryStatementInItsLayout) {
     comp.VM = 21.5;
     comp.DW = 0.9991;
     const std::vector<SaltFreeRow> rows = {
-        {100.0, 123.4, 0.0}, {500.0, 456.7, 450.2}, {600.0, 512.3, -3.0}};
+        {100.0, 123.4, std::nullopt}, {500.0, 456.7, 450.2}, {600.0, 512.3, -3.0}};
     const driver::Report r =
-        salt_free_report(observations(Homogenization::Gas, false), co2(), comp, rows);
+        report(kLabel, observations(eos::Phase::vapour, false), Result{co2(), SaltFree{comp, rows}});
     const std::string expected =
         "\n\n" + kLabelLine +
         " PROPERTIES NEAR THE HOMOGENIZATION TEMPERATURE\n"
@@ -74,8 +76,8 @@ TEST(ChnSaltFreeReport, WritesEveryStatementInItsLayout) {
 }
 
 TEST(ChnSaltFreeReport, LiquidPhaseIsWrittenInFull) {
-    const driver::Report r = salt_free_report(observations(Homogenization::Liquid, false), co2(),
-                                              SaltFreeComposition{}, {});
+    const driver::Report r = report(kLabel, observations(eos::Phase::liquid, false),
+                                    Result{co2(), SaltFree{SaltFreeComposition{}, {}}});
     EXPECT_NE(r.text().find("     THE CO2-RICH PHASE HOMOGENIZED TO A LIQUID\n"),
               std::string::npos);
 }
@@ -92,9 +94,9 @@ TEST(ChnClathrateReport, WritesEveryStatementInItsLayout) {
     comp.DB = 1.0012;
     comp.VM = 20.1234;
     const std::vector<ClathrateRow> rows = {
-        {0.0, -1234.4, true}, {100.0, 0.0, false}, {400.0, 2345.6, true}};
+        {0.0, -1234.4}, {100.0, std::nullopt}, {400.0, 2345.6}};
     const driver::Report r =
-        clathrate_report(observations(Homogenization::Liquid, true), co2(), comp, rows);
+        report(kLabel, observations(eos::Phase::liquid, true), Result{co2(), Clathrate{comp, rows}});
     const std::string expected =
         "\n\n" + kLabelLine +
         " OBSERVATIONAL DATA AND INCLUSION PROPERTIES\n"

@@ -1,6 +1,7 @@
 // CO2 plus pure water: the CO2 phase, the composition and the MRK/Greenwood isochore.
 
-#include "modes/chn/co2_water.h"
+#include "modes/common/co2_water.h"
+#include "modes/common/co2_water_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +14,27 @@
 
 namespace {
 
-using modes::chn::co2_phase;
-using modes::chn::Co2Phase;
-using modes::chn::Homogenization;
-using modes::chn::isochore_temperatures;
-using modes::chn::salt_free_composition;
-using modes::chn::salt_free_isochore_row;
-using modes::chn::salt_free_isochores;
-using modes::chn::SaltFreeComposition;
-using modes::chn::SaltFreeRow;
+using modes::co2_water::co2_phase;
+using modes::co2_water::Co2Phase;
+using eos::Phase;
+using modes::co2_water::isochore_temperatures;
+using modes::co2_water::salt_free_composition;
+using modes::co2_water::salt_free_isochore_row;
+using modes::co2_water::salt_free_isochores;
+using modes::co2_water::SaltFreeComposition;
+using modes::co2_water::SaltFreeRow;
 
 TEST(ChnPhaseText, IsTheBlankPaddedWord) {
-    EXPECT_EQ(modes::chn::phase_text(Homogenization::Liquid),
+    EXPECT_EQ(modes::co2_water::phase_text(eos::Phase::liquid),
               "LIQUID                                  ");
-    EXPECT_EQ(modes::chn::phase_text(Homogenization::Gas),
+    EXPECT_EQ(modes::co2_water::phase_text(eos::Phase::vapour),
               "GAS                                     ");
 }
 
 TEST(ChnCo2Phase, GasTakesTheVapourAndLiquidTheLiquidDensity) {
     const eos::co2::CO2Saturation sat = eos::co2::CO2SAT(double(20.0f) + double(273.15f));
-    const Co2Phase gas = co2_phase(20.0f, Homogenization::Gas, 25.0f);
-    const Co2Phase liquid = co2_phase(20.0f, Homogenization::Liquid, 25.0f);
+    const Co2Phase gas = co2_phase(20.0f, eos::Phase::vapour, 25.0f);
+    const Co2Phase liquid = co2_phase(20.0f, eos::Phase::liquid, 25.0f);
     EXPECT_EQ(gas.DC, sat.DV);
     EXPECT_EQ(liquid.DC, sat.DL);
     EXPECT_EQ(gas.PS, sat.P);
@@ -46,7 +47,7 @@ TEST(ChnCo2Phase, GasTakesTheVapourAndLiquidTheLiquidDensity) {
 }
 
 TEST(ChnCo2Phase, VolumeEstimatedAtThItselfUsesTheVapourPressure) {
-    for (Homogenization h : {Homogenization::Liquid, Homogenization::Gas}) {
+    for (eos::Phase h : {eos::Phase::liquid, eos::Phase::vapour}) {
         const Co2Phase c = co2_phase(15.0f, h, 15.0f);
         EXPECT_EQ(c.THK, c.TVK);
         EXPECT_EQ(c.P, c.PS);
@@ -56,13 +57,13 @@ TEST(ChnCo2Phase, VolumeEstimatedAtThItselfUsesTheVapourPressure) {
 TEST(ChnCo2Phase, OtherwiseThePressureOfTheCo2DensityAtTv) {
     struct Case {
         float TH;
-        Homogenization h;
+        eos::Phase h;
         float TV;
     };
     constexpr Case kCases[] = {
-        {20.0f, Homogenization::Liquid, 25.0f},
-        {20.0f, Homogenization::Gas, 40.0f},
-        {25.0f, Homogenization::Liquid, 10.0f},  // TV below TH is accepted
+        {20.0f, eos::Phase::liquid, 25.0f},
+        {20.0f, eos::Phase::vapour, 40.0f},
+        {25.0f, eos::Phase::liquid, 10.0f},  // TV below TH is accepted
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "TH = " << c.TH << ", TV = " << c.TV);
@@ -73,8 +74,8 @@ TEST(ChnCo2Phase, OtherwiseThePressureOfTheCo2DensityAtTv) {
 }
 
 TEST(ChnCo2Phase, KelvinIsTheSumOfTheSinglePrecisionValues) {
-    EXPECT_EQ(co2_phase(0.0f, Homogenization::Liquid, 0.0f).THK, double(273.15f));
-    EXPECT_NEAR(co2_phase(31.0f, Homogenization::Liquid, 31.0f).THK, 304.15, 1e-5);
+    EXPECT_EQ(co2_phase(0.0f, eos::Phase::liquid, 0.0f).THK, double(273.15f));
+    EXPECT_NEAR(co2_phase(31.0f, eos::Phase::liquid, 31.0f).THK, 304.15, 1e-5);
 }
 
 struct RowCountCase {
@@ -100,7 +101,7 @@ TEST(ChnIsochoreTemperatures, RowsFromThUpToThirteenHundred) {
 }
 
 TEST(ChnSaltFree, AllWaterOrAllCo2) {
-    const Co2Phase co2 = co2_phase(20.0f, Homogenization::Liquid, 25.0f);
+    const Co2Phase co2 = co2_phase(20.0f, eos::Phase::liquid, 25.0f);
     const SaltFreeComposition water = salt_free_composition(co2, 1.0f);  // F = 0
     EXPECT_EQ(water.XH2O, 1.0);
     EXPECT_EQ(water.XCO2, 0.0);
@@ -116,7 +117,7 @@ TEST(ChnSaltFree, AllWaterOrAllCo2) {
 TEST(ChnSaltFree, WaterIsCompressedLiquidAtTheInternalPressure) {
     // Liquid water at 25 C and about 64 bar (IAPWS-95: 0.99700 at saturation, about 4.4e-5
     // g/cm3 denser per bar).
-    const Co2Phase co2 = co2_phase(25.0f, Homogenization::Liquid, 25.0f);
+    const Co2Phase co2 = co2_phase(25.0f, eos::Phase::liquid, 25.0f);
     const SaltFreeComposition s = salt_free_composition(co2, 0.6f);
     EXPECT_NEAR(co2.P, 64.3, 0.5);
     EXPECT_NEAR(s.DW, 0.99985, 0.0005);
@@ -128,7 +129,7 @@ TEST(ChnSaltFree, MoleFractionsFollowTheVolumesOfThePhases) {
     // molar volume is the volume per mole.
     for (float Fw : {0.1f, 0.5f, 0.85f}) {
         SCOPED_TRACE(testing::Message() << "Fw = " << Fw);
-        const Co2Phase co2 = co2_phase(10.0f, Homogenization::Gas, 20.0f);
+        const Co2Phase co2 = co2_phase(10.0f, eos::Phase::vapour, 20.0f);
         const SaltFreeComposition s = salt_free_composition(co2, Fw);
         const double nw = double(Fw) / s.VW;
         const double nc = (1.0 - double(Fw)) / co2.VC;
@@ -142,10 +143,10 @@ TEST(ChnSaltFree, MoleFractionsFollowTheVolumesOfThePhases) {
 TEST(ChnSaltFreeIsochore, LiquidHomogenizationNeverCallsGreenwood) {
     const double XH2O = 0.7, XCO2 = 0.3, VM = 25.0;
     for (double TK : isochore_temperatures(double(273.15f))) {
-        const SaltFreeRow row = salt_free_isochore_row(TK, Homogenization::Liquid, XH2O, XCO2, VM);
+        const SaltFreeRow row = salt_free_isochore_row(TK, eos::Phase::liquid, XH2O, XCO2, VM);
         EXPECT_EQ(row.T, TK - double(273.15f));
         EXPECT_EQ(row.PMRK, eos::h2o_co2::PMRK(TK, XH2O, XCO2, VM));
-        EXPECT_EQ(row.PHJG, 0.0);
+        EXPECT_FALSE(row.PHJG.has_value());
     }
 }
 
@@ -157,19 +158,19 @@ TEST(ChnSaltFreeIsochore, GasGetsGreenwoodOnlyAtItsTableTemperatures) {
     comp.XCO2 = XCO2;
     comp.VM = VM;
     const std::vector<SaltFreeRow> rows =
-        salt_free_isochores(double(10.0f) + double(273.15f), Homogenization::Gas, comp);
+        salt_free_isochores(double(10.0f) + double(273.15f), eos::Phase::vapour, comp);
     ASSERT_EQ(rows.size(), 13u);
     for (const SaltFreeRow& row : rows) {
         SCOPED_TRACE(testing::Message() << "t = " << row.T);
         const long t = std::lround(row.T);
         const bool table = t == 500 || t == 600 || t == 700 || t == 800;
         const double TK = row.T + double(273.15f);
-        EXPECT_EQ(row.PHJG, eos::h2o_co2::HJG(TK, XCO2, VM, row.PMRK));
+        EXPECT_EQ(row.PHJG.value_or(0.0), eos::h2o_co2::HJG(TK, XCO2, VM, row.PMRK));
         if (table) {
-            EXPECT_NE(row.PHJG, 0.0);
-            EXPECT_NEAR(row.PHJG, row.PMRK, 0.05 * row.PMRK);  // both near-ideal here
+            EXPECT_TRUE(row.PHJG.has_value());
+            EXPECT_NEAR(row.PHJG.value(), row.PMRK, 0.05 * row.PMRK);  // both near-ideal here
         } else {
-            EXPECT_EQ(row.PHJG, 0.0);
+            EXPECT_FALSE(row.PHJG.has_value());
         }
     }
 }

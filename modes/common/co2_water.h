@@ -2,13 +2,19 @@
 // An inclusion of CO2 and pure water: the CO2 phase from its homogenization, the bulk
 // composition from the estimated volume fraction, and the isochore from the modified
 // Redlich-Kwong equation with Greenwood's virial pressure beside it. The "chn" mode uses
-// these in its salt-free branch and the "chm" mode for every inclusion.
+// these in its salt-free branch and the "chm" mode for every inclusion; both read the same
+// first five observation columns. Pure: no input or output.
 
-#include <string>
-#include <string_view>
+#include <cstddef>
+#include <iterator>
+#include <optional>
 #include <vector>
 
-namespace modes::chn {
+#include "eos/common/isochore.h"
+#include "eos/common/phase.h"
+#include "modes/common/observations.h"
+
+namespace modes::co2_water {
 
 /// Highest TH (C) at which CO2 still has a liquid and a vapour phase (CO2SAT's 304.21 K).
 inline constexpr float kMaxTH = 31.06f;
@@ -17,17 +23,23 @@ bool TH_accepted(float TH);
 /// True when the CO2 volume fraction F lies in 0..1, bounds included.
 bool F_accepted(float F);
 
-/// The messages of a refused TH and F in the dialogues.
-inline constexpr std::string_view kTHRefused =
-    "TH IS ABOVE THE CRITICAL TEMPERATURE OF CO2, 31.06 DEGREES.";
-inline constexpr std::string_view kFRefused = "THE CO2 FRACTION MUST LIE BETWEEN 0 AND 1.";
+/// What is observed of the CO2 phase of an inclusion and the volume it fills.
+struct Observations {
+    float TH = 0.0f;                      // C, homogenization of the CO2 phase
+    eos::Phase phase = eos::Phase::liquid;  // how it homogenized: liquid, or gas (vapour)
+    float TV = 0.0f;                      // C, temperature of the volume estimation
+    float F = 0.0f;                       // volume fraction of the CO2 phase
+    float Fw = 1.0f;                      // aqueous volume fraction, 1 - F in single precision
+};
 
-/// How the CO2 phase homogenized.
-enum class Homogenization { Liquid, Gas };
+/// The observation columns: the label, TH, the phase, TV and F.
+enum Column : std::size_t { kLabel, kTH, kPhase, kTV, kF };
+inline constexpr ObservationColumn kColumns[] = {{"label"}, {"TH"}, {"phase"}, {"TV"}, {"F"}};
+static_assert(std::size(kColumns) == kF + 1);
 
-/// The phase as the dialogue echoes and the report prints it: "LIQUID" or "GAS", blank-
-/// padded to 40 characters.
-std::string phase_text(Homogenization phase);
+/// Why the observations are not computed: TH or TV at or below absolute zero, TH above the
+/// critical temperature of CO2, or F outside 0..1. None when they are computed.
+std::optional<Refusal> refusal(const Observations& obs);
 
 /// The CO2-rich phase at its homogenization temperature and the pressure at TV.
 struct Co2Phase {
@@ -42,7 +54,7 @@ struct Co2Phase {
 };
 
 /// CO2 phase from TH (C, below 31.06), how it homogenized, and TV (C). Double precision.
-Co2Phase co2_phase(float TH, Homogenization phase, float TV);
+Co2Phase co2_phase(float TH, eos::Phase phase, float TV);
 
 /// Bulk properties of CO2 plus pure water.
 struct SaltFreeComposition {
@@ -64,18 +76,23 @@ std::vector<double> isochore_temperatures(double THK);
 
 /// One row of the CO2-water isochore.
 struct SaltFreeRow {
-    double T;     // C
-    double PMRK;  // bar, modified Redlich-Kwong
-    double PHJG;  // bar, Greenwood; exactly 0 when not calculated (always for a liquid)
+    double T;                     // C
+    double PMRK;                  // bar, modified Redlich-Kwong
+    std::optional<double> PHJG;   // bar, Greenwood; no value where not calculated
 };
 
 /// The row at TK (K) for mole fractions XH2O, XCO2 and mean molar volume VM (cm3/mol).
 /// Greenwood's pressure is sought only for a gas homogenization, from the MRK pressure.
-SaltFreeRow salt_free_isochore_row(double TK, Homogenization phase, double XH2O, double XCO2,
+SaltFreeRow salt_free_isochore_row(double TK, eos::Phase phase, double XH2O, double XCO2,
                                    double VM);
 
 /// Every row of the CO2-water isochore from THK (K) up to 1300 C.
-std::vector<SaltFreeRow> salt_free_isochores(double THK, Homogenization phase,
+std::vector<SaltFreeRow> salt_free_isochores(double THK, eos::Phase phase,
                                              const SaltFreeComposition& comp);
 
-}  // namespace modes::chn
+/// The two isochores of the CO2-water table: MRK, then Greenwood (no value where not
+/// calculated).
+std::vector<eos::Isochore> salt_free_isochore_pair(const SaltFreeComposition& comp,
+                                                   const std::vector<SaltFreeRow>& rows);
+
+}  // namespace modes::co2_water
