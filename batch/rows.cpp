@@ -8,13 +8,18 @@
 namespace batch {
 namespace {
 
+using driver::quoted_value;
+using driver::repaired_utf8;
+using driver::same_word;
+using driver::trim;
+
 std::string column_text(std::size_t index, std::string_view name) {
     return "column " + std::to_string(index + 1) + " (" + std::string(name) + ")";
 }
 
-std::string mode_columns(const ModeInfo& mode) {
+std::string mode_columns(const modes::ModeInfo& mode) {
     std::string out;
-    for (const InputColumn& c : mode.inputs) {
+    for (const modes::ObservationColumn& c : mode.columns) {
         if (!out.empty()) out += ", ";
         out += c.name;
         if (c.optional) out += " (may be left out)";
@@ -28,16 +33,16 @@ std::string delimiter_name(char delimiter) {
 
 }  // namespace
 
-std::optional<Header> read_header(const ModeInfo& mode, const Record& record,
+std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
                                   std::string& problem) {
     Header h;
     h.fields = record.fields.size();
-    h.index.assign(mode.inputs.size(), Header::kAbsent);
-    h.names.resize(mode.inputs.size());
+    h.index.assign(mode.columns.size(), Header::kAbsent);
+    h.names.resize(mode.columns.size());
     for (std::size_t k = 0; k < record.fields.size(); ++k) {
         const std::string_view name = trim(record.fields[k]);
-        for (std::size_t j = 0; j < mode.inputs.size(); ++j) {
-            if (!same_word(name, mode.inputs[j].name)) continue;
+        for (std::size_t j = 0; j < mode.columns.size(); ++j) {
+            if (!same_word(name, mode.columns[j].name)) continue;
             if (h.index[j] != Header::kAbsent) {
                 problem = "column " + std::to_string(k + 1) + ": the header names " +
                           quoted_value(name) + " a second time";
@@ -47,17 +52,18 @@ std::optional<Header> read_header(const ModeInfo& mode, const Record& record,
             h.names[j] = std::string(name);
         }
     }
-    for (std::size_t j = 0; j < mode.inputs.size(); ++j) {
-        if (h.index[j] != Header::kAbsent || mode.inputs[j].optional) continue;
-        problem = "the header has no column " + quoted_value(mode.inputs[j].name) + "; mode " +
+    for (std::size_t j = 0; j < mode.columns.size(); ++j) {
+        if (h.index[j] != Header::kAbsent || mode.columns[j].optional) continue;
+        problem = "the header has no column " + quoted_value(mode.columns[j].name) + "; mode " +
                   std::string(mode.code) + " reads the columns " + mode_columns(mode);
         return std::nullopt;
     }
     return h;
 }
 
-std::optional<Inclusion> read_row(const ModeInfo& mode, const Header& header,
-                                  const Record& record, char delimiter, std::string& problem) {
+std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Header& header,
+                                         const Record& record, char delimiter,
+                                         std::string& problem, const modes::Request& request) {
     // Fields beyond the header are allowed when empty (a spreadsheet's trailing delimiters);
     // a value there most often means an unquoted delimiter in a label.
     std::size_t beyond = header.fields;
@@ -68,20 +74,20 @@ std::optional<Inclusion> read_row(const ModeInfo& mode, const Header& header,
                   delimiter_name(delimiter) + " must be quoted";
         return std::nullopt;
     }
-    std::vector<std::string_view> values(mode.inputs.size());
+    std::vector<std::string_view> values(mode.columns.size());
     for (std::size_t j = 0; j < values.size(); ++j) {
         const std::size_t k = header.index[j];
         if (k != Header::kAbsent && k < record.fields.size()) {
             values[j] = record.fields[k];
-        } else if (k != Header::kAbsent && !mode.inputs[j].optional) {
+        } else if (k != Header::kAbsent && !mode.columns[j].optional) {
             problem = column_text(k, header.names[j]) + ": missing: the row has only " +
                       std::to_string(record.fields.size()) + " fields";
             return std::nullopt;
         }
     }
     try {
-        return mode.compute(Row(values, delimiter != ','));
-    } catch (const Refused& refused) {
+        return mode.compute(driver::Row(values, delimiter != ','), request);
+    } catch (const driver::Refused& refused) {
         problem = column_text(header.index[refused.column], header.names[refused.column]) + ": " +
                   refused.reason;
     } catch (const std::exception& e) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "batch/csv_input.h"
-#include "batch/mode.h"
+#include "modes/common/mode.h"
 
 namespace batch {
 
@@ -22,15 +22,17 @@ struct Header {
 
 /// The header of the mode's rows; empty, with `problem` set to the message, when it lacks
 /// a column the mode needs or names one twice.
-std::optional<Header> read_header(const ModeInfo& mode, const Record& record,
+std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
                                   std::string& problem);
 
-/// The inclusion of one record, computed by the mode; empty, with `problem` set to the
-/// message naming the column, when a value is missing or cannot be read, when a value lies
-/// beyond the header's columns, or when the mode refuses one. Where the fields are not
-/// separated by commas (`delimiter`), a number may have a comma for its point.
-std::optional<Inclusion> read_row(const ModeInfo& mode, const Header& header,
-                                  const Record& record, char delimiter, std::string& problem);
+/// The inclusion of one record, computed by the mode as `request` asks; empty, with `problem`
+/// set to the message naming the column, when a value is missing or cannot be read, when a
+/// value lies beyond the header's columns, or when the mode refuses one. Where the fields are
+/// not separated by commas (`delimiter`), a number may have a comma for its point.
+std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Header& header,
+                                         const Record& record, char delimiter,
+                                         std::string& problem,
+                                         const modes::Request& request = {});
 
 /// The label of a record as every output shows it: its label field repaired to UTF-8.
 std::string row_label(const Header& header, const Record& record);

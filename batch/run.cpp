@@ -10,12 +10,12 @@
 #include <string_view>
 
 #include "batch/csv_input.h"
-#include "driver/fields.h"
-#include "batch/mode.h"
 #include "batch/plot.h"
 #include "batch/rows.h"
 #include "batch/table.h"
+#include "driver/fields.h"
 #include "driver/safe_file.h"
+#include "modes/registry.h"
 
 namespace batch {
 namespace {
@@ -198,9 +198,9 @@ class Messages {
 }  // namespace
 
 int run_batch(const Options& options, std::FILE* err, bool progress) {
-    const ModeInfo* mode = find_mode(options.mode);
+    const modes::ModeInfo* mode = modes::find_mode(options.mode);
     if (mode == nullptr) {
-        std::fprintf(err, "quardo-batch: unknown mode %s\n", quoted_value(options.mode).c_str());
+        std::fprintf(err, "quardo-batch: unknown mode %s\n", driver::quoted_value(options.mode).c_str());
         return kNotRun;
     }
     std::optional<PlotFormat> format;
@@ -258,8 +258,12 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
     const std::size_t total = csv.records.size() - 1 + csv.errors.size();
     Messages messages(err, source, progress && total > kProgressRows, total);
     std::string table_text = table.is_open() ? table_header(*mode) : std::string();
+    // Each row computes what the outputs show.
+    modes::Request request;
+    request.report = reports.is_open();
+    request.values = table.is_open();
     std::vector<std::string> labels;
-    std::vector<Inclusion> kept;
+    std::vector<modes::Inclusion> kept;
     std::size_t done = 0, used = 0;
 
     std::size_t next_error = 0;
@@ -276,7 +280,8 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         if (r == csv.records.size()) break;
         const Record& record = csv.records[r];
 
-        std::optional<Inclusion> inc = read_row(*mode, *header, record, csv.delimiter, problem);
+        std::optional<modes::Inclusion> inc =
+            read_row(*mode, *header, record, csv.delimiter, problem, request);
         if (!inc) {
             messages.row(record.line, problem);
             messages.progress(++done);

@@ -1,10 +1,10 @@
 #include "fuzz/csv_harness.h"
 
 #include "batch/csv_input.h"
-#include "driver/fields.h"
-#include "batch/mode.h"
 #include "batch/rows.h"
 #include "batch/table.h"
+#include "driver/fields.h"
+#include "modes/registry.h"
 
 namespace fuzz {
 namespace {
@@ -26,8 +26,8 @@ std::string check_message(std::string_view what, const std::string& message) {
 }
 
 // The table lines of one inclusion, read back as CSV under the table's header.
-std::string check_table(const batch::ModeInfo& mode, const std::string& label,
-                        const batch::Inclusion& inc) {
+std::string check_table(const modes::ModeInfo& mode, const std::string& label,
+                        const modes::Inclusion& inc) {
     const std::string header = batch::table_header(mode);
     std::string lines;
     batch::append_table_lines(lines, mode, label, inc);
@@ -55,7 +55,7 @@ std::string check_csv(std::string_view bytes) {
         if (csv.errors[i].line <= csv.errors[i - 1].line) return "syntax errors out of line order";
     if (csv.records.empty()) return {};
 
-    for (const batch::ModeInfo* mode : batch::all_modes()) {
+    for (const modes::ModeInfo* mode : modes::all_modes()) {
         std::string problem;
         const std::optional<batch::Header> header =
             batch::read_header(*mode, csv.records[0], problem);
@@ -68,7 +68,7 @@ std::string check_csv(std::string_view bytes) {
             const batch::Record& record = csv.records[r];
             const std::string where = std::string(mode->code) + " line " + std::to_string(record.line);
             problem.clear();
-            const std::optional<batch::Inclusion> inc =
+            const std::optional<modes::Inclusion> inc =
                 batch::read_row(*mode, *header, record, csv.delimiter, problem);
             if (!inc) {
                 if (std::string f = check_message(where, problem); !f.empty()) return f;

@@ -1,5 +1,6 @@
 #include "fuzz/harness.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -23,7 +24,7 @@
 #include "driver/promptio.h"
 #include "driver/quardo.h"
 #include "driver/report.h"
-#include "fuzz/layouts.h"
+#include "modes/registry.h"
 
 namespace fuzz {
 namespace {
@@ -614,6 +615,18 @@ std::string check_integer_path(Bytes& b) {
     return {};
 }
 
+// Every layout of the reports, each once, in the order of the modes.
+const std::vector<std::string_view>& held_layouts() {
+    static const std::vector<std::string_view> layouts = [] {
+        std::vector<std::string_view> all;
+        for (const modes::ModeInfo* mode : modes::all_modes())
+            for (std::string_view layout : mode->layouts())
+                if (std::find(all.begin(), all.end(), layout) == all.end()) all.push_back(layout);
+        return all;
+    }();
+    return layouts;
+}
+
 // An upper bound of the output of a layout: every number in it multiplies.
 bool layout_small_enough(std::string_view layout) {
     double product = 1.0;
@@ -645,8 +658,9 @@ FloatChecks float_checks_from_env(FloatChecks fallback) {
 
 std::string check_mode(std::string_view code, std::string_view keys, FloatChecks fp) {
     std::string tail = " " + std::string(code);
-    return check_program([&tail](driver::Session& s) { return driver::QUARDO(tail, s); }, keys,
-                         fp);
+    return check_program(
+        [&tail](driver::Session& s) { return driver::QUARDO(tail, s, modes::dialogue_modes()); },
+        keys, fp);
 }
 
 std::string check_program(const Program& program, std::string_view keys, FloatChecks fp) {
@@ -756,7 +770,8 @@ std::string check_layout(std::string_view bytes, FloatChecks fp) {
     FloatGuard guard(fp);
     switch (b.u8() % 7) {
         case 0: {
-            std::string_view layout = kHeldLayouts[b.u8() % std::size(kHeldLayouts)];
+            const std::vector<std::string_view>& held = held_layouts();
+            std::string_view layout = held[b.u8() % held.size()];
             std::vector<driver::Value> values = values_from(b, 24);
             std::string out;
             try {
