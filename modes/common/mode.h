@@ -51,8 +51,9 @@ struct ModelEntry {
 
 /// What a front end asks of one inclusion.
 struct Request {
-    bool report = true;  // the report text
-    bool values = true;  // the per-inclusion values of a table
+    bool report = true;     // the report text
+    bool isochores = true;  // the isochores
+    bool values = true;     // the per-inclusion values of a table
     /// The models whose isochores are wanted; empty: every model of the report.
     std::span<const eos::Model> models;
     ModelOptions options;
@@ -106,8 +107,10 @@ Inclusion compute_inclusion(
     const Result result = calc(obs);
     Inclusion inc;
     if (request.report) inc.report = report(driver::report_label(label), obs, result).text();
-    for (eos::Isochore& iso : isochores(result))
-        if (requested(request, iso.model)) inc.isochores.push_back(std::move(iso));
+    if (request.isochores) {
+        for (eos::Isochore& iso : isochores(result))
+            if (requested(request, iso.model)) inc.isochores.push_back(std::move(iso));
+    }
     if (request.values) inc.values = values(obs, result);
     return inc;
 }
