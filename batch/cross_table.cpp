@@ -130,17 +130,20 @@ std::optional<double> table_number(std::string_view text, std::string& reason,
 std::optional<CrossTable> read_cross_table(std::string_view text, const std::string& source,
                                            bool uncorrected, std::string& problem) {
     const CsvText csv = parse_csv(text);
+    // A header that cannot be read leaves no record in its place: the first error that comes
+    // before the first record is the header's.
+    if (!csv.errors.empty() &&
+        (csv.records.empty() || csv.errors.front().line <= csv.records.front().line)) {
+        problem = source + ":" + std::to_string(csv.errors.front().line) +
+                  ": the header row cannot be read: " + csv.errors.front().reason;
+        return std::nullopt;
+    }
     if (csv.records.empty()) {
         problem = source + ": no header row: the input holds no record";
         return std::nullopt;
     }
     const Record& header_record = csv.records.front();
     const std::string at_header = source + ":" + std::to_string(header_record.line) + ": ";
-    if (!csv.errors.empty() && csv.errors.front().line <= header_record.line) {
-        problem = source + ":" + std::to_string(csv.errors.front().line) +
-                  ": the header row cannot be read: " + csv.errors.front().reason;
-        return std::nullopt;
-    }
     std::string why;
     const std::optional<Header> header = read_header(kColumns, "quardo-cross", header_record, why);
     if (!header) {

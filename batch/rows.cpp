@@ -66,7 +66,7 @@ std::string beyond_header(std::size_t fields, const Record& record, char delimit
     // a value there most often means an unquoted delimiter in a label.
     std::size_t beyond = fields;
     while (beyond < record.fields.size() && trim(record.fields[beyond]).empty()) ++beyond;
-    if (beyond == record.fields.size()) return {};
+    if (beyond >= record.fields.size()) return {};
     return "column " + std::to_string(beyond + 1) + ": more fields than the header has (" +
            std::to_string(fields) + "); a label that holds " + delimiter_name(delimiter) +
            " must be quoted";

@@ -1,5 +1,5 @@
 #pragma once
-// Running quardo-batch and quardo from the batch tests: a temporary folder, files, and a
+// Running quardo-batch, quardo-cross and quardo from the batch tests: a temporary folder, files, and a
 // program run with standard input from a text, optionally with standard error on a
 // pseudo-terminal.
 
@@ -38,6 +38,9 @@ Result run_with_terminal(const std::string& binary, const std::vector<std::strin
 /// quardo-batch with arguments, in `cwd`, with standard output going to `out`.
 Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd,
              Sink out = Sink::Captured);
+/// quardo-cross with arguments, in `cwd`, with `input` on standard input.
+Result cross(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+             const std::string& input = "", Sink out = Sink::Captured);
 /// The interactive quardo in mode `mode` with an answers text, in `cwd`.
 Result interactive(const std::string& mode, const std::string& answers,
                    const std::filesystem::path& cwd);
@@ -53,11 +56,11 @@ struct Launch {
     std::filesystem::path append_to;  // standard output appends to this file; "": a fresh one
 };
 
-/// A quardo-batch run started with standard input empty and SIGPIPE at its default; one
+/// A run of quardo-batch (or of `binary`) started with standard input empty and SIGPIPE at its default; one
 /// that is not waited for is killed.
 class Process {
   public:
-    explicit Process(const Launch& launch);
+    explicit Process(const Launch& launch, const std::string& binary = "");
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -73,5 +76,7 @@ class Process {
 
 /// Starts quardo-batch and waits for it.
 Result launch(const Launch& launch);
+/// Starts quardo-cross and waits for it.
+Result launch_cross(const Launch& launch);
 
 }  // namespace batchtest
