@@ -1,9 +1,11 @@
 // The command line of quardo-cross and its usage text.
 
 #include <algorithm>
-#include <cmath>
+#include <iterator>
+#include <optional>
 #include <string_view>
 
+#include "batch/arguments.h"
 #include "batch/cross.h"
 #include "batch/fields.h"
 
@@ -158,80 +160,60 @@ CrossCommand parse_cross_command(const std::vector<std::string>& args) {
     CrossCommand c;
     CrossOptions& o = c.options;
     std::vector<std::string_view> given;
-    std::vector<std::string> positional;
-    bool options_end = false;
     bool rock_density = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (options_end || a == "-" || a.empty() || a[0] != '-') {
-            positional.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            options_end = true;
-            continue;
-        }
-        if (a == "--help" || a == "-h") {
-            c.help = true;
-            return c;
-        }
-        if (a == "--version") {
-            c.version = true;
-            return c;
-        }
-        const std::size_t eq = a.find('=');
-        const std::string name = a.substr(0, eq);
-        const auto spec = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                       [&](const OptionSpec& s) { return s.name == name; });
-        if (spec == std::end(kOptions)) {
-            c.error = unknown_option(a, name);
-            return c;
-        }
-        if (std::find(given.begin(), given.end(), spec->name) != given.end()) {
-            c.error = "option " + name + " is given twice";
-            return c;
-        }
-        given.push_back(spec->name);
-        if (spec->kind == Kind::Flag) {
-            if (eq != std::string::npos) {
-                c.error = "option " + name + " takes no value";
-                return c;
+    const auto spec_of = [](std::string_view name) {
+        return std::find_if(std::begin(kOptions), std::end(kOptions),
+                            [&](const OptionSpec& s) { return s.name == name; });
+    };
+    const ScannedArguments scanned = scan_arguments(
+        args,
+        [&](std::string_view name) {
+            const auto spec = spec_of(name);
+            return spec != std::end(kOptions) && spec->kind != Kind::Flag;
+        },
+        [&](const std::string& name, const std::string& argument,
+            const std::optional<std::string>& value) -> std::string {
+            const auto spec = spec_of(name);
+            if (spec == std::end(kOptions)) return unknown_option(argument, name);
+            if (std::find(given.begin(), given.end(), spec->name) != given.end())
+                return "option " + name + " is given twice";
+            given.push_back(spec->name);
+            if (spec->kind == Kind::Flag) {
+                if (value) return "option " + name + " takes no value";
+                if (name == "--hydrostatic") o.geotherm.density = interpret::kHydrostaticDensity;
+                if (name == "--uncorrected") o.uncorrected = true;
+                return {};
             }
-            if (name == "--hydrostatic") o.geotherm.density = interpret::kHydrostaticDensity;
-            if (name == "--uncorrected") o.uncorrected = true;
-            continue;
-        }
-        std::string value;
-        if (eq != std::string::npos)
-            value = a.substr(eq + 1);
-        else if (i + 1 < args.size())
-            value = args[++i];
-        if (value.empty()) {
-            c.error = "option " + name +
-                      (spec->kind == Kind::File ? " needs a file name" : " needs a number");
-            return c;
-        }
-        if (spec->kind == Kind::File) {
-            o.csv = value;
-            o.csv_named = true;
-            continue;
-        }
-        double number = 0.0;
-        c.error = option_number(name, value, number);
-        if (!c.error.empty()) return c;
-        if (name == "--geotherm") {
-            o.task = CrossTask::Geotherm;
-            o.geotherm.gradient = number;
-        } else if (name == "--surface-t") {
-            o.geotherm.surface_T = number;
-        } else if (name == "--rock-density") {
-            o.geotherm.density = number;
-            rock_density = true;
-        } else {
-            o.task = CrossTask::AtT;
-            o.at_T = number;
-        }
-    }
+            if (!value || value->empty())
+                return "option " + name +
+                       (spec->kind == Kind::File ? " needs a file name" : " needs a number");
+            if (spec->kind == Kind::File) {
+                o.csv = *value;
+                o.csv_named = true;
+                return {};
+            }
+            double number = 0.0;
+            if (std::string error = option_number(name, *value, number); !error.empty())
+                return error;
+            if (name == "--geotherm") {
+                o.task = CrossTask::Geotherm;
+                o.geotherm.gradient = number;
+            } else if (name == "--surface-t") {
+                o.geotherm.surface_T = number;
+            } else if (name == "--rock-density") {
+                o.geotherm.density = number;
+                rock_density = true;
+            } else {
+                o.task = CrossTask::AtT;
+                o.at_T = number;
+            }
+            return {};
+        });
+    c.help = scanned.help;
+    c.version = scanned.version;
+    c.error = scanned.error;
+    if (c.help || c.version || !c.error.empty()) return c;
+    const std::vector<std::string>& positional = scanned.positional;
     const auto has = [&](std::string_view n) {
         return std::find(given.begin(), given.end(), n) != given.end();
     };
