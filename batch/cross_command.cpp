@@ -151,8 +151,9 @@ std::string cross_usage() {
          "\n"
          "A row that cannot be used (an unreadable number, a temperature that does not rise\n"
          "along its isochore) is named on standard error with its line, column and reason,\n"
-         "and left out. Exit status: 0 every row used, 2 some rows left out, 1 the command\n"
-         "line or an input could not be used or the output could not be written.\n";
+         "and left out; a row with an empty pressure is not a fault. Exit status: 0 no row\n"
+         "left out, 2 some rows left out, 1 the command line or an input could not be used\n"
+         "or the output could not be written.\n";
     return s;
 }
 
