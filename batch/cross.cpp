@@ -33,7 +33,7 @@ Box box_of(std::span<const IsochorePoint> line) {
     return b;
 }
 
-// False when two polylines cannot meet: every crossing lies in the box of both.
+// False when two polylines cannot meet, since a crossing lies in the boxes of both.
 bool may_meet(const Box& a, const Box& b) {
     return a.T_lo <= b.T_hi && b.T_lo <= a.T_hi && a.P_lo <= b.P_hi && b.P_lo <= a.P_hi;
 }
@@ -53,9 +53,8 @@ void append_numbers(std::string& out, std::initializer_list<std::optional<double
     for (const std::optional<double>& v : values) (out += ',') += number_text(v);
 }
 
-// What a run found, line by line in the output's order.
+// The output lines found and not yet written, and how many were found in all.
 struct Found {
-    std::string header;
     std::string text;
     std::size_t lines = 0;
 };
@@ -82,12 +81,12 @@ void append_pairs(Found& found, Output& output, const TableIsochore& a, const Ta
 }
 
 void find_pairs(const std::vector<CrossTable>& tables, bool band, Found& found, Output& output) {
-    found.header = "label_a,model_a,isochore_a,label_b,model_b,isochore_b,T_C,P_bar";
-    if (band) found.header += ",P_p05,P_p95,T_p05,T_p95";
-    output.write(found.header + "\n");
+    output.write(std::string("label_a,model_a,isochore_a,label_b,model_b,isochore_b,T_C,P_bar") +
+                 (band ? ",P_p05,P_p95,T_p05,T_p95\n" : "\n"));
     if (tables.size() == 2) {
         for (const TableIsochore& a : tables[0].isochores)
-            for (const TableIsochore& b : tables[1].isochores) append_pairs(found, output, a, b, band);
+            for (const TableIsochore& b : tables[1].isochores)
+                append_pairs(found, output, a, b, band);
         return;
     }
     // Two isochores of one inclusion (its phases, its equations of state) follow one fluid:
@@ -99,11 +98,10 @@ void find_pairs(const std::vector<CrossTable>& tables, bool band, Found& found, 
                 append_pairs(found, output, isochores[i], isochores[j], band);
 }
 
-void find_geotherm(const std::vector<CrossTable>& tables, const interpret::Geotherm& g,
-                   bool band, Found& found, Output& output) {
-    found.header = "label,model,isochore,T_C,P_bar,depth_km";
-    if (band) found.header += ",P_p05,P_p95,T_p05,T_p95,depth_p05,depth_p95";
-    output.write(found.header + "\n");
+void find_geotherm(const std::vector<CrossTable>& tables, const interpret::Geotherm& g, bool band,
+                   Found& found, Output& output) {
+    output.write(std::string("label,model,isochore,T_C,P_bar,depth_km") +
+                 (band ? ",P_p05,P_p95,T_p05,T_p95,depth_p05,depth_p95\n" : "\n"));
     for (const CrossTable& table : tables) {
         for (const TableIsochore& iso : table.isochores) {
             for (const interpret::BandGeothermCrossing& c : geotherm_crossings(iso, g)) {
@@ -120,9 +118,7 @@ void find_geotherm(const std::vector<CrossTable>& tables, const interpret::Geoth
 
 void find_at_T(const std::vector<CrossTable>& tables, double T, bool band, Found& found,
                Output& output) {
-    found.header = "label,model,isochore,T_C,P_bar";
-    if (band) found.header += ",P_p05,P_p95";
-    output.write(found.header + "\n");
+    output.write(std::string("label,model,isochore,T_C,P_bar") + (band ? ",P_p05,P_p95\n" : "\n"));
     for (const CrossTable& table : tables) {
         for (const TableIsochore& iso : table.isochores) {
             const std::optional<PressureAtT> at = pressure_at(iso, T);
@@ -161,17 +157,14 @@ std::string summary(const CrossOptions& options, const std::vector<CrossTable>& 
     return {};
 }
 
-std::string input_name(const std::string& name) {
-    return name == "-" ? "(standard input)" : name;
-}
+std::string input_name(const std::string& name) { return name == "-" ? "(standard input)" : name; }
 
 // False, with a message, when an input is named twice or an output is an input.
 bool files_are_distinct(const CrossOptions& options, std::FILE* err) {
     std::vector<NamedFile> files;
     for (const std::string& input : options.inputs)
-        files.push_back(input == "-"
-                            ? named_stream("the input - (standard input)", STDIN_FILENO)
-                            : named_path("the input " + input, input));
+        files.push_back(input == "-" ? named_stream("the input - (standard input)", STDIN_FILENO)
+                                     : named_path("the input " + input, input));
     if (files.size() == 2) {
         const std::string same = same_files(files);
         if (!same.empty()) {
@@ -210,7 +203,8 @@ std::vector<PairCrossing> pair_crossings(const TableIsochore& a, const TableIsoc
                 }
             }
             if (const auto plain = interpret::crossings(pa.P, pb.P))
-                for (const interpret::Crossing& c : *plain) found.push_back({c.T, c.P, {}, {}, {}, {}});
+                for (const interpret::Crossing& c : *plain)
+                    found.push_back({c.T, c.P, {}, {}, {}, {}});
         }
     }
     std::stable_sort(found.begin(), found.end(),
@@ -254,8 +248,7 @@ int run_cross(const CrossOptions& options, std::FILE* err) {
         std::string reason;
         const std::optional<std::string> text = read_input(input, reason);
         if (!text) {
-            std::fprintf(err, "quardo-cross: cannot read %s: %s\n", source.c_str(),
-                         reason.c_str());
+            std::fprintf(err, "quardo-cross: cannot read %s: %s\n", source.c_str(), reason.c_str());
             return kNotRun;
         }
         std::optional<CrossTable> table =
@@ -271,8 +264,7 @@ int run_cross(const CrossOptions& options, std::FILE* err) {
     // the run before any work; until the end it is a temporary file.
     Output output;
     if (const std::string why = output.open(options.csv); !why.empty()) {
-        std::fprintf(err, "quardo-cross: cannot write %s: %s\n", options.csv.c_str(),
-                     why.c_str());
+        std::fprintf(err, "quardo-cross: cannot write %s: %s\n", options.csv.c_str(), why.c_str());
         return kNotRun;
     }
     bool band = false;
@@ -285,17 +277,23 @@ int run_cross(const CrossOptions& options, std::FILE* err) {
 
     Found found;
     switch (options.task) {
-        case CrossTask::Pairs: find_pairs(tables, band, found, output); break;
-        case CrossTask::Geotherm: find_geotherm(tables, options.geotherm, band, found, output); break;
-        case CrossTask::AtT: find_at_T(tables, options.at_T, band, found, output); break;
+        case CrossTask::Pairs:
+            find_pairs(tables, band, found, output);
+            break;
+        case CrossTask::Geotherm:
+            find_geotherm(tables, options.geotherm, band, found, output);
+            break;
+        case CrossTask::AtT:
+            find_at_T(tables, options.at_T, band, found, output);
+            break;
     }
     output.write(found.text);
 
     const std::string flushed = output.flush();
     const std::string committed = flushed.empty() ? output.commit() : flushed;
     if (!committed.empty()) {
-        std::fprintf(err, "quardo-cross: cannot write %s: %s\n",
-                     output_name(options.csv).c_str(), committed.c_str());
+        std::fprintf(err, "quardo-cross: cannot write %s: %s\n", output_name(options.csv).c_str(),
+                     committed.c_str());
         std::fprintf(err, "quardo-cross: no output file was changed\n");
         return kNotRun;
     }

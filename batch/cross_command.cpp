@@ -56,9 +56,11 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"--csv", Kind::File},          {"--geotherm", Kind::Number},  {"--surface-t", Kind::Number},
-    {"--rock-density", Kind::Number}, {"--hydrostatic", Kind::Flag}, {"--at-t", Kind::Number},
-    {"--uncorrected", Kind::Flag},  {"--help", Kind::Flag},        {"--version", Kind::Flag},
+    {"--csv", Kind::File},         {"--geotherm", Kind::Number},
+    {"--surface-t", Kind::Number}, {"--rock-density", Kind::Number},
+    {"--hydrostatic", Kind::Flag}, {"--at-t", Kind::Number},
+    {"--uncorrected", Kind::Flag}, {"--help", Kind::Flag},
+    {"--version", Kind::Flag},
 };
 
 // "unknown option X", with the option it most likely stands for.

@@ -20,8 +20,8 @@ namespace {
 enum Column : std::size_t { kLabel, kModel, kIsochore, kT, kP, kPHost, kP05, kP95 };
 
 constexpr InputColumn kColumns[] = {
-    {"label", false},     {"model", false},      {"isochore", true}, {"T_C", false},
-    {"P_bar", false},     {"P_host_bar", true},  {"P_p05", true},    {"P_p95", true},
+    {"label", false}, {"model", false},     {"isochore", true}, {"T_C", false},
+    {"P_bar", false}, {"P_host_bar", true}, {"P_p05", true},    {"P_p95", true},
 };
 static_assert(std::size(kColumns) == std::size_t(kP95) + 1, "one name per column");
 
@@ -75,13 +75,11 @@ TableRow read_row(const Row& row, std::size_t pressure, bool band, bool decimal_
 }
 
 std::string column_text(const Header& header, std::size_t column) {
-    return "column " + std::to_string(header.index[column] + 1) + " (" + header.names[column] +
-           ")";
+    return "column " + std::to_string(header.index[column] + 1) + " (" + header.names[column] + ")";
 }
 
 // True when some record after the header has a value in the column.
-bool column_has_value(const Header& header, std::size_t column,
-                      std::span<const Record> records) {
+bool column_has_value(const Header& header, std::size_t column, std::span<const Record> records) {
     const std::size_t k = header.index[column];
     if (k == Header::kAbsent) return false;
     return std::any_of(records.begin() + 1, records.end(), [k](const Record& r) {
@@ -93,8 +91,7 @@ std::string format_double(double v) { return format_number(Number(v)); }
 
 }  // namespace
 
-std::optional<double> table_number(std::string_view text, std::string& reason,
-                                   bool decimal_comma) {
+std::optional<double> table_number(std::string_view text, std::string& reason, bool decimal_comma) {
     const std::string_view t = trim(text);
     if (t.empty()) {
         reason = "no value";
@@ -106,8 +103,8 @@ std::optional<double> table_number(std::string_view text, std::string& reason,
     // no table holds: a number starts with a digit or a point and a digit after its sign.
     const std::size_t sign = s[0] == '+' || s[0] == '-' ? 1 : 0;
     const bool starts_well =
-        sign < s.size() && (is_digit(s[sign]) || (s[sign] == '.' && sign + 1 < s.size() &&
-                                                  is_digit(s[sign + 1])));
+        sign < s.size() &&
+        (is_digit(s[sign]) || (s[sign] == '.' && sign + 1 < s.size() && is_digit(s[sign + 1])));
     const std::size_t start = s[0] == '+' ? 1 : 0;
     double value = 0.0;
     const char* const end = s.data() + s.size();
@@ -164,8 +161,8 @@ std::optional<CrossTable> read_cross_table(std::string_view text, const std::str
                                  header->names[kPHost] + " (--uncorrected takes " +
                                  header->names[kP] + ")");
     else if (header->index[kPHost] != Header::kAbsent && !host_values)
-        table.messages.push_back(note + header->names[kPHost] + " has no value; the pressures are " +
-                                 header->names[kP]);
+        table.messages.push_back(note + header->names[kPHost] +
+                                 " has no value; the pressures are " + header->names[kP]);
     if (band_columns && !table.band)
         table.messages.push_back(note + "the band columns belong to " + header->names[kPHost] +
                                  " and are not used with --uncorrected");
@@ -224,8 +221,8 @@ std::optional<CrossTable> read_cross_table(std::string_view text, const std::str
             continue;
         }
         if (found == seen.end()) {
-            found = seen.emplace(std::move(key), Last{table.isochores.size(), r.T, line, false})
-                        .first;
+            found =
+                seen.emplace(std::move(key), Last{table.isochores.size(), r.T, line, false}).first;
             table.isochores.push_back({r.label, r.model, r.isochore, {}});
         }
         Last& last = found->second;

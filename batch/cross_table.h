@@ -41,11 +41,11 @@ struct TableIsochore {
 /// Everything read from one table.
 struct CrossTable {
     std::vector<TableIsochore> isochores;  // in the order of their first row
-    bool host = false;  // the pressures are the host-corrected P_host_bar
-    bool band = false;  // the table has band columns and they are used
-    std::size_t rows = 0;              // records after the header, unreadable ones included
-    std::size_t used = 0;              // rows that gave a point
-    std::size_t without_pressure = 0;  // rows with an empty pressure
+    bool host = false;                     // the pressures are the host-corrected P_host_bar
+    bool band = false;                     // the table has band columns and they are used
+    std::size_t rows = 0;                  // records after the header, unreadable ones included
+    std::size_t used = 0;                  // rows that gave a point
+    std::size_t without_pressure = 0;      // rows with an empty pressure
     /// Notes and the rows left out ("LINE: column N (NAME): reason"), in line order.
     std::vector<std::string> messages;
     std::size_t left_out() const { return rows - used - without_pressure; }

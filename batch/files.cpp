@@ -8,9 +8,7 @@
 
 namespace batch {
 
-std::string output_name(const std::string& name) {
-    return name == "-" ? "standard output" : name;
-}
+std::string output_name(const std::string& name) { return name == "-" ? "standard output" : name; }
 
 std::string Output::open(const std::string& name) {
     name_ = name;

@@ -115,9 +115,9 @@ const PairCase kPairs[] = {
 // A folder with table A (a1 alone) and table B.
 struct TwoTables {
     TempDir dir;
-    explicit TwoTables(const std::string& b_rows, const std::string& a_rows =
-                                                      isochore_rows("a1", "liquid", kHundreds,
-                                                                    steep)) {
+    explicit TwoTables(const std::string& b_rows,
+                       const std::string& a_rows = isochore_rows("a1", "liquid", kHundreds,
+                                                                 steep)) {
         batchtest::write_file(dir / "a.csv", std::string(kTableHeader) + "\n" + a_rows);
         batchtest::write_file(dir / "b.csv", std::string(kTableHeader) + "\n" + b_rows);
     }
@@ -148,7 +148,7 @@ TEST(CrossPairs, StraightAndBentIsochoresCrossWhereTheAlgebraSays) {
 struct VariantCase {
     const char* name;
     std::function<std::string(std::string)> rewrite;  // of table A's text
-    const char* label;                                 // a1's label as the output writes it
+    const char* label;                                // a1's label as the output writes it
 };
 
 std::string replaced(std::string s, const std::string& from, const std::string& to) {
@@ -201,7 +201,8 @@ TEST(CrossPairs, OneFilePairsEachTwoInclusionsOnceAndNeverAnInclusionWithItself)
     ASSERT_EQ(o.lines.size(), 2u) << r.out;
     const auto key = [&](std::size_t k) {
         const std::vector<std::string>& f = o.lines[k];
-        return f.at(0) + "," + f.at(1) + "," + f.at(2) + "," + f.at(3) + "," + f.at(4) + "," + f.at(5);
+        return f.at(0) + "," + f.at(1) + "," + f.at(2) + "," + f.at(3) + "," + f.at(4) + "," +
+               f.at(5);
     };
     EXPECT_EQ(key(0), "a1,M,liquid,b1,M,liquid");
     expect_close(o.number(0, 6), 350, "a1 liquid x b1: 10 (T - 100) = 3200 - 2 T");
@@ -314,10 +315,10 @@ std::string band_rows(const std::string& label, const std::function<double(doubl
 TEST(CrossBands, CrossingsCarryTheRangeOfTheBandEdgesCrossings) {
     TempDir dir;
     batchtest::write_file(dir / "a.csv", std::string(kBandHeader) + "\n" + band_rows("a1", steep));
-    batchtest::write_file(dir / "b.csv", std::string(kBandHeader) + "\n" +
-                                             band_rows("b1", [](double T) { return 2 * T + 1800; }));
-    batchtest::write_file(dir / "plain.csv",
-                          std::string(kTableHeader) + "\n" + kPairs[0].b);
+    batchtest::write_file(
+        dir / "b.csv",
+        std::string(kBandHeader) + "\n" + band_rows("b1", [](double T) { return 2 * T + 1800; }));
+    batchtest::write_file(dir / "plain.csv", std::string(kTableHeader) + "\n" + kPairs[0].b);
 
     const Result both = batchtest::cross({"a.csv", "b.csv"}, dir.path());
     ASSERT_EQ(both.status, 0) << both.err;
@@ -341,19 +342,22 @@ TEST(CrossBands, CrossingsCarryTheRangeOfTheBandEdgesCrossings) {
 
     const Result at = batchtest::cross({"a.csv", "--at-t", "350"}, dir.path());
     ASSERT_EQ(at.status, 0) << at.err;
-    EXPECT_EQ(at.out, "label,model,isochore,T_C,P_bar,P_p05,P_p95\na1,M,liquid,350,2500,2400,2600\n");
+    EXPECT_EQ(at.out,
+              "label,model,isochore,T_C,P_bar,P_p05,P_p95\na1,M,liquid,350,2500,2400,2600\n");
 }
 
 TEST(CrossBands, GeothermCrossingsOfTheEdgesLieOnTheGeotherm) {
     TempDir dir;
     // Steeper than the geotherm: the upper edge meets it first.
     const auto steeper = [](double T) { return 20 * (T - 100); };
-    batchtest::write_file(dir / "a.csv", std::string(kBandHeader) + "\n" + band_rows("a1", steeper));
+    batchtest::write_file(dir / "a.csv",
+                          std::string(kBandHeader) + "\n" + band_rows("a1", steeper));
     const Result r = batchtest::cross({"a.csv", "--geotherm", "30"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     const Output o = output_of(r.out);
-    EXPECT_EQ(o.header,
-              "label,model,isochore,T_C,P_bar,depth_km,P_p05,P_p95,T_p05,T_p95,depth_p05,depth_p95");
+    EXPECT_EQ(
+        o.header,
+        "label,model,isochore,T_C,P_bar,depth_km,P_p05,P_p95,T_p05,T_p95,depth_p05,depth_p95");
     ASSERT_EQ(o.lines.size(), 1u) << r.out;
     // Along a geotherm T, P and depth rise together: each bound is one point of it.
     for (const std::size_t edge : {0u, 1u}) {
@@ -376,13 +380,22 @@ struct HostCase {
 
 const HostCase kHosts[] = {
     // 10 T - 1400 = 1800 + 2 T at 400 C; the bare 10 T - 1000 at 350 C.
-    {"host-corrected pressures", "shift", {}, {400, 2600},
+    {"host-corrected pressures",
+     "shift",
+     {},
+     {400, 2600},
      "quardo-cross: a.csv: the pressures are the host-corrected P_host_bar (--uncorrected "
      "takes P_bar)"},
-    {"--uncorrected", "shift", {"--uncorrected"}, {350, 2500},
+    {"--uncorrected",
+     "shift",
+     {"--uncorrected"},
+     {350, 2500},
      "quardo-cross: a.csv: the band columns belong to P_host_bar and are not used with "
      "--uncorrected"},
-    {"no host-corrected value", "", {}, {350, 2500},
+    {"no host-corrected value",
+     "",
+     {},
+     {350, 2500},
      "quardo-cross: a.csv: P_host_bar has no value; the pressures are P_bar"},
 };
 
@@ -497,23 +510,30 @@ struct CommandCase {
 };
 
 const CommandCase kCommandErrors[] = {
-    {"mistyped option", {"a.csv", "--geoterm", "30"},
+    {"mistyped option",
+     {"a.csv", "--geoterm", "30"},
      "unknown option --geoterm; did you mean --geotherm?"},
     {"unknown option", {"a.csv", "--plot", "p.svg"}, "unknown option --plot"},
     {"repeated option", {"a.csv", "--csv", "x.csv", "--csv=y.csv"}, "option --csv is given twice"},
     {"no file name", {"a.csv", "--csv"}, "option --csv needs a file name"},
     {"no number", {"a.csv", "--at-t="}, "option --at-t needs a number"},
-    {"a gradient that is not a number", {"a.csv", "--geotherm", "thirty"},
+    {"a gradient that is not a number",
+     {"a.csv", "--geotherm", "thirty"},
      "option --geotherm: not a number: \"thirty\""},
-    {"a gradient that is not positive", {"a.csv", "--geotherm", "-30"},
+    {"a gradient that is not positive",
+     {"a.csv", "--geotherm", "-30"},
      "option --geotherm must be above 0, not \"-30\""},
-    {"a surface below absolute zero", {"a.csv", "--geotherm", "30", "--surface-t", "-300"},
+    {"a surface below absolute zero",
+     {"a.csv", "--geotherm", "30", "--surface-t", "-300"},
      "option --surface-t: -300 is at or below absolute zero, -273.15 °C"},
-    {"rock and water at once", {"a.csv", "--geotherm", "30", "--rock-density", "2.6", "--hydrostatic"},
+    {"rock and water at once",
+     {"a.csv", "--geotherm", "30", "--rock-density", "2.6", "--hydrostatic"},
      "--rock-density and --hydrostatic cannot both be given"},
-    {"a geotherm option without a geotherm", {"a.csv", "--hydrostatic"},
+    {"a geotherm option without a geotherm",
+     {"a.csv", "--hydrostatic"},
      "option --hydrostatic needs --geotherm"},
-    {"a geotherm and a temperature", {"a.csv", "--geotherm", "30", "--at-t", "300"},
+    {"a geotherm and a temperature",
+     {"a.csv", "--geotherm", "30", "--at-t", "300"},
      "--geotherm and --at-t cannot both be given"},
     {"a flag with a value", {"a.csv", "--uncorrected=yes"}, "option --uncorrected takes no value"},
     {"no input", {}, "one or two input files are needed"},
@@ -557,16 +577,26 @@ struct SameFileCase {
 };
 
 const SameFileCase kSameFiles[] = {
-    {"output named as the input", {"a.csv", "b.csv", "--csv", "b.csv"}, nullptr,
+    {"output named as the input",
+     {"a.csv", "b.csv", "--csv", "b.csv"},
+     nullptr,
      "quardo-cross: --csv b.csv and the input b.csv are the same file"},
-    {"output through a symbolic link to the input", {"a.csv", "--csv", "link.csv"}, nullptr,
+    {"output through a symbolic link to the input",
+     {"a.csv", "--csv", "link.csv"},
+     nullptr,
      "quardo-cross: --csv link.csv and the input a.csv are the same file"},
-    {"two inputs that are one file", {"a.csv", "hard.csv"}, nullptr,
+    {"two inputs that are one file",
+     {"a.csv", "hard.csv"},
+     nullptr,
      "quardo-cross: the input hard.csv and the input a.csv are the same file (one file alone "
      "pairs its isochores among themselves)"},
-    {"standard output appended to the input", {"a.csv", "b.csv"}, "a.csv",
+    {"standard output appended to the input",
+     {"a.csv", "b.csv"},
+     "a.csv",
      "quardo-cross: the table on standard output and the input a.csv are the same file"},
-    {"an output in a missing folder", {"a.csv", "b.csv", "--csv", "no/out.csv"}, nullptr,
+    {"an output in a missing folder",
+     {"a.csv", "b.csv", "--csv", "no/out.csv"},
+     nullptr,
      "quardo-cross: cannot write no/out.csv: No such file or directory"},
 };
 
@@ -574,9 +604,9 @@ const SameFileCase kSameFiles[] = {
 std::map<std::string, std::string> contents_of(const fs::path& dir) {
     std::map<std::string, std::string> m;
     for (const auto& e : fs::directory_iterator(dir))
-        m[e.path().filename().string()] =
-            e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string()
-                           : batchtest::read_file(e.path());
+        m[e.path().filename().string()] = e.is_symlink()
+                                              ? "-> " + fs::read_symlink(e.path()).string()
+                                              : batchtest::read_file(e.path());
     return m;
 }
 
@@ -587,10 +617,10 @@ TEST(CrossSafety, OutputThatIsAnInputIsRefusedAndNoFileChanges) {
         fs::create_symlink("a.csv", w.dir / "link.csv");
         fs::create_hard_link(w.dir / "a.csv", w.dir / "hard.csv");
         const auto before = contents_of(w.dir.path());
-        const Result r = c.stdout_file == nullptr
-                             ? batchtest::cross(c.args, w.dir.path())
-                             : batchtest::launch_cross(
-                                   {c.args, w.dir.path(), w.dir / c.stdout_file});
+        const Result r =
+            c.stdout_file == nullptr
+                ? batchtest::cross(c.args, w.dir.path())
+                : batchtest::launch_cross({c.args, w.dir.path(), w.dir / c.stdout_file});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, std::string(c.message) + "\n");
         EXPECT_EQ(contents_of(w.dir.path()), before);
@@ -625,7 +655,8 @@ Polylines polylines_of(const std::string& table) {
     for (const std::string& row : batchtest::lines_of(table)) {
         const std::vector<std::string> f = fields_of(row);  // label,T_C,model,isochore,P_bar,...
         if (row.starts_with("\"") || row.starts_with("label,")) continue;
-        lines[f.at(0) + "," + f.at(2) + "," + f.at(3)].push_back({std::stod(f[1]), std::stod(f[4])});
+        lines[f.at(0) + "," + f.at(2) + "," + f.at(3)].push_back(
+            {std::stod(f[1]), std::stod(f[4])});
     }
     return lines;
 }
@@ -634,21 +665,21 @@ Polylines polylines_of(const std::string& table) {
 std::optional<double> pressure_on(const std::vector<Point>& line, double T) {
     for (std::size_t k = 0; k + 1 < line.size(); ++k)
         if (line[k].T <= T && T <= line[k + 1].T)
-            return line[k].P + (line[k + 1].P - line[k].P) * (T - line[k].T) /
-                                   (line[k + 1].T - line[k].T);
+            return line[k].P +
+                   (line[k + 1].P - line[k].P) * (T - line[k].T) / (line[k + 1].T - line[k].T);
     return std::nullopt;
 }
 
 TEST(CrossExamples, WaterAndCarbonDioxideExamplesCrossOnBothIsochores) {
     TempDir dir;
-    ASSERT_EQ(batchtest::batch({"h2o", QUARDO_EXAMPLES_DIR "/h2o.csv", "--csv", "w.csv"},
-                               dir.path())
-                  .status,
-              0);
-    ASSERT_EQ(batchtest::batch({"co2", QUARDO_EXAMPLES_DIR "/co2.csv", "--csv", "c.csv"},
-                               dir.path())
-                  .status,
-              0);
+    ASSERT_EQ(
+        batchtest::batch({"h2o", QUARDO_EXAMPLES_DIR "/h2o.csv", "--csv", "w.csv"}, dir.path())
+            .status,
+        0);
+    ASSERT_EQ(
+        batchtest::batch({"co2", QUARDO_EXAMPLES_DIR "/co2.csv", "--csv", "c.csv"}, dir.path())
+            .status,
+        0);
     const Result r = batchtest::cross({"w.csv", "c.csv"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     const Polylines water = polylines_of(batchtest::read_file(dir / "w.csv"));
