@@ -48,6 +48,21 @@ int wait_for(pid_t pid, int timeout_seconds) {
 
 }  // namespace
 
+std::map<std::string, std::string> contents_of(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_symlink())
+            m[name] = "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            m[name] = "(folder)";
+        else
+            m[name] = read_file(e.path());
+    }
+    return m;
+}
+
 Result run(const std::string& binary, const std::vector<std::string>& args,
            const std::string& input, const std::filesystem::path& cwd, Sink out) {
     e2e::Options options;

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ using e2e::TempDir;
 using e2e::write_file;
 /// A program's output: out, err (on a terminal: everything the terminal received), status.
 using Result = e2e::Run;
+
+/// Every entry of a folder (symbolic links not followed) with its contents: a link as
+/// "-> target", a folder as "(folder)".
+std::map<std::string, std::string> contents_of(const std::filesystem::path& dir);
 
 /// Runs a program in `cwd` with `input` on standard input.
 Result run(const std::string& binary, const std::vector<std::string>& args,

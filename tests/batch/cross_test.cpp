@@ -20,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using batchtest::contents_of;
 using batchtest::Result;
 using batchtest::TempDir;
 
@@ -599,16 +600,6 @@ const SameFileCase kSameFiles[] = {
      nullptr,
      "quardo-cross: cannot write no/out.csv: No such file or directory"},
 };
-
-// Every file of a folder with its contents.
-std::map<std::string, std::string> contents_of(const fs::path& dir) {
-    std::map<std::string, std::string> m;
-    for (const auto& e : fs::directory_iterator(dir))
-        m[e.path().filename().string()] = e.is_symlink()
-                                              ? "-> " + fs::read_symlink(e.path()).string()
-                                              : batchtest::read_file(e.path());
-    return m;
-}
 
 TEST(CrossSafety, OutputThatIsAnInputIsRefusedAndNoFileChanges) {
     for (const SameFileCase& c : kSameFiles) {
