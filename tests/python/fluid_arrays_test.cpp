@@ -110,9 +110,24 @@ TEST(FluidArraysDensity, StablePhaseChangesAtTheSaturationPressure) {
             ASSERT_TRUE(stable.has_value() && branch.has_value());
             EXPECT_EQ(*stable, *branch);
         }
-        // At the saturation pressure itself: the liquid.
-        EXPECT_EQ(python::density(f, T, s->p_bar, Branch::stable),
-                  python::density(f, T, s->p_bar, Branch::liquid));
+    }
+}
+
+TEST(FluidArraysDensity, SaturationPressureAsGivenIsTheLiquids) {
+    // The pressure saturation() gives, in bar, passed back: the liquid, at every
+    // temperature, whatever the rounding of the unit conversions.
+    for (const FluidOf fluid : {kWater, kCO2}) {
+        const Fluid& f = fluid();
+        SCOPED_TRACE(f.name);
+        constexpr int kSteps = 200;
+        for (int k = 1; k < kSteps; ++k) {
+            const double T = f.Tt + (f.Tc - f.Tt) * k / kSteps - 273.15;
+            const std::optional<python::SaturationValues> s = python::saturation(f, T);
+            ASSERT_TRUE(s.has_value()) << "T = " << T << " C";
+            EXPECT_EQ(python::density(f, T, s->p_bar, Branch::stable),
+                      python::density(f, T, s->p_bar, Branch::liquid))
+                << "T = " << T << " C";
+        }
     }
 }
 
