@@ -83,7 +83,8 @@ Argument convert(const std::string& function, const char* name, py::handle value
         if (e.matches(PyExc_TypeError)) throw py::type_error(why);
         throw py::value_error(why);
     }
-    // Element strides; an array whose strides are not whole elements is copied in C order.
+    // Element strides; an array that is not aligned to its elements, or whose strides are
+    // not whole elements, is copied into a new array, which numpy aligns.
     const auto byte_strides = [](const py::array& a) {
         Shape strides;
         for (py::ssize_t k = 0; k < a.ndim(); ++k) {
@@ -94,7 +95,8 @@ Argument convert(const std::string& function, const char* name, py::handle value
     };
     std::optional<Shape> strides = byte_strides(array);
     if (!strides || !(array.flags() & py::detail::npy_api::NPY_ARRAY_ALIGNED_)) {
-        array = py::array_t<double, py::array::c_style | py::array::forcecast>(array);
+        array = py::module_::import("numpy").attr("array")(array, py::arg("dtype") = "float64",
+                                                           py::arg("order") = "C");
         strides = byte_strides(array);
     }
     Shape shape(array.shape(), array.shape() + array.ndim());

@@ -110,6 +110,9 @@ def test_any_numeric_dtype_and_layout_gives_the_same_values():
     assert not unaligned.flags.aligned
     raw[1:] = np.frombuffer(T.tobytes(), dtype=np.uint8)
     assert same(quardo.water.density(unaligned, P), expected)
+    records = np.zeros(T.shape, dtype=[("T", "f8"), ("n", "i4")])  # 12 bytes a record
+    records["T"] = T
+    assert same(quardo.water.density(records["T"], P), expected)
     # Broadcast views of one element, read without copying them out.
     many = np.broadcast_to(25.0, (10**9,))
     assert same(quardo.water.density(many[:3], 1.0), np.full(3, quardo.water.density(25.0, 1.0)))
