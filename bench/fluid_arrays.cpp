@@ -2,13 +2,14 @@
 // uniformly over 0 to 1000 C and 1 to 10000 bar, mostly dense liquid and supercritical
 // states, some outside the range (NaN), with the stable phase chosen at each.
 
+#include "python/fluid_arrays.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
 #include "eos/water/iapws95.h"
-#include "python/fluid_arrays.h"
 
 namespace {
 

@@ -132,9 +132,8 @@ void BroadcastCursor::advance() {
     }
 }
 
-void saturation_over(const Fluid& fluid, const Operand& T, const Shape& shape,
-                     std::ptrdiff_t begin, std::ptrdiff_t end, double* p_bar,
-                     double* rho_liquid, double* rho_vapour) {
+void saturation_over(const Fluid& fluid, const Operand& T, const Shape& shape, std::ptrdiff_t begin,
+                     std::ptrdiff_t end, double* p_bar, double* rho_liquid, double* rho_vapour) {
     BroadcastCursor at(shape, std::span(&T, 1), begin);
     for (std::ptrdiff_t i = begin; i < end; ++i, at.advance()) {
         const std::optional<SaturationValues> s = python::saturation(fluid, at[0]);

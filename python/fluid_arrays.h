@@ -97,13 +97,13 @@ class BroadcastCursor {
 /// Saturation at each element of T over the flat indices [begin, end) of `shape`, written
 /// to the same indices of the three outputs (NaN for no value).
 void saturation_over(const eos::helmholtz::Fluid& fluid, const Operand& T, const Shape& shape,
-                     std::ptrdiff_t begin, std::ptrdiff_t end, double* p_bar,
-                     double* rho_liquid, double* rho_vapour);
+                     std::ptrdiff_t begin, std::ptrdiff_t end, double* p_bar, double* rho_liquid,
+                     double* rho_vapour);
 
 /// density() at each element of the broadcast T and P over [begin, end) into out.
 void density_over(const eos::helmholtz::Fluid& fluid, Branch branch, const Operand& T,
-                  const Operand& P, const Shape& shape, std::ptrdiff_t begin,
-                  std::ptrdiff_t end, double* out);
+                  const Operand& P, const Shape& shape, std::ptrdiff_t begin, std::ptrdiff_t end,
+                  double* out);
 
 /// ice_salinity() at each element of Tm over [begin, end) into out.
 void ice_salinity_over(const Operand& Tm, const Shape& shape, std::ptrdiff_t begin,

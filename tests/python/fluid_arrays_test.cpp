@@ -66,8 +66,8 @@ TEST(FluidArraysDensity, StablePhaseMatchesPublishedStates) {
         const Fluid& f = c.fluid();
         SCOPED_TRACE(testing::Message() << f.name << ", T = " << c.T << " K, p = " << c.p);
         // In C, bar and g/cm3, as the module takes and gives them.
-        const std::optional<double> rho = python::density(f, c.T - 273.15, 10.0 * c.p,
-                                                          Branch::stable);
+        const std::optional<double> rho =
+            python::density(f, c.T - 273.15, 10.0 * c.p, Branch::stable);
         ASSERT_TRUE(rho.has_value());
         EXPECT_NEAR(*rho * 1e3, c.rho, c.tol);
     }
@@ -176,18 +176,18 @@ TEST(FluidArraysDensity, NoValueOutsideTheRangeOrOffTheBranch) {
         {kWater, 1000.0, 100.0, Branch::stable},   // above 1273 K
         {kWater, 500.0, 10001.0, Branch::stable},  // above 1000 MPa
         {kWater, 25.0, 9900.0, Branch::stable},    // ice VI
-        {kWater, 300.0, 0.0, Branch::stable},
-        {kWater, 300.0, -1.0, Branch::stable},
-        {kWater, 300.0, 500.0, Branch::vapour},  // above the vapour spinodal
-        {kWater, kNaN, 1.0, Branch::stable},
-        {kWater, 25.0, kNaN, Branch::liquid},
-        {kWater, kInf, 1.0, Branch::stable},
-        {kWater, 25.0, kInf, Branch::stable},
-        {kCO2, -60.0, 10.0, Branch::stable},     // below the triple point
-        {kCO2, -50.0, 1000.0, Branch::stable},   // solid
-        {kCO2, 830.0, 10.0, Branch::stable},     // above 1100 K
-        {kCO2, 100.0, 8001.0, Branch::stable},   // above 800 MPa
-        {kCO2, 20.0, 300.0, Branch::vapour},     // above the vapour spinodal
+        {kWater, 300.0, 0.0, Branch::stable},      // zero pressure
+        {kWater, 300.0, -1.0, Branch::stable},     // negative pressure
+        {kWater, 300.0, 500.0, Branch::vapour},    // above the vapour spinodal
+        {kWater, kNaN, 1.0, Branch::stable},       // temperature NaN
+        {kWater, 25.0, kNaN, Branch::liquid},      // pressure NaN
+        {kWater, kInf, 1.0, Branch::stable},       // infinite temperature
+        {kWater, 25.0, kInf, Branch::stable},      // infinite pressure
+        {kCO2, -60.0, 10.0, Branch::stable},       // below the triple point
+        {kCO2, -50.0, 1000.0, Branch::stable},     // solid
+        {kCO2, 830.0, 10.0, Branch::stable},       // above 1100 K
+        {kCO2, 100.0, 8001.0, Branch::stable},     // above 800 MPa
+        {kCO2, 20.0, 300.0, Branch::vapour},       // above the vapour spinodal
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.fluid().name << ", T = " << c.T << " C, P = " << c.P
@@ -218,7 +218,8 @@ TEST(FluidArraysSaturation, MatchesPublishedValuesInModuleUnits) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.fluid().name << ", T = " << c.T << " K");
-        const std::optional<python::SaturationValues> s = python::saturation(c.fluid(), c.T - 273.15);
+        const std::optional<python::SaturationValues> s =
+            python::saturation(c.fluid(), c.T - 273.15);
         ASSERT_TRUE(s.has_value());
         EXPECT_NEAR(s->p_bar, 10.0 * c.p, 10.0 * c.p_tol);
         EXPECT_NEAR(s->rho_liquid, 1e-3 * c.rho_l, 1e-3 * c.rho_l_tol);
@@ -286,16 +287,11 @@ TEST(FluidArraysBroadcast, ShapesFollowNumpysRule) {
         std::optional<Shape> joint;
     };
     const Case kCases[] = {
-        {{3}, {3}, Shape{3}},
-        {{}, {2, 3}, Shape{2, 3}},
-        {{3, 1}, {4}, Shape{3, 4}},
-        {{2, 1, 3}, {4, 1}, Shape{2, 4, 3}},
-        {{0}, {1}, Shape{0}},
-        {{1}, {0}, Shape{0}},
-        {{}, {}, Shape{}},
-        {{2}, {3}, std::nullopt},
-        {{0}, {3}, std::nullopt},
-        {{5, 4}, {3, 4}, std::nullopt},
+        {{3}, {3}, Shape{3}},       {{}, {2, 3}, Shape{2, 3}},
+        {{3, 1}, {4}, Shape{3, 4}}, {{2, 1, 3}, {4, 1}, Shape{2, 4, 3}},
+        {{0}, {1}, Shape{0}},       {{1}, {0}, Shape{0}},
+        {{}, {}, Shape{}},          {{2}, {3}, std::nullopt},
+        {{0}, {3}, std::nullopt},   {{5, 4}, {3, 4}, std::nullopt},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "ranks " << c.a.size() << " and " << c.b.size());
