@@ -124,6 +124,86 @@ std::optional<Saturation> pressure_iteration(const Fluid& f, double T) {
     return std::nullopt;
 }
 
+// Relative distance from the ancillary vapour pressure at the triple point beyond which it
+// decides whether a pressure lies below the triple-point pressure of the full equation: 200
+// times its deviation there for water (Wagner & Pruss (2002), eq. 2.5) and for carbon dioxide
+// (Span & Wagner (1996), eq. 3.13), both under 5e-6.
+constexpr double kAncillaryMargin = 1e-3;
+
+constexpr int kMaxPressureNewtonSteps = 12;
+
+// Newton's method in (delta', delta'', tau) on J' = J'', K' = K'' and J'' = p / (rhoc R T),
+// from the ancillary densities at T0: Akasaka's equations with the temperature as a third
+// unknown, so that no trial temperature needs a saturation solve of its own. It stops, like
+// newton() above, once a step changes no unknown by more than 1e-13 of itself. No value
+// where it does not get there within its steps (close to Tc, where the system turns
+// singular) or ends off the two branches or outside [triple, critical).
+std::optional<Saturation> newton_at_pressure(const Fluid& f, double p, double T0) {
+    double tau = f.Tc / T0;
+    double dl = ancillary_liquid_density(f, T0) / f.rhoc;
+    double dv = ancillary_vapour_density(f, T0) / f.rhoc;
+    // ln of p / (rhoc R Tc); J'' = p / (rhoc R T) reads ln J'' - ln tau = ln_p.
+    const double ln_p = std::log(p / (f.rhoc * f.R * f.Tc * 1e-3));
+    for (int step = 1; step <= kMaxPressureNewtonSteps; ++step) {
+        const Derivatives l = residual(f, dl, tau);
+        const Derivatives v = residual(f, dv, tau);
+        const double Jl = dl * (1.0 + dl * l.phi_delta);
+        const double Jv = dv * (1.0 + dv * v.phi_delta);
+        const double Jl_d = 1.0 + 2.0 * dl * l.phi_delta + dl * dl * l.phi_deltadelta;
+        const double Jv_d = 1.0 + 2.0 * dv * v.phi_delta + dv * dv * v.phi_deltadelta;
+        const double Kl_d = 2.0 * l.phi_delta + dl * l.phi_deltadelta + 1.0 / dl;
+        const double Kv_d = 2.0 * v.phi_delta + dv * v.phi_deltadelta + 1.0 / dv;
+        if (!(Jv > 0.0)) return std::nullopt;
+        const double F1 = Jv - Jl;
+        const double F2 = dv * v.phi_delta + v.phi + std::log(dv) -
+                          (dl * l.phi_delta + l.phi + std::log(dl));
+        const double F3 = std::log(Jv) - std::log(tau) - ln_p;
+        // The Jacobian in (delta', delta'', tau); the third equation does not hold delta'.
+        const double a11 = -Jl_d;
+        const double a12 = Jv_d;
+        const double a13 = dv * dv * v.phi_deltatau - dl * dl * l.phi_deltatau;
+        const double a21 = -Kl_d;
+        const double a22 = Kv_d;
+        const double a23 = dv * v.phi_deltatau + v.phi_tau - (dl * l.phi_deltatau + l.phi_tau);
+        const double a32 = Jv_d / Jv;
+        const double a33 = dv * dv * v.phi_deltatau / Jv - 1.0 / tau;
+        const double m1 = a22 * a33 - a23 * a32;
+        const double m2 = a21 * a33;
+        const double m3 = a21 * a32;
+        const double det = a11 * m1 - a12 * m2 + a13 * m3;
+        if (!(det != 0.0) || !std::isfinite(det)) return std::nullopt;
+        // Cramer's rule for the step s = -A^-1 F.
+        const double step_l =
+            -(F1 * m1 - a12 * (F2 * a33 - a23 * F3) + a13 * (F2 * a32 - a22 * F3)) / det;
+        const double step_v =
+            -(a11 * (F2 * a33 - a23 * F3) - F1 * m2 + a13 * (a21 * F3)) / det;
+        const double step_t =
+            -(a11 * (a22 * F3 - F2 * a32) - a12 * (a21 * F3) + F1 * m3) / det;
+        double nl = dl + step_l;
+        double nv = dv + step_v;
+        double nt = tau + step_t;
+        if (!(nl > 1.0)) nl = 0.5 * (dl + 1.0);
+        if (!(nv < 1.0)) nv = 0.5 * (dv + 1.0);
+        if (!(nv > 0.0)) nv = 0.5 * dv;
+        if (!(nt > 1.0)) nt = 0.5 * (tau + 1.0);
+        const bool stepped = std::abs(nl - dl) <= 1e-13 * dl &&
+                             std::abs(nv - dv) <= 1e-13 * dv &&
+                             std::abs(nt - tau) <= 1e-13 * tau;
+        dl = nl;
+        dv = nv;
+        tau = nt;
+        if (stepped) {
+            const double T = f.Tc / tau;
+            if (!(T >= f.Tt && T < f.Tc) || !(dl - dv > 1e-6) || !(Jl_d > 0.0 && Jv_d > 0.0))
+                return std::nullopt;
+            const double p_v = dv * f.rhoc * f.R * T * 1e-3 *
+                               (1.0 + dv * residual(f, dv, tau).phi_delta);
+            return Saturation{T, p_v, dl * f.rhoc, dv * f.rhoc, step};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Saturation> saturation(const Fluid& f, double T) {
@@ -138,12 +218,17 @@ std::optional<Saturation> saturation_at_pressure(const Fluid& f, double p) {
     if (!(p > 0.0 && p < f.pc)) return std::nullopt;
     double lo = f.Tt;
     double hi = f.Tc;
-    const std::optional<Saturation> triple = saturation(f, lo);
-    if (!triple || p < triple->p) return std::nullopt;
-    if (p == triple->p) return triple;
+    // The ancillary vapour pressure settles on which side of the triple-point pressure p lies,
+    // away from it; within kAncillaryMargin of it the full equation does.
+    const double p_triple_estimate = ancillary_vapour_pressure(f, lo);
+    if (p < p_triple_estimate * (1.0 - kAncillaryMargin)) return std::nullopt;
+    if (p < p_triple_estimate * (1.0 + kAncillaryMargin)) {
+        const std::optional<Saturation> triple = saturation(f, lo);
+        if (!triple || p < triple->p) return std::nullopt;
+        if (p == triple->p) return triple;
+    }
     // Start from the ancillary vapour pressure, inverted by the secant method in 1/T (ln p
-    // is nearly linear in it), then Newton with the Clausius-Clapeyron slope of the full
-    // equation, dp/dT = (h'' - h') / (T (v'' - v')), inside the bracket [lo, hi].
+    // is nearly linear in it).
     double T = 0.5 * (lo + hi);
     {
         double x0 = 1.0 / lo;
@@ -160,7 +245,14 @@ std::optional<Saturation> saturation_at_pressure(const Fluid& f, double p) {
             if (std::abs(x1 - x0) <= 1e-10 * x1) break;
         }
         if (1.0 / x1 > lo && 1.0 / x1 < hi) T = 1.0 / x1;
+        // Within the ancillary's own error above the triple-point pressure its inverse falls
+        // below Tt: the triple point is the nearer start.
+        if (!(1.0 / x1 > lo)) T = lo;
     }
+    if (std::optional<Saturation> s = newton_at_pressure(f, p, T)) return s;
+    // Close to Tc: Newton with the Clausius-Clapeyron slope of the full equation,
+    // dp/dT = (h'' - h') / (T (v'' - v')), inside the bracket [lo, hi], each trial a
+    // saturation at temperature.
     for (int step = 1; step <= 100; ++step) {
         const std::optional<Saturation> s = saturation(f, T);
         if (!s) {
