@@ -4,6 +4,9 @@
 // both fluids then have coexisting states to within 1e-8 K of Tc. Within a microkelvin of
 // Tc the isotherm is so flat that equal p and g to rounding fix the densities only to
 // about 0.1 kg/m3.
+// At a given pressure the temperature joins the two densities as a third unknown of the
+// same Newton iteration; near Tc a Newton iteration in T over saturations at temperature
+// takes over.
 
 #include <algorithm>
 #include <cmath>
@@ -126,10 +129,12 @@ std::optional<Saturation> pressure_iteration(const Fluid& f, double T) {
 
 // Relative distance from the ancillary vapour pressure at the triple point beyond which it
 // decides whether a pressure lies below the triple-point pressure of the full equation: 200
-// times its deviation there for water (Wagner & Pruss (2002), eq. 2.5) and for carbon dioxide
-// (Span & Wagner (1996), eq. 3.13), both under 5e-6.
+// times its deviation there, under 5e-6 for water (Wagner & Pruss (1993), eq. 1) and for
+// carbon dioxide (Span & Wagner (1996), eq. 3.13).
 constexpr double kAncillaryMargin = 1e-3;
 
+// From the ancillary start three or four steps reach the stopping tolerance; a dozen without
+// it mean the system is too flat (close to Tc) and the iteration in T takes over.
 constexpr int kMaxPressureNewtonSteps = 12;
 
 // Newton's method in (delta', delta'', tau) on J' = J'', K' = K'' and J'' = p / (rhoc R T),
@@ -155,8 +160,9 @@ std::optional<Saturation> newton_at_pressure(const Fluid& f, double p, double T0
         const double Kv_d = 2.0 * v.phi_delta + dv * v.phi_deltadelta + 1.0 / dv;
         if (!(Jv > 0.0)) return std::nullopt;
         const double F1 = Jv - Jl;
-        const double F2 = dv * v.phi_delta + v.phi + std::log(dv) -
-                          (dl * l.phi_delta + l.phi + std::log(dl));
+        const double Kl = dl * l.phi_delta + l.phi + std::log(dl);
+        const double Kv = dv * v.phi_delta + v.phi + std::log(dv);
+        const double F2 = Kv - Kl;
         const double F3 = std::log(Jv) - std::log(tau) - ln_p;
         // The Jacobian in (delta', delta'', tau); the third equation does not hold delta'.
         const double a11 = -Jl_d;
@@ -189,15 +195,28 @@ std::optional<Saturation> newton_at_pressure(const Fluid& f, double p, double T0
         const bool stepped = std::abs(nl - dl) <= 1e-13 * dl &&
                              std::abs(nv - dv) <= 1e-13 * dv &&
                              std::abs(nt - tau) <= 1e-13 * tau;
-        dl = nl;
-        dv = nv;
-        tau = nt;
-        if (stepped) {
+        // As in newton() above: some kelvins below Tc the density steps stall at the
+        // rounding noise of the nearly singular system (a few 1e-13), while the temperature
+        // is fixed to 1e-15; all three equations met to their own rounding end the iteration
+        // at the point where they were evaluated.
+        const double split = dl - dv;
+        const bool balanced = std::abs(F1) <= 1e-13 * Jv &&
+                              std::abs(F2) <= 1e-13 * (1.0 + std::abs(Kv)) &&
+                              std::abs(F3) <= 1e-13 && std::abs(nt - tau) <= 1e-13 * tau &&
+                              std::abs(nl - dl) <= 1e-6 * split &&
+                              std::abs(nv - dv) <= 1e-6 * split;
+        double phir_delta_v = v.phi_delta;
+        if (!balanced) {
+            dl = nl;
+            dv = nv;
+            tau = nt;
+            if (stepped) phir_delta_v = residual(f, dv, tau).phi_delta;
+        }
+        if (stepped || balanced) {
             const double T = f.Tc / tau;
             if (!(T >= f.Tt && T < f.Tc) || !(dl - dv > 1e-6) || !(Jl_d > 0.0 && Jv_d > 0.0))
                 return std::nullopt;
-            const double p_v = dv * f.rhoc * f.R * T * 1e-3 *
-                               (1.0 + dv * residual(f, dv, tau).phi_delta);
+            const double p_v = dv * f.rhoc * f.R * T * 1e-3 * (1.0 + dv * phir_delta_v);
             return Saturation{T, p_v, dl * f.rhoc, dv * f.rhoc, step};
         }
     }
