@@ -21,14 +21,17 @@ namespace {
 // With J = delta (1 + delta phir_delta) = p / (rhoc R T) and K = delta phir_delta + phir +
 // ln delta = g/(RT) less a function of T alone, equilibrium is J' = J'' and K' = K''
 // (Akasaka (2008), J. Thermal Sci. Technol. 3, 442-451, eqs. 19-22).
-struct JK { double J; double K; double J_delta; double K_delta; };
+// The tau derivatives serve the same equations at a given pressure, where T is unknown too.
+struct JK { double J; double K; double J_delta; double K_delta; double J_tau; double K_tau; };
 
 JK jk(const Fluid& f, double delta, double tau) {
     const Derivatives r = residual(f, delta, tau);
     return {delta * (1.0 + delta * r.phi_delta),
             delta * r.phi_delta + r.phi + std::log(delta),
             1.0 + 2.0 * delta * r.phi_delta + delta * delta * r.phi_deltadelta,
-            2.0 * r.phi_delta + delta * r.phi_deltadelta + 1.0 / delta};
+            2.0 * r.phi_delta + delta * r.phi_deltadelta + 1.0 / delta,
+            delta * delta * r.phi_deltatau,
+            delta * r.phi_deltatau + r.phi_tau};
 }
 
 // Akasaka's Newton converges in a few steps away from Tc; close to it the system becomes
@@ -140,9 +143,10 @@ constexpr int kMaxPressureNewtonSteps = 12;
 // Newton's method in (delta', delta'', tau) on J' = J'', K' = K'' and J'' = p / (rhoc R T),
 // from the ancillary densities at T0: Akasaka's equations with the temperature as a third
 // unknown, so that no trial temperature needs a saturation solve of its own. It stops, like
-// newton() above, once a step changes no unknown by more than 1e-13 of itself. No value
-// where it does not get there within its steps (close to Tc, where the system turns
-// singular) or ends off the two branches or outside [triple, critical).
+// newton() above, once a step changes no unknown by more than 1e-13 of itself or the
+// equations hold to their rounding. No value where it gets to neither within its steps
+// (close to Tc, where the system turns singular) or ends off the two branches or outside
+// [triple, critical).
 std::optional<Saturation> newton_at_pressure(const Fluid& f, double p, double T0) {
     double tau = f.Tc / T0;
     double dl = ancillary_liquid_density(f, T0) / f.rhoc;
@@ -150,29 +154,21 @@ std::optional<Saturation> newton_at_pressure(const Fluid& f, double p, double T0
     // ln of p / (rhoc R Tc); J'' = p / (rhoc R T) reads ln J'' - ln tau = ln_p.
     const double ln_p = std::log(p / (f.rhoc * f.R * f.Tc * 1e-3));
     for (int step = 1; step <= kMaxPressureNewtonSteps; ++step) {
-        const Derivatives l = residual(f, dl, tau);
-        const Derivatives v = residual(f, dv, tau);
-        const double Jl = dl * (1.0 + dl * l.phi_delta);
-        const double Jv = dv * (1.0 + dv * v.phi_delta);
-        const double Jl_d = 1.0 + 2.0 * dl * l.phi_delta + dl * dl * l.phi_deltadelta;
-        const double Jv_d = 1.0 + 2.0 * dv * v.phi_delta + dv * dv * v.phi_deltadelta;
-        const double Kl_d = 2.0 * l.phi_delta + dl * l.phi_deltadelta + 1.0 / dl;
-        const double Kv_d = 2.0 * v.phi_delta + dv * v.phi_deltadelta + 1.0 / dv;
-        if (!(Jv > 0.0)) return std::nullopt;
-        const double F1 = Jv - Jl;
-        const double Kl = dl * l.phi_delta + l.phi + std::log(dl);
-        const double Kv = dv * v.phi_delta + v.phi + std::log(dv);
-        const double F2 = Kv - Kl;
-        const double F3 = std::log(Jv) - std::log(tau) - ln_p;
+        const JK l = jk(f, dl, tau);
+        const JK v = jk(f, dv, tau);
+        if (!(v.J > 0.0)) return std::nullopt;
+        const double F1 = v.J - l.J;
+        const double F2 = v.K - l.K;
+        const double F3 = std::log(v.J) - std::log(tau) - ln_p;
         // The Jacobian in (delta', delta'', tau); the third equation does not hold delta'.
-        const double a11 = -Jl_d;
-        const double a12 = Jv_d;
-        const double a13 = dv * dv * v.phi_deltatau - dl * dl * l.phi_deltatau;
-        const double a21 = -Kl_d;
-        const double a22 = Kv_d;
-        const double a23 = dv * v.phi_deltatau + v.phi_tau - (dl * l.phi_deltatau + l.phi_tau);
-        const double a32 = Jv_d / Jv;
-        const double a33 = dv * dv * v.phi_deltatau / Jv - 1.0 / tau;
+        const double a11 = -l.J_delta;
+        const double a12 = v.J_delta;
+        const double a13 = v.J_tau - l.J_tau;
+        const double a21 = -l.K_delta;
+        const double a22 = v.K_delta;
+        const double a23 = v.K_tau - l.K_tau;
+        const double a32 = v.J_delta / v.J;
+        const double a33 = v.J_tau / v.J - 1.0 / tau;
         const double m1 = a22 * a33 - a23 * a32;
         const double m2 = a21 * a33;
         const double m3 = a21 * a32;
@@ -200,24 +196,25 @@ std::optional<Saturation> newton_at_pressure(const Fluid& f, double p, double T0
         // is fixed to 1e-15; all three equations met to their own rounding end the iteration
         // at the point where they were evaluated.
         const double split = dl - dv;
-        const bool balanced = std::abs(F1) <= 1e-13 * Jv &&
-                              std::abs(F2) <= 1e-13 * (1.0 + std::abs(Kv)) &&
+        const bool balanced = std::abs(F1) <= 1e-13 * v.J &&
+                              std::abs(F2) <= 1e-13 * (1.0 + std::abs(v.K)) &&
                               std::abs(F3) <= 1e-13 && std::abs(nt - tau) <= 1e-13 * tau &&
                               std::abs(nl - dl) <= 1e-6 * split &&
                               std::abs(nv - dv) <= 1e-6 * split;
-        double phir_delta_v = v.phi_delta;
+        double J_v = v.J;
         if (!balanced) {
             dl = nl;
             dv = nv;
             tau = nt;
-            if (stepped) phir_delta_v = residual(f, dv, tau).phi_delta;
+            if (stepped) J_v = jk(f, dv, tau).J;
         }
         if (stepped || balanced) {
             const double T = f.Tc / tau;
-            if (!(T >= f.Tt && T < f.Tc) || !(dl - dv > 1e-6) || !(Jl_d > 0.0 && Jv_d > 0.0))
+            if (!(T >= f.Tt && T < f.Tc) || !(dl - dv > 1e-6) ||
+                !(l.J_delta > 0.0 && v.J_delta > 0.0))
                 return std::nullopt;
-            const double p_v = dv * f.rhoc * f.R * T * 1e-3 * (1.0 + dv * phir_delta_v);
-            return Saturation{T, p_v, dl * f.rhoc, dv * f.rhoc, step};
+            // p from the vapour, as in newton() above.
+            return Saturation{T, J_v * f.rhoc * f.R * T * 1e-3, dl * f.rhoc, dv * f.rhoc, step};
         }
     }
     return std::nullopt;
