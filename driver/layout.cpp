@@ -1,6 +1,7 @@
 #include "driver/layout.h"
 
 #include <cctype>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -155,40 +156,93 @@ private:
 
 int significant_digits(const Value& v) { return v.kind() == Value::Kind::Single ? 7 : 16; }
 
-std::string render(const Node& node, const Value& v) {
-    int w = node.w;
-    if (v.kind() == Value::Kind::Blank) return std::string(std::size_t(w < 0 ? 0 : w), ' ');
-    bool numeric = v.kind() == Value::Kind::Single || v.kind() == Value::Kind::Double;
+void render(std::string& out, const Node& node, const Value& v) {
+    const int w = node.w;
+    const std::size_t width = std::size_t(w < 0 ? 0 : w);
+    if (v.kind() == Value::Kind::Blank) return void(out.append(width, ' '));
+    const bool numeric = v.kind() == Value::Kind::Single || v.kind() == Value::Kind::Double;
     switch (node.item) {
         case Item::Fixed:
         case Item::Exponent: {
             double x;
             if (numeric) x = v.number();
             else if (v.kind() == Value::Kind::Integer) x = double(v.integer());
-            else return std::string(std::size_t(w), '*');
-            return node.item == Item::Fixed ? format_fixed(x, significant_digits(v), w, node.d)
-                                            : format_exponent(x, significant_digits(v), w, node.d);
+            else return void(out.append(width, '*'));
+            if (node.item == Item::Fixed) append_fixed(out, x, significant_digits(v), w, node.d);
+            else append_exponent(out, x, significant_digits(v), w, node.d);
+            return;
         }
         case Item::Integer:
-            if (v.kind() != Value::Kind::Integer) return std::string(std::size_t(w), '*');
-            return format_integer(v.integer(), w);
+            if (v.kind() != Value::Kind::Integer) return void(out.append(width, '*'));
+            return append_integer(out, v.integer(), w);
         case Item::Chars: {
-            if (v.kind() != Value::Kind::Text) return std::string(std::size_t(w < 0 ? 0 : w), '*');
+            if (v.kind() != Value::Kind::Text) return void(out.append(width, '*'));
             const std::string& t = v.text();
-            if (w < 0) return t;
+            if (w < 0) return void(out += t);
             // A field wider than the text is padded on the left; a narrower one keeps the
             // leftmost characters.
-            if (std::size_t(w) >= t.size()) return std::string(std::size_t(w) - t.size(), ' ') + t;
-            return t.substr(0, std::size_t(w));
+            if (width >= t.size()) {
+                out.append(width - t.size(), ' ');
+                out += t;
+            } else {
+                out.append(t, 0, width);
+            }
+            return;
         }
         default:
-            return {};
+            return;
     }
+}
+
+// A layout as the writer runs it.
+struct Parsed {
+    std::vector<Node> nodes;
+    std::size_t restart = 0;  // where values left over start again: the last top-level group
+};
+
+Parsed parse(std::string_view layout) {
+    Parsed p;
+    p.nodes = Parser(layout).parse();
+    for (std::size_t i = 0; i < p.nodes.size(); ++i)
+        if (p.nodes[i].item == Item::Group) p.restart = i;
+    return p;
+}
+
+// The parsed layouts this thread wrote last. A report writes the same few layouts over and
+// over, most of them string literals, so a layout is looked for in a few slots chosen by
+// the address and length of its text, and the stored text decides whether an entry is it.
+const Parsed& parsed(std::string_view layout) {
+    struct Entry {
+        std::string text;
+        Parsed parsed;
+        bool used = false;
+    };
+    constexpr int kSlotBits = 8;
+    constexpr std::size_t kSlots = std::size_t(1) << kSlotBits;
+    constexpr std::size_t kProbes = 4;
+    thread_local std::vector<Entry> cache(kSlots);
+    thread_local std::size_t next_victim = 0;
+    std::uint64_t key = std::uint64_t(reinterpret_cast<std::uintptr_t>(layout.data()));
+    key = (key ^ (key >> 17) ^ std::uint64_t(layout.size())) * 0x9e3779b97f4a7c15u;
+    const std::size_t home = std::size_t(key >> (64 - kSlotBits));
+    Entry* victim = nullptr;
+    for (std::size_t i = 0; i < kProbes; ++i) {
+        Entry& e = cache[(home + i) % kSlots];
+        if (e.used && e.text == layout) return e.parsed;
+        if (!e.used && victim == nullptr) victim = &e;
+    }
+    if (victim == nullptr) victim = &cache[(home + next_victim++ % kProbes) % kSlots];
+    Parsed p = parse(layout);  // a malformed layout throws and leaves the entries as they were
+    victim->used = false;
+    victim->text.assign(layout);
+    victim->parsed = std::move(p);
+    victim->used = true;
+    return victim->parsed;
 }
 
 class Writer {
 public:
-    explicit Writer(std::span<const Value> values) : values_(values) {}
+    Writer(std::string& out, std::span<const Value> values) : out_(out), values_(values) {}
 
     // Runs the items; returns false when a value-consuming item found no value left.
     bool run(const std::vector<Node>& nodes, std::size_t from = 0) {
@@ -196,10 +250,10 @@ public:
             const Node& node = nodes[i];
             switch (node.item) {
                 case Item::Blanks:
-                    line_.append(std::size_t(node.n), ' ');
+                    out_.append(std::size_t(node.n), ' ');
                     break;
                 case Item::Text:
-                    line_ += node.text;
+                    out_ += node.text;
                     break;
                 case Item::Slash:
                     end_line();
@@ -210,50 +264,44 @@ public:
                     break;
                 default:
                     if (next_ >= values_.size()) return false;
-                    line_ += render(node, values_[next_++]);
+                    render(out_, node, values_[next_++]);
                     break;
             }
         }
         return true;
     }
 
-    void end_line() {
-        out_ += line_;
-        out_ += '\n';
-        line_.clear();
-    }
+    void end_line() { out_ += '\n'; }
     bool values_left() const { return next_ < values_.size(); }
     std::size_t consumed() const { return next_; }
-    std::string finish() {
-        end_line();
-        return std::move(out_);
-    }
 
 private:
+    std::string& out_;
     std::span<const Value> values_;
     std::size_t next_ = 0;
-    std::string out_;
-    std::string line_;
 };
 
 }  // namespace
 
-std::string write_layout(std::string_view layout, std::span<const Value> values) {
-    std::vector<Node> nodes = Parser(layout).parse();
-    Writer writer(values);
-    if (writer.run(nodes) && writer.values_left()) {
+void append_layout(std::string& out, std::string_view layout, std::span<const Value> values) {
+    const Parsed& p = parsed(layout);
+    Writer writer(out, values);
+    if (writer.run(p.nodes) && writer.values_left()) {
         // Values left at the end of the layout: a new line, and the layout again from its
         // last top-level group (or from the start when it has none).
-        std::size_t from = 0;
-        for (std::size_t i = 0; i < nodes.size(); ++i)
-            if (nodes[i].item == Item::Group) from = i;
         while (writer.values_left()) {
             std::size_t before = writer.consumed();
             writer.end_line();
-            if (!writer.run(nodes, from) || writer.consumed() == before) break;
+            if (!writer.run(p.nodes, p.restart) || writer.consumed() == before) break;
         }
     }
-    return writer.finish();
+    writer.end_line();
+}
+
+std::string write_layout(std::string_view layout, std::span<const Value> values) {
+    std::string out;
+    append_layout(out, layout, values);
+    return out;
 }
 
 std::string write_layout(std::string_view layout, std::initializer_list<Value> values) {

@@ -41,5 +41,8 @@ private:
 /// std::invalid_argument for a malformed layout.
 std::string write_layout(std::string_view layout, std::span<const Value> values);
 std::string write_layout(std::string_view layout, std::initializer_list<Value> values = {});
+/// Renders one statement at the end of `out`; a malformed layout throws before anything is
+/// written.
+void append_layout(std::string& out, std::string_view layout, std::span<const Value> values);
 
 }  // namespace driver

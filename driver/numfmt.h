@@ -29,8 +29,21 @@ std::string format_exponent(double v, int sig, int w, int d);
 /// Integer field Iw; w asterisks when it does not fit.
 std::string format_integer(long long v, int w);
 
+/// format_fixed, format_exponent and format_integer appended to `out`.
+void append_fixed(std::string& out, double v, int sig, int w, int d);
+void append_exponent(std::string& out, double v, int sig, int w, int d);
+void append_integer(std::string& out, long long v, int w);
+
 /// The number field of a free-form console line, without its separating blank:
 /// 17 columns fixed form or 14 columns exponent form, 7 significant digits.
 std::string format_freeform(float v);
+
+/// round_significant, format_fixed and format_exponent worked out from the printed exact
+/// decimal expansion alone: the general path the functions above take where their 64-bit
+/// integer arithmetic cannot hold the value (very small or large magnitudes, subnormals,
+/// very wide fields). Slower; the same text.
+Decimal round_significant_by_expansion(double v, int sig);
+std::string format_fixed_by_expansion(double v, int sig, int w, int d);
+std::string format_exponent_by_expansion(double v, int sig, int w, int d);
 
 }  // namespace driver

@@ -18,10 +18,10 @@ class Report {
 public:
     /// Appends one statement written with its layout.
     void put(std::string_view layout, std::initializer_list<Value> values = {}) {
-        text_ += write_layout(layout, values);
+        append_layout(text_, layout, std::span<const Value>(values.begin(), values.size()));
     }
     void put(std::string_view layout, std::span<const Value> values) {
-        text_ += write_layout(layout, values);
+        append_layout(text_, layout, values);
     }
     const std::string& text() const { return text_; }
 

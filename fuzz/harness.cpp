@@ -583,6 +583,37 @@ std::string check_round_significant(Bytes& b) {
     return {};
 }
 
+// The number fields by the integer path against the general path that works from the
+// printed exact expansion: the same text for every value, width and number of decimals.
+std::string check_integer_path(Bytes& b) {
+    const int source = b.u8() % 4;
+    double v;
+    if (source == 0) v = double(float_from(std::uint32_t(b.bits(4))));
+    else if (source == 1) v = double_from(b.bits(8));
+    else if (source == 2) v = double(plain_float(b));
+    else v = double(plain_float(b)) / 1024.0;
+    const int sig = source == 1 || source == 3 ? 16 : 7;
+    const bool fixed = b.u8() % 2 == 0;
+    const int w = 1 + b.u8() % 40;
+    const int d = b.u8() % 24;
+    const std::string fast = fixed ? driver::format_fixed(v, sig, w, d)
+                                   : driver::format_exponent(v, sig, w, d);
+    const std::string general = fixed ? driver::format_fixed_by_expansion(v, sig, w, d)
+                                      : driver::format_exponent_by_expansion(v, sig, w, d);
+    char shown[80];
+    std::snprintf(shown, sizeof shown, "%a as %c%d.%d of %d digits: ", v, fixed ? 'F' : 'E', w,
+                  d, sig);
+    if (fast != general) return shown + quoted(fast) + " instead of " + quoted(general);
+    if (!std::isfinite(v)) return {};
+    const driver::Decimal r = driver::round_significant(v, sig);
+    const driver::Decimal g = driver::round_significant_by_expansion(v, sig);
+    if (r.digits != g.digits || r.exponent != g.exponent || r.negative != g.negative ||
+        r.zero != g.zero)
+        return shown + std::string("rounds to 0.") + r.digits + "E" + std::to_string(r.exponent) +
+               " instead of 0." + g.digits + "E" + std::to_string(g.exponent);
+    return {};
+}
+
 // An upper bound of the output of a layout: every number in it multiplies.
 bool layout_small_enough(std::string_view layout) {
     double product = 1.0;
@@ -723,7 +754,7 @@ std::string check_layout(std::string_view bytes, FloatChecks fp) {
     Bytes b(bytes);
     std::string failure;
     FloatGuard guard(fp);
-    switch (b.u8() % 6) {
+    switch (b.u8() % 7) {
         case 0: {
             std::string_view layout = kHeldLayouts[b.u8() % std::size(kHeldLayouts)];
             std::vector<driver::Value> values = values_from(b, 24);
@@ -760,6 +791,9 @@ std::string check_layout(std::string_view bytes, FloatChecks fp) {
         }
         case 4:
             failure = check_freeform_items(b);
+            break;
+        case 5:
+            failure = check_integer_path(b);
             break;
         default:
             failure = check_round_significant(b);

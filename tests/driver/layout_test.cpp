@@ -98,4 +98,40 @@ TEST(LayoutWriter, MalformedLayoutsAreRefused) {
     }
 }
 
+// The writer keeps parsed layouts; these show that what it writes still follows the text
+// it is given, whatever the address and whatever came before.
+TEST(LayoutWriter, ChangedTextAtTheSameAddressIsReadAfresh) {
+    std::string layout = "(1X,F7.0)";
+    EXPECT_EQ(write_layout(layout, {2.5f}), "      3.\n");
+    layout[5] = '5';  // "(1X,F5.0)", same buffer, same length
+    EXPECT_EQ(write_layout(layout, {2.5f}), "    3.\n");
+    layout = "(1X,Q7.0)";
+    EXPECT_THROW(write_layout(layout, {2.5f}), std::invalid_argument);
+    EXPECT_THROW(write_layout(layout, {2.5f}), std::invalid_argument);  // not kept as good
+    layout = "(1X,F7.0)";
+    EXPECT_EQ(write_layout(layout, {2.5f}), "      3.\n");
+}
+
+TEST(LayoutWriter, ManyDifferentLayoutsEachWriteTheirOwnField) {
+    // More distinct layouts than are kept, twice round: each is read again when it was let go.
+    std::vector<std::string> layouts;
+    for (int w = 1; w <= 400; ++w) layouts.push_back("(I" + std::to_string(w) + ")");
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < layouts.size(); ++i) {
+            const int w = int(i) + 1;
+            SCOPED_TRACE(layouts[i]);
+            ASSERT_EQ(write_layout(layouts[i], {7}), std::string(std::size_t(w - 1), ' ') + "7\n");
+        }
+    }
+}
+
+TEST(LayoutWriter, AppendLeavesWhatIsThereWhenTheLayoutIsRefused) {
+    std::string out = "KEEP\n";
+    const Value v[] = {1.0f};
+    driver::append_layout(out, "(1X,F5.1)", v);
+    EXPECT_EQ(out, "KEEP\n   1.0\n");
+    EXPECT_THROW(driver::append_layout(out, "(1X,F5.1", v), std::invalid_argument);
+    EXPECT_EQ(out, "KEEP\n   1.0\n");
+}
+
 }  // namespace

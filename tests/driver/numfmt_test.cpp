@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "driver/numfmt.h"
 
@@ -134,6 +139,116 @@ TEST(FormatFreeform, FixedFormBetweenOneAndTenToTheEight) {
         SCOPED_TRACE(testing::Message() << c.v);
         EXPECT_EQ(driver::format_freeform(c.v), c.field);
     }
+}
+
+// ---- The integer path against the printed exact expansion
+
+struct Form {
+    char item;  // 'F' or 'E'
+    int w, d;
+};
+constexpr Form kForms[] = {
+    // every number field of the program's reports
+    {'E', 12, 4}, {'F', 10, 2}, {'F', 5, 3}, {'F', 6, 1}, {'F', 6, 2}, {'F', 6, 3},
+    {'F', 6, 4},  {'F', 7, 0},  {'F', 7, 3}, {'F', 7, 4}, {'F', 8, 2}, {'F', 8, 3},
+    {'F', 8, 4},  {'F', 8, 5},  {'F', 8, 6},
+    // wide fields: all digits shown, and the limits of the integer path
+    {'F', 25, 0}, {'F', 30, 12}, {'F', 40, 25}, {'E', 24, 16}, {'E', 25, 19}, {'E', 26, 20},
+    {'E', 6, 1},  {'F', 1, 0},
+};
+
+// Values that end on a half at one of the two roundings, carry into a new leading digit,
+// or lie next to them, and random values of every magnitude; floats widened to double.
+std::vector<double> sample_values(bool single, std::size_t random_count) {
+    std::vector<double> v;
+    auto add = [&](double x) {
+        if (single) x = double(float(x));
+        for (double y : {x, -x}) {
+            v.push_back(y);
+            if (single) {
+                v.push_back(double(std::nextafter(float(y), INFINITY)));
+                v.push_back(double(std::nextafter(float(y), -INFINITY)));
+            } else {
+                v.push_back(std::nextafter(y, INFINITY));
+                v.push_back(std::nextafter(y, -INFINITY));
+            }
+        }
+    };
+    for (int i = 0; i < 240; ++i) add(i / 8.0);  // halves, quarters and eighths: exact
+    for (int i = 50; i < 20000; i += 97) add(i + 0.5);
+    for (int e = -25; e <= 22; ++e) {
+        const double p = std::pow(10.0, e);
+        add(p);
+        add(5.0 * p);
+        add(9.9999995 * p);
+        add(9.99999999999999950 * p);
+        add(1.25 * p);
+        add(4.445 * p);
+        add(0.12345675 * p);
+        add(0.1234567890123455 * p);
+    }
+    for (double x : {2.0, 0x1p24, 0x1p53, 0x1p63, 0x1p64, 1e-21, 1e-12, 1e7, 1e16})
+        add(x);
+    std::mt19937_64 rng(20240611);
+    for (std::size_t i = 0; i < random_count; ++i) {
+        double x;
+        if (single) {
+            const auto bits = std::uint32_t(rng());
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            x = double(f);
+        } else if (i % 2 == 0) {
+            const std::uint64_t bits = rng();
+            std::memcpy(&x, &bits, sizeof x);
+        } else {
+            // the magnitudes of the report quantities, where the integer path works
+            x = std::ldexp(double(rng() >> 11) * 0x1p-53, int(rng() % 110) - 70);
+        }
+        if (std::isfinite(x)) v.push_back(x);
+    }
+    return v;
+}
+
+TEST(IntegerPath, RoundsAsTheExactExpansion) {
+    for (bool single : {true, false}) {
+        for (double x : sample_values(single, 2500)) {
+            for (int sig : {1, 7, 16, 17}) {
+                SCOPED_TRACE(testing::Message() << std::hexfloat << x << " to " << sig);
+                const driver::Decimal a = driver::round_significant(x, sig);
+                const driver::Decimal b = driver::round_significant_by_expansion(x, sig);
+                ASSERT_EQ(a.digits, b.digits);
+                ASSERT_EQ(a.exponent, b.exponent);
+                ASSERT_EQ(a.negative, b.negative);
+                ASSERT_EQ(a.zero, b.zero);
+            }
+        }
+    }
+}
+
+TEST(IntegerPath, WritesEveryReportFieldAsTheExactExpansion) {
+    for (bool single : {true, false}) {
+        const int sig = single ? 7 : 16;
+        for (double x : sample_values(single, 2500)) {
+            for (const Form& f : kForms) {
+                SCOPED_TRACE(testing::Message() << std::hexfloat << x << " " << f.item << f.w
+                                                << "." << f.d << " sig " << sig);
+                if (f.item == 'F')
+                    ASSERT_EQ(driver::format_fixed(x, sig, f.w, f.d),
+                              driver::format_fixed_by_expansion(x, sig, f.w, f.d));
+                else
+                    ASSERT_EQ(driver::format_exponent(x, sig, f.w, f.d),
+                              driver::format_exponent_by_expansion(x, sig, f.w, f.d));
+            }
+        }
+    }
+}
+
+TEST(IntegerPath, AppendsAfterWhatIsThere) {
+    std::string out = "T ";
+    driver::append_fixed(out, 150.0, 7, 8, 2);
+    driver::append_exponent(out, 0.5, 7, 12, 4);
+    driver::append_integer(out, 1001, 5);
+    EXPECT_EQ(out, "T   150.00   .5000E+00 1001");
 }
 
 }  // namespace

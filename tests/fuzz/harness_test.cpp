@@ -130,6 +130,7 @@ TEST(FuzzHarness, NumbersAndLayoutsOfEveryKindHoldTheirProperties) {
         "25", "-3.5", "1.2.3", std::string(40, '9'), "." + std::string(39, '9'),
         std::string("\0\0\5\7\1\2\3\4", 8), std::string("\2\0\6\7\1\2\3\4", 8),
         std::string("\3\1\x42\x28\0\0", 6), std::string("\4\0\x50", 3) + std::string(80, 'a'),
+        std::string("\5\0\xdb\x0f\x49\x40\0\7\5", 9), std::string("\5\3\x39\x30\0\0\3\1\7\4", 10),
     };
     for (const std::string& in : inputs) {
         SCOPED_TRACE(in);
