@@ -1,7 +1,9 @@
 // The command line of quardo-batch and its usage text.
 
+#include <optional>
 #include <string_view>
 
+#include "batch/arguments.h"
 #include "batch/run.h"
 #include "driver/fields.h"
 #include "modes/registry.h"
@@ -84,50 +86,28 @@ Command parse_command(const std::vector<std::string>& args) {
     NamedOption named[] = {{"--reports", &c.options.reports, false},
                            {"--csv", &c.options.csv, false},
                            {"--plot", &c.options.plot, false}};
-    std::vector<std::string> positional;
-    bool options_end = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (options_end || a == "-" || a.empty() || a[0] != '-') {
-            positional.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            options_end = true;
-            continue;
-        }
-        if (a == "--help" || a == "-h") {
-            c.help = true;
-            return c;
-        }
-        if (a == "--version") {
-            c.version = true;
-            return c;
-        }
-        const std::size_t eq = a.find('=');
-        const std::string name = a.substr(0, eq);
-        NamedOption* option = nullptr;
+    const auto find = [&](std::string_view name) -> NamedOption* {
         for (NamedOption& o : named)
-            if (o.name == name) option = &o;
-        if (option == nullptr) {
-            c.error = "unknown option " + driver::capped_value(a);
-            return c;
-        }
-        if (option->given) {
-            c.error = "option " + name + " is given twice";
-            return c;
-        }
-        option->given = true;
-        if (eq != std::string::npos) {
-            *option->value = a.substr(eq + 1);
-        } else if (i + 1 < args.size()) {
-            *option->value = args[++i];
-        }
-        if (option->value->empty()) {
-            c.error = "option " + name + " needs a file name";
-            return c;
-        }
-    }
+            if (o.name == name) return &o;
+        return nullptr;
+    };
+    const ScannedArguments scanned = scan_arguments(
+        args, [&](std::string_view name) { return find(name) != nullptr; },
+        [&](const std::string& name, const std::string& argument,
+            const std::optional<std::string>& value) -> std::string {
+            NamedOption* option = find(name);
+            if (option == nullptr) return "unknown option " + driver::capped_value(argument);
+            if (option->given) return "option " + name + " is given twice";
+            option->given = true;
+            if (value) *option->value = *value;
+            if (option->value->empty()) return "option " + name + " needs a file name";
+            return {};
+        });
+    c.help = scanned.help;
+    c.version = scanned.version;
+    c.error = scanned.error;
+    if (c.help || c.version || !c.error.empty()) return c;
+    const std::vector<std::string>& positional = scanned.positional;
     if (positional.size() != 2) {
         c.error = positional.size() < 2 ? "a mode and an input file are needed"
                                         : "unexpected argument " + driver::capped_value(positional[2]);

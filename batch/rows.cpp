@@ -17,9 +17,9 @@ std::string column_text(std::size_t index, std::string_view name) {
     return "column " + std::to_string(index + 1) + " (" + std::string(name) + ")";
 }
 
-std::string mode_columns(const modes::ModeInfo& mode) {
+std::string column_list(std::span<const modes::ObservationColumn> inputs) {
     std::string out;
-    for (const modes::ObservationColumn& c : mode.columns) {
+    for (const modes::ObservationColumn& c : inputs) {
         if (!out.empty()) out += ", ";
         out += c.name;
         if (c.optional) out += " (may be left out)";
@@ -35,14 +35,20 @@ std::string delimiter_name(char delimiter) {
 
 std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
                                   std::string& problem) {
+    return read_header(mode.columns, "mode " + std::string(mode.code), record, problem);
+}
+
+std::optional<Header> read_header(std::span<const modes::ObservationColumn> inputs,
+                                  std::string_view reader, const Record& record,
+                                  std::string& problem) {
     Header h;
     h.fields = record.fields.size();
-    h.index.assign(mode.columns.size(), Header::kAbsent);
-    h.names.resize(mode.columns.size());
+    h.index.assign(inputs.size(), Header::kAbsent);
+    h.names.resize(inputs.size());
     for (std::size_t k = 0; k < record.fields.size(); ++k) {
         const std::string_view name = trim(record.fields[k]);
-        for (std::size_t j = 0; j < mode.columns.size(); ++j) {
-            if (!same_word(name, mode.columns[j].name)) continue;
+        for (std::size_t j = 0; j < inputs.size(); ++j) {
+            if (!same_word(name, inputs[j].name)) continue;
             if (h.index[j] != Header::kAbsent) {
                 problem = "column " + std::to_string(k + 1) + ": the header names " +
                           quoted_value(name) + " a second time";
@@ -52,28 +58,31 @@ std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& rec
             h.names[j] = std::string(name);
         }
     }
-    for (std::size_t j = 0; j < mode.columns.size(); ++j) {
-        if (h.index[j] != Header::kAbsent || mode.columns[j].optional) continue;
-        problem = "the header has no column " + quoted_value(mode.columns[j].name) + "; mode " +
-                  std::string(mode.code) + " reads the columns " + mode_columns(mode);
+    for (std::size_t j = 0; j < inputs.size(); ++j) {
+        if (h.index[j] != Header::kAbsent || inputs[j].optional) continue;
+        problem = "the header has no column " + quoted_value(inputs[j].name) + "; " +
+                  std::string(reader) + " reads the columns " + column_list(inputs);
         return std::nullopt;
     }
     return h;
 }
 
+std::string beyond_header(std::size_t fields, const Record& record, char delimiter) {
+    // Fields beyond the header are allowed when empty (a spreadsheet's trailing delimiters);
+    // a value there most often means an unquoted delimiter in a label.
+    std::size_t beyond = fields;
+    while (beyond < record.fields.size() && trim(record.fields[beyond]).empty()) ++beyond;
+    if (beyond >= record.fields.size()) return {};
+    return "column " + std::to_string(beyond + 1) + ": more fields than the header has (" +
+           std::to_string(fields) + "); a label that holds " + delimiter_name(delimiter) +
+           " must be quoted";
+}
+
 std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Header& header,
                                          const Record& record, char delimiter,
                                          std::string& problem, const modes::Request& request) {
-    // Fields beyond the header are allowed when empty (a spreadsheet's trailing delimiters);
-    // a value there most often means an unquoted delimiter in a label.
-    std::size_t beyond = header.fields;
-    while (beyond < record.fields.size() && trim(record.fields[beyond]).empty()) ++beyond;
-    if (beyond < record.fields.size()) {
-        problem = "column " + std::to_string(beyond + 1) + ": more fields than the header has (" +
-                  std::to_string(header.fields) + "); a label that holds " +
-                  delimiter_name(delimiter) + " must be quoted";
-        return std::nullopt;
-    }
+    problem = beyond_header(header.fields, record, delimiter);
+    if (!problem.empty()) return std::nullopt;
     std::vector<std::string_view> values(mode.columns.size());
     for (std::size_t j = 0; j < values.size(); ++j) {
         const std::size_t k = header.index[j];

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/csv_input.h"
@@ -24,6 +26,16 @@ struct Header {
 /// a column the mode needs or names one twice.
 std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
                                   std::string& problem);
+
+/// The header of a table with the given columns, as read_header above; `reader` names who
+/// reads them in the message ("mode hal").
+std::optional<Header> read_header(std::span<const modes::ObservationColumn> inputs,
+                                  std::string_view reader, const Record& record,
+                                  std::string& problem);
+
+/// Why a record is refused for a value beyond the header's `fields` columns (most often an
+/// unquoted delimiter in a label); "" when it has none, empty fields there being allowed.
+std::string beyond_header(std::size_t fields, const Record& record, char delimiter);
 
 /// The inclusion of one record, computed by the mode as `request` asks; empty, with `problem`
 /// set to the message naming the column, when a value is missing or cannot be read, when a

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "batch/csv_input.h"
+#include "batch/files.h"
 #include "batch/plot.h"
 #include "batch/rows.h"
 #include "batch/table.h"
@@ -21,107 +22,6 @@ namespace batch {
 namespace {
 
 constexpr std::size_t kFlushAt = std::size_t(1) << 20;
-
-std::string output_name(const std::string& name) {
-    return name == "-" ? "standard output" : name;
-}
-
-// An output of the batch: a file written under a temporary name beside it and renamed over
-// it by commit(), or standard output for "-". The first failure is kept.
-class Output {
-  public:
-    // Creates the temporary; "" or the reason it cannot be written.
-    std::string open(const std::string& name) {
-        name_ = name;
-        if (name == "-") {
-            stream_ = stdout;
-            return {};
-        }
-        std::string why = file_.open(name);
-        if (why.empty()) stream_ = file_.stream();
-        return why;
-    }
-    bool is_open() const { return stream_ != nullptr; }
-    bool failed() const { return error_ != 0; }
-    std::FILE* stream() const { return stream_; }
-    const std::string& name() const { return name_; }
-
-    void write(std::string_view text) {
-        if (stream_ == nullptr || error_ != 0 || text.empty()) return;
-        if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size())
-            error_ = errno != 0 ? errno : EIO;
-    }
-    // Writes out everything, a file's temporary to the disk; "" or the first failure.
-    std::string flush() {
-        if (stream_ == nullptr) return {};
-        if (error_ == 0 && std::fflush(stream_) != 0) error_ = errno != 0 ? errno : EIO;
-        if (error_ == 0 && std::ferror(stream_) != 0) error_ = EIO;
-        struct stat st {};
-        if (error_ == 0 && stream_ != stdout && ::fstat(::fileno(stream_), &st) == 0 &&
-            S_ISREG(st.st_mode) && ::fsync(::fileno(stream_)) != 0)
-            error_ = errno;
-        return error_ == 0 ? std::string() : std::string(std::strerror(error_));
-    }
-    // Renames a file's temporary over it; "" or the reason.
-    std::string commit() {
-        if (stream_ == nullptr || stream_ == stdout) return {};
-        stream_ = nullptr;
-        return file_.commit();
-    }
-
-  private:
-    driver::AtomicFile file_;
-    std::FILE* stream_ = nullptr;
-    std::string name_;
-    int error_ = 0;
-};
-
-// The whole input text, or the reason it cannot be read.
-std::optional<std::string> read_input(const std::string& name, std::string& reason) {
-    std::FILE* f = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
-    if (f == nullptr) {
-        reason = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text;
-    char buf[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    if (f != stdin) std::fclose(f);
-    if (failed) {
-        reason = std::strerror(err);
-        return std::nullopt;
-    }
-    return text;
-}
-
-// A file the run reads or writes, as messages name it.
-struct NamedFile {
-    std::string what;
-    driver::FileIdentity id;
-    bool replaceable = false;  // a regular file, or one that does not exist yet
-};
-
-NamedFile named_path(std::string what, const std::string& path) {
-    NamedFile f{std::move(what), driver::identify(path), false};
-    struct stat st {};
-    f.replaceable = !f.id.exists || (::stat(f.id.path.c_str(), &st) == 0 && S_ISREG(st.st_mode));
-    return f;
-}
-
-NamedFile named_stream(std::string what, int fd) {
-    NamedFile f{std::move(what), {}, false};
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) {
-        f.id.exists = true;
-        f.id.device = st.st_dev;
-        f.id.inode = st.st_ino;
-        f.replaceable = S_ISREG(st.st_mode);
-    }
-    return f;
-}
 
 // False, with a message, when an output is the input or another output: the same regular
 // file after every symbolic link, or the same name of a file still to be made. Devices,
@@ -147,17 +47,11 @@ bool outputs_are_distinct(const Options& options, std::FILE* err) {
             files.push_back(named_stream(std::string(o.option) + " - (standard output)",
                                          STDOUT_FILENO));
     }
-    for (std::size_t b = 1; b < files.size(); ++b) {
-        for (std::size_t a = 0; a < b; ++a) {
-            if (!files[a].replaceable || !files[b].replaceable) continue;
-            if (!driver::same_file(files[a].id, files[b].id)) continue;
-            // The input first, then the outputs in the order of the usage text.
-            std::fprintf(err, "quardo-batch: %s and %s are the same file\n",
-                         files[b].what.c_str(), files[a].what.c_str());
-            return false;
-        }
-    }
-    return true;
+    const std::string same = same_files(files);
+    if (same.empty()) return true;
+    // The input first, then the outputs in the order of the usage text.
+    std::fprintf(err, "quardo-batch: %s\n", same.c_str());
+    return false;
 }
 
 // Messages on standard error, clearing the progress line first when one is shown.

@@ -1,5 +1,7 @@
 #include "fuzz/csv_harness.h"
 
+#include "batch/cross.h"
+#include "batch/cross_table.h"
 #include "batch/csv_input.h"
 #include "batch/rows.h"
 #include "batch/table.h"
@@ -43,6 +45,38 @@ std::string check_table(const modes::ModeInfo& mode, const std::string& label,
     return {};
 }
 
+// The bytes as a table for quardo-cross: messages, counts, isochores with rising
+// temperatures, and crossings of the first isochores within both their ranges.
+std::string check_cross_table(std::string_view bytes, bool uncorrected) {
+    std::string problem;
+    const std::optional<batch::CrossTable> table =
+        batch::read_cross_table(bytes, "in.csv", uncorrected, problem);
+    if (!table) return check_message("cross header", problem);
+    for (const std::string& m : table->messages)
+        if (std::string f = check_message("cross row", m); !f.empty()) return f;
+    if (table->used + table->without_pressure > table->rows) return "cross rows miscounted";
+    for (const batch::TableIsochore& iso : table->isochores) {
+        for (const batch::IsochorePiece& piece : iso.pieces) {
+            for (const auto* line : {&piece.P, &piece.p05, &piece.p95})
+                if (!line->empty() && !interpret::is_isochore(*line))
+                    return "an isochore piece whose temperatures do not rise";
+            if (piece.P.empty()) return "an empty isochore piece";
+        }
+    }
+    const std::size_t n = std::min<std::size_t>(table->isochores.size(), 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const batch::TableIsochore& a = table->isochores[i];
+            const batch::TableIsochore& b = table->isochores[j];
+            for (const batch::PairCrossing& c : batch::pair_crossings(a, b))
+                if (!(c.T >= a.pieces.front().P.front().T && c.T <= a.pieces.back().P.back().T &&
+                      c.T >= b.pieces.front().P.front().T && c.T <= b.pieces.back().P.back().T))
+                    return "a crossing outside the isochores' temperatures";
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string check_csv(std::string_view bytes) {
@@ -54,6 +88,8 @@ std::string check_csv(std::string_view bytes) {
     for (std::size_t i = 1; i < csv.errors.size(); ++i)
         if (csv.errors[i].line <= csv.errors[i - 1].line) return "syntax errors out of line order";
     if (csv.records.empty()) return {};
+    for (const bool uncorrected : {false, true})
+        if (std::string f = check_cross_table(bytes, uncorrected); !f.empty()) return f;
 
     for (const modes::ModeInfo* mode : modes::all_modes()) {
         std::string problem;

@@ -1,5 +1,5 @@
 #pragma once
-// The properties that the fuzz target of quardo-batch's CSV front end checks on every input,
+// The properties that the fuzz target of the batch programs' CSV front end checks on every input,
 // as a plain function, so the batch tests can replay kept inputs without libFuzzer.
 
 #include <string>
@@ -14,7 +14,9 @@ inline constexpr std::size_t kCsvMessageBytes = 600;
 /// mode whose columns the header has, the header and the first rows read, validated and
 /// computed. Returns "" when every property holds, otherwise what failed: records in line
 /// order, every message one line of valid UTF-8 at most kCsvMessageBytes long, every report
-/// valid UTF-8, every table line valid UTF-8 with as many fields as the table's header.
+/// valid UTF-8, every table line valid UTF-8 with as many fields as the table's header; and
+/// the bytes read as a quardo-cross table: its messages as above, isochores whose
+/// temperatures rise, crossings within the isochores' temperatures.
 std::string check_csv(std::string_view bytes);
 
 }  // namespace fuzz

@@ -78,16 +78,18 @@ std::optional<double> solve_on_branch(const Fluid& fl, double T, double p, Point
         (below ? lo : hi) = {x.rho, true};
         const bool closed = lo.known && hi.known;
         double next = x.rho - x.f / x.df;
-        const bool newton = next > lo.rho && next < hi.rho;
-        if (newton) {
-            if (std::abs(next - x.rho) <= kTolerance * x.rho) return next;
-        } else if (closed) {
-            next = 0.5 * (lo.rho + hi.rho);
-            if (hi.rho - lo.rho <= kTolerance * hi.rho) return next;
-        } else {
-            // Towards an open end: halfway to its limit, which is no root itself.
-            next = 0.5 * (x.rho + (below ? hi.rho : lo.rho));
-            if (std::abs(next - x.rho) <= kTolerance * x.rho) return std::nullopt;
+        // x is an end of the bracket: a Newton step that rounds to nothing leaves next on
+        // that end, not inside, and is the root all the same.
+        if (std::abs(next - x.rho) <= kTolerance * x.rho) return next;
+        if (!(next > lo.rho && next < hi.rho)) {
+            if (closed) {
+                next = 0.5 * (lo.rho + hi.rho);
+                if (hi.rho - lo.rho <= kTolerance * hi.rho) return next;
+            } else {
+                // Towards an open end: halfway to its limit, which is no root itself.
+                next = 0.5 * (x.rho + (below ? hi.rho : lo.rho));
+                if (std::abs(next - x.rho) <= kTolerance * x.rho) return std::nullopt;
+            }
         }
         Point n = evaluate(fl, next, T, p);
         if (!std::isfinite(n.f) || !std::isfinite(n.df)) return std::nullopt;

@@ -4,6 +4,9 @@
 // both fluids then have coexisting states to within 1e-8 K of Tc. Within a microkelvin of
 // Tc the isotherm is so flat that equal p and g to rounding fix the densities only to
 // about 0.1 kg/m3.
+// At a given pressure the temperature joins the two densities as a third unknown of the
+// same Newton iteration; near Tc a Newton iteration in T over saturations at temperature
+// takes over.
 
 #include <algorithm>
 #include <cmath>
@@ -18,14 +21,17 @@ namespace {
 // With J = delta (1 + delta phir_delta) = p / (rhoc R T) and K = delta phir_delta + phir +
 // ln delta = g/(RT) less a function of T alone, equilibrium is J' = J'' and K' = K''
 // (Akasaka (2008), J. Thermal Sci. Technol. 3, 442-451, eqs. 19-22).
-struct JK { double J; double K; double J_delta; double K_delta; };
+// The tau derivatives serve the same equations at a given pressure, where T is unknown too.
+struct JK { double J; double K; double J_delta; double K_delta; double J_tau; double K_tau; };
 
 JK jk(const Fluid& f, double delta, double tau) {
     const Derivatives r = residual(f, delta, tau);
     return {delta * (1.0 + delta * r.phi_delta),
             delta * r.phi_delta + r.phi + std::log(delta),
             1.0 + 2.0 * delta * r.phi_delta + delta * delta * r.phi_deltadelta,
-            2.0 * r.phi_delta + delta * r.phi_deltadelta + 1.0 / delta};
+            2.0 * r.phi_delta + delta * r.phi_deltadelta + 1.0 / delta,
+            delta * delta * r.phi_deltatau,
+            delta * r.phi_deltatau + r.phi_tau};
 }
 
 // Akasaka's Newton converges in a few steps away from Tc; close to it the system becomes
@@ -124,6 +130,96 @@ std::optional<Saturation> pressure_iteration(const Fluid& f, double T) {
     return std::nullopt;
 }
 
+// Relative distance from the ancillary vapour pressure at the triple point beyond which it
+// decides whether a pressure lies below the triple-point pressure of the full equation: 200
+// times its deviation there, under 5e-6 for water (Wagner & Pruss (1993), eq. 1) and for
+// carbon dioxide (Span & Wagner (1996), eq. 3.13).
+constexpr double kAncillaryMargin = 1e-3;
+
+// From the ancillary start three or four steps reach the stopping tolerance; a dozen without
+// it mean the system is too flat (close to Tc) and the iteration in T takes over.
+constexpr int kMaxPressureNewtonSteps = 12;
+
+// Newton's method in (delta', delta'', tau) on J' = J'', K' = K'' and J'' = p / (rhoc R T),
+// from the ancillary densities at T0: Akasaka's equations with the temperature as a third
+// unknown, so that no trial temperature needs a saturation solve of its own. It stops, like
+// newton() above, once a step changes no unknown by more than 1e-13 of itself or the
+// equations hold to their rounding. No value where it gets to neither within its steps
+// (close to Tc, where the system turns singular) or ends off the two branches or outside
+// [triple, critical).
+std::optional<Saturation> newton_at_pressure(const Fluid& f, double p, double T0) {
+    double tau = f.Tc / T0;
+    double dl = ancillary_liquid_density(f, T0) / f.rhoc;
+    double dv = ancillary_vapour_density(f, T0) / f.rhoc;
+    // ln of p / (rhoc R Tc); J'' = p / (rhoc R T) reads ln J'' - ln tau = ln_p.
+    const double ln_p = std::log(p / (f.rhoc * f.R * f.Tc * 1e-3));
+    for (int step = 1; step <= kMaxPressureNewtonSteps; ++step) {
+        const JK l = jk(f, dl, tau);
+        const JK v = jk(f, dv, tau);
+        if (!(v.J > 0.0)) return std::nullopt;
+        const double F1 = v.J - l.J;
+        const double F2 = v.K - l.K;
+        const double F3 = std::log(v.J) - std::log(tau) - ln_p;
+        // The Jacobian in (delta', delta'', tau); the third equation does not hold delta'.
+        const double a11 = -l.J_delta;
+        const double a12 = v.J_delta;
+        const double a13 = v.J_tau - l.J_tau;
+        const double a21 = -l.K_delta;
+        const double a22 = v.K_delta;
+        const double a23 = v.K_tau - l.K_tau;
+        const double a32 = v.J_delta / v.J;
+        const double a33 = v.J_tau / v.J - 1.0 / tau;
+        const double m1 = a22 * a33 - a23 * a32;
+        const double m2 = a21 * a33;
+        const double m3 = a21 * a32;
+        const double det = a11 * m1 - a12 * m2 + a13 * m3;
+        if (!(det != 0.0) || !std::isfinite(det)) return std::nullopt;
+        // Cramer's rule for the step s = -A^-1 F.
+        const double step_l =
+            -(F1 * m1 - a12 * (F2 * a33 - a23 * F3) + a13 * (F2 * a32 - a22 * F3)) / det;
+        const double step_v =
+            -(a11 * (F2 * a33 - a23 * F3) - F1 * m2 + a13 * (a21 * F3)) / det;
+        const double step_t =
+            -(a11 * (a22 * F3 - F2 * a32) - a12 * (a21 * F3) + F1 * m3) / det;
+        double nl = dl + step_l;
+        double nv = dv + step_v;
+        double nt = tau + step_t;
+        if (!(nl > 1.0)) nl = 0.5 * (dl + 1.0);
+        if (!(nv < 1.0)) nv = 0.5 * (dv + 1.0);
+        if (!(nv > 0.0)) nv = 0.5 * dv;
+        if (!(nt > 1.0)) nt = 0.5 * (tau + 1.0);
+        const bool stepped = std::abs(nl - dl) <= 1e-13 * dl &&
+                             std::abs(nv - dv) <= 1e-13 * dv &&
+                             std::abs(nt - tau) <= 1e-13 * tau;
+        // As in newton() above: some kelvins below Tc the density steps stall at the
+        // rounding noise of the nearly singular system (a few 1e-13), while the temperature
+        // is fixed to 1e-15; all three equations met to their own rounding end the iteration
+        // at the point where they were evaluated.
+        const double split = dl - dv;
+        const bool balanced = std::abs(F1) <= 1e-13 * v.J &&
+                              std::abs(F2) <= 1e-13 * (1.0 + std::abs(v.K)) &&
+                              std::abs(F3) <= 1e-13 && std::abs(nt - tau) <= 1e-13 * tau &&
+                              std::abs(nl - dl) <= 1e-6 * split &&
+                              std::abs(nv - dv) <= 1e-6 * split;
+        double J_v = v.J;
+        if (!balanced) {
+            dl = nl;
+            dv = nv;
+            tau = nt;
+            if (stepped) J_v = jk(f, dv, tau).J;
+        }
+        if (stepped || balanced) {
+            const double T = f.Tc / tau;
+            if (!(T >= f.Tt && T < f.Tc) || !(dl - dv > 1e-6) ||
+                !(l.J_delta > 0.0 && v.J_delta > 0.0))
+                return std::nullopt;
+            // p from the vapour, as in newton() above.
+            return Saturation{T, J_v * f.rhoc * f.R * T * 1e-3, dl * f.rhoc, dv * f.rhoc, step};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Saturation> saturation(const Fluid& f, double T) {
@@ -138,12 +234,17 @@ std::optional<Saturation> saturation_at_pressure(const Fluid& f, double p) {
     if (!(p > 0.0 && p < f.pc)) return std::nullopt;
     double lo = f.Tt;
     double hi = f.Tc;
-    const std::optional<Saturation> triple = saturation(f, lo);
-    if (!triple || p < triple->p) return std::nullopt;
-    if (p == triple->p) return triple;
+    // The ancillary vapour pressure settles on which side of the triple-point pressure p lies,
+    // away from it; within kAncillaryMargin of it the full equation does.
+    const double p_triple_estimate = ancillary_vapour_pressure(f, lo);
+    if (p < p_triple_estimate * (1.0 - kAncillaryMargin)) return std::nullopt;
+    if (p < p_triple_estimate * (1.0 + kAncillaryMargin)) {
+        const std::optional<Saturation> triple = saturation(f, lo);
+        if (!triple || p < triple->p) return std::nullopt;
+        if (p == triple->p) return triple;
+    }
     // Start from the ancillary vapour pressure, inverted by the secant method in 1/T (ln p
-    // is nearly linear in it), then Newton with the Clausius-Clapeyron slope of the full
-    // equation, dp/dT = (h'' - h') / (T (v'' - v')), inside the bracket [lo, hi].
+    // is nearly linear in it).
     double T = 0.5 * (lo + hi);
     {
         double x0 = 1.0 / lo;
@@ -160,7 +261,14 @@ std::optional<Saturation> saturation_at_pressure(const Fluid& f, double p) {
             if (std::abs(x1 - x0) <= 1e-10 * x1) break;
         }
         if (1.0 / x1 > lo && 1.0 / x1 < hi) T = 1.0 / x1;
+        // Within the ancillary's own error above the triple-point pressure its inverse falls
+        // below Tt: the triple point is the nearer start.
+        if (!(1.0 / x1 > lo)) T = lo;
     }
+    if (std::optional<Saturation> s = newton_at_pressure(f, p, T)) return s;
+    // Close to Tc: Newton with the Clausius-Clapeyron slope of the full equation,
+    // dp/dT = (h'' - h') / (T (v'' - v')), inside the bracket [lo, hi], each trial a
+    // saturation at temperature.
     for (int step = 1; step <= 100; ++step) {
         const std::optional<Saturation> s = saturation(f, T);
         if (!s) {

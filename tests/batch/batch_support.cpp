@@ -48,6 +48,21 @@ int wait_for(pid_t pid, int timeout_seconds) {
 
 }  // namespace
 
+std::map<std::string, std::string> contents_of(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_symlink())
+            m[name] = "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            m[name] = "(folder)";
+        else
+            m[name] = read_file(e.path());
+    }
+    return m;
+}
+
 Result run(const std::string& binary, const std::vector<std::string>& args,
            const std::string& input, const std::filesystem::path& cwd, Sink out) {
     e2e::Options options;
@@ -94,9 +109,10 @@ Result run_with_terminal(const std::string& binary, const std::vector<std::strin
     return r;
 }
 
-Process::Process(const Launch& launch) {
+Process::Process(const Launch& launch, const std::string& program) {
     std::vector<std::string> storage;
-    std::vector<char*> argv = argv_of(QUARDO_BATCH_BINARY, launch.args, storage);
+    const std::string binary = program.empty() ? QUARDO_BATCH_BINARY : program;
+    std::vector<char*> argv = argv_of(binary, launch.args, storage);
     const std::string out = (io_ / "stdout").string(), err = (io_ / "stderr").string();
     const std::string append = launch.append_to.string(), cwd = launch.cwd.string();
     posix_spawn_file_actions_t actions;
@@ -120,10 +136,10 @@ Process::Process(const Launch& launch) {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     const int rc =
-        posix_spawn(&pid_, QUARDO_BATCH_BINARY, &actions, &attributes, argv.data(), environ);
+        posix_spawn(&pid_, binary.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start quardo-batch");
+    if (rc != 0) throw std::runtime_error("cannot start " + binary);
 }
 
 Process::~Process() {
@@ -145,6 +161,8 @@ Result Process::wait() {
 
 Result launch(const Launch& launch) { return Process(launch).wait(); }
 
+Result launch_cross(const Launch& launch) { return Process(launch, QUARDO_CROSS_BINARY).wait(); }
+
 std::string numbered_rows(const std::string& header, const std::string& prefix,
                           const std::string& rest, std::size_t n) {
     std::string s = header + "\n";
@@ -154,6 +172,11 @@ std::string numbered_rows(const std::string& header, const std::string& prefix,
 
 Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd, Sink out) {
     return run(QUARDO_BATCH_BINARY, args, "", cwd, out);
+}
+
+Result cross(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+             const std::string& input, Sink out) {
+    return run(QUARDO_CROSS_BINARY, args, input, cwd, out);
 }
 
 Result interactive(const std::string& mode, const std::string& answers,

@@ -1,11 +1,12 @@
 #pragma once
-// Running quardo-batch and quardo from the batch tests: a temporary folder, files, and a
+// Running quardo-batch, quardo-cross and quardo from the batch tests: a temporary folder, files, and a
 // program run with standard input from a text, optionally with standard error on a
 // pseudo-terminal.
 
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ using e2e::TempDir;
 using e2e::write_file;
 /// A program's output: out, err (on a terminal: everything the terminal received), status.
 using Result = e2e::Run;
+
+/// Every entry of a folder (symbolic links not followed) with its contents: a link as
+/// "-> target", a folder as "(folder)".
+std::map<std::string, std::string> contents_of(const std::filesystem::path& dir);
 
 /// Runs a program in `cwd` with `input` on standard input.
 Result run(const std::string& binary, const std::vector<std::string>& args,
@@ -38,6 +43,9 @@ Result run_with_terminal(const std::string& binary, const std::vector<std::strin
 /// quardo-batch with arguments, in `cwd`, with standard output going to `out`.
 Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd,
              Sink out = Sink::Captured);
+/// quardo-cross with arguments, in `cwd`, with `input` on standard input.
+Result cross(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+             const std::string& input = "", Sink out = Sink::Captured);
 /// The interactive quardo in mode `mode` with an answers text, in `cwd`.
 Result interactive(const std::string& mode, const std::string& answers,
                    const std::filesystem::path& cwd);
@@ -53,11 +61,11 @@ struct Launch {
     std::filesystem::path append_to;  // standard output appends to this file; "": a fresh one
 };
 
-/// A quardo-batch run started with standard input empty and SIGPIPE at its default; one
+/// A run of quardo-batch (or of `binary`) started with standard input empty and SIGPIPE at its default; one
 /// that is not waited for is killed.
 class Process {
   public:
-    explicit Process(const Launch& launch);
+    explicit Process(const Launch& launch, const std::string& binary = "");
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -73,5 +81,7 @@ class Process {
 
 /// Starts quardo-batch and waits for it.
 Result launch(const Launch& launch);
+/// Starts quardo-cross and waits for it.
+Result launch_cross(const Launch& launch);
 
 }  // namespace batchtest

@@ -19,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using batchtest::contents_of;
 using batchtest::Launch;
 using batchtest::Result;
 using batchtest::Sink;
@@ -30,21 +31,6 @@ const std::string kHalInput =
     "Fl-3,nacl,212.0,165.0\n";
 
 constexpr char kHint[] = " (quardo-batch --help shows the usage)\n";
-
-// Every entry of a folder (symbolic links not followed) with its contents.
-std::map<std::string, std::string> contents_of(const fs::path& dir) {
-    std::map<std::string, std::string> m;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_symlink())
-            m[name] = "-> " + fs::read_symlink(e.path()).string();
-        else if (e.is_directory())
-            m[name] = "(folder)";
-        else
-            m[name] = batchtest::read_file(e.path());
-    }
-    return m;
-}
 
 // A folder with the input, a sub-folder, links to the input and an existing output.
 struct Workspace {

@@ -177,6 +177,37 @@ TEST(HelmholtzSaturation, NoValueOutsideTripleToCritical) {
     }
 }
 
+struct TriplePointCase { double factor; bool has_value; };
+
+TEST(HelmholtzSaturation, AtPressureKeepsTheTriplePointOfTheFullEquation) {
+    // Multiples of the triple-point pressure of the full equation: far from it, where the
+    // ancillary vapour pressure tells the side, and closer than the ancillary's own error
+    // there, where only the full equation can.
+    constexpr TriplePointCase kCases[] = {
+        {0.99, false},     {1.0 - 1e-4, false}, {1.0 - 1e-9, false}, {1.0, true},
+        {1.0 + 1e-9, true}, {1.0 + 1e-6, true}, {1.0 + 1e-4, true},  {1.01, true},
+    };
+    for (FluidOf fluid : {kWater, kCO2}) {
+        const Fluid& f = fluid();
+        const std::optional<Saturation> triple = eos::helmholtz::saturation(f, f.Tt);
+        ASSERT_TRUE(triple.has_value());
+        for (const TriplePointCase& c : kCases) {
+            SCOPED_TRACE(testing::Message() << f.name << ", p = " << c.factor << " p_triple");
+            const double p = c.factor * triple->p;
+            const std::optional<Saturation> s = eos::helmholtz::saturation_at_pressure(f, p);
+            ASSERT_EQ(s.has_value(), c.has_value);
+            if (!s) continue;
+            EXPECT_GE(s->T, f.Tt);
+            EXPECT_NEAR(s->p, p, 1e-9 * p);
+            const std::optional<Saturation> back = eos::helmholtz::saturation(f, s->T);
+            ASSERT_TRUE(back.has_value());
+            EXPECT_NEAR(back->p, p, 1e-9 * p);
+            EXPECT_NEAR(back->rho_liquid, s->rho_liquid, 1e-9 * s->rho_liquid);
+            EXPECT_NEAR(back->rho_vapour, s->rho_vapour, 1e-9 * s->rho_vapour);
+        }
+    }
+}
+
 struct BranchCase { FluidOf fluid; double T; double rho; Phase phase; };
 
 TEST(HelmholtzDensity, RoundTripsOnEachBranch) {

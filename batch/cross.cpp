@@ -1,0 +1,310 @@
+#include "batch/cross.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <iterator>
+#include <span>
+#include <string_view>
+
+#include "batch/files.h"
+#include "batch/run.h"
+#include "batch/table.h"
+#include "modes/common/mode.h"
+
+namespace batch {
+namespace {
+
+using interpret::IsochorePoint;
+
+constexpr std::size_t kFlushAt = std::size_t(1) << 20;
+
+// The T-P box of a polyline.
+struct Box {
+    double T_lo, T_hi, P_lo, P_hi;
+};
+
+Box box_of(std::span<const IsochorePoint> line) {
+    Box b{line.front().T, line.back().T, line.front().P, line.front().P};
+    for (const IsochorePoint& p : line) {
+        b.P_lo = std::min(b.P_lo, p.P);
+        b.P_hi = std::max(b.P_hi, p.P);
+    }
+    return b;
+}
+
+// False when two polylines cannot meet, since a crossing lies in the boxes of both.
+bool may_meet(const Box& a, const Box& b) {
+    return a.T_lo <= b.T_hi && b.T_lo <= a.T_hi && a.P_lo <= b.P_hi && b.P_lo <= a.P_hi;
+}
+
+interpret::IsochoreBand band_of(const IsochorePiece& piece) {
+    return {piece.p05, piece.P, piece.p95};
+}
+
+std::string number_text(double v) { return modes::number_text(v); }
+std::string number_text(const std::optional<double>& v) { return v ? number_text(*v) : ""; }
+
+std::string key_fields(const TableIsochore& iso) {
+    return csv_field(iso.label) + ',' + csv_field(iso.model) + ',' + csv_field(iso.isochore);
+}
+
+void append_numbers(std::string& out, std::initializer_list<std::optional<double>> values) {
+    for (const std::optional<double>& v : values) (out += ',') += number_text(v);
+}
+
+// The output lines found and not yet written, and how many were found in all.
+struct Found {
+    std::string text;
+    std::size_t lines = 0;
+};
+
+// Every output line is complete before a flush, so a failure leaves whole lines only.
+void add_line(Found& found, Output& output, std::string line) {
+    found.text += line;
+    found.text += '\n';
+    ++found.lines;
+    if (found.text.size() >= kFlushAt) {
+        output.write(found.text);
+        found.text.clear();
+    }
+}
+
+void append_pairs(Found& found, Output& output, const TableIsochore& a, const TableIsochore& b,
+                  bool band) {
+    for (const PairCrossing& c : pair_crossings(a, b)) {
+        std::string line = key_fields(a) + ',' + key_fields(b);
+        append_numbers(line, {c.T, c.P});
+        if (band) append_numbers(line, {c.P_p05, c.P_p95, c.T_p05, c.T_p95});
+        add_line(found, output, std::move(line));
+    }
+}
+
+void find_pairs(const std::vector<CrossTable>& tables, bool band, Found& found, Output& output) {
+    output.write(std::string("label_a,model_a,isochore_a,label_b,model_b,isochore_b,T_C,P_bar") +
+                 (band ? ",P_p05,P_p95,T_p05,T_p95\n" : "\n"));
+    if (tables.size() == 2) {
+        for (const TableIsochore& a : tables[0].isochores)
+            for (const TableIsochore& b : tables[1].isochores)
+                append_pairs(found, output, a, b, band);
+        return;
+    }
+    // Two isochores of one inclusion (its phases, its equations of state) follow one fluid:
+    // their crossing says nothing of the trapping conditions.
+    const std::vector<TableIsochore>& isochores = tables[0].isochores;
+    for (std::size_t i = 0; i < isochores.size(); ++i)
+        for (std::size_t j = i + 1; j < isochores.size(); ++j)
+            if (isochores[i].label != isochores[j].label)
+                append_pairs(found, output, isochores[i], isochores[j], band);
+}
+
+void find_geotherm(const std::vector<CrossTable>& tables, const interpret::Geotherm& g, bool band,
+                   Found& found, Output& output) {
+    output.write(std::string("label,model,isochore,T_C,P_bar,depth_km") +
+                 (band ? ",P_p05,P_p95,T_p05,T_p95,depth_p05,depth_p95\n" : "\n"));
+    for (const CrossTable& table : tables) {
+        for (const TableIsochore& iso : table.isochores) {
+            for (const interpret::BandGeothermCrossing& c : geotherm_crossings(iso, g)) {
+                std::string line = key_fields(iso);
+                append_numbers(line, {c.p50.T, c.p50.P, c.p50.depth});
+                if (band)
+                    append_numbers(line,
+                                   {c.P_p05, c.P_p95, c.T_p05, c.T_p95, c.depth_p05, c.depth_p95});
+                add_line(found, output, std::move(line));
+            }
+        }
+    }
+}
+
+void find_at_T(const std::vector<CrossTable>& tables, double T, bool band, Found& found,
+               Output& output) {
+    output.write(std::string("label,model,isochore,T_C,P_bar") + (band ? ",P_p05,P_p95\n" : "\n"));
+    for (const CrossTable& table : tables) {
+        for (const TableIsochore& iso : table.isochores) {
+            const std::optional<PressureAtT> at = pressure_at(iso, T);
+            if (!at) continue;
+            std::string line = key_fields(iso);
+            append_numbers(line, {T, at->P});
+            if (band) append_numbers(line, {at->P_p05, at->P_p95});
+            add_line(found, output, std::move(line));
+        }
+    }
+}
+
+std::string plural(std::size_t n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// The last line on standard error: what was found among how many isochores.
+std::string summary(const CrossOptions& options, const std::vector<CrossTable>& tables,
+                    std::size_t lines) {
+    const std::size_t first = tables[0].isochores.size();
+    const std::size_t all = first + (tables.size() == 2 ? tables[1].isochores.size() : 0);
+    switch (options.task) {
+        case CrossTask::Pairs:
+            if (tables.size() == 2)
+                return plural(lines, "crossing", "crossings") + " of " + std::to_string(first) +
+                       " and " + plural(all - first, "isochore", "isochores");
+            return plural(lines, "crossing", "crossings") + " among " +
+                   plural(all, "isochore", "isochores");
+        case CrossTask::Geotherm:
+            return plural(lines, "crossing", "crossings") + " of " +
+                   plural(all, "isochore", "isochores") + " with the geotherm";
+        case CrossTask::AtT:
+            return std::to_string(lines) + " of " + plural(all, "isochore", "isochores") +
+                   " reach " + number_text(options.at_T) + " °C";
+    }
+    return {};
+}
+
+std::string input_name(const std::string& name) { return name == "-" ? "(standard input)" : name; }
+
+// False, with a message, when an input is named twice or an output is an input.
+bool files_are_distinct(const CrossOptions& options, std::FILE* err) {
+    std::vector<NamedFile> files;
+    for (const std::string& input : options.inputs)
+        files.push_back(input == "-" ? named_stream("the input - (standard input)", STDIN_FILENO)
+                                     : named_path("the input " + input, input));
+    if (files.size() == 2) {
+        const std::string same = same_files(files);
+        if (!same.empty()) {
+            std::fprintf(err,
+                         "quardo-cross: %s (one file alone pairs its isochores among "
+                         "themselves)\n",
+                         same.c_str());
+            return false;
+        }
+    }
+    if (options.csv != "-")
+        files.push_back(named_path("--csv " + options.csv, options.csv));
+    else if (options.csv_named)
+        files.push_back(named_stream("--csv - (standard output)", STDOUT_FILENO));
+    else
+        files.push_back(named_stream("the table on standard output", STDOUT_FILENO));
+    const std::string same = same_files(files);
+    if (same.empty()) return true;
+    std::fprintf(err, "quardo-cross: %s\n", same.c_str());
+    return false;
+}
+
+}  // namespace
+
+std::vector<PairCrossing> pair_crossings(const TableIsochore& a, const TableIsochore& b) {
+    std::vector<PairCrossing> found;
+    for (const IsochorePiece& pa : a.pieces) {
+        const Box box_a = box_of(pa.P);
+        for (const IsochorePiece& pb : b.pieces) {
+            if (!may_meet(box_a, box_of(pb.P))) continue;
+            if (pa.has_band() && pb.has_band()) {
+                if (const auto band = interpret::band_crossings(band_of(pa), band_of(pb))) {
+                    for (const interpret::BandCrossing& c : *band)
+                        found.push_back({c.p50.T, c.p50.P, c.P_p05, c.P_p95, c.T_p05, c.T_p95});
+                    continue;
+                }
+            }
+            if (const auto plain = interpret::crossings(pa.P, pb.P))
+                for (const interpret::Crossing& c : *plain)
+                    found.push_back({c.T, c.P, {}, {}, {}, {}});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const PairCrossing& x, const PairCrossing& y) { return x.T < y.T; });
+    return found;
+}
+
+std::vector<interpret::BandGeothermCrossing> geotherm_crossings(const TableIsochore& iso,
+                                                                const interpret::Geotherm& g) {
+    std::vector<interpret::BandGeothermCrossing> found;
+    for (const IsochorePiece& piece : iso.pieces) {
+        if (piece.has_band()) {
+            if (const auto band = interpret::band_geotherm_crossings(band_of(piece), g)) {
+                found.insert(found.end(), band->begin(), band->end());
+                continue;
+            }
+        }
+        if (const auto plain = interpret::geotherm_crossings(piece.P, g))
+            for (const interpret::GeothermCrossing& c : *plain)
+                found.push_back({c, {}, {}, {}, {}, {}, {}});
+    }
+    return found;
+}
+
+std::optional<PressureAtT> pressure_at(const TableIsochore& iso, double T) {
+    for (const IsochorePiece& piece : iso.pieces) {
+        const std::optional<double> P = interpret::pressure_at(piece.P, T);
+        if (!P) continue;
+        return PressureAtT{*P, interpret::pressure_at(piece.p05, T),
+                           interpret::pressure_at(piece.p95, T)};
+    }
+    return std::nullopt;
+}
+
+int run_cross(const CrossOptions& options, std::FILE* err) {
+    if (!files_are_distinct(options, err)) return kNotRun;
+
+    std::vector<CrossTable> tables;
+    for (const std::string& input : options.inputs) {
+        const std::string source = input_name(input);
+        std::string reason;
+        const std::optional<std::string> text = read_input(input, reason);
+        if (!text) {
+            std::fprintf(err, "quardo-cross: cannot read %s: %s\n", source.c_str(), reason.c_str());
+            return kNotRun;
+        }
+        std::optional<CrossTable> table =
+            read_cross_table(*text, source, options.uncorrected, reason);
+        if (!table) {
+            std::fprintf(err, "%s\n", reason.c_str());
+            return kNotRun;
+        }
+        tables.push_back(std::move(*table));
+    }
+
+    // The output is made before anything is computed, so a name that cannot be written stops
+    // the run before any work; until the end it is a temporary file.
+    Output output;
+    if (const std::string why = output.open(options.csv); !why.empty()) {
+        std::fprintf(err, "quardo-cross: cannot write %s: %s\n", options.csv.c_str(), why.c_str());
+        return kNotRun;
+    }
+    bool band = false;
+    std::size_t left_out = 0;
+    for (const CrossTable& table : tables) {
+        for (const std::string& m : table.messages) std::fprintf(err, "%s\n", m.c_str());
+        band = band || table.band;
+        left_out += table.left_out();
+    }
+
+    Found found;
+    switch (options.task) {
+        case CrossTask::Pairs:
+            find_pairs(tables, band, found, output);
+            break;
+        case CrossTask::Geotherm:
+            find_geotherm(tables, options.geotherm, band, found, output);
+            break;
+        case CrossTask::AtT:
+            find_at_T(tables, options.at_T, band, found, output);
+            break;
+    }
+    output.write(found.text);
+
+    const std::string flushed = output.flush();
+    const std::string committed = flushed.empty() ? output.commit() : flushed;
+    if (!committed.empty()) {
+        std::fprintf(err, "quardo-cross: cannot write %s: %s\n", output_name(options.csv).c_str(),
+                     committed.c_str());
+        std::fprintf(err, "quardo-cross: no output file was changed\n");
+        return kNotRun;
+    }
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        const CrossTable& t = tables[k];
+        std::fprintf(err, "quardo-cross: %s: %s, %zu used, %zu without a pressure, %zu left out\n",
+                     input_name(options.inputs[k]).c_str(), plural(t.rows, "row", "rows").c_str(),
+                     t.used, t.without_pressure, t.left_out());
+    }
+    std::fprintf(err, "quardo-cross: %s\n", summary(options, tables, found.lines).c_str());
+    return left_out == 0 ? kAllRowsUsed : kRowsLeftOut;
+}
+
+}  // namespace batch

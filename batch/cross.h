@@ -1,0 +1,78 @@
+#pragma once
+// quardo-cross: where the isochores of quardo-batch tables meet each other, a geotherm or an
+// independent temperature; its command line and its run.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/cross_table.h"
+#include "interpret/crossing.h"
+
+namespace batch {
+
+/// The geotherm's temperature at the surface when none is given, C.
+inline constexpr double kDefaultSurfaceT = 20.0;
+/// The density of the rock column of a lithostatic geotherm when none is given, g/cm3.
+inline constexpr double kDefaultRockDensity = 2.7;
+
+/// What quardo-cross finds.
+enum class CrossTask {
+    Pairs,     // crossings of two isochores
+    Geotherm,  // crossings of each isochore with a geotherm
+    AtT,       // the pressure of each isochore at one temperature
+};
+
+struct CrossOptions {
+    std::vector<std::string> inputs;  // one or two tables; "-": standard input
+    std::string csv = "-";            // the output; "-": standard output
+    bool csv_named = false;           // --csv was given
+    CrossTask task = CrossTask::Pairs;
+    interpret::Geotherm geotherm{0.0, kDefaultSurfaceT, kDefaultRockDensity};
+    double at_T = 0.0;  // C, for CrossTask::AtT
+    bool uncorrected = false;
+};
+
+struct CrossCommand {
+    bool help = false;
+    bool version = false;
+    std::string error;  // a usage error, "" when the command line is sound
+    CrossOptions options;
+};
+
+/// Reads the arguments after the program name.
+CrossCommand parse_cross_command(const std::vector<std::string>& args);
+
+/// The text of --help.
+std::string cross_usage();
+
+/// A crossing of two isochores (C, bar) with the range of their bands' crossings.
+struct PairCrossing {
+    double T;
+    double P;
+    std::optional<double> P_p05, P_p95, T_p05, T_p95;
+};
+
+/// The crossings of two isochores, piece by piece, in increasing T; the bounds have a value
+/// where both pieces have a band whose overlap stays within the tables.
+std::vector<PairCrossing> pair_crossings(const TableIsochore& a, const TableIsochore& b);
+
+/// The crossings of an isochore with a geotherm, piece by piece, in increasing T.
+std::vector<interpret::BandGeothermCrossing> geotherm_crossings(const TableIsochore& isochore,
+                                                                const interpret::Geotherm& g);
+
+/// The pressure of an isochore at T (bar) with its band edges there; no value outside every
+/// piece.
+struct PressureAtT {
+    double P;
+    std::optional<double> P_p05, P_p95;
+};
+std::optional<PressureAtT> pressure_at(const TableIsochore& isochore, double T);
+
+/// Runs quardo-cross; messages go to `err`. The output is written under a temporary name
+/// and renamed over its file only when it is whole. Returns the exit status (those of
+/// quardo-batch).
+int run_cross(const CrossOptions& options, std::FILE* err);
+
+}  // namespace batch

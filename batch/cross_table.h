@@ -1,0 +1,61 @@
+#pragma once
+// The isochores of a table written by quardo-batch --csv, read back for quardo-cross: one
+// isochore per (label, model, isochore) in table order, cut into pieces where a row has no
+// pressure, with the uncertainty band where the table has one.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interpret/crossing.h"
+
+namespace batch {
+
+/// A number of a table: blanks around it, an optional sign, digits with at most one decimal
+/// mark and an optional exponent (1e+05, as the table writes large values). The mark is a
+/// point, or with `decimal_comma` a point or a comma. Empty, with `reason` set, for any
+/// other text and for a value beyond double precision.
+std::optional<double> table_number(std::string_view text, std::string& reason,
+                                   bool decimal_comma = false);
+
+/// A stretch of an isochore between rows without a pressure: the pressure (bar) against
+/// temperature (C) row by row, and the band edges through those of its rows that have them.
+struct IsochorePiece {
+    std::vector<interpret::IsochorePoint> P;
+    std::vector<interpret::IsochorePoint> p05;
+    std::vector<interpret::IsochorePoint> p95;
+    /// True when both band edges have a row.
+    bool has_band() const { return !p05.empty() && !p95.empty(); }
+};
+
+/// One isochore of a table: its key and its pieces in increasing temperature.
+struct TableIsochore {
+    std::string label;
+    std::string model;
+    std::string isochore;  // "" where the table has no isochore column
+    std::vector<IsochorePiece> pieces;
+};
+
+/// Everything read from one table.
+struct CrossTable {
+    std::vector<TableIsochore> isochores;  // in the order of their first row
+    bool host = false;                     // the pressures are the host-corrected P_host_bar
+    bool band = false;                     // the table has band columns and they are used
+    std::size_t rows = 0;                  // records after the header, unreadable ones included
+    std::size_t used = 0;                  // rows that gave a point
+    std::size_t without_pressure = 0;      // rows with an empty pressure
+    /// Notes and the rows left out ("LINE: column N (NAME): reason"), in line order.
+    std::vector<std::string> messages;
+    std::size_t left_out() const { return rows - used - without_pressure; }
+};
+
+/// Reads a table; `source` names it in messages. The pressures are P_host_bar when that
+/// column holds a value, unless `uncorrected`, and P_bar otherwise. No value, with `problem`
+/// set to the message, when the text has no header, the header cannot be read, lacks one of
+/// label, model, T_C and P_bar or names a column twice.
+std::optional<CrossTable> read_cross_table(std::string_view text, const std::string& source,
+                                           bool uncorrected, std::string& problem);
+
+}  // namespace batch

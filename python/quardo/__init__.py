@@ -1,0 +1,32 @@
+"""quardo: fluid-inclusion calculations from Python.
+
+Fluid properties over numpy arrays, computed in C++ by the same equations as the quardo
+programs:
+
+    quardo.water.saturation(T_C)             IAPWS-95
+    quardo.water.density(T_C, P_bar, phase=None)
+    quardo.co2.saturation(T_C)               Span & Wagner (1996)
+    quardo.co2.density(T_C, P_bar, phase=None)
+    quardo.h2o_nacl.salinity_ice(Tm_C)       Bodnar (1993)
+    quardo.h2o_nacl.density(T_C, P_bar, W)   Driesner (2007)
+
+Temperatures in C, pressures in bar, densities in g/cm3, salinities in mass % NaCl; NaN
+where a state lies outside its model. The saturation functions return a named tuple
+Saturation(p_bar, rho_liquid, rho_vapour) of arrays; Saturation._asdict() gives the dict
+that pandas.DataFrame takes.
+"""
+
+import sys
+
+from . import _quardo
+from ._quardo import Saturation, co2, h2o_nacl, water
+
+__version__ = _quardo.__version__
+__all__ = ["Saturation", "co2", "h2o_nacl", "water"]
+
+# The compiled submodules under their public names, importable as quardo.water and so on.
+for _name in ("water", "co2", "h2o_nacl"):
+    _module = getattr(_quardo, _name)
+    _module.__name__ = __name__ + "." + _name
+    sys.modules[_module.__name__] = _module
+del _name, _module
