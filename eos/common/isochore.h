@@ -27,11 +27,12 @@ struct IsochorePoint {
 /// temperatures, from one model.
 struct Isochore {
     Model model;
-    std::optional<Phase> phase;  // the phase whose density it follows, where a mode has two
+    std::optional<Phase> phase = std::nullopt;  // the phase whose density it follows, where a
+                                                // mode has two
     Precision precision = Precision::Double;
-    std::vector<IsochorePoint> points;  // in the order of the model's temperature ladder
-    std::optional<double> rho;          // g/cm3, the density it follows
-    std::optional<double> V;            // cm3/mol, the molar volume it follows
+    std::vector<IsochorePoint> points = {};  // in the order of the model's temperature ladder
+    std::optional<double> rho = std::nullopt;  // g/cm3, the density it follows
+    std::optional<double> V = std::nullopt;    // cm3/mol, the molar volume it follows
 };
 
 }  // namespace eos

@@ -67,7 +67,7 @@ Result calc(const Observations& obs) {
 std::vector<eos::Isochore> isochores(const Result& r) {
     using eos::Model;
     using eos::Phase;
-    struct Column {
+    struct Series {
         Model model;
         Phase phase;
         double rho;
@@ -75,14 +75,14 @@ std::vector<eos::Isochore> isochores(const Result& r) {
         double IsochoreRow::*P;
         bool data_limited;
     };
-    const Column columns[] = {
+    const Series series[] = {
         {Model::Iupac1976, Phase::liquid, r.s.DL, r.s.SL, &IsochoreRow::PL, true},
         {Model::Iupac1976, Phase::vapour, r.s.DV, r.s.SV, &IsochoreRow::PV, true},
         {Model::Co2Mrk, Phase::liquid, r.s.DL, r.s.SL, &IsochoreRow::PML, false},
         {Model::Co2Mrk, Phase::vapour, r.s.DV, r.s.SV, &IsochoreRow::PMV, false},
     };
     std::vector<eos::Isochore> out;
-    for (const Column& c : columns) {
+    for (const Series& c : series) {
         eos::Isochore iso{c.model, c.phase, eos::Precision::Double, {}, c.rho, kMolarMass * c.S};
         iso.points.reserve(r.rows.size());
         for (const IsochoreRow& row : r.rows) {

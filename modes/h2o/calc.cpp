@@ -60,21 +60,21 @@ Result calc(const Observations& obs) {
 std::vector<eos::Isochore> isochores(const Result& r) {
     using eos::Model;
     using eos::Phase;
-    struct Column {
+    struct Series {
         Model model;
         Phase phase;
         float rho;
         float V;
         float IsochoreRow::*P;
     };
-    const Column columns[] = {
+    const Series series[] = {
         {Model::Kkhm1969, Phase::liquid, r.rhoL, r.VL, &IsochoreRow::liquid},
         {Model::Kkhm1969, Phase::vapour, r.rhoV, r.VV, &IsochoreRow::vapour},
         {Model::WaterMrk, Phase::liquid, r.rhoL, r.VL, &IsochoreRow::liquid_mrk},
         {Model::WaterMrk, Phase::vapour, r.rhoV, r.VV, &IsochoreRow::vapour_mrk},
     };
     std::vector<eos::Isochore> out;
-    for (const Column& c : columns) {
+    for (const Series& c : series) {
         eos::Isochore iso{c.model, c.phase, eos::Precision::Single, {}, double(c.rho),
                           double(c.V)};
         iso.points.reserve(r.rows.size());

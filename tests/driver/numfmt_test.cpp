@@ -24,7 +24,7 @@ struct RoundCase {
 TEST(RoundSignificant, RoundsHalvesAwayFromZeroFromTheExactBinaryValue) {
     const RoundCase cases[] = {
         {150.0, 7, "1500000", 3},
-        {0.95f, 7, "9500000", 0},       // 0.949999988... rounds up at the eighth digit
+        {double(0.95f), 7, "9500000", 0},       // 0.949999988... rounds up at the eighth digit
         {2.5, 1, "3", 1},               // exact half: away from zero
         {-2.5, 1, "3", 1},
         {0.125, 2, "13", 0},            // exact half in the second digit
@@ -54,18 +54,18 @@ TEST(FormatFixed, WritesTheLayoutForms) {
         const char* text;
     };
     const Case cases[] = {
-        {0.95f, 7, 8, 5, "  .95000"},          // below 1: no digit before the point
+        {double(0.95f), 7, 8, 5, "  .95000"},          // below 1: no digit before the point
         {0.0, 7, 8, 5, "  .00000"},
         {150.0, 7, 7, 0, "   150."},
-        {0.3f, 7, 7, 0, "     0."},            // d = 0: the rounded integer and a point
+        {double(0.3f), 7, 7, 0, "     0."},            // d = 0: the rounded integer and a point
         {2.5, 7, 7, 0, "     3."},
         {-2.5, 7, 7, 0, "    -3."},
-        {-0.3f, 7, 7, 0, "     0."},           // rounds to zero: no minus sign
+        {double(-0.3f), 7, 7, 0, "     0."},           // rounds to zero: no minus sign
         {-0.000001, 7, 8, 5, "  .00000"},
-        {-0.0001f, 7, 8, 5, " -.00010"},
+        {double(-0.0001f), 7, 8, 5, " -.00010"},
         {1234567.89, 7, 12, 2, "  1234568.00"},  // single: seven digits, then zeros
         {1234567.89, 16, 12, 2, "  1234567.89"}, // double: sixteen
-        {4.75123f, 7, 8, 2, "    4.75"},
+        {double(4.75123f), 7, 8, 2, "    4.75"},
         {0.9999996, 7, 8, 5, " 1.00000"},        // rounds up to 1: a digit before the point
         {12345678.0, 7, 7, 0, "*******"},        // too wide
         {-999999.0, 7, 7, 0, "*******"},
@@ -94,12 +94,12 @@ TEST(FormatExponent, WritesMantissaBetweenTenthAndOne) {
         {0.5, 7, 12, 4, "   .5000E+00"},
         {0.0, 7, 12, 4, "   .0000E+00"},
         {-0.0, 7, 12, 4, "   .0000E+00"},
-        {1.2345678e-5f, 7, 12, 4, "   .1235E-04"},
+        {double(1.2345678e-5f), 7, 12, 4, "   .1235E-04"},
         {-123.456, 16, 12, 4, "  -.1235E+03"},
         {0.99996, 16, 12, 4, "   .1000E+01"},   // mantissa carry raises the exponent
         {1e-120, 16, 12, 4, "   .1000-119"},    // three exponent digits, no letter E
         {1e200, 16, 12, 4, "   .1000+201"},
-        {3.0e-7f, 7, 12, 9, ".300000000E-06"},  // wider than 12: asterisks
+        {double(3.0e-7f), 7, 12, 9, ".300000000E-06"},  // wider than 12: asterisks
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v << " E" << c.w << "." << c.d);

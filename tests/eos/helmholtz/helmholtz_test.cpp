@@ -291,15 +291,16 @@ TEST(HelmholtzDensity, AgreesWithAScanOfTheIsotherm) {
         if (c.T > f.Tc - 1.0) continue;  // the metastable parts are too thin to sample
         SCOPED_TRACE(testing::Message() << f.name << ", T = " << c.T << " K");
         constexpr int kSamples = 4000;
-        std::vector<double> rho(kSamples), p(kSamples), slope(kSamples);
+        const std::size_t samples = std::size_t(kSamples);
+        std::vector<double> rho(samples), p(samples), slope(samples);
         const double rho_top = 1.2 * eos::helmholtz::ancillary_liquid_density(f, f.Tt);
         int first_unstable = -1, last_unstable = -1;
         for (int i = 0; i < kSamples; ++i) {
-            rho[i] = rho_top * std::pow(1e-8, 1.0 - double(i) / (kSamples - 1));
+            rho[std::size_t(i)] = rho_top * std::pow(1e-8, 1.0 - double(i) / (kSamples - 1));
             const eos::helmholtz::PressureDerivatives d =
-                eos::helmholtz::pressure_derivatives(f, rho[i], c.T);
-            p[i] = d.p;
-            slope[i] = d.dp_drho;
+                eos::helmholtz::pressure_derivatives(f, rho[std::size_t(i)], c.T);
+            p[std::size_t(i)] = d.p;
+            slope[std::size_t(i)] = d.dp_drho;
             if (!(d.dp_drho > 0.0)) {
                 if (first_unstable < 0) first_unstable = i;
                 last_unstable = i;
@@ -316,14 +317,14 @@ TEST(HelmholtzDensity, AgreesWithAScanOfTheIsotherm) {
             }
             return stable;
         };
-        const double rho_sv = spinodal(rho[first_unstable - 1], rho[first_unstable]);
-        const double rho_sl = spinodal(rho[last_unstable + 1], rho[last_unstable]);
-        rho[first_unstable] = rho_sv;
-        p[first_unstable] = eos::helmholtz::pressure(f, rho_sv, c.T);
-        rho[last_unstable] = rho_sl;
-        p[last_unstable] = eos::helmholtz::pressure(f, rho_sl, c.T);
-        const double p_vapour_max = p[first_unstable];
-        const double p_liquid_min = p[last_unstable];
+        const double rho_sv = spinodal(rho[std::size_t(first_unstable - 1)], rho[std::size_t(first_unstable)]);
+        const double rho_sl = spinodal(rho[std::size_t(last_unstable + 1)], rho[std::size_t(last_unstable)]);
+        rho[std::size_t(first_unstable)] = rho_sv;
+        p[std::size_t(first_unstable)] = eos::helmholtz::pressure(f, rho_sv, c.T);
+        rho[std::size_t(last_unstable)] = rho_sl;
+        p[std::size_t(last_unstable)] = eos::helmholtz::pressure(f, rho_sl, c.T);
+        const double p_vapour_max = p[std::size_t(first_unstable)];
+        const double p_liquid_min = p[std::size_t(last_unstable)];
         const double p_sat = eos::helmholtz::saturation(f, c.T)->p;
         std::vector<double> pressures;
         for (double e : {-1e-2, -1e-3, 1e-3, 1e-2}) {
@@ -338,7 +339,7 @@ TEST(HelmholtzDensity, AgreesWithAScanOfTheIsotherm) {
                 const int to = phase == Phase::vapour ? first_unstable : kSamples - 1;
                 std::optional<double> expected;
                 for (int i = from; i < to && !expected; ++i)
-                    if ((p[i] - target) * (p[i + 1] - target) <= 0.0) expected = rho[i];
+                    if ((p[std::size_t(i)] - target) * (p[std::size_t(i + 1)] - target) <= 0.0) expected = rho[std::size_t(i)];
                 const std::optional<double> got = eos::helmholtz::density(f, c.T, target, phase);
                 SCOPED_TRACE(testing::Message() << "p = " << target << " MPa, "
                                                 << (phase == Phase::liquid ? "liquid" : "vapour"));

@@ -120,7 +120,9 @@ TEST(Co2Calc, RefusesAboveTheCriticalTemperatureAndAtAbsoluteZero) {
         SCOPED_TRACE(testing::Message() << "Th = " << c.Th);
         const std::optional<modes::Refusal> r = modes::co2::refusal({c.Th});
         ASSERT_EQ(r.has_value(), c.refused);
-        if (r) EXPECT_EQ(r->after, c.after);
+        if (r) {
+            EXPECT_EQ(r->after, c.after);
+        }
     }
 }
 
