@@ -28,6 +28,7 @@ struct ModelName {
     std::string_view name;
 };
 
+// clang-format off
 inline constexpr ModelName kModelNames[] = {
     {Model::Kkhm1969, "KKHM-1969"},
     {Model::WaterMrk, "MRK"},
@@ -41,6 +42,7 @@ inline constexpr ModelName kModelNames[] = {
     {Model::SpanWagner1996, "Span-Wagner-1996"},
     {Model::Driesner2007, "Driesner-2007"},
 };
+// clang-format on
 static_assert(std::size(kModelNames) == std::size_t(Model::Driesner2007) + 1, "one name per model");
 
 /// The name of a model, as every output writes it.

@@ -19,6 +19,7 @@ struct HjgColumn {
 
 // Fitted to Greenwood's H2O-CO2 compressibilities; one entry per table
 // temperature (the published table has the temperatures as columns).
+// clang-format off
 inline constexpr HjgColumn kColumns[] = {
     {450.0f, -0.00060569f, 0.00027441f, 0.0024393f, -0.0030641f, 0.00082852f, -4.1555e-06f,
      1.0542e-05f, -1.1908e-05f, 6.7945e-06f, 5.7476e-09f, -6.7832e-09f, -3.1622e-13f},
@@ -37,6 +38,7 @@ inline constexpr HjgColumn kColumns[] = {
     {800.0f, -4.1099e-05f, -0.00071549f, 0.00238f, -0.0022916f, 0.00089812f, -2.2376e-07f,
      2.8025e-06f, -3.4067e-06f, 1.3125e-06f, -7.7012e-10f, -8.8633e-10f, 1.4537e-12f},
 };
+// clang-format on
 static_assert(std::size(kColumns) == 8, "eight table temperatures, 96 coefficients");
 
 constexpr int kMaxSteps = 1000;

@@ -14,12 +14,14 @@ namespace {
 struct Cubic {
     float a0, a1, a2, a3;
 };
+// clang-format off
 inline constexpr Cubic kA[] = {
     {4.881243f, 0.001823047f, -1.712269e-05f, 6.479419e-09f},
     {0.02636494f, -0.000536994f, 2.687074e-06f, -4.321741e-09f},
     {0.006802827f, -9.48023e-05f, 3.770339e-07f, -5.075318e-10f},
     {5.235827e-05f, -3.505272e-08f, 0.0f, 0.0f},
 };
+// clang-format on
 static_assert(std::size(kA) == 4, "A1 to A4");
 
 double cubic(const Cubic& c, double T) {

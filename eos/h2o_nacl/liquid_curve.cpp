@@ -17,15 +17,24 @@ struct LiquidDensityRow {
     float B;
     float C;
 };
+// clang-format off
 inline constexpr LiquidDensityRow kLIQRHO[] = {
-    {1.0059f, 3.18E-5f, -3.099E-6f},  {1.0312f, -7.43E-5f, -2.661E-6f},
-    {1.049f, -1.028E-4f, -2.413E-6f}, {1.077f, -2.769E-4f, -1.888E-6f},
-    {1.099f, -3.602E-4f, -1.601E-6f}, {1.117f, -4.136E-4f, -1.378E-6f},
-    {1.137f, -4.746E-4f, -1.174E-6f}, {1.155f, -5.106E-4f, -1.033E-6f},
-    {1.168f, -5.084E-4f, -9.8E-7f},   {1.184f, -5.334E-4f, -8.87E-7f},
-    {1.198f, -5.292E-4f, -8.58E-7f},  {1.213f, -5.428E-4f, -8.05E-7f},
-    {1.225f, -5.242E-4f, -8.25E-7f},  {1.238f, -5.094E-4f, -8.43E-7f},
+    {1.0059f, 3.18E-5f, -3.099E-6f},
+    {1.0312f, -7.43E-5f, -2.661E-6f},
+    {1.049f, -1.028E-4f, -2.413E-6f},
+    {1.077f, -2.769E-4f, -1.888E-6f},
+    {1.099f, -3.602E-4f, -1.601E-6f},
+    {1.117f, -4.136E-4f, -1.378E-6f},
+    {1.137f, -4.746E-4f, -1.174E-6f},
+    {1.155f, -5.106E-4f, -1.033E-6f},
+    {1.168f, -5.084E-4f, -9.8E-7f},
+    {1.184f, -5.334E-4f, -8.87E-7f},
+    {1.198f, -5.292E-4f, -8.58E-7f},
+    {1.213f, -5.428E-4f, -8.05E-7f},
+    {1.225f, -5.242E-4f, -8.25E-7f},
+    {1.238f, -5.094E-4f, -8.43E-7f},
 };
+// clang-format on
 static_assert(std::size(kLIQRHO) == 14, "14 molalities");
 
 // Pure water's density and the apparent molar volume of NaCl, phi(m) = V0 + Av sqrt(m) + Bv m
@@ -37,12 +46,14 @@ struct LowTemperatureRow {
     float Av;
     float Bv;
 };
+// clang-format off
 inline constexpr LowTemperatureRow kLOWRHO[] = {
     {0.0f, 0.999839f, 12.43f, 3.07f, -0.02f},
     {25.0f, 0.997047f, 16.62f, 1.773f, 0.098f},
     {50.0f, 0.988038f, 18.0f, 1.66f, 0.002f},
     {75.0f, 0.974844f, 18.18f, 1.19f, 0.12f},
 };
+// clang-format on
 static_assert(std::size(kLOWRHO) == 4, "4 temperatures");
 
 // 10^u, formed as exp(u ln 10) as the vapour-pressure fit was made.
