@@ -109,14 +109,16 @@ Command parse_command(const std::vector<std::string>& args) {
     if (c.help || c.version || !c.error.empty()) return c;
     const std::vector<std::string>& positional = scanned.positional;
     if (positional.size() != 2) {
-        c.error = positional.size() < 2 ? "a mode and an input file are needed"
-                                        : "unexpected argument " + driver::capped_value(positional[2]);
+        c.error = positional.size() < 2
+                      ? "a mode and an input file are needed"
+                      : "unexpected argument " + driver::capped_value(positional[2]);
         return c;
     }
     c.options.mode = positional[0];
     c.options.input = positional[1];
     if (modes::find_mode(c.options.mode) == nullptr) {
-        c.error = "unknown mode " + driver::quoted_value(c.options.mode) + "; the modes are " + mode_codes();
+        c.error = "unknown mode " + driver::quoted_value(c.options.mode) + "; the modes are " +
+                  mode_codes();
         return c;
     }
     const NamedOption* to_stdout = nullptr;

@@ -90,7 +90,8 @@ std::string option_number(std::string_view name, const std::string& text, double
         return "option " + std::string(name) + ": " + driver::capped_value(text) +
                " is at or below absolute zero, -273.15 °C";
     if (!temperature && !(value > 0.0))
-        return "option " + std::string(name) + " must be above 0, not " + driver::quoted_value(text);
+        return "option " + std::string(name) + " must be above 0, not " +
+               driver::quoted_value(text);
     return {};
 }
 

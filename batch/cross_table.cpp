@@ -45,7 +45,8 @@ double number(const driver::Row& row, std::size_t column, bool decimal_comma) {
 }
 
 // A value that may be empty.
-std::optional<double> optional_number(const driver::Row& row, std::size_t column, bool decimal_comma) {
+std::optional<double> optional_number(const driver::Row& row, std::size_t column,
+                                      bool decimal_comma) {
     if (row.empty(column)) return std::nullopt;
     return number(row, column, decimal_comma);
 }

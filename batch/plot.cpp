@@ -279,8 +279,8 @@ void draw_curves(cairo_t* cr, const Frame& f, const modes::ModeInfo& mode,
             if (run == 1) cairo_line_to(cr, last_x, last_y);
             if (points == 0) continue;
             cairo_set_source_rgb(cr, c.r, c.g, c.b);
-            cairo_set_line_width(cr, iso.phase == eos::Phase::vapour ? kThinCurveWidth
-                                                                     : kCurveWidth);
+            cairo_set_line_width(cr,
+                                 iso.phase == eos::Phase::vapour ? kThinCurveWidth : kCurveWidth);
             set_dash(cr, modes::model_index(mode, iso.model));
             cairo_stroke(cr);
         }

@@ -79,8 +79,8 @@ std::string beyond_header(std::size_t fields, const Record& record, char delimit
 }
 
 std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Header& header,
-                                         const Record& record, char delimiter,
-                                         std::string& problem, const modes::Request& request) {
+                                         const Record& record, char delimiter, std::string& problem,
+                                         const modes::Request& request) {
     problem = beyond_header(header.fields, record, delimiter);
     if (!problem.empty()) return std::nullopt;
     std::vector<std::string_view> values(mode.columns.size());

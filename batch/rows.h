@@ -42,8 +42,7 @@ std::string beyond_header(std::size_t fields, const Record& record, char delimit
 /// value lies beyond the header's columns, or when the mode refuses one. Where the fields are
 /// not separated by commas (`delimiter`), a number may have a comma for its point.
 std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Header& header,
-                                         const Record& record, char delimiter,
-                                         std::string& problem,
+                                         const Record& record, char delimiter, std::string& problem,
                                          const modes::Request& request = {});
 
 /// The label of a record as every output shows it: its label field repaired to UTF-8.

@@ -34,9 +34,8 @@ bool outputs_are_distinct(const Options& options, std::FILE* err) {
     const struct {
         const char* option;
         const std::string* name;
-    } outputs[] = {{"--reports", &options.reports},
-                   {"--csv", &options.csv},
-                   {"--plot", &options.plot}};
+    } outputs[] = {
+        {"--reports", &options.reports}, {"--csv", &options.csv}, {"--plot", &options.plot}};
     for (const auto& o : outputs) {
         if (o.name->empty()) continue;
         if (*o.name != "-")
@@ -44,8 +43,8 @@ bool outputs_are_distinct(const Options& options, std::FILE* err) {
         else if (options.table_by_default)
             files.push_back(named_stream("the table on standard output", STDOUT_FILENO));
         else
-            files.push_back(named_stream(std::string(o.option) + " - (standard output)",
-                                         STDOUT_FILENO));
+            files.push_back(
+                named_stream(std::string(o.option) + " - (standard output)", STDOUT_FILENO));
     }
     const std::string same = same_files(files);
     if (same.empty()) return true;
@@ -94,7 +93,8 @@ class Messages {
 int run_batch(const Options& options, std::FILE* err, bool progress) {
     const modes::ModeInfo* mode = modes::find_mode(options.mode);
     if (mode == nullptr) {
-        std::fprintf(err, "quardo-batch: unknown mode %s\n", driver::quoted_value(options.mode).c_str());
+        std::fprintf(err, "quardo-batch: unknown mode %s\n",
+                     driver::quoted_value(options.mode).c_str());
         return kNotRun;
     }
     std::optional<PlotFormat> format;
@@ -219,8 +219,8 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
     for (Output* o : outputs) {
         const std::string why = o->flush();
         if (!why.empty()) {
-            std::fprintf(err, "quardo-batch: cannot write %s: %s\n",
-                         output_name(o->name()).c_str(), why.c_str());
+            std::fprintf(err, "quardo-batch: cannot write %s: %s\n", output_name(o->name()).c_str(),
+                         why.c_str());
             status = kNotRun;
         }
     }

@@ -46,8 +46,7 @@ const InclusionCase kCases[] = {
     {"inclusion/chm/liquid", "chm", {"CHM INCLUSION", "15", "liquid", "20", "0.4"}},
 };
 
-void WholeInclusion(benchmark::State& state, const modes::ModeInfo* mode,
-                    const InclusionCase* c) {
+void WholeInclusion(benchmark::State& state, const modes::ModeInfo* mode, const InclusionCase* c) {
     const driver::Row row(c->values);
     modes::Request request;
     request.isochores = false;

@@ -7,13 +7,13 @@
 
 #include "driver/layout.h"
 #include "eos/co2/co2sat.h"
-#include "eos/h2o_co2/hjg.h"
 #include "eos/co2/pco2.h"
+#include "eos/h2o_co2/hjg.h"
 #include "eos/h2o_co2/pmrk.h"
-#include "eos/water/h2ovol.h"
-#include "eos/water/h2osat.h"
 #include "eos/h2o_nacl/potter_brown1977.h"
 #include "eos/h2o_nacl/spline.h"
+#include "eos/water/h2osat.h"
+#include "eos/water/h2ovol.h"
 
 namespace {
 

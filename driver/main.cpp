@@ -1,12 +1,12 @@
 // quardo: fluid-inclusion calculator, interactive on the console.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "driver/quardo.h"
 #include "driver/safe_file.h"

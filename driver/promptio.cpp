@@ -116,9 +116,7 @@ float ASKREAL(Console& console, std::string_view prompt) {
     return PARSEREAL(ask_line(console, prompt));
 }
 
-std::string ASKTEXT(Console& console, std::string_view prompt) {
-    return ask_line(console, prompt);
-}
+std::string ASKTEXT(Console& console, std::string_view prompt) { return ask_line(console, prompt); }
 
 float ask_temperature(Console& console, std::string_view prompt) {
     return ask_real_accepted(console, prompt, above_absolute_zero, kAbsoluteZeroRefused);

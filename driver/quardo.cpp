@@ -100,7 +100,8 @@ std::string usage_text(std::span<const ModeEntry> modes) {
         "Asks for the microthermometry of one fluid inclusion after another and reports\n"
         "its composition, density, homogenization pressure and isochores. CODE (only its\n"
         "first three characters count) is the chemical system:\n";
-    for (const ModeEntry& m : modes) text += "  " + std::string(m.code) + "  " + std::string(m.system) + "\n";
+    for (const ModeEntry& m : modes)
+        text += "  " + std::string(m.code) + "  " + std::string(m.system) + "\n";
     return text +
            "After each inclusion the report goes to a file, to the printer (the command in\n"
            "QUARDO_PRINTER, lpr when unset) or to the screen, as chosen in a menu.\n"

@@ -15,7 +15,7 @@ namespace driver {
 
 /// The report of one inclusion, built statement by statement through the layout writer.
 class Report {
-public:
+  public:
     /// Appends one statement written with its layout.
     void put(std::string_view layout, std::initializer_list<Value> values = {}) {
         append_layout(text_, layout, std::span<const Value>(values.begin(), values.size()));
@@ -25,7 +25,7 @@ public:
     }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 

@@ -35,13 +35,13 @@ std::string check_table(const modes::ModeInfo& mode, const std::string& label,
     batch::append_table_lines(lines, mode, label, inc);
     if (!valid_utf8(lines)) return "a table line that is not UTF-8";
     const batch::CsvText back = batch::parse_csv(header + lines);
-    if (!back.errors.empty()) return "a table line that does not read back: " + back.errors[0].reason;
+    if (!back.errors.empty())
+        return "a table line that does not read back: " + back.errors[0].reason;
     const std::size_t width = back.records.empty() ? 0 : back.records[0].fields.size();
     for (const batch::Record& r : back.records)
         if (r.fields.size() != width)
             return "table line " + std::to_string(r.line) + " has " +
-                   std::to_string(r.fields.size()) + " fields, the header " +
-                   std::to_string(width);
+                   std::to_string(r.fields.size()) + " fields, the header " + std::to_string(width);
     return {};
 }
 
@@ -102,7 +102,8 @@ std::string check_csv(std::string_view bytes) {
         const std::size_t rows = std::min(csv.records.size(), kRowsPerMode + 1);
         for (std::size_t r = 1; r < rows; ++r) {
             const batch::Record& record = csv.records[r];
-            const std::string where = std::string(mode->code) + " line " + std::to_string(record.line);
+            const std::string where =
+                std::string(mode->code) + " line " + std::to_string(record.line);
             problem.clear();
             const std::optional<modes::Inclusion> inc =
                 batch::read_row(*mode, *header, record, csv.delimiter, problem);
@@ -112,7 +113,8 @@ std::string check_csv(std::string_view bytes) {
             }
             if (!valid_utf8(inc->report)) return where + ": a report that is not UTF-8";
             const std::string label = batch::row_label(*header, record);
-            if (std::string f = check_table(*mode, label, *inc); !f.empty()) return where + ": " + f;
+            if (std::string f = check_table(*mode, label, *inc); !f.empty())
+                return where + ": " + f;
         }
     }
     return {};

@@ -12,8 +12,8 @@ namespace python {
 
 namespace {
 
-using eos::helmholtz::Fluid;
 using eos::Phase;
+using eos::helmholtz::Fluid;
 
 constexpr double kCelsiusToKelvin = 273.15;
 constexpr double kBarToMPa = 0.1;

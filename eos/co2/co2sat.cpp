@@ -33,9 +33,9 @@ CO2Saturation CO2SAT(double T) {
     // skipping the powers of y there keeps them from overflowing.
     if (T < T_c * 1e-50) return {DV, DL, 0.0};
     const double y = T_c / T - 1.0;
-    const double ln_p = double(11.377371f) * std::pow(x, double(1.935f)) -
-                        double(6.884925f) * y - double(9.592426f) * pow_n(y, 2) +
-                        double(13.679755f) * pow_n(y, 3) - double(8.605644f) * pow_n(y, 4);
+    const double ln_p = double(11.377371f) * std::pow(x, double(1.935f)) - double(6.884925f) * y -
+                        double(9.592426f) * pow_n(y, 2) + double(13.679755f) * pow_n(y, 3) -
+                        double(8.605644f) * pow_n(y, 4);
     return {DV, DL, P_c * std::exp(ln_p)};
 }
 

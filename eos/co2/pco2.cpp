@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "eos/common/pow_n.h"
 #include "eos/co2/pan.h"
 #include "eos/co2/psp.h"
+#include "eos/common/pow_n.h"
 
 namespace eos::co2 {
 

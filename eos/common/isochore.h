@@ -30,7 +30,7 @@ struct Isochore {
     std::optional<Phase> phase = std::nullopt;  // the phase whose density it follows, where a
                                                 // mode has two
     Precision precision = Precision::Double;
-    std::vector<IsochorePoint> points = {};  // in the order of the model's temperature ladder
+    std::vector<IsochorePoint> points = {};    // in the order of the model's temperature ladder
     std::optional<double> rho = std::nullopt;  // g/cm3, the density it follows
     std::optional<double> V = std::nullopt;    // cm3/mol, the molar volume it follows
 };

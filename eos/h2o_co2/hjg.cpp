@@ -70,8 +70,7 @@ HjgSolution hjg_solve(double T, double X, double V, double P0) {
     bool converged = false;
     while (n < kMaxSteps) {
         ++n;
-        const double f =
-            1.0 + a1 * P + a2 * pow_n(P, 2) + a3 * pow_n(P, 3) + a4 * pow_n(P, 4);
+        const double f = 1.0 + a1 * P + a2 * pow_n(P, 2) + a3 * pow_n(P, 3) + a4 * pow_n(P, 4);
         const double df = a1 + 2.0 * a2 * P + 3.0 * a3 * pow_n(P, 2) + 4.0 * a4 * pow_n(P, 3);
         // A flat spot gives no Newton step: no value for this row.
         if (df == 0.0) return {0.0, n, false};

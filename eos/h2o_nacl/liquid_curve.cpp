@@ -64,8 +64,7 @@ template <class Real>
 Real density_at(const LowTemperatureRow& row, Real m) {
     const Real rhow = Real(row.rhow);
     const Real phi = (Real(row.V0) + Real(row.Av) * std::sqrt(m)) + Real(row.Bv) * m;
-    return (rhow * (Real(1000.0f) + Real(kMolarMassNaCl) * m)) /
-           (Real(1000.0f) + (rhow * m) * phi);
+    return (rhow * (Real(1000.0f) + Real(kMolarMassNaCl) * m)) / (Real(1000.0f) + (rhow * m) * phi);
 }
 
 template <class Real>

@@ -24,14 +24,15 @@ InclusionResult homogenize(const Fluid& fluid, double TH, Phase phase,
                            std::span<const double> temperatures, double p_limit) {
     const std::string name(fluid.name);
     if (!(TH >= fluid.Tt)) {
-        return refused(Refusal::below_triple_point,
-                       "TH " + kelvin_text(TH) + " lies below the triple point of " + name +
-                           " (" + kelvin_text(fluid.Tt) + ")");
+        return refused(Refusal::below_triple_point, "TH " + kelvin_text(TH) +
+                                                        " lies below the triple point of " + name +
+                                                        " (" + kelvin_text(fluid.Tt) + ")");
     }
     if (!(TH < fluid.Tc)) {
         return refused(Refusal::above_critical_point,
                        "TH " + kelvin_text(TH) + " is not below the critical temperature of " +
-                           name + " (" + kelvin_text(fluid.Tc) + "): no liquid-vapour homogenization");
+                           name + " (" + kelvin_text(fluid.Tc) +
+                           "): no liquid-vapour homogenization");
     }
     const std::optional<Saturation> s = saturation(fluid, TH);
     if (!s) {

@@ -13,7 +13,11 @@ namespace eos::helmholtz {
 
 /// One isochore point: T (K), p (MPa), and whether (T, p) lies in the equation's range of
 /// validity (false: extrapolated).
-struct IsochorePoint { double T; double p; bool in_range; };
+struct IsochorePoint {
+    double T;
+    double p;
+    bool in_range;
+};
 
 /// The inclusion at homogenization: TH (K), Ph = p_sat(TH) (MPa), density (kg/m3) and molar
 /// volume (cm3/mol) of the homogenization phase at TH, and the isochore p(rho, T).

@@ -156,9 +156,9 @@ double melting(double T) {
     }
     if (T >= 355.0 && T <= 715.0) {
         const double theta = T / 355.0;
-        return 2216.0 * std::exp(1.73683 * (1.0 - 1.0 / theta) -
-                                 0.544606e-1 * (1.0 - std::pow(theta, 5.0)) +
-                                 0.806106e-7 * (1.0 - std::pow(theta, 22.0)));
+        return 2216.0 *
+               std::exp(1.73683 * (1.0 - 1.0 / theta) - 0.544606e-1 * (1.0 - std::pow(theta, 5.0)) +
+                        0.806106e-7 * (1.0 - std::pow(theta, 22.0)));
     }
     return std::numeric_limits<double>::infinity();
 }

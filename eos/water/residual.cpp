@@ -148,8 +148,7 @@ float D2QFN4(float T, float RHO) {
                 sum = sum + float((i - 1) * (i - 2)) * kkhm_A(i, j) * power;
             }
         }
-        sum = sum + (kE2 * x * (kkhm_A(9, j) + kkhm_A(10, j) * RHO) -
-                     kTwoE * kkhm_A(10, j) * x);
+        sum = sum + (kE2 * x * (kkhm_A(9, j) + kkhm_A(10, j) * RHO) - kTwoE * kkhm_A(10, j) * x);
         return sum;
     });
 }

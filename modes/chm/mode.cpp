@@ -19,9 +19,14 @@ Observations read_row(const driver::Row& row) {
 }
 
 std::vector<std::string> values(const Observations& obs, const Result& r) {
-    return {co2_water::phase_word(obs.phase), number_text(obs.TH),     number_text(obs.TV),
-            number_text(obs.F),               number_text(r.comp.XH2O), number_text(r.comp.XCO2),
-            number_text(r.comp.DB),           number_text(r.comp.VM)};
+    return {co2_water::phase_word(obs.phase),
+            number_text(obs.TH),
+            number_text(obs.TV),
+            number_text(obs.F),
+            number_text(r.comp.XH2O),
+            number_text(r.comp.XCO2),
+            number_text(r.comp.DB),
+            number_text(r.comp.VM)};
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
@@ -30,7 +35,7 @@ Inclusion compute(const driver::Row& row, const Request& request) {
 
 }  // namespace
 
-const ModeInfo kMode{"chm",   "carbon dioxide and water", "CO2 and water", kColumns, kModels,
-                     false,   {},       kInclusionColumns,  layouts,         RCHMIX,   compute};
+const ModeInfo kMode{"chm", "carbon dioxide and water", "CO2 and water", kColumns, kModels, false,
+                     {},    kInclusionColumns,          layouts,         RCHMIX,   compute};
 
 }  // namespace modes::chm

@@ -31,8 +31,8 @@ constexpr std::string_view kTwoColumns = "(1X,2(F7.0,3X))";
 constexpr std::string_view kThreeColumns = "(1X,3(F7.0,3X))";
 
 constexpr std::string_view kLayouts[] = {
-    kLabelLine, kHeading,  kComposition,     kDensity,    kCo2Phase,     kH2oPhase,
-    kFraction,  kIsochoreHeading, kTwoColumns, kThreeColumns,
+    kLabelLine, kHeading,  kComposition,     kDensity,    kCo2Phase,
+    kH2oPhase,  kFraction, kIsochoreHeading, kTwoColumns, kThreeColumns,
 };
 
 }  // namespace

@@ -81,8 +81,12 @@ std::vector<eos::Isochore> isochores(const Result& r) {
     if (const SaltFree* b = std::get_if<SaltFree>(&r.branch))
         return co2_water::salt_free_isochore_pair(b->comp, b->rows);
     const Clathrate& b = std::get<Clathrate>(r.branch);
-    eos::Isochore iso{eos::Model::BowersHelgeson1983, std::nullopt, eos::Precision::Double, {},
-                      b.comp.DB, b.comp.VM};
+    eos::Isochore iso{eos::Model::BowersHelgeson1983,
+                      std::nullopt,
+                      eos::Precision::Double,
+                      {},
+                      b.comp.DB,
+                      b.comp.VM};
     const bool salinity_valid = b.comp.W < kClathrateMaxW;
     for (const ClathrateRow& row : b.rows) {
         const bool valid = salinity_valid && row.P && row.T >= kClathrateMinT &&

@@ -15,15 +15,15 @@
 namespace modes::chn {
 
 using co2_water::Co2Phase;
-using co2_water::SaltFreeComposition;
-using co2_water::SaltFreeRow;
 using co2_water::F_accepted;
-using co2_water::TH_accepted;
 using co2_water::kF;
 using co2_water::kLabel;
 using co2_water::kPhase;
 using co2_water::kTH;
 using co2_water::kTV;
+using co2_water::SaltFreeComposition;
+using co2_water::SaltFreeRow;
+using co2_water::TH_accepted;
 
 /// What is observed of one inclusion besides its label: the CO2 phase and its volume
 /// fraction, and whether a clathrate melted and where.
@@ -35,8 +35,8 @@ struct Observations : co2_water::Observations {
 /// The observation columns: those of every CO2-water inclusion, then Tm, left empty when no
 /// clathrate melting was seen.
 enum Column : std::size_t { kTm = co2_water::kF + 1 };
-inline constexpr ObservationColumn kColumns[] = {{"label"}, {"TH"}, {"phase"},   {"TV"},
-                                                 {"F"},     {"Tm", true}};
+inline constexpr ObservationColumn kColumns[] = {{"label"}, {"TH"}, {"phase"},
+                                                 {"TV"},    {"F"},  {"Tm", true}};
 static_assert(std::size(kColumns) == kTm + 1);
 
 /// Clathrate melting range (C) within which the salinity is defined (0 to about 20.5 wt%).

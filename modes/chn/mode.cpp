@@ -8,9 +8,8 @@
 namespace modes::chn {
 namespace {
 
-constexpr ModelEntry kModels[] = {{eos::Model::Co2WaterMrk},
-                                  {eos::Model::Greenwood},
-                                  {eos::Model::BowersHelgeson1983}};
+constexpr ModelEntry kModels[] = {
+    {eos::Model::Co2WaterMrk}, {eos::Model::Greenwood}, {eos::Model::BowersHelgeson1983}};
 constexpr std::string_view kInclusionColumns[] = {"phase",   "TH_C",    "TV_C",     "F",
                                                   "Tm_C",    "XH2O",    "XCO2",     "XNaCl",
                                                   "W_wtpct", "m_molkg", "rho_gcm3", "V_cm3mol"};
@@ -29,9 +28,18 @@ Observations read_row(const driver::Row& row) {
 std::vector<std::string> values(const Observations& obs, const Result& r) {
     const std::string phase = co2_water::phase_word(obs.phase);
     if (const SaltFree* b = std::get_if<SaltFree>(&r.branch)) {
-        return {phase, number_text(obs.TH), number_text(obs.TV),   number_text(obs.F), "",
-                number_text(b->comp.XH2O), number_text(b->comp.XCO2), "", "", "",
-                number_text(b->comp.DB), number_text(b->comp.VM)};
+        return {phase,
+                number_text(obs.TH),
+                number_text(obs.TV),
+                number_text(obs.F),
+                "",
+                number_text(b->comp.XH2O),
+                number_text(b->comp.XCO2),
+                "",
+                "",
+                "",
+                number_text(b->comp.DB),
+                number_text(b->comp.VM)};
     }
     const ClathrateComposition& c = std::get<Clathrate>(r.branch).comp;
     return {phase,
@@ -54,7 +62,16 @@ Inclusion compute(const driver::Row& row, const Request& request) {
 
 }  // namespace
 
-const ModeInfo kMode{"chn",  "carbon dioxide, water and sodium chloride", "CO2, water and NaCl",
-                     kColumns, kModels, false, {}, kInclusionColumns, layouts, RZUVUDI, compute};
+const ModeInfo kMode{"chn",
+                     "carbon dioxide, water and sodium chloride",
+                     "CO2, water and NaCl",
+                     kColumns,
+                     kModels,
+                     false,
+                     {},
+                     kInclusionColumns,
+                     layouts,
+                     RZUVUDI,
+                     compute};
 
 }  // namespace modes::chn

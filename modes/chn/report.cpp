@@ -7,10 +7,8 @@
 namespace modes::chn {
 namespace {
 
-constexpr std::string_view kSfLabel =
-    "(//,1X,A40)";
-constexpr std::string_view kSfHeading =
-    "(1X,'PROPERTIES NEAR THE HOMOGENIZATION TEMPERATURE')";
+constexpr std::string_view kSfLabel = "(//,1X,A40)";
+constexpr std::string_view kSfHeading = "(1X,'PROPERTIES NEAR THE HOMOGENIZATION TEMPERATURE')";
 constexpr std::string_view kSfComposition =
     "(/,1X,'INCLUSION COMPOSITION: XH2O = ',F6.4,                ' XCO2 = ',F6.4)";
 constexpr std::string_view kSfDensity =
@@ -26,16 +24,13 @@ constexpr std::string_view kSfH2oPhase =
     "1X,'TEMPERATURE OF VOLUME ESTIMATION: ',F6.2,                     "
     "' DEGREES C',/,5X,'DENSITY: ',F8.6,/,5X,                          "
     "'INTERNAL PRESSURE: ',F6.1,' BARS')";
-constexpr std::string_view kSfFraction =
-    "(5X,'VOLUME FRACTION OF CO2 ESTIMATED: ',F5.3)";
+constexpr std::string_view kSfFraction = "(5X,'VOLUME FRACTION OF CO2 ESTIMATED: ',F5.3)";
 constexpr std::string_view kSfIsochoreHeading =
     "(/,1X,'ISOCHORES: MRK AND GREENWOOD (IF CALCULATED)',              "
     "/,11X,'  MRK  ',4X,'  HJG  ',                                     "
     "/1X,'T DEG C',3X,'P(BARS)',4X,'P(BARS)')";
-constexpr std::string_view kClLabel =
-    "(//,1X,A40)";
-constexpr std::string_view kClHeading =
-    "(1X,'OBSERVATIONAL DATA AND INCLUSION PROPERTIES')";
+constexpr std::string_view kClLabel = "(//,1X,A40)";
+constexpr std::string_view kClHeading = "(1X,'OBSERVATIONAL DATA AND INCLUSION PROPERTIES')";
 constexpr std::string_view kClComposition =
     "(/,1X,'INCLUSION COMPOSITION',/,5X,'MOLE FRACTIONS:',/,8X,        "
     "'H2O:  ',F7.4,/,8X,'NACL: ',F7.4,/,8X,'CO2 ',F7.4)";
@@ -55,8 +50,7 @@ constexpr std::string_view kClH2oPhase =
     "'TEMPERATURE OF VOLUME ESTIMATION: ',F6.2,                        "
     "'DEGREES C',/,8X,'DENSITY: ',F8.6,/,8X,                           "
     "'INTERNAL PRESSURE: ',F6.1,'BARS')";
-constexpr std::string_view kClFraction =
-    "(8X,'VOLUME FRACTION OF CO2 ESTIMATED: ',F5.3)";
+constexpr std::string_view kClFraction = "(8X,'VOLUME FRACTION OF CO2 ESTIMATED: ',F5.3)";
 constexpr std::string_view kClMelting =
     "(/,5X,'CLATHRATE MELTING TEMPERATURE: ',F6.2,' DEGREES C')";
 constexpr std::string_view kClDensity =
@@ -73,10 +67,10 @@ constexpr std::string_view kTwoColumns = "(1X,2(F7.0,3X))";
 constexpr std::string_view kThreeColumns = "(1X,3(F7.0,3X))";
 
 constexpr std::string_view kLayouts[] = {
-    kSfLabel,      kSfHeading,  kSfComposition, kSfDensity,     kSfCo2Phase,
-    kSfH2oPhase,   kSfFraction, kSfIsochoreHeading, kClLabel,   kClHeading,
-    kClComposition, kClAqueous, kClCo2Phase,    kClH2oPhase,    kClFraction,
-    kClMelting,    kClDensity,  kClIsochoreNote, kTwoColumns,   kThreeColumns,
+    kSfLabel,       kSfHeading,  kSfComposition,     kSfDensity,  kSfCo2Phase,
+    kSfH2oPhase,    kSfFraction, kSfIsochoreHeading, kClLabel,    kClHeading,
+    kClComposition, kClAqueous,  kClCo2Phase,        kClH2oPhase, kClFraction,
+    kClMelting,     kClDensity,  kClIsochoreNote,    kTwoColumns, kThreeColumns,
 };
 
 using co2_water::phase_text;

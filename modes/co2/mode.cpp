@@ -28,8 +28,7 @@ Inclusion compute(const driver::Row& row, const Request& request) {
 
 }  // namespace
 
-const ModeInfo kMode{"co2",           "pure carbon dioxide", "pure CO2",     kColumns, kModels,
-                     true,            kIsochoreValues,       kInclusionColumns, layouts, RCO2,
-                     compute};
+const ModeInfo kMode{"co2",           "pure carbon dioxide", "pure CO2", kColumns, kModels, true,
+                     kIsochoreValues, kInclusionColumns,     layouts,    RCO2,     compute};
 
 }  // namespace modes::co2

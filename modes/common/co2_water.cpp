@@ -88,10 +88,10 @@ std::vector<SaltFreeRow> salt_free_isochores(double THK, eos::Phase phase,
 
 std::vector<eos::Isochore> salt_free_isochore_pair(const SaltFreeComposition& comp,
                                                    const std::vector<SaltFreeRow>& rows) {
-    eos::Isochore mrk{eos::Model::Co2WaterMrk, std::nullopt, eos::Precision::Double, {},
-                      comp.DB, comp.VM};
-    eos::Isochore greenwood{eos::Model::Greenwood, std::nullopt, eos::Precision::Double, {},
-                            comp.DB, comp.VM};
+    eos::Isochore mrk{
+        eos::Model::Co2WaterMrk, std::nullopt, eos::Precision::Double, {}, comp.DB, comp.VM};
+    eos::Isochore greenwood{
+        eos::Model::Greenwood, std::nullopt, eos::Precision::Double, {}, comp.DB, comp.VM};
     for (const SaltFreeRow& row : rows) {
         mrk.points.push_back({row.T, row.PMRK, true});
         greenwood.points.push_back({row.T, row.PHJG, row.PHJG.has_value()});

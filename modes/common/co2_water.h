@@ -25,11 +25,11 @@ bool F_accepted(float F);
 
 /// What is observed of the CO2 phase of an inclusion and the volume it fills.
 struct Observations {
-    float TH = 0.0f;                      // C, homogenization of the CO2 phase
+    float TH = 0.0f;                        // C, homogenization of the CO2 phase
     eos::Phase phase = eos::Phase::liquid;  // how it homogenized: liquid, or gas (vapour)
-    float TV = 0.0f;                      // C, temperature of the volume estimation
-    float F = 0.0f;                       // volume fraction of the CO2 phase
-    float Fw = 1.0f;                      // aqueous volume fraction, 1 - F in single precision
+    float TV = 0.0f;                        // C, temperature of the volume estimation
+    float F = 0.0f;                         // volume fraction of the CO2 phase
+    float Fw = 1.0f;                        // aqueous volume fraction, 1 - F in single precision
 };
 
 /// The observation columns: the label, TH, the phase, TV and F.
@@ -76,9 +76,9 @@ std::vector<double> isochore_temperatures(double THK);
 
 /// One row of the CO2-water isochore.
 struct SaltFreeRow {
-    double T;                     // C
-    double PMRK;                  // bar, modified Redlich-Kwong
-    std::optional<double> PHJG;   // bar, Greenwood; no value where not calculated
+    double T;                    // C
+    double PMRK;                 // bar, modified Redlich-Kwong
+    std::optional<double> PHJG;  // bar, Greenwood; no value where not calculated
 };
 
 /// The row at TK (K) for mole fractions XH2O, XCO2 and mean molar volume VM (cm3/mol).

@@ -45,7 +45,7 @@ enum ModelNeeds : unsigned {
 /// One equation of state of a mode.
 struct ModelEntry {
     eos::Model model;
-    bool in_report = true;         // its isochores are among the columns of the report's table
+    bool in_report = true;           // its isochores are among the columns of the report's table
     unsigned needs = kNeedsNothing;  // the ModelNeeds it reads
 };
 

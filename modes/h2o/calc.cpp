@@ -75,8 +75,7 @@ std::vector<eos::Isochore> isochores(const Result& r) {
     };
     std::vector<eos::Isochore> out;
     for (const Series& c : series) {
-        eos::Isochore iso{c.model, c.phase, eos::Precision::Single, {}, double(c.rho),
-                          double(c.V)};
+        eos::Isochore iso{c.model, c.phase, eos::Precision::Single, {}, double(c.rho), double(c.V)};
         iso.points.reserve(r.rows.size());
         for (const IsochoreRow& row : r.rows)
             iso.points.push_back({double(row.t), double(row.*c.P), true});

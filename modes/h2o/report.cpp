@@ -21,8 +21,8 @@ constexpr std::string_view kIsochoreHeading =
 constexpr std::string_view kRow = "(1X,5(F7.0,3X))";
 
 constexpr std::string_view kLayouts[] = {
-    kLabelLine,        kHeading,      kTemperature,  kPressure,        kLiquidDensity, kVapourDensity,
-    kLiquidVolume, kVapourVolume, kIterations,   kIsochoreHeading, kRow,
+    kLabelLine,    kHeading,      kTemperature, kPressure,        kLiquidDensity, kVapourDensity,
+    kLiquidVolume, kVapourVolume, kIterations,  kIsochoreHeading, kRow,
 };
 
 }  // namespace

@@ -118,7 +118,8 @@ std::vector<IsochoreRow> isochore_table(const Observations& obs, const Propertie
             // interval; a failed spline has no interval either.
             if (q >= 1 && eos::h2o_nacl::SPLINE(14, DEN, kPLEVEL, B, C, D)) {
                 const float d = p.rho - DEN[std::size_t(q - 1)];
-                const float Ppb = eos::h2o_nacl::spline_value(kPLEVEL[q - 1], B[q - 1], C[q - 1], D[q - 1], d);
+                const float Ppb =
+                    eos::h2o_nacl::spline_value(kPLEVEL[q - 1], B[q - 1], C[q - 1], D[q - 1], d);
                 row.Ppb = Ppb;
                 // Rows at 0 and 100 C stay out of the straight line.
                 if (i >= 3) {
@@ -148,10 +149,18 @@ Result calc(const Observations& obs) {
 }
 
 std::vector<eos::Isochore> isochores(const Result& r) {
-    eos::Isochore table{eos::Model::PotterBrown1977, std::nullopt, eos::Precision::Single, {},
-                        double(r.p.rho), double(r.p.V)};
-    eos::Isochore mrk{eos::Model::BowersHelgeson1983, std::nullopt, eos::Precision::Single, {},
-                      double(r.p.rho), double(r.p.V)};
+    eos::Isochore table{eos::Model::PotterBrown1977,
+                        std::nullopt,
+                        eos::Precision::Single,
+                        {},
+                        double(r.p.rho),
+                        double(r.p.V)};
+    eos::Isochore mrk{eos::Model::BowersHelgeson1983,
+                      std::nullopt,
+                      eos::Precision::Single,
+                      {},
+                      double(r.p.rho),
+                      double(r.p.V)};
     for (const IsochoreRow& row : r.rows) {
         const double t = double(row.t);
         if (row.Ppb) {

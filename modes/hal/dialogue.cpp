@@ -60,8 +60,8 @@ driver::ModeEnd RHALWAT(driver::Session& session) {
             con.set_cursor(18, 0);
             con.line({"WHAT WAS THE TEMPERATURE OF FINAL MELTING AT"});
             con.line({"WHICH ", code, " DISAPPEARED?"});
-            ask_melting_temperature(con, "  Enter Temperature   :  $", "Value entered      : ",
-                                    obs);
+            ask_melting_temperature(con, "  Enter Temperature   :  $",
+                                    "Value entered      : ", obs);
         }
 
         con.set_cursor(23, 0);

@@ -7,8 +7,7 @@
 namespace modes::hal {
 namespace {
 
-constexpr ModelEntry kModels[] = {{eos::Model::PotterBrown1977},
-                                  {eos::Model::BowersHelgeson1983}};
+constexpr ModelEntry kModels[] = {{eos::Model::PotterBrown1977}, {eos::Model::BowersHelgeson1983}};
 constexpr std::string_view kInclusionColumns[] = {
     "solid", "Tm_C", "TH_C", "W_wtpct", "X_NaCl", "m_molkg", "rho_gcm3", "V_cm3mol", "Ph_bar"};
 // The words of the solid column, in the order of LastSolid.
@@ -43,7 +42,16 @@ Inclusion compute(const driver::Row& row, const Request& request) {
 
 }  // namespace
 
-const ModeInfo kMode{"hal",  "water with sodium chloride", "water with NaCl", kColumns,
-                     kModels, false, {}, kInclusionColumns, layouts, RHALWAT, compute};
+const ModeInfo kMode{"hal",
+                     "water with sodium chloride",
+                     "water with NaCl",
+                     kColumns,
+                     kModels,
+                     false,
+                     {},
+                     kInclusionColumns,
+                     layouts,
+                     RHALWAT,
+                     compute};
 
 }  // namespace modes::hal

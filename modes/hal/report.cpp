@@ -34,8 +34,8 @@ constexpr std::string_view kIsochoreHeading =
 constexpr std::string_view kRow = "(  1X,3(F7.0,3X))";
 
 constexpr std::string_view kLayouts[] = {
-    kLabelLine,   kHeading,       kClathrateNotice, kLiquidus,     kHomogenization,
-    kTemperature, kPressure,      kDensity,         kComposition,  kMolality,
+    kLabelLine,    kHeading,       kClathrateNotice, kLiquidus,    kHomogenization,
+    kTemperature,  kPressure,      kDensity,         kComposition, kMolality,
     kMoleFraction, kWeightPercent, kIsochoreHeading, kRow,
 };
 

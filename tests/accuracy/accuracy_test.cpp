@@ -138,7 +138,7 @@ Table read_table(std::string_view name) {
 
 /// Deviations of one group: the signed largest (with where it occurs) and the mean size.
 class Deviations {
-public:
+  public:
     explicit Deviations(std::string group) : group_(std::move(group)) {}
 
     void add(double deviation, double t_C) {
@@ -164,7 +164,7 @@ public:
         EXPECT_TRUE(mean <= bound->mean) << "mean " << mean;
     }
 
-private:
+  private:
     std::string group_;
     int count_ = 0;
     double sum_abs_ = 0.0;
@@ -273,7 +273,8 @@ TEST(Accuracy, IceSalinityAgainstBodnar1993) {
     const std::size_t t = table.column("Tm_C"), w = table.column("W");
     Deviations d("ICE salinity wt% NaCl, 0 to -21.2 C");
     for (const std::vector<double>& row : table.rows)
-        d.add(double(modes::hal::salinity_W(modes::hal::LastSolid::ice, float(row[t]))) - row[w], row[t]);
+        d.add(double(modes::hal::salinity_W(modes::hal::LastSolid::ice, float(row[t]))) - row[w],
+              row[t]);
     d.check();
 }
 
@@ -284,7 +285,8 @@ TEST(Accuracy, HaliteSalinityAgainstSternerHallBodnar1988) {
     Deviations low("NACL salinity wt% NaCl, 0.1 to 300 C");
     Deviations high("NACL salinity wt% NaCl, 325 to 801 C");
     for (const std::vector<double>& row : table.rows) {
-        const double d = double(modes::hal::salinity_W(modes::hal::LastSolid::halite, float(row[t]))) - row[w];
+        const double d =
+            double(modes::hal::salinity_W(modes::hal::LastSolid::halite, float(row[t]))) - row[w];
         (row[t] <= 300.0 ? low : high).add(d, row[t]);
     }
     low.check();

@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "modes/chn/mode.h"
 #include "modes/chm/mode.h"
+#include "modes/chn/mode.h"
 #include "modes/co2/mode.h"
 #include "modes/h2o/mode.h"
 #include "modes/hal/mode.h"
@@ -111,8 +111,7 @@ TEST(BatchModels, EachModeNamesItsModelsOnceAndDistinctly) {
         std::set<std::string_view> names;
         for (const modes::ModelEntry& m : mode->models) {
             EXPECT_FALSE(eos::model_name(m.model).empty());
-            EXPECT_TRUE(names.insert(eos::model_name(m.model)).second)
-                << eos::model_name(m.model);
+            EXPECT_TRUE(names.insert(eos::model_name(m.model)).second) << eos::model_name(m.model);
         }
     }
 }

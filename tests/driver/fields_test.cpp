@@ -113,7 +113,7 @@ TEST(StrictReal, DecimalCommaGivesThePointTextsValue) {
         const char* point;
     };
     constexpr Case kCases[] = {
-        {"-12,5", "-12.5"}, {"0,3", "0.3"},       {",5", ".5"},           {"5,", "5."},
+        {"-12,5", "-12.5"},   {"0,3", "0.3"},       {",5", ".5"},           {"5,", "5."},
         {"374,14", "374.14"}, {" 31,06 ", "31.06"}, {"-273,14", "-273.14"}, {"7.25", "7.25"},
     };
     for (const Case& c : kCases) {
@@ -167,7 +167,8 @@ TEST(MessageValues, AreCutAfterFortyCharacters) {
     const std::string forty(40, 'x');
     EXPECT_EQ(driver::quoted_value(forty), "\"" + forty + "\"");
     EXPECT_EQ(driver::quoted_value(forty + "y"), "\"" + forty + "...\"");
-    EXPECT_EQ(driver::quoted_value(std::string(1 << 20, 'z')), "\"" + std::string(40, 'z') + "...\"");
+    EXPECT_EQ(driver::quoted_value(std::string(1 << 20, 'z')),
+              "\"" + std::string(40, 'z') + "...\"");
     // Characters, not bytes, and never half a character.
     std::string euros;
     for (int i = 0; i < 45; ++i) euros += "\xE2\x82\xAC";
@@ -194,8 +195,8 @@ TEST(RowValues, TemperatureAtOrBelowAbsoluteZeroIsRefused) {
         bool accepted;
     };
     constexpr Case kCases[] = {
-        {"-273.15", false}, {"-273.16", false}, {"-300", false},   {"-1000", false},
-        {"-273.14", true},  {"-273.1", true},   {"0", true},       {"1300", true},
+        {"-273.15", false}, {"-273.16", false}, {"-300", false}, {"-1000", false},
+        {"-273.14", true},  {"-273.1", true},   {"0", true},     {"1300", true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);

@@ -1,10 +1,11 @@
 // Command tail and mode dispatch, in process.
 
+#include "driver/quardo.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "driver/quardo.h"
 #include "modes/registry.h"
 
 namespace {
@@ -40,8 +41,8 @@ TEST(Quardo, UnmatchedCodeWritesScrewsVilThenTheStopLineAndAHint) {
         driver::Session session{con, driver::system_destinations(), &errors};
         EXPECT_EQ(driver::QUARDO(tail, session, modes::dialogue_modes()), driver::kExitUnknownCode);
         EXPECT_EQ(out.str(), " screws vil\nStop - Program terminated.\n");
-        EXPECT_TRUE(errors.str().ends_with(
-            "; the codes are h2o, co2, hal, chm and chn (quardo --help)\n"))
+        EXPECT_TRUE(
+            errors.str().ends_with("; the codes are h2o, co2, hal, chm and chn (quardo --help)\n"))
             << errors.str();
     }
 }

@@ -34,8 +34,7 @@ TEST(Co2Mrk, PressureTendsToTheIdealGas) {
     for (double T : {300.0, 800.0, 1500.0}) {
         SCOPED_TRACE(testing::Message() << "T = " << T);
         const double V = 1e7;
-        EXPECT_NEAR(mrk_pressure(T, float(T - 273.15), V), 83.143 * T / V,
-                    1e-4 * 83.143 * T / V);
+        EXPECT_NEAR(mrk_pressure(T, float(T - 273.15), V), 83.143 * T / V, 1e-4 * 83.143 * T / V);
     }
 }
 

@@ -26,7 +26,8 @@ TEST(HalHomogenizationPressure, PureWaterFollowsTheSteamTables) {
     };
     for (const PressureCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "Th = " << c.TH);
-        std::optional<float> Ph = eos::h2o_nacl::homogenization_pressure(c.TH, c.TH + 273.15f, 0.0f);
+        std::optional<float> Ph =
+            eos::h2o_nacl::homogenization_pressure(c.TH, c.TH + 273.15f, 0.0f);
         ASSERT_TRUE(Ph.has_value());
         EXPECT_NEAR(*Ph, c.p_bar, 0.005 * c.p_bar);
     }

@@ -1,21 +1,22 @@
 // The inclusion helper: homogenization state and isochore of one-component inclusions,
 // against the inclusion check values of both reference equations.
 
+#include "eos/helmholtz/inclusion.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
 #include "eos/co2/span_wagner.h"
-#include "eos/helmholtz/inclusion.h"
 #include "eos/water/iapws95.h"
 
 namespace {
 
+using eos::Phase;
 using eos::helmholtz::Fluid;
 using eos::helmholtz::Homogenization;
 using eos::helmholtz::InclusionResult;
-using eos::Phase;
 using eos::helmholtz::Refusal;
 
 using FluidOf = const Fluid& (*)();
@@ -26,7 +27,7 @@ struct HomogenizationCase {
     Phase phase;
     double Ph_bar;
     double rho_gcm3;
-    double tol_p;    // half a unit in the last printed digit
+    double tol_p;  // half a unit in the last printed digit
     double tol_rho;
 };
 
@@ -79,8 +80,8 @@ TEST(Inclusion, IsochoreRunsAtConstantDensityUpToThePressureLimit) {
     EXPECT_NEAR(10.0 * h.isochore[2].p, 7503.28, 0.005 + 0.01);
     for (std::size_t i = 0; i < h.isochore.size(); ++i) {
         EXPECT_EQ(h.isochore[i].T, temperatures[i]);
-        EXPECT_EQ(h.isochore[i].p, eos::helmholtz::pressure(eos::water::iapws95(), h.rho,
-                                                            temperatures[i]));
+        EXPECT_EQ(h.isochore[i].p,
+                  eos::helmholtz::pressure(eos::water::iapws95(), h.rho, temperatures[i]));
         EXPECT_TRUE(h.isochore[i].in_range);
     }
 }
@@ -101,7 +102,11 @@ TEST(Inclusion, PointsBeyondTheTemperatureRangeAreFlaggedExtrapolated) {
     EXPECT_GT(r.value->isochore[3].p, r.value->isochore[2].p);
 }
 
-struct RefusalCase { FluidOf fluid; double TH; Refusal refusal; };
+struct RefusalCase {
+    FluidOf fluid;
+    double TH;
+    Refusal refusal;
+};
 
 TEST(Inclusion, RefusesTHOutsideTripleToCritical) {
     constexpr RefusalCase kCases[] = {

@@ -154,8 +154,7 @@ TEST(WaterSaturation, ShortcutIsBitIdenticalToEveryStepOnADenseGrid) {
     std::vector<std::thread> workers;
     for (unsigned w = 0; w < threads; ++w) {
         workers.emplace_back([&, w] {
-            for (int k = kFirst + int(w) * kGridStep; k <= kLast;
-                 k += int(threads) * kGridStep) {
+            for (int k = kFirst + int(w) * kGridStep; k <= kLast; k += int(threads) * kGridStep) {
                 const float T = float(double(k) / 100.0);
                 const std::string d = bit_differences(H2OSAT(T), H2OSAT_every_step(T));
                 if (!d.empty() && failures[w].size() < 5)

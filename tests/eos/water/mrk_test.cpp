@@ -47,7 +47,8 @@ TEST(WaterMrk, PiecesJumpAtTheirJoinsByTheQuotedAmounts) {
     // the step between the two sides is the jump between the pieces.
     for (const JoinCase& c : kJoins) {
         SCOPED_TRACE(testing::Message() << "t = " << c.t);
-        const double jump = fitted_units(mrk_attraction(c.t)) - fitted_units(mrk_attraction(c.above));
+        const double jump =
+            fitted_units(mrk_attraction(c.t)) - fitted_units(mrk_attraction(c.above));
         EXPECT_NEAR(jump, c.jump, 0.05);
     }
 }

@@ -30,8 +30,7 @@ float general_column_sum(int order, int j, float rho) {
         return sum + x * (A(9, j) + A(10, j) * rho);
     }
     if (order == 1) {
-        for (int i = 2; i <= 8; ++i)
-            sum = sum + float(i - 1) * A(i, j) * eos::pow_n(d, i - 2);
+        for (int i = 2; i <= 8; ++i) sum = sum + float(i - 1) * A(i, j) * eos::pow_n(d, i - 2);
         return sum + (A(10, j) * x - E * x * (A(9, j) + A(10, j) * rho));
     }
     for (int i = 3; i <= 8; ++i)

@@ -35,8 +35,7 @@ double general_column_sum(int order, int j, double rho) {
         for (int i = 2; i <= 8; ++i) sum += double(i - 1) * A(i, j) * eos::pow_n(d, i - 2);
         return sum + (A(10, j) * x - E * x * (A(9, j) + A(10, j) * rho));
     }
-    for (int i = 3; i <= 8; ++i)
-        sum += double((i - 1) * (i - 2)) * A(i, j) * eos::pow_n(d, i - 3);
+    for (int i = 3; i <= 8; ++i) sum += double((i - 1) * (i - 2)) * A(i, j) * eos::pow_n(d, i - 3);
     return sum + (double(eos::water::kE2) * x * (A(9, j) + A(10, j) * rho) -
                   double(eos::water::kTwoE) * A(10, j) * x);
 }

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "eos/co2/co2sat.h"
-#include "eos/h2o_co2/hjg.h"
 #include "eos/co2/pco2.h"
+#include "eos/h2o_co2/hjg.h"
 #include "eos/h2o_co2/pmrk.h"
 
 namespace {
@@ -212,10 +212,8 @@ TEST(ChmCalculate, EveryAcceptedEdgeComputesWithoutFloatingPointFaults) {
     };
     const Case kCases[] = {
         {31.06f, eos::Phase::liquid, 31.06f, 1.0f},  // the critical point itself
-        {31.06f, eos::Phase::vapour, 50.0f, 0.0f},
-        {lowest, eos::Phase::vapour, lowest, 0.5f},
-        {lowest, eos::Phase::liquid, 25.0f, 1.0f},
-        {20.0f, eos::Phase::liquid, lowest, 0.5f},
+        {31.06f, eos::Phase::vapour, 50.0f, 0.0f},    {lowest, eos::Phase::vapour, lowest, 0.5f},
+        {lowest, eos::Phase::liquid, 25.0f, 1.0f},    {20.0f, eos::Phase::liquid, lowest, 0.5f},
         {-56.6f, eos::Phase::liquid, 10000.0f, 0.5f},
     };
     for (const Case& c : kCases) {

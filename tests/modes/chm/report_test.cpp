@@ -41,9 +41,9 @@ Result results(std::vector<SaltFreeRow> rows) {
 
 TEST(ChmReport, WritesEveryStatementInItsLayout) {
     // Greenwood's column only where it is not exactly 0, negative values included.
-    const driver::Report r =
-        report(kLabel, observations(eos::Phase::vapour),
-                   results({{100.0, 123.4, std::nullopt}, {500.0, 456.7, 450.2}, {600.0, 512.3, -3.0}}));
+    const driver::Report r = report(
+        kLabel, observations(eos::Phase::vapour),
+        results({{100.0, 123.4, std::nullopt}, {500.0, 456.7, 450.2}, {600.0, 512.3, -3.0}}));
     const std::string expected =
         "\n\n"
         " FI 7 QUARTZ VEIN                        \n"
@@ -93,8 +93,9 @@ TEST(ChmReport, FractionIsOneMinusTheStoredWaterFraction) {
     Observations o = observations(eos::Phase::liquid);
     o.F = 0.0f;  // not what is printed
     o.Fw = 0.123f;
-    EXPECT_NE(report(kLabel, o, results({})).text().find(" VOLUME FRACTION OF CO2 ESTIMATED:  .877\n"),
-              std::string::npos);
+    EXPECT_NE(
+        report(kLabel, o, results({})).text().find(" VOLUME FRACTION OF CO2 ESTIMATED:  .877\n"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -117,7 +117,8 @@ TEST(ChnClathrate, FitIsTheLeastSquaresQuadratic) {
 
 TEST(ChnClathrate, SaltMakesTheSolutionDenser) {
     // One molal NaCl at 25 C: mass 1058.44 g in 1000/0.997047 + 18.49 cm3.
-    EXPECT_NEAR(eos::h2o_nacl::solution_density(1, 1.0), 1058.4428 / (1000 / 0.997047 + 18.491), 1e-5);
+    EXPECT_NEAR(eos::h2o_nacl::solution_density(1, 1.0), 1058.4428 / (1000 / 0.997047 + 18.491),
+                1e-5);
     EXPECT_GT(clathrate_composition(liquid_co2(), 0.5f, 0.0f, 25.0f).DW, 1.05);
 }
 

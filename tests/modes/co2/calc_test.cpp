@@ -46,13 +46,16 @@ TEST(Co2Calc, SaturationAtThUsesTheKelvinValueFormedInDouble) {
     EXPECT_TRUE(std::isfinite(c.Psat));
 }
 
-struct LadderCase { float Th; std::size_t rows; float first_t; };
+struct LadderCase {
+    float Th;
+    std::size_t rows;
+    float first_t;
+};
 
 TEST(Co2Calc, LadderStartsAtTheFirstTemperatureNotBelowTh) {
     constexpr LadderCase kCases[] = {
-        {20.0f, 26, 50.0f},   {-50.0f, 28, -50.0f}, {-80.0f, 28, -50.0f},
-        {0.0f, 27, 0.0f},     {31.06f, 26, 50.0f},  {-49.99f, 27, 0.0f},
-        {-0.01f, 27, 0.0f},   {0.01f, 26, 50.0f},
+        {20.0f, 26, 50.0f},  {-50.0f, 28, -50.0f}, {-80.0f, 28, -50.0f}, {0.0f, 27, 0.0f},
+        {31.06f, 26, 50.0f}, {-49.99f, 27, 0.0f},  {-0.01f, 27, 0.0f},   {0.01f, 26, 50.0f},
     };
     for (const LadderCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "Th = " << c.Th);
@@ -88,8 +91,8 @@ TEST(Co2Calc, RowsHoldPco2AndMrkAtTheSaturatedDensities) {
 TEST(Co2Calc, AnyAcceptedThGivesFiniteValuesWithoutFloatingPointExceptions) {
     // Th has no lower bound: below absolute zero the saturation curve stays in its 0 K
     // state, so every density and pressure stays finite.
-    constexpr float kThs[] = {-3.4e38f, -1e30f, -3000.0f, -273.2f, -273.15f,
-                              -273.14996f, -273.0f, -150.0f, -56.6f, 31.06f};
+    constexpr float kThs[] = {-3.4e38f,    -1e30f,  -3000.0f, -273.2f, -273.15f,
+                              -273.14996f, -273.0f, -150.0f,  -56.6f,  31.06f};
     for (float Th : kThs) {
         SCOPED_TRACE(testing::Message() << "Th = " << Th);
         std::feclearexcept(FE_ALL_EXCEPT);

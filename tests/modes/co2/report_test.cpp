@@ -69,7 +69,10 @@ TEST(Co2Report, WritesHeaderPropertiesAndHeading) {
 }
 
 TEST(Co2Report, RowFieldsAreSevenColumnsWithAsterisksWhenTooWide) {
-    struct RowCase { IsochoreRow row; const char* line; };
+    struct RowCase {
+        IsochoreRow row;
+        const char* line;
+    };
     const RowCase kCases[] = {
         {{-50.0f, 7851.068, 7.956, 29392.499, 0.3},
          "    -50.     7851.        8.    29392.        0.   "},

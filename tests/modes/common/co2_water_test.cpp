@@ -1,22 +1,22 @@
 // CO2 plus pure water: the CO2 phase, the composition and the MRK/Greenwood isochore.
 
 #include "modes/common/co2_water.h"
-#include "modes/common/co2_water_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "eos/co2/co2sat.h"
-#include "eos/h2o_co2/hjg.h"
 #include "eos/co2/pco2.h"
+#include "eos/h2o_co2/hjg.h"
 #include "eos/h2o_co2/pmrk.h"
+#include "modes/common/co2_water_text.h"
 
 namespace {
 
+using eos::Phase;
 using modes::co2_water::co2_phase;
 using modes::co2_water::Co2Phase;
-using eos::Phase;
 using modes::co2_water::isochore_temperatures;
 using modes::co2_water::salt_free_composition;
 using modes::co2_water::salt_free_isochore_row;

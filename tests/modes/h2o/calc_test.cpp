@@ -8,11 +8,10 @@
 #include <optional>
 #include <vector>
 
-
 namespace {
 
-using modes::h2o::Result;
 using modes::h2o::IsochoreRow;
+using modes::h2o::Result;
 
 struct LadderCase {
     float TH;

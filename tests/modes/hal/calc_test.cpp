@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 
