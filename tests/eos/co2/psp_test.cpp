@@ -180,7 +180,15 @@ TEST(Psp, AbsurdInputsGiveFiniteResults) {
         EXPECT_TRUE(std::isfinite(p.R));
         EXPECT_TRUE(std::isfinite(p.theta));
         EXPECT_TRUE(std::isfinite(p.P));
-        EXPECT_EQ(crossover_weight(p.R), p.runaway ? 1.0 : crossover_weight(p.R));
+        // Far outside the near-critical region every one of them runs away: it is stopped
+        // within the step limit and reported as such, with no pressure and a distance at
+        // which the blend is the general equation alone.
+        EXPECT_TRUE(p.runaway);
+        EXPECT_FALSE(p.converged);
+        EXPECT_LE(p.steps, 100);
+        EXPECT_GE(p.R, 1e50);
+        EXPECT_EQ(p.P, 0.0);
+        EXPECT_EQ(crossover_weight(p.R), 1.0);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "eos/co2/mrk.h"
+
 namespace {
 
 using eos::h2o_co2::mrk_attraction;
@@ -59,34 +61,30 @@ constexpr StateCase kStates[] = {
     {600.0, 25.0}, {1000.0, 60.0}, {1300.0, 100.0},
 };
 
-TEST(Pmrk, PureWaterDependsOnWaterAttractionAndCovolumeOnly) {
+TEST(Pmrk, PureWaterHasTheSecondVirialCoefficientOfItsAttractionAndCovolume) {
+    // Z = PV/(RT) = 1 + B/V + C/V^2 + ... with B = b - A and C = b^2 + A b, A = a / (R
+    // T^1.5), for the Redlich-Kwong form, a = aH2O / 1.013 and b = 14.6 for pure water; at
+    // 1e4 cm3/mol the next term is below 1e-3 b.
     for (const StateCase& c : kStates) {
-        SCOPED_TRACE(testing::Message() << "t = " << c.t_C << " C, V = " << c.V);
-        const double T = kelvin(c.t_C);
-        const double a = a_water(c.t_C) / double(1.013f);
-        const double b = double(14.6f);
-        const double expected =
-            double(83.143f) * T / (c.V - b) - a / ((c.V * b + c.V * c.V) * std::sqrt(T));
-        EXPECT_EQ(PMRK(T, 1.0, 0.0, c.V), expected);
+        SCOPED_TRACE(testing::Message() << "t = " << c.t_C << " C");
+        const double T = kelvin(c.t_C), V = 1e4, R = 83.143, b = 14.6;
+        const double A = a_water(c.t_C) / 1.013 / (R * std::pow(T, 1.5));
+        const double Z = PMRK(T, 1.0, 0.0, V) * V / (R * T);
+        EXPECT_NEAR((Z - 1.0) * V, (b - A) + (b * b + A * b) / V, 1e-3 * b);
     }
 }
 
 TEST(Pmrk, PureCo2EqualsTheCo2ModeMrkPressure) {
-    // The "co2" mode formula at its isochore temperatures 173.15 + 50 i K, with t held in
-    // single precision: a = ((2.157e-5 t t - 0.0714 t) + 73.03) 1e6 / 1.013, b = 29.7.
+    // The pure-CO2 equation of the "co2" isochores, eos/co2/mrk.h, evaluates the same terms at
+    // the mode's ladder 173.15 + 50 i K, where t = T - 273.15 is a whole number in single
+    // precision too: the two agree bit for bit.
     const double volumes[] = {47.5, 60.0, 150.0, 400.0};
     for (int i = 1; i <= 28; ++i) {
         const double T = double(173.15f) + double(50.0f) * double(i);
         const float t = float(T - double(273.15f));
-        const double td = double(t);
-        const double a = ((double(2.157e-5f) * td * td - double(0.0714f) * td) + double(73.03f)) *
-                         double(1e6f) / double(1.013f);
-        const double b = double(29.7f);
         for (double V : volumes) {
             SCOPED_TRACE(testing::Message() << "t = " << t << " C, V = " << V);
-            const double expected =
-                double(83.143f) * T / (V - b) - a / ((V * V + b * V) * std::sqrt(T));
-            EXPECT_EQ(PMRK(T, 0.0, 1.0, V), expected);
+            EXPECT_EQ(PMRK(T, 0.0, 1.0, V), eos::co2::mrk_pressure(T, t, V));
         }
     }
 }

@@ -53,16 +53,17 @@ TEST(WaterMrk, PiecesJumpAtTheirJoinsByTheQuotedAmounts) {
     }
 }
 
-TEST(WaterMrk, PressureHasTheSecondVirialCoefficientOfRedlichKwong) {
-    // At large volume Z = PV/(RT) = 1 + B/V + ..., with B = b - a / (R T^1.5) for the
-    // Redlich-Kwong form; the third coefficient leaves less than 1 % of B/V at 1e4 cm3/mol.
+TEST(WaterMrk, PressureHasTheVirialCoefficientsOfRedlichKwong) {
+    // At large volume Z = PV/(RT) = 1 + B/V + C/V^2 + ... with B = b - A and C = b^2 + A b,
+    // A = a / (R T^1.5), for the Redlich-Kwong form; at 1e4 cm3/mol the next term is below
+    // 1e-3 b, and single precision leaves about 1e-3 b as well.
     for (float t : {150.0f, 500.0f, 900.0f}) {
         SCOPED_TRACE(testing::Message() << "t = " << t);
         const float Tk = t + 273.15f;
         const double R = 83.143, b = 14.6, T = double(Tk), V = 1e4;
-        const double B = b - double(mrk_attraction(t)) / (R * std::pow(T, 1.5));
+        const double A = double(mrk_attraction(t)) / (R * std::pow(T, 1.5));
         const double Z = double(mrk_pressure(Tk, t, float(V))) * V / (R * T);
-        EXPECT_NEAR((Z - 1.0) * V, B, 0.01 * std::fabs(B));
+        EXPECT_NEAR((Z - 1.0) * V, (b - A) + (b * b + A * b) / V, 2e-3 * b);
     }
 }
 

@@ -76,10 +76,27 @@ TEST(Water4, AgreesWithTheDoublePrecisionEquation) {
     }
 }
 
-TEST(Water4, PressureIsTheResidualFormula) {
-    const float T = 523.15f, rho = 0.4f;
-    const float Q = QFN4(T, rho), DQ = DQFN4(T, rho);
-    EXPECT_EQ(P4(T, rho), rho * T * (Q * rho + rho * rho * DQ + 1.0f) * eos::water::kR);
+// Rounded pressures of the equation of state, which the single-precision twin gives too.
+// Where the density itself is a rounded value (6.0e-4, 0.7125), the tolerance is the pressure
+// change over half a unit in its last digit.
+struct PressureCase {
+    float T;    // K
+    float rho;  // g/cm3
+    float p;    // bar
+    float tol;  // bar
+};
+constexpr PressureCase kPressureCases[] = {
+    {373.15f, 6.0e-4f, 1.01f, 0.0085f},  // 100 C, saturated steam
+    {573.15f, 0.7125f, 85.8f, 0.21f},    // 300 C, saturated liquid
+    {573.15f, 0.71f, 75.0f, 0.5f},       // 300 C, stiff liquid at exactly 0.71
+    {647.0f, 0.32f, 220.0f, 0.5f},       // 647 K, near critical
+};
+
+TEST(Water4, PressureMatchesRoundedReferenceValues) {
+    for (const PressureCase& c : kPressureCases) {
+        SCOPED_TRACE(testing::Message() << "T = " << c.T << ", rho = " << c.rho);
+        EXPECT_NEAR(P4(c.T, c.rho), c.p, c.tol);
+    }
 }
 
 TEST(Water4, ExactZeroShortcutEqualsTheGeneralSum) {

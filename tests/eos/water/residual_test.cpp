@@ -105,10 +105,16 @@ TEST(WaterPressure, NearZeroForLiquidAt25C) {
     EXPECT_GT(P(298.15, 0.998) - P(298.15, 0.997), 10.0);
 }
 
-TEST(WaterPressure, IsTheResidualFormula) {
-    const double T = 523.15, rho = 0.4;
+TEST(WaterPressure, IsTheDensityDerivativeOfTheHelmholtzFunction) {
+    // psi = psi0(T) + R T (ln rho + rho Q), so P = rho^2 dpsi/drho = rho R T (1 + rho
+    // d(rho Q)/drho): here with the derivative of rho Q taken by central differences of QFN
+    // instead of the closed form of DQFN.
+    const double T = 523.15, rho = 0.4, h = 1e-5;
     const double R = double(eos::water::kR);
-    EXPECT_EQ(P(T, rho), rho * T * (1.0 + rho * QFN(T, rho) + rho * rho * DQFN(T, rho)) * R);
+    const double d_rhoQ = ((rho + h) * QFN(T, rho + h) - (rho - h) * QFN(T, rho - h)) / (2 * h);
+    const double by_differences = rho * T * R * (1.0 + rho * d_rhoQ);
+    // The difference quotient is good to about 1e-8 of the ideal-gas pressure rho R T.
+    EXPECT_NEAR(P(T, rho), by_differences, 1e-8 * rho * R * T);
     // The ideal-gas limit: P -> rho R T as rho -> 0.
     EXPECT_NEAR(P(T, 1e-9) / (1e-9 * R * T), 1.0, 1e-6);
 }
