@@ -17,8 +17,8 @@ TEST(Co2Mrk, PressureHasTheSecondVirialCoefficientOfRedlichKwong) {
     for (float t : {-50.0f, 300.0f, 1300.0f}) {
         SCOPED_TRACE(testing::Message() << "t = " << t);
         const double tc = double(t), T = tc + 273.15, V = 1e4, R = 83.143, b = 29.7;
-        const double A = (2.157e-5 * tc * tc - 0.0714 * tc + 73.03) * 1e6 / 1.013 /
-                         (R * std::pow(T, 1.5));
+        const double A =
+            (2.157e-5 * tc * tc - 0.0714 * tc + 73.03) * 1e6 / 1.013 / (R * std::pow(T, 1.5));
         const double Z = mrk_pressure(T, t, V) * V / (R * T);
         EXPECT_NEAR((Z - 1.0) * V, (b - A) + (b * b + A * b) / V, 1e-3 * b);
     }
@@ -28,8 +28,7 @@ TEST(Co2Mrk, PressureTendsToTheIdealGas) {
     for (double T : {300.0, 800.0, 1500.0}) {
         SCOPED_TRACE(testing::Message() << "T = " << T);
         const double V = 1e7;
-        EXPECT_NEAR(mrk_pressure(T, float(T - 273.15), V), 83.143 * T / V,
-                    1e-4 * 83.143 * T / V);
+        EXPECT_NEAR(mrk_pressure(T, float(T - 273.15), V), 83.143 * T / V, 1e-4 * 83.143 * T / V);
     }
 }
 
