@@ -1,12 +1,15 @@
 #pragma once
-// Constants shared by the classic equations of state, each the single-precision value of the
-// decimal as the equations were written. Double-precision code widens them where it uses
-// them: double(kKelvinOffset) is 273.149993896484375, as the equations expect.
+// Constants shared by the equations of state. Those of the classic equations are the
+// single-precision values of the decimals as the equations were written; double-precision
+// code widens them where it uses them: double(kKelvinOffset) is 273.149993896484375, as the
+// classic equations expect.
 
 namespace eos {
 
-/// 0 C in kelvin.
+/// 0 C in kelvin, as the classic equations take it: the single-precision 273.15.
 inline constexpr float kKelvinOffset = 273.15f;
+/// 0 C in kelvin exactly (ITS-90), as the reference equations take it.
+inline constexpr double kCelsiusToKelvin = 273.15;
 
 // Molar masses (g/mol) from the atomic weights of 1961 (H 1.00797, C 12.01115, O 15.9994,
 // Na 22.9898, Cl 35.453; Cameron & Wichers 1962, J. Am. Chem. Soc. 84, 4175-4197).

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "eos/common/constants.h"
 #include "eos/h2o_nacl/composition.h"
 #include "eos/h2o_nacl/driesner_heinrich2007.h"
 #include "eos/helmholtz/helmholtz.h"
@@ -13,7 +14,6 @@ namespace eos::h2o_nacl {
 
 namespace {
 
-constexpr double kCelsiusToKelvin = 273.15;
 // Relative distance from the ancillary vapour pressure of water beyond which it decides on
 // which side of the boiling curve a state lies: more than ten times its largest deviation
 // from the full equation (7e-5).

@@ -5,14 +5,13 @@
 #include <iterator>
 #include <span>
 
+#include "eos/common/constants.h"
 #include "eos/helmholtz/helmholtz.h"
 #include "eos/water/iapws95.h"
 
 namespace eos::h2o_nacl {
 
 namespace {
-
-constexpr double kCelsiusToKelvin = 273.15;
 
 // Sum of c[i] y^i by Horner's rule.
 double polynomial(std::span<const double> c, double y) {

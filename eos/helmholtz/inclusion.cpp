@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "eos/common/constants.h"
+
 namespace eos::helmholtz {
 
 namespace {
@@ -52,6 +54,14 @@ InclusionResult homogenize(const Fluid& fluid, double TH, Phase phase,
         h.isochore.push_back({T, p, in_range(fluid, T, p)});
     }
     return {std::move(h), Refusal::none, {}};
+}
+
+Isochore isochore(const Homogenization& h, Model model) {
+    Isochore iso{model, h.phase, Precision::Double, {}, 1e-3 * h.rho, h.V};
+    iso.points.reserve(h.isochore.size());
+    for (const IsochorePoint& p : h.isochore)
+        iso.points.push_back({p.T - kCelsiusToKelvin, 10.0 * p.p, p.in_range});
+    return iso;
 }
 
 }  // namespace eos::helmholtz

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "eos/common/isochore.h"
 #include "eos/helmholtz/helmholtz.h"
 
 namespace eos::helmholtz {
@@ -45,5 +46,10 @@ struct InclusionResult {
 /// point or at or above the critical temperature: no value, with the reason.
 InclusionResult homogenize(const Fluid& fluid, double TH, Phase phase,
                            std::span<const double> temperatures, double p_limit);
+
+/// The inclusion's isochore as every output reads it (eos/common/isochore.h), under the name
+/// `model` of the fluid's equation: T in C, P in bar, density in g/cm3, double precision,
+/// each point valid where it lies in the equation's range.
+Isochore isochore(const Homogenization& h, Model model);
 
 }  // namespace eos::helmholtz

@@ -128,4 +128,25 @@ TEST(Inclusion, RefusesTHOutsideTripleToCritical) {
     }
 }
 
+TEST(Inclusion, IsochoreInTheUnitsOfEveryOutput) {
+    // Water homogenizing at 200 C: the isochore's points in C and bar, its density in g/cm3.
+    const double temperatures[] = {500.0, 600.0, 700.0};
+    const InclusionResult r =
+        eos::helmholtz::homogenize(eos::water::iapws95(), 473.15, Phase::liquid, temperatures, 1e9);
+    ASSERT_TRUE(r.value.has_value());
+    const Homogenization& h = *r.value;
+    const eos::Isochore iso = eos::helmholtz::isochore(h, eos::Model::Iapws95);
+    EXPECT_EQ(iso.model, eos::Model::Iapws95);
+    EXPECT_EQ(iso.phase, Phase::liquid);
+    EXPECT_EQ(iso.precision, eos::Precision::Double);
+    EXPECT_EQ(iso.rho, 1e-3 * h.rho);
+    EXPECT_EQ(iso.V, h.V);
+    ASSERT_EQ(iso.points.size(), h.isochore.size());
+    for (std::size_t k = 0; k < iso.points.size(); ++k) {
+        EXPECT_NEAR(iso.points[k].T, h.isochore[k].T - 273.15, 1e-12);
+        EXPECT_NEAR(*iso.points[k].P, 10.0 * h.isochore[k].p, 1e-12 * *iso.points[k].P);
+        EXPECT_EQ(iso.points[k].valid, h.isochore[k].in_range);
+    }
+}
+
 }  // namespace
