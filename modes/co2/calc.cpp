@@ -4,6 +4,7 @@
 #include "eos/co2/mrk.h"
 #include "eos/co2/pco2.h"
 #include "eos/common/constants.h"
+#include "modes/common/phase_isochores.h"
 
 namespace modes::co2 {
 namespace {
@@ -67,31 +68,15 @@ Result calc(const Observations& obs) {
 std::vector<eos::Isochore> isochores(const Result& r) {
     using eos::Model;
     using eos::Phase;
-    struct Series {
-        Model model;
-        Phase phase;
-        double rho;
-        double S;
-        double IsochoreRow::*P;
-        bool data_limited;
+    using Column = PhaseColumn<IsochoreRow, double>;
+    const double VL = kMolarMass * r.s.SL, VV = kMolarMass * r.s.SV;
+    const Column columns[] = {
+        {Model::Iupac1976, Phase::liquid, r.s.DL, VL, &IsochoreRow::PL, kIupacDataLimit},
+        {Model::Iupac1976, Phase::vapour, r.s.DV, VV, &IsochoreRow::PV, kIupacDataLimit},
+        {Model::Co2Mrk, Phase::liquid, r.s.DL, VL, &IsochoreRow::PML},
+        {Model::Co2Mrk, Phase::vapour, r.s.DV, VV, &IsochoreRow::PMV},
     };
-    const Series series[] = {
-        {Model::Iupac1976, Phase::liquid, r.s.DL, r.s.SL, &IsochoreRow::PL, true},
-        {Model::Iupac1976, Phase::vapour, r.s.DV, r.s.SV, &IsochoreRow::PV, true},
-        {Model::Co2Mrk, Phase::liquid, r.s.DL, r.s.SL, &IsochoreRow::PML, false},
-        {Model::Co2Mrk, Phase::vapour, r.s.DV, r.s.SV, &IsochoreRow::PMV, false},
-    };
-    std::vector<eos::Isochore> out;
-    for (const Series& c : series) {
-        eos::Isochore iso{c.model, c.phase, eos::Precision::Double, {}, c.rho, kMolarMass * c.S};
-        iso.points.reserve(r.rows.size());
-        for (const IsochoreRow& row : r.rows) {
-            const double P = row.*c.P;
-            iso.points.push_back({double(row.t), P, !c.data_limited || P <= kIupacDataLimit});
-        }
-        out.push_back(std::move(iso));
-    }
-    return out;
+    return phase_isochores<IsochoreRow, double>(r.rows, columns, eos::Precision::Double);
 }
 
 }  // namespace modes::co2

@@ -4,6 +4,7 @@
 #include "eos/water/h2osat.h"
 #include "eos/water/mrk.h"
 #include "eos/water/residual.h"
+#include "modes/common/phase_isochores.h"
 
 namespace modes::h2o {
 namespace {
@@ -60,28 +61,16 @@ Result calc(const Observations& obs) {
 std::vector<eos::Isochore> isochores(const Result& r) {
     using eos::Model;
     using eos::Phase;
-    struct Series {
-        Model model;
-        Phase phase;
-        float rho;
-        float V;
-        float IsochoreRow::*P;
+    using Column = PhaseColumn<IsochoreRow, float>;
+    const double rhoL = double(r.rhoL), rhoV = double(r.rhoV);
+    const double VL = double(r.VL), VV = double(r.VV);
+    const Column columns[] = {
+        {Model::Kkhm1969, Phase::liquid, rhoL, VL, &IsochoreRow::liquid},
+        {Model::Kkhm1969, Phase::vapour, rhoV, VV, &IsochoreRow::vapour},
+        {Model::WaterMrk, Phase::liquid, rhoL, VL, &IsochoreRow::liquid_mrk},
+        {Model::WaterMrk, Phase::vapour, rhoV, VV, &IsochoreRow::vapour_mrk},
     };
-    const Series series[] = {
-        {Model::Kkhm1969, Phase::liquid, r.rhoL, r.VL, &IsochoreRow::liquid},
-        {Model::Kkhm1969, Phase::vapour, r.rhoV, r.VV, &IsochoreRow::vapour},
-        {Model::WaterMrk, Phase::liquid, r.rhoL, r.VL, &IsochoreRow::liquid_mrk},
-        {Model::WaterMrk, Phase::vapour, r.rhoV, r.VV, &IsochoreRow::vapour_mrk},
-    };
-    std::vector<eos::Isochore> out;
-    for (const Series& c : series) {
-        eos::Isochore iso{c.model, c.phase, eos::Precision::Single, {}, double(c.rho), double(c.V)};
-        iso.points.reserve(r.rows.size());
-        for (const IsochoreRow& row : r.rows)
-            iso.points.push_back({double(row.t), double(row.*c.P), true});
-        out.push_back(std::move(iso));
-    }
-    return out;
+    return phase_isochores<IsochoreRow, float>(r.rows, columns, eos::Precision::Single);
 }
 
 }  // namespace modes::h2o
