@@ -54,6 +54,8 @@ std::optional<double> mrk_pressure_with_co2(double TK, double W, double XH2O, do
                                       double(50.70033f) * std::exp(-double(0.00982647f) * T)) -
                       double(1e6f) * double(8.05658f) * std::exp(-double(0.00982646f) * T) * W;
     const double bS = double(kCovolumeH2O) - double(0.04420283f) * W;
+    // The attraction of CO2 of eos/co2/mrk.h and eos/h2o_co2/pmrk.h, summed here in the order
+    // of the mixture's equation; the order shows in the last digits of the pressures.
     const double aCO2 =
         double(1e6f) * (double(73.03f) - double(0.0714f) * T + double(2.157e-5f) * pow_n(T, 2));
     const double K =
