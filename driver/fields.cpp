@@ -148,9 +148,14 @@ std::optional<float> strict_real(std::string_view text, std::string& reason, boo
         reason = "more than 40 characters: " + quoted_value(t);
         return std::nullopt;
     }
-    std::string point_text(t);
-    std::replace(point_text.begin(), point_text.end(), ',', '.');
-    const float value = PARSEREAL(point_text);
+    float value;
+    if (decimal_comma && t.find(',') != std::string_view::npos) {
+        std::string point_text(t);
+        std::replace(point_text.begin(), point_text.end(), ',', '.');
+        value = PARSEREAL(point_text);
+    } else {
+        value = PARSEREAL(t);
+    }
     // The keyboard reader gives 0 for more digits than single precision holds.
     if ((value == 0.0f && nonzero) || !std::isfinite(value)) {
         reason = "too large for single precision: " + quoted_value(t);

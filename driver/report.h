@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "driver/console.h"
 #include "driver/layout.h"
@@ -24,6 +25,8 @@ class Report {
         append_layout(text_, layout, values);
     }
     const std::string& text() const { return text_; }
+    /// The text, taken out of a report that is done.
+    std::string release() && { return std::move(text_); }
 
   private:
     std::string text_;

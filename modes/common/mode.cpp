@@ -17,6 +17,11 @@ bool requested(const Request& request, eos::Model model) {
            std::find(request.models.begin(), request.models.end(), model) != request.models.end();
 }
 
+bool has_isochore_of(const Inclusion& inclusion, eos::Model model) {
+    return std::any_of(inclusion.isochores.begin(), inclusion.isochores.end(),
+                       [model](const eos::Isochore& iso) { return iso.model == model; });
+}
+
 std::string number_text(std::optional<double> value, eos::Precision precision) {
     if (!value || !std::isfinite(*value)) return {};
     char buf[64];

@@ -12,6 +12,11 @@
 //   mode.h     the registry entry kMode: the columns read into observations (read), the
 //              per-inclusion values of a table (values), the models, and compute, which
 //              runs the steps below for one row of observation texts.
+//
+// A model of the report gives its isochores through isochores(Result). A model outside the
+// report (a reference equation on a ladder of its own) is a ModelEntry with in_report false
+// and the options it needs, and a function of the mode that gives its isochores from the
+// observations, the result and the request's options, handed to compute_inclusion.
 
 #include <optional>
 #include <span>
@@ -93,23 +98,41 @@ std::size_t model_index(const ModeInfo& mode, eos::Model model);
 /// True when the request asks for the isochores of `model`.
 bool requested(const Request& request, eos::Model model);
 
-/// The steps of one inclusion, the same in every mode: the observations read from the row
-/// (refused where refusal() says), the calculation, then what the request asks for.
+/// True when the inclusion has an isochore of `model`.
+bool has_isochore_of(const Inclusion& inclusion, eos::Model model);
+
+/// The isochores of a model outside the report, for the observations and their result, with
+/// the request's options; none where the model has no value for them (or is no such model).
 template <class Observations, class Result>
-Inclusion compute_inclusion(
-    const driver::Row& row, const Request& request, Observations (*read)(const driver::Row&),
-    Result (*calc)(const Observations&),
-    driver::Report (*report)(std::string_view, const Observations&, const Result&),
-    std::vector<eos::Isochore> (*isochores)(const Result&),
-    std::vector<std::string> (*values)(const Observations&, const Result&)) {
+using ModelIsochores = std::vector<eos::Isochore> (*)(const Observations&, const Result&,
+                                                      eos::Model, const ModelOptions&);
+
+/// The steps of one inclusion, the same in every mode: the observations read from the row
+/// (refused where refusal() says), the calculation, then what the request asks for: the
+/// isochores of the report's models, and of each model the request names that the report
+/// has none of, those `more` gives.
+template <class Observations, class Result>
+Inclusion compute_inclusion(const driver::Row& row, const Request& request,
+                            Observations (*read)(const driver::Row&),
+                            Result (*calc)(const Observations&),
+                            driver::Report (*report)(std::string_view, const Observations&,
+                                                     const Result&),
+                            std::vector<eos::Isochore> (*isochores)(const Result&),
+                            std::vector<std::string> (*values)(const Observations&, const Result&),
+                            ModelIsochores<Observations, Result> more = nullptr) {
     const std::string label = row.label(0);
     const Observations obs = read(row);
     const Result result = calc(obs);
     Inclusion inc;
-    if (request.report) inc.report = report(driver::report_label(label), obs, result).text();
+    if (request.report) inc.report = report(driver::report_label(label), obs, result).release();
     if (request.isochores) {
         for (eos::Isochore& iso : isochores(result))
             if (requested(request, iso.model)) inc.isochores.push_back(std::move(iso));
+        for (const eos::Model model : request.models) {
+            if (more == nullptr || has_isochore_of(inc, model)) continue;
+            for (eos::Isochore& iso : more(obs, result, model, request.options))
+                inc.isochores.push_back(std::move(iso));
+        }
     }
     if (request.values) inc.values = values(obs, result);
     return inc;

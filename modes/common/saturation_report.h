@@ -10,14 +10,12 @@
 namespace modes::saturation {
 
 inline constexpr std::string_view kLabelLine = "(//,1X,A40)";
-inline constexpr std::string_view kHeading =
-    "(1X,'PROPERTIES AT THE HOMOGENIZATION TEMPERATURE')";
+inline constexpr std::string_view kHeading = "(1X,'PROPERTIES AT THE HOMOGENIZATION TEMPERATURE')";
 inline constexpr std::string_view kTemperature = "(/,1X,'T DEG C ',F8.2)";
 inline constexpr std::string_view kPressure = "(  1X,'P(BARS) ',F8.2)";
 inline constexpr std::string_view kLiquidDensity = "(  1X,'LIQUID DENSITY (GM/CC):',F8.5)";
 inline constexpr std::string_view kVapourDensity = "(  1X,'VAPOR DENSITY (GM/CC):',F8.5)";
-inline constexpr std::string_view kLiquidVolume =
-    "(  1X,'LIQUID SPECIFIC VOL. (CC/GM):',F10.2)";
+inline constexpr std::string_view kLiquidVolume = "(  1X,'LIQUID SPECIFIC VOL. (CC/GM):',F10.2)";
 inline constexpr std::string_view kVapourVolume = "(  1X,'VAPOR SPECIFIC VOL. (CC/GM):',F10.2)";
 inline constexpr std::string_view kRow = "(1X,5(F7.0,3X))";
 

@@ -151,3 +151,66 @@ TEST(Registry, EveryTemperatureAtOrBelowAbsoluteZeroIsRefusedInItsColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mode of the test: one observation, a result that is the observation, one model of the
+// report, and one outside it that lays out its ladder from the request's step.
+struct TestObservations {
+    float TH = 0.0f;
+};
+struct TestResult {
+    float TH;
+};
+TestObservations read_test(const driver::Row& row) { return {row.number(1)}; }
+TestResult calc_test(const TestObservations& obs) { return {obs.TH}; }
+driver::Report report_test(std::string_view label, const TestObservations&, const TestResult&) {
+    driver::Report r;
+    r.put("(1X,A40)", {label});
+    return r;
+}
+std::vector<eos::Isochore> isochores_test(const TestResult& r) {
+    return {{eos::Model::Kkhm1969, std::nullopt, eos::Precision::Single, {{double(r.TH), 1.0}}}};
+}
+std::vector<std::string> values_test(const TestObservations&, const TestResult&) { return {}; }
+std::vector<eos::Isochore> more_test(const TestObservations& obs, const TestResult&,
+                                     eos::Model model, const modes::ModelOptions& options) {
+    if (model != eos::Model::Iapws95 || !options.step) return {};
+    eos::Isochore iso{model};
+    for (int k = 0; k < 3; ++k) iso.points.push_back({double(obs.TH) + k * *options.step, 2.0});
+    return {iso};
+}
+
+modes::Inclusion test_inclusion(const modes::Request& request) {
+    const std::string_view values[] = {"a", "100"};
+    return modes::compute_inclusion(driver::Row(values), request, read_test, calc_test, report_test,
+                                    isochores_test, values_test, more_test);
+}
+
+TEST(ComputeInclusion, AddsTheIsochoresOfAModelOutsideTheReportOnlyWhenAsked) {
+    // Asked for nothing in particular: the report's models.
+    modes::Inclusion inc = test_inclusion({});
+    ASSERT_EQ(inc.isochores.size(), 1u);
+    EXPECT_EQ(inc.isochores[0].model, eos::Model::Kkhm1969);
+
+    // Asked for the other model with a step of 25 C: its own ladder, and not the report's.
+    const eos::Model modern[] = {eos::Model::Iapws95};
+    modes::Request request;
+    request.models = modern;
+    request.options.step = 25.0;
+    inc = test_inclusion(request);
+    ASSERT_EQ(inc.isochores.size(), 1u);
+    EXPECT_EQ(inc.isochores[0].model, eos::Model::Iapws95);
+    ASSERT_EQ(inc.isochores[0].points.size(), 3u);
+    EXPECT_EQ(inc.isochores[0].points[2].T, 150.0);
+
+    // Both, in the order of the report and then of the request.
+    const eos::Model both[] = {eos::Model::Iapws95, eos::Model::Kkhm1969};
+    request.models = both;
+    inc = test_inclusion(request);
+    ASSERT_EQ(inc.isochores.size(), 2u);
+    EXPECT_EQ(inc.isochores[0].model, eos::Model::Kkhm1969);
+    EXPECT_EQ(inc.isochores[1].model, eos::Model::Iapws95);
+}
+
+}  // namespace
