@@ -68,9 +68,9 @@ Result calc(const Observations& obs) {
 std::vector<eos::Isochore> isochores(const Result& r) {
     using eos::Model;
     using eos::Phase;
-    using Column = PhaseColumn<IsochoreRow, double>;
+    using Pressures = PhaseColumn<IsochoreRow, double>;
     const double VL = kMolarMass * r.s.SL, VV = kMolarMass * r.s.SV;
-    const Column columns[] = {
+    const Pressures columns[] = {
         {Model::Iupac1976, Phase::liquid, r.s.DL, VL, &IsochoreRow::PL, kIupacDataLimit},
         {Model::Iupac1976, Phase::vapour, r.s.DV, VV, &IsochoreRow::PV, kIupacDataLimit},
         {Model::Co2Mrk, Phase::liquid, r.s.DL, VL, &IsochoreRow::PML},

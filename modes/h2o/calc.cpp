@@ -61,10 +61,10 @@ Result calc(const Observations& obs) {
 std::vector<eos::Isochore> isochores(const Result& r) {
     using eos::Model;
     using eos::Phase;
-    using Column = PhaseColumn<IsochoreRow, float>;
+    using Pressures = PhaseColumn<IsochoreRow, float>;
     const double rhoL = double(r.rhoL), rhoV = double(r.rhoV);
     const double VL = double(r.VL), VV = double(r.VV);
-    const Column columns[] = {
+    const Pressures columns[] = {
         {Model::Kkhm1969, Phase::liquid, rhoL, VL, &IsochoreRow::liquid},
         {Model::Kkhm1969, Phase::vapour, rhoV, VV, &IsochoreRow::vapour},
         {Model::WaterMrk, Phase::liquid, rhoL, VL, &IsochoreRow::liquid_mrk},

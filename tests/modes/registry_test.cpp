@@ -60,7 +60,9 @@ TEST(Registry, EveryModeHasTheShapeItsFrontEndsRead) {
         for (const modes::ModelEntry& m : mode->models) {
             EXPECT_FALSE(eos::model_name(m.model).empty());
             // A model of the report follows the report's ladder and reads no option.
-            if (m.in_report) EXPECT_EQ(m.needs, unsigned(modes::kNeedsNothing));
+            if (m.in_report) {
+                EXPECT_EQ(m.needs, unsigned(modes::kNeedsNothing));
+            }
         }
         EXPECT_NE(mode->dialogue, nullptr);
         EXPECT_NE(mode->compute, nullptr);
