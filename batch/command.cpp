@@ -1,7 +1,9 @@
 // The command line of quardo-batch and its usage text.
 
+#include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "batch/arguments.h"
 #include "batch/run.h"
@@ -10,6 +12,35 @@
 
 namespace batch {
 namespace {
+
+// A plain decimal number (an optional sign, digits, at most one point, no exponent).
+std::optional<double> decimal(std::string_view text) {
+    std::size_t digits = 0, points = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else if (!((c == '-' || c == '+') && i == 0))
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1 || text.size() > 40) return std::nullopt;
+    return std::strtod(std::string(text).c_str(), nullptr);
+}
+
+// The plot's size "WxH" in millimetres.
+std::optional<std::pair<double, double>> plot_size(std::string_view text) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    const std::optional<double> w = decimal(text.substr(0, x)), h = decimal(text.substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    return std::pair{*w, *h};
+}
+
+// Sizes a page of a journal, or a poster's figure, may have, in millimetres.
+constexpr double kMinPlotSize = 20.0;
+constexpr double kMaxPlotSize = 1000.0;
 
 std::string mode_codes() {
     std::string s;
@@ -23,6 +54,7 @@ std::string mode_codes() {
 std::string usage() {
     std::string s =
         "Usage: quardo-batch MODE INPUT.csv [--reports FILE] [--csv FILE] [--plot FILE]\n"
+        "                    [--size WxH] [--plot-tmax C] [--plot-pmax BAR] [--log-p]\n"
         "       quardo-batch --help | --version\n"
         "\n"
         "Runs the calculation of one quardo mode on every row of a CSV file (a header row,\n"
@@ -61,7 +93,16 @@ std::string usage() {
          "  --csv FILE      the isochores as a table: one line per inclusion, temperature\n"
          "                  and equation of state, with composition and density (\"-\":\n"
          "                  standard output, where it goes when no output is named)\n"
-         "  --plot FILE     the isochores drawn in P-T space; FILE ends in .svg, .png or .pdf\n"
+         "  --plot FILE     the isochores drawn in P-T space from their homogenization\n"
+         "                  states on the liquid-vapour curve; FILE ends in .svg, .png or\n"
+         "                  .pdf; a column \"group\" in the input colours by group\n"
+         "  --size WxH      the plot's size in millimetres (default 120x100; a PNG has\n"
+         "                  300 dots per inch)\n"
+         "  --plot-tmax C   the right end of the plot's temperature axis (default: the\n"
+         "                  highest temperature of a valid isochore point)\n"
+         "  --plot-pmax BAR the top of the plot's pressure axis (default: the highest\n"
+         "                  valid pressure)\n"
+         "  --log-p         a logarithmic pressure axis\n"
          "  --help          this text\n"
          "  --version       the version of quardo-batch\n"
          "\n"
@@ -86,17 +127,63 @@ Command parse_command(const std::vector<std::string>& args) {
     NamedOption named[] = {{"--reports", &c.options.reports, false},
                            {"--csv", &c.options.csv, false},
                            {"--plot", &c.options.plot, false}};
+    NamedOption plot_named[] = {{"--size", nullptr, false},
+                                {"--plot-tmax", nullptr, false},
+                                {"--plot-pmax", nullptr, false},
+                                {"--log-p", nullptr, false}};
     const auto find = [&](std::string_view name) -> NamedOption* {
         for (NamedOption& o : named)
             if (o.name == name) return &o;
+        for (NamedOption& o : plot_named)
+            if (o.name == name) return &o;
         return nullptr;
     };
+    plot::PlotOptions& plot_options = c.options.plot_options;
+    // The plot's options: "" or what is wrong with the value.
+    const auto plot_option = [&](const std::string& name,
+                                 const std::optional<std::string>& value) -> std::string {
+        if (name == "--log-p") {
+            if (value) return "option --log-p takes no value";
+            plot_options.log_p = true;
+            return {};
+        }
+        const std::string given = value ? driver::quoted_value(*value) : "nothing";
+        if (name == "--size") {
+            const auto size = value ? plot_size(*value) : std::nullopt;
+            if (!size || !(size->first >= kMinPlotSize && size->first <= kMaxPlotSize) ||
+                !(size->second >= kMinPlotSize && size->second <= kMaxPlotSize))
+                return "option --size needs the width and height in millimetres, each 20 to "
+                       "1000, such as 120x100: " +
+                       given;
+            plot_options.width_mm = size->first;
+            plot_options.height_mm = size->second;
+            return {};
+        }
+        const std::optional<double> v = value ? decimal(*value) : std::nullopt;
+        if (name == "--plot-tmax") {
+            if (!v || !(*v > -273.15))
+                return "option --plot-tmax needs a temperature in C above -273.15, such as "
+                       "600: " +
+                       given;
+            plot_options.tmax = *v;
+        } else {
+            if (!v || !(*v > 0.0))
+                return "option --plot-pmax needs a pressure in bar above 0, such as 3000: " + given;
+            plot_options.pmax = *v;
+        }
+        return {};
+    };
     const ScannedArguments scanned = scan_arguments(
-        args, [&](std::string_view name) { return find(name) != nullptr; },
+        args, [&](std::string_view name) { return find(name) != nullptr && name != "--log-p"; },
         [&](const std::string& name, const std::string& argument,
             const std::optional<std::string>& value) -> std::string {
             NamedOption* option = find(name);
             if (option == nullptr) return "unknown option " + driver::capped_value(argument);
+            if (option->value == nullptr) {
+                if (option->given) return "option " + name + " is given twice";
+                option->given = true;
+                return plot_option(name, value);
+            }
             if (option->given) return "option " + name + " is given twice";
             option->given = true;
             if (value) *option->value = *value;
@@ -134,6 +221,12 @@ Command parse_command(const std::vector<std::string>& args) {
     if (c.options.plot == "-") {
         c.error = "the plot needs a file name";
         return c;
+    }
+    for (const NamedOption& o : plot_named) {
+        if (o.given && c.options.plot.empty()) {
+            c.error = "option " + std::string(o.name) + " shapes the plot, which needs --plot FILE";
+            return c;
+        }
     }
     if (c.options.reports.empty() && c.options.csv.empty() && c.options.plot.empty()) {
         c.options.csv = "-";

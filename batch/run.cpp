@@ -156,8 +156,8 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
     modes::Request request;
     request.report = reports.is_open();
     request.values = table.is_open();
-    std::vector<std::string> labels;
-    std::vector<modes::Inclusion> kept;
+    // The plot keeps an even share of the inclusions, however many rows there are.
+    plot::PlotData plot_data(header->group != Header::kAbsent);
     std::size_t done = 0, used = 0;
 
     std::size_t next_error = 0;
@@ -192,11 +192,9 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
                 table_text.clear();
             }
         }
-        if (plot.is_open()) {
-            inc->report.clear();
-            labels.push_back(label.empty() ? "line " + std::to_string(record.line) : label);
-            kept.push_back(std::move(*inc));
-        }
+        if (plot.is_open())
+            plot_data.add({label.empty() ? "line " + std::to_string(record.line) : label,
+                           row_group(*header, record), std::move(inc->isochores)});
         messages.progress(++done);
     }
     table.write(table_text);
@@ -205,10 +203,8 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
 
     int status = used == total ? kAllRowsUsed : kRowsLeftOut;
     if (plot.is_open() && all_rows) {
-        std::vector<PlotItem> items;
-        items.reserve(kept.size());
-        for (std::size_t i = 0; i < kept.size(); ++i) items.push_back({labels[i], &kept[i]});
-        const std::string why = draw_plot(plot.stream(), *format, *mode, items);
+        const plot::Scene scene = plot::build_scene(*mode, plot_data, options.plot_options);
+        const std::string why = draw_plot(plot.stream(), *format, scene);
         if (!why.empty()) {
             std::fprintf(err, "quardo-batch: cannot draw %s: %s\n", options.plot.c_str(),
                          why.c_str());

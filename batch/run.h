@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "plot/scene.h"
+
 namespace batch {
 
 /// Exit statuses of quardo-batch.
@@ -15,11 +17,12 @@ inline constexpr int kRowsLeftOut = 2;
 
 struct Options {
     std::string mode;
-    std::string input;              // "-": standard input
-    std::string reports;            // "": none; "-": standard output
-    std::string csv;                // "": none; "-": standard output
-    std::string plot;               // "": none
-    bool table_by_default = false;  // no output was named, so the table goes to standard output
+    std::string input;               // "-": standard input
+    std::string reports;             // "": none; "-": standard output
+    std::string csv;                 // "": none; "-": standard output
+    std::string plot;                // "": none
+    bool table_by_default = false;   // no output was named, so the table goes to standard output
+    plot::PlotOptions plot_options;  // its size and axes
 };
 
 struct Command {

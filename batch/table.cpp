@@ -33,7 +33,7 @@ std::string csv_field(std::string_view text) {
 std::string table_header(const modes::ModeInfo& mode) {
     std::string out = "label,T_C,model";
     if (mode.phase_column) out += ",isochore";
-    out += ",P_bar";
+    out += ",P_bar,valid";
     for (modes::IsochoreValue v : mode.isochore_values) (out += ',') += value_name(v);
     for (std::string_view c : mode.inclusion_columns) (out += ',') += c;
     return out + "\n";
@@ -75,6 +75,7 @@ void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::stri
         (out += ',') += eos::model_name(iso.model);
         if (mode.phase_column) (out += ',') += phase_name(iso.phase);
         (out += ',') += modes::number_text(p.P, iso.precision);
+        out += p.valid ? ",true" : ",false";
         out += beside[pick];
         out += tail;
         out += '\n';

@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "batch/plot.h"
+#include "plot/scene.h"
 
 namespace {
 
 void LegendLabel(benchmark::State& state) {
     const std::string label(std::size_t(state.range(0)), 'm');
     for (auto _ : state) {
-        const std::string shown = batch::legend_label(label);
+        const std::string shown = plot::legend_label(label);
         benchmark::DoNotOptimize(shown.data());
     }
 }

@@ -76,7 +76,8 @@ std::vector<eos::Isochore> isochores(const Result& r) {
         {Model::Co2Mrk, Phase::liquid, r.s.DL, VL, &IsochoreRow::PML},
         {Model::Co2Mrk, Phase::vapour, r.s.DV, VV, &IsochoreRow::PMV},
     };
-    return phase_isochores<IsochoreRow, double>(r.rows, columns, eos::Precision::Double);
+    const eos::StatePoint start{r.s.THK - double(kKelvinOffset), r.s.Psat};
+    return phase_isochores<IsochoreRow, double>(r.rows, columns, eos::Precision::Double, start);
 }
 
 }  // namespace modes::co2

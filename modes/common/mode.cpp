@@ -22,6 +22,12 @@ bool has_isochore_of(const Inclusion& inclusion, eos::Model model) {
                        [model](const eos::Isochore& iso) { return iso.model == model; });
 }
 
+void flag_negative_pressures(std::vector<eos::Isochore>& isochores) {
+    for (eos::Isochore& iso : isochores)
+        for (eos::IsochorePoint& p : iso.points)
+            if (p.P && *p.P < 0.0) p.valid = false;
+}
+
 std::string number_text(std::optional<double> value, eos::Precision precision) {
     if (!value || !std::isfinite(*value)) return {};
     char buf[64];

@@ -74,6 +74,10 @@ struct Inclusion {
 /// A value of an isochore that a table writes on each of its lines.
 enum class IsochoreValue { Density, MolarVolume };
 
+/// The liquid-vapour curve a plot draws for a mode's inclusions: that of the fluid itself,
+/// that of pure water for comparison with a solution, or none.
+enum class PhaseBoundary { none, water, co2, pure_water };
+
 /// A mode as the registry lists it.
 struct ModeInfo {
     std::string_view code;    // the three characters of the command line
@@ -89,6 +93,7 @@ struct ModeInfo {
     /// One inclusion from the texts of its observation columns, in the order of `columns`;
     /// throws driver::Refused for a value that cannot be read or that refusal() refuses.
     Inclusion (*compute)(const driver::Row& row, const Request& request);
+    PhaseBoundary boundary = PhaseBoundary::none;  // the curve its isochores start from
 };
 
 /// The position of a model among the mode's models, or the count of its models when it
@@ -101,6 +106,10 @@ bool requested(const Request& request, eos::Model model);
 /// True when the inclusion has an isochore of `model`.
 bool has_isochore_of(const Inclusion& inclusion, eos::Model model);
 
+/// Marks every point with a pressure below zero as beyond its model's range: no model is
+/// stated for negative pressures, whatever its own limits say.
+void flag_negative_pressures(std::vector<eos::Isochore>& isochores);
+
 /// The isochores of a model outside the report, for the observations and their result, with
 /// the request's options; none where the model has no value for them (or is no such model).
 template <class Observations, class Result>
@@ -110,7 +119,7 @@ using ModelIsochores = std::vector<eos::Isochore> (*)(const Observations&, const
 /// The steps of one inclusion, the same in every mode: the observations read from the row
 /// (refused where refusal() says), the calculation, then what the request asks for: the
 /// isochores of the report's models, and of each model the request names that the report
-/// has none of, those `more` gives.
+/// has none of, those `more` gives, their negative pressures flagged as extrapolated.
 template <class Observations, class Result>
 Inclusion compute_inclusion(const driver::Row& row, const Request& request,
                             Observations (*read)(const driver::Row&),
@@ -133,6 +142,7 @@ Inclusion compute_inclusion(const driver::Row& row, const Request& request,
             for (eos::Isochore& iso : more(obs, result, model, request.options))
                 inc.isochores.push_back(std::move(iso));
         }
+        flag_negative_pressures(inc.isochores);
     }
     if (request.values) inc.values = values(obs, result);
     return inc;

@@ -70,7 +70,8 @@ std::vector<eos::Isochore> isochores(const Result& r) {
         {Model::WaterMrk, Phase::liquid, rhoL, VL, &IsochoreRow::liquid_mrk},
         {Model::WaterMrk, Phase::vapour, rhoV, VV, &IsochoreRow::vapour_mrk},
     };
-    return phase_isochores<IsochoreRow, float>(r.rows, columns, eos::Precision::Single);
+    const eos::StatePoint start{double(r.THK) - double(kKelvinOffset), double(r.P)};
+    return phase_isochores<IsochoreRow, float>(r.rows, columns, eos::Precision::Single, start);
 }
 
 }  // namespace modes::h2o
