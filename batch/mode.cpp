@@ -1,18 +1,16 @@
 #include "batch/mode.h"
 
-#include <charconv>
 #include <cmath>
 #include <iterator>
+
+#include "driver/shortest.h"
 
 namespace batch {
 
 std::string format_number(const Number& n) {
     if (!n.present() || !std::isfinite(n.value)) return {};
-    char buf[64];
-    const std::to_chars_result r = n.kind == Number::Kind::Single
-                                       ? std::to_chars(buf, buf + sizeof buf, float(n.value))
-                                       : std::to_chars(buf, buf + sizeof buf, n.value);
-    return std::string(buf, r.ptr);
+    return n.kind == Number::Kind::Single ? driver::shortest_text(float(n.value))
+                                          : driver::shortest_text(n.value);
 }
 
 namespace {
