@@ -4,7 +4,10 @@
 
 // What each observation is, in the words of the microscope; per mode where they differ.
 const kObservations = {
-  label: { text: 'Inclusion label', hint: 'Up to 40 characters go into the report.' },
+  label: {
+    text: 'Inclusion label',
+    hint: 'The report keeps up to 40 characters (an accented letter or a symbol counts as two or three).',
+  },
   TH: { text: 'Homogenization temperature TH, °C', number: true },
   solid: {
     text: 'Solid that melted last',
@@ -140,7 +143,9 @@ function compute(event) {
   try {
     $('report').textContent = window.quardo.report(code, observations);
     $('result').hidden = false;
+    $('status').textContent = 'The report is below.';
   } catch (error) {
+    $('status').textContent = 'Not computed: the form says why.';
     showProblem(code, error);
   }
 }

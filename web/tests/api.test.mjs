@@ -89,4 +89,5 @@ test('inclusions answers in its contract\'s shape and says the table is not ther
   assert.equal(value.table, '');
   assert.equal(value.errors.length, 1);
   assert.match(value.errors[0], /not available/);
+  assert.deepEqual(opened.problems, []);
 });

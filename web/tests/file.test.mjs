@@ -61,11 +61,13 @@ test('a refused value is named beside the form and everything typed stays', asyn
     assert.equal(state.invalid, 'true');
     assert.ok(state.focused);
     assert.match(state.described, /\bproblem\b/);
+    assert.equal(await page.$eval('#status', (e) => e.textContent), 'Not computed: the form says why.');
   }
   // Put right, the same form computes, and the mark goes.
   const fixed = await enter(page, 'h2o', { TH: '150' });
   assert.ok(Buffer.from(fixed.report, 'utf8').equals(nativeReport('h2o', { label: 'too hot', TH: '150' })));
   assert.equal(await page.$eval('#h2o-TH', (e) => e.getAttribute('aria-invalid')), null);
+  assert.equal(await page.$eval('#status', (e) => e.textContent), 'The report is below.');
   assert.deepEqual(problems, []);
 });
 
