@@ -111,8 +111,8 @@ std::string shortest_by_printf(T v) {
     } else if (d.X < 0) {
         plain = "0." + std::string(std::size_t(-d.X - 1), '0') + d.digits;
     } else {
-        plain = d.digits.substr(0, std::size_t(d.X + 1)) + "." +
-                d.digits.substr(std::size_t(d.X + 1));
+        plain =
+            d.digits.substr(0, std::size_t(d.X + 1)) + "." + d.digits.substr(std::size_t(d.X + 1));
     }
     const std::string& text = plain.size() <= sci.size() ? plain : sci;
     return std::signbit(v) ? "-" + text : text;

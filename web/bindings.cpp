@@ -68,7 +68,8 @@ val inclusions(const std::string&, const std::string&, const val&) {
     val out = val::object();
     out.set("table", std::string());
     val errors = val::array();
-    errors.call<void>("push", std::string("the table of many inclusions is not available here yet"));
+    errors.call<void>("push",
+                      std::string("the table of many inclusions is not available here yet"));
     out.set("errors", errors);
     return out;
 }

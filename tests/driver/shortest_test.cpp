@@ -56,7 +56,7 @@ std::vector<T> sample_values(std::size_t random_count) {
         const std::uint64_t r = rng();
         const T x = from_bits<T>(r);
         if (std::isfinite(x)) v.push_back(x);
-        v.push_back(T(double(r % 100000000) / 1000.0));             // table-like values
+        v.push_back(T(double(r % 100000000) / 1000.0));            // table-like values
         v.push_back(T(double(float(double(r % 2000000) / 7.0))));  // floats widened
     }
     return v;
@@ -66,11 +66,13 @@ TEST(ShortestText, PrintfConversionMatchesToChars) {
     std::size_t differing = 0;
     for (float x : sample_values<float>(60000)) {
         const std::string a = driver::shortest_text_by_printf(x), b = to_chars_text(x);
-        if (a != b && ++differing <= 5) ADD_FAILURE() << std::hexfloat << x << ": " << a << " vs " << b;
+        if (a != b && ++differing <= 5)
+            ADD_FAILURE() << std::hexfloat << x << ": " << a << " vs " << b;
     }
     for (double x : sample_values<double>(60000)) {
         const std::string a = driver::shortest_text_by_printf(x), b = to_chars_text(x);
-        if (a != b && ++differing <= 5) ADD_FAILURE() << std::hexfloat << x << ": " << a << " vs " << b;
+        if (a != b && ++differing <= 5)
+            ADD_FAILURE() << std::hexfloat << x << ": " << a << " vs " << b;
     }
     EXPECT_EQ(differing, 0u);
 }
