@@ -1,4 +1,4 @@
-// The shortest texts that read back as the same number: the printf-based conversion against
+// The shortest texts that read back as the same number: the portable conversion against
 // the C++ library's std::to_chars, which it stands in for where that is missing.
 
 #include <gtest/gtest.h>
@@ -62,15 +62,15 @@ std::vector<T> sample_values(std::size_t random_count) {
     return v;
 }
 
-TEST(ShortestText, PrintfConversionMatchesToChars) {
+TEST(ShortestText, PortableConversionMatchesToChars) {
     std::size_t differing = 0;
-    for (float x : sample_values<float>(60000)) {
-        const std::string a = driver::shortest_text_by_printf(x), b = to_chars_text(x);
+    for (float x : sample_values<float>(100000)) {
+        const std::string a = driver::shortest_text_portable(x), b = to_chars_text(x);
         if (a != b && ++differing <= 5)
             ADD_FAILURE() << std::hexfloat << x << ": " << a << " vs " << b;
     }
-    for (double x : sample_values<double>(60000)) {
-        const std::string a = driver::shortest_text_by_printf(x), b = to_chars_text(x);
+    for (double x : sample_values<double>(100000)) {
+        const std::string a = driver::shortest_text_portable(x), b = to_chars_text(x);
         if (a != b && ++differing <= 5)
             ADD_FAILURE() << std::hexfloat << x << ": " << a << " vs " << b;
     }
@@ -102,10 +102,10 @@ TEST(ShortestText, WritesTheKnownForms) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
         if (c.single) {
-            EXPECT_EQ(driver::shortest_text_by_printf(float(c.v)), c.text);
+            EXPECT_EQ(driver::shortest_text_portable(float(c.v)), c.text);
             EXPECT_EQ(driver::shortest_text(float(c.v)), c.text);
         } else {
-            EXPECT_EQ(driver::shortest_text_by_printf(c.v), c.text);
+            EXPECT_EQ(driver::shortest_text_portable(c.v), c.text);
             EXPECT_EQ(driver::shortest_text(c.v), c.text);
         }
     }
