@@ -4,16 +4,17 @@
 #include <string_view>
 
 #include "batch/arguments.h"
-#include "batch/fields.h"
-#include "batch/mode.h"
 #include "batch/run.h"
+#include "driver/fields.h"
+#include "modes/registry.h"
 
 namespace batch {
 namespace {
 
 std::string mode_codes() {
     std::string s;
-    for (const ModeInfo* m : all_modes()) s += (s.empty() ? "" : ", ") + std::string(m->code);
+    for (const modes::ModeInfo* m : modes::all_modes())
+        s += (s.empty() ? "" : ", ") + std::string(m->code);
     return s;
 }
 
@@ -30,11 +31,11 @@ std::string usage() {
         "\n"
         "Modes and the columns they read (header names in any case; other columns are\n"
         "ignored):\n";
-    for (const ModeInfo* m : all_modes()) {
-        s += "  " + std::string(m->code) + "  " + std::string(m->fluid) + ": ";
-        for (std::size_t k = 0; k < m->inputs.size(); ++k) {
+    for (const modes::ModeInfo* m : modes::all_modes()) {
+        s += "  " + std::string(m->code) + "  " + std::string(m->title) + ": ";
+        for (std::size_t k = 0; k < m->columns.size(); ++k) {
             if (k > 0) s += ", ";
-            s += m->inputs[k].name;
+            s += m->columns[k].name;
         }
         s += "\n";
     }
@@ -45,11 +46,11 @@ std::string usage() {
          "commas: no exponent, no thousands separator. Temperatures lie above -273.15.\n"
          "\n"
          "Equations of state of the isochores (the table's model column, the plot legend):\n";
-    for (const ModeInfo* m : all_modes()) {
+    for (const modes::ModeInfo* m : modes::all_modes()) {
         s += "  " + std::string(m->code) + "  ";
         for (std::size_t k = 0; k < m->models.size(); ++k) {
             if (k > 0) s += ", ";
-            s += model_name(m->models[k]);
+            s += eos::model_name(m->models[k].model);
         }
         s += "\n";
     }
@@ -95,7 +96,7 @@ Command parse_command(const std::vector<std::string>& args) {
         [&](const std::string& name, const std::string& argument,
             const std::optional<std::string>& value) -> std::string {
             NamedOption* option = find(name);
-            if (option == nullptr) return "unknown option " + capped_value(argument);
+            if (option == nullptr) return "unknown option " + driver::capped_value(argument);
             if (option->given) return "option " + name + " is given twice";
             option->given = true;
             if (value) *option->value = *value;
@@ -108,14 +109,16 @@ Command parse_command(const std::vector<std::string>& args) {
     if (c.help || c.version || !c.error.empty()) return c;
     const std::vector<std::string>& positional = scanned.positional;
     if (positional.size() != 2) {
-        c.error = positional.size() < 2 ? "a mode and an input file are needed"
-                                        : "unexpected argument " + capped_value(positional[2]);
+        c.error = positional.size() < 2
+                      ? "a mode and an input file are needed"
+                      : "unexpected argument " + driver::capped_value(positional[2]);
         return c;
     }
     c.options.mode = positional[0];
     c.options.input = positional[1];
-    if (find_mode(c.options.mode) == nullptr) {
-        c.error = "unknown mode " + quoted_value(c.options.mode) + "; the modes are " + mode_codes();
+    if (modes::find_mode(c.options.mode) == nullptr) {
+        c.error = "unknown mode " + driver::quoted_value(c.options.mode) + "; the modes are " +
+                  mode_codes();
         return c;
     }
     const NamedOption* to_stdout = nullptr;

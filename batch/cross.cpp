@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "batch/files.h"
-#include "batch/mode.h"
 #include "batch/run.h"
 #include "batch/table.h"
+#include "modes/common/mode.h"
 
 namespace batch {
 namespace {
@@ -42,7 +42,7 @@ interpret::IsochoreBand band_of(const IsochorePiece& piece) {
     return {piece.p05, piece.P, piece.p95};
 }
 
-std::string number_text(double v) { return format_number(Number(v)); }
+std::string number_text(double v) { return modes::number_text(v); }
 std::string number_text(const std::optional<double>& v) { return v ? number_text(*v) : ""; }
 
 std::string key_fields(const TableIsochore& iso) {

@@ -7,7 +7,7 @@
 
 #include "batch/arguments.h"
 #include "batch/cross.h"
-#include "batch/fields.h"
+#include "driver/fields.h"
 
 namespace batch {
 namespace {
@@ -65,7 +65,7 @@ constexpr OptionSpec kOptions[] = {
 
 // "unknown option X", with the option it most likely stands for.
 std::string unknown_option(std::string_view given, std::string_view name) {
-    std::string message = "unknown option " + capped_value(given);
+    std::string message = "unknown option " + driver::capped_value(given);
     const OptionSpec* nearest = nullptr;
     std::size_t best = 3;  // more edits than two is another word
     for (const OptionSpec& o : kOptions) {
@@ -87,10 +87,11 @@ std::string option_number(std::string_view name, const std::string& text, double
     value = *v;
     const bool temperature = name == "--surface-t" || name == "--at-t";
     if (temperature && !(value > -273.15))
-        return "option " + std::string(name) + ": " + capped_value(text) +
+        return "option " + std::string(name) + ": " + driver::capped_value(text) +
                " is at or below absolute zero, -273.15 °C";
     if (!temperature && !(value > 0.0))
-        return "option " + std::string(name) + " must be above 0, not " + quoted_value(text);
+        return "option " + std::string(name) + " must be above 0, not " +
+               driver::quoted_value(text);
     return {};
 }
 
@@ -225,7 +226,7 @@ CrossCommand parse_cross_command(const std::vector<std::string>& args) {
         return c;
     }
     if (positional.size() > 2) {
-        c.error = "unexpected argument " + capped_value(positional[2]);
+        c.error = "unexpected argument " + driver::capped_value(positional[2]);
         return c;
     }
     if (positional.size() == 2 && positional[0] == "-" && positional[1] == "-") {

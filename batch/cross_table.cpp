@@ -9,9 +9,9 @@
 #include <tuple>
 
 #include "batch/csv_input.h"
-#include "batch/fields.h"
-#include "batch/mode.h"
 #include "batch/rows.h"
+#include "driver/fields.h"
+#include "modes/common/mode.h"
 
 namespace batch {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 // The columns of a table, in the order of kColumns.
 enum Column : std::size_t { kLabel, kModel, kIsochore, kT, kP, kPHost, kP05, kP95 };
 
-constexpr InputColumn kColumns[] = {
+constexpr modes::ObservationColumn kColumns[] = {
     {"label", false}, {"model", false},     {"isochore", true}, {"T_C", false},
     {"P_bar", false}, {"P_host_bar", true}, {"P_p05", true},    {"P_p95", true},
 };
@@ -37,7 +37,7 @@ std::vector<std::string_view> values_of(const Header& header, const Record& reco
     return values;
 }
 
-double number(const Row& row, std::size_t column, bool decimal_comma) {
+double number(const driver::Row& row, std::size_t column, bool decimal_comma) {
     std::string reason;
     const std::optional<double> v = table_number(row.text(column), reason, decimal_comma);
     if (!v) row.refuse(column, reason);
@@ -45,7 +45,8 @@ double number(const Row& row, std::size_t column, bool decimal_comma) {
 }
 
 // A value that may be empty.
-std::optional<double> optional_number(const Row& row, std::size_t column, bool decimal_comma) {
+std::optional<double> optional_number(const driver::Row& row, std::size_t column,
+                                      bool decimal_comma) {
     if (row.empty(column)) return std::nullopt;
     return number(row, column, decimal_comma);
 }
@@ -57,12 +58,12 @@ struct TableRow {
     std::optional<double> P, p05, p95;
 };
 
-TableRow read_row(const Row& row, std::size_t pressure, bool band, bool decimal_comma) {
+TableRow read_row(const driver::Row& row, std::size_t pressure, bool band, bool decimal_comma) {
     TableRow r;
     r.label = row.label(kLabel);
     if (row.empty(kModel)) row.refuse(kModel, "no value");
-    r.model = repaired_utf8(row.text(kModel));
-    r.isochore = repaired_utf8(row.text(kIsochore));
+    r.model = driver::repaired_utf8(row.text(kModel));
+    r.isochore = driver::repaired_utf8(row.text(kIsochore));
     r.T = number(row, kT, decimal_comma);
     if (!(r.T > -273.15))
         row.refuse(kT, std::string(row.text(kT)) + " is at or below absolute zero, -273.15 °C");
@@ -83,16 +84,16 @@ bool column_has_value(const Header& header, std::size_t column, std::span<const 
     const std::size_t k = header.index[column];
     if (k == Header::kAbsent) return false;
     return std::any_of(records.begin() + 1, records.end(), [k](const Record& r) {
-        return k < r.fields.size() && !trim(r.fields[k]).empty();
+        return k < r.fields.size() && !driver::trim(r.fields[k]).empty();
     });
 }
 
-std::string format_double(double v) { return format_number(Number(v)); }
+std::string format_double(double v) { return modes::number_text(v); }
 
 }  // namespace
 
 std::optional<double> table_number(std::string_view text, std::string& reason, bool decimal_comma) {
-    const std::string_view t = trim(text);
+    const std::string_view t = driver::trim(text);
     if (t.empty()) {
         reason = "no value";
         return std::nullopt;
@@ -112,13 +113,13 @@ std::optional<double> table_number(std::string_view text, std::string& reason, b
         std::from_chars(s.data() + start, end, value, std::chars_format::general);
     if (!starts_well || (r.ec == std::errc() && r.ptr != end) ||
         r.ec == std::errc::invalid_argument) {
-        reason = "not a number: " + quoted_value(t);
+        reason = "not a number: " + driver::quoted_value(t);
         if (!decimal_comma && t.find(',') != std::string_view::npos)
             reason += " (the decimal mark is a point)";
         return std::nullopt;
     }
     if (r.ec == std::errc::result_out_of_range || !std::isfinite(value)) {
-        reason = "beyond double precision: " + quoted_value(t);
+        reason = "beyond double precision: " + driver::quoted_value(t);
         return std::nullopt;
     }
     return value;
@@ -202,8 +203,8 @@ std::optional<CrossTable> read_cross_table(std::string_view text, const std::str
         const std::vector<std::string_view> values = values_of(*header, record);
         TableRow r;
         try {
-            r = read_row(Row(values, decimal_comma), pressure, table.band, decimal_comma);
-        } catch (const Refused& refused) {
+            r = read_row(driver::Row(values, decimal_comma), pressure, table.band, decimal_comma);
+        } catch (const driver::Refused& refused) {
             left_out(line, column_text(*header, refused.column) + ": " + refused.reason);
             continue;
         }
@@ -214,9 +215,9 @@ std::optional<CrossTable> read_cross_table(std::string_view text, const std::str
             left_out(line, column_text(*header, kT) + ": " + format_double(r.T) +
                                " does not rise above " + format_double(found->second.T) +
                                " of line " + std::to_string(found->second.line) +
-                               " on the isochore " + quoted_value(r.label) + ", " +
-                               quoted_value(r.model) +
-                               (r.isochore.empty() ? "" : ", " + quoted_value(r.isochore)) +
+                               " on the isochore " + driver::quoted_value(r.label) + ", " +
+                               driver::quoted_value(r.model) +
+                               (r.isochore.empty() ? "" : ", " + driver::quoted_value(r.isochore)) +
                                " (two inclusions with one label?)");
             continue;
         }

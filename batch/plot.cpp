@@ -12,7 +12,7 @@
 #include <numbers>
 #include <vector>
 
-#include "batch/fields.h"
+#include "driver/fields.h"
 
 namespace batch {
 namespace {
@@ -97,7 +97,7 @@ std::string tick_text(double v, double step) {
 // The text as cairo can draw it: well-formed UTF-8 (cairo draws nothing after a malformed
 // string), with "?" for control characters other than the tab.
 std::string drawable_text(std::string_view s) {
-    std::string out = repaired_utf8(s);
+    std::string out = driver::repaired_utf8(s);
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = '?';
     return out;
@@ -157,7 +157,8 @@ void set_dash(cairo_t* cr, std::size_t model) {
     cairo_set_dash(cr, d.on_off, d.count, 0.0);
 }
 
-bool usable(const Number& n) { return n.present() && std::isfinite(n.value); }
+bool usable(const std::optional<double>& v) { return v && std::isfinite(*v); }
+bool usable(double v) { return std::isfinite(v); }
 
 struct Extent {
     double tmin = std::numeric_limits<double>::infinity();
@@ -168,21 +169,19 @@ struct Extent {
     bool empty() const { return !(tmax >= tmin); }
 };
 
-Extent extent_of(const ModeInfo& mode, std::span<const PlotItem> items) {
+Extent extent_of(const modes::ModeInfo& mode, std::span<const PlotItem> items) {
     Extent e;
     e.models_used.assign(mode.models.size(), false);
     for (const PlotItem& item : items) {
-        const Inclusion& inc = *item.inclusion;
-        for (std::size_t row = 0; row < inc.T.size(); ++row) {
-            if (!usable(inc.T[row])) continue;
-            for (std::size_t s = 0; s < inc.series.size(); ++s) {
-                const Number& P = inc.pressure(row, s);
-                if (!usable(P)) continue;
-                e.tmin = std::min(e.tmin, inc.T[row].value);
-                e.tmax = std::max(e.tmax, inc.T[row].value);
-                e.pmin = std::min(e.pmin, P.value);
-                e.pmax = std::max(e.pmax, P.value);
-                e.models_used[inc.series[s].model] = true;
+        for (const eos::Isochore& iso : item.inclusion->isochores) {
+            const std::size_t m = modes::model_index(mode, iso.model);
+            for (const eos::IsochorePoint& p : iso.points) {
+                if (!usable(p.T) || !usable(p.P)) continue;
+                e.tmin = std::min(e.tmin, p.T);
+                e.tmax = std::max(e.tmax, p.T);
+                e.pmin = std::min(e.pmin, *p.P);
+                e.pmax = std::max(e.pmax, *p.P);
+                if (m < e.models_used.size()) e.models_used[m] = true;
             }
         }
     }
@@ -250,27 +249,26 @@ void draw_axes(cairo_t* cr, const Frame& f) {
 
 // One path per isochore: its pieces between values the model does not have are separate
 // sub-paths, and a lone value shows as a dot.
-void draw_curves(cairo_t* cr, const Frame& f, std::span<const PlotItem> items) {
+void draw_curves(cairo_t* cr, const Frame& f, const modes::ModeInfo& mode,
+                 std::span<const PlotItem> items) {
     cairo_save(cr);
     cairo_rectangle(cr, kLeft, kTop, kPlotRight - kLeft, kPlotBottom - kTop);
     cairo_clip(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const Inclusion& inc = *items[i].inclusion;
         const Rgb c = inclusion_colour(i);
-        for (std::size_t s = 0; s < inc.series.size(); ++s) {
+        for (const eos::Isochore& iso : items[i].inclusion->isochores) {
             std::size_t points = 0, run = 0;
             double last_x = 0.0, last_y = 0.0;
-            for (std::size_t row = 0; row < inc.T.size(); ++row) {
-                const Number& P = inc.pressure(row, s);
-                if (!usable(P) || !usable(inc.T[row])) {
+            for (const eos::IsochorePoint& p : iso.points) {
+                if (!usable(p.P) || !usable(p.T)) {
                     if (run == 1) cairo_line_to(cr, last_x, last_y);
                     run = 0;
                     continue;
                 }
-                last_x = f.px(inc.T[row].value);
-                last_y = f.py(P.value);
+                last_x = f.px(p.T);
+                last_y = f.py(*p.P);
                 if (run == 0)
                     cairo_move_to(cr, last_x, last_y);
                 else
@@ -281,16 +279,16 @@ void draw_curves(cairo_t* cr, const Frame& f, std::span<const PlotItem> items) {
             if (run == 1) cairo_line_to(cr, last_x, last_y);
             if (points == 0) continue;
             cairo_set_source_rgb(cr, c.r, c.g, c.b);
-            cairo_set_line_width(
-                cr, inc.series[s].isochore == "vapour" ? kThinCurveWidth : kCurveWidth);
-            set_dash(cr, inc.series[s].model);
+            cairo_set_line_width(cr,
+                                 iso.phase == eos::Phase::vapour ? kThinCurveWidth : kCurveWidth);
+            set_dash(cr, modes::model_index(mode, iso.model));
             cairo_stroke(cr);
         }
     }
     cairo_restore(cr);
 }
 
-void draw_legend(cairo_t* cr, const ModeInfo& mode, const Extent& e,
+void draw_legend(cairo_t* cr, const modes::ModeInfo& mode, const Extent& e,
                  std::span<const PlotItem> items) {
     const double x = kLegendX;
     const double text_x = kLegendTextX;
@@ -299,7 +297,7 @@ void draw_legend(cairo_t* cr, const ModeInfo& mode, const Extent& e,
     std::size_t models = 0;
     for (bool used : e.models_used) models += used ? 1 : 0;
     const double lower_block =
-        (models + 2) * kLineHeight + (mode.isochore_column ? 4 * kLineHeight : 0.0);
+        double(models + 2) * kLineHeight + (mode.phase_column ? 4 * kLineHeight : 0.0);
     const auto room =
         std::size_t(std::max(1.0, (kPlotBottom - y - lower_block) / kLineHeight - 1.0));
 
@@ -344,11 +342,11 @@ void draw_legend(cairo_t* cr, const ModeInfo& mode, const Extent& e,
         cairo_line_to(cr, x + 22.0, y - 3.5);
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0.0);
-        show_text(cr, std::string(model_name(mode.models[m])), text_x, y, Align::Left);
+        show_text(cr, std::string(eos::model_name(mode.models[m].model)), text_x, y, Align::Left);
         y += kLineHeight;
     }
 
-    if (mode.isochore_column) {
+    if (mode.phase_column) {
         y += kLineHeight / 2.0;
         heading("Isochores");
         const double widths[] = {kCurveWidth, kThinCurveWidth};
@@ -365,7 +363,7 @@ void draw_legend(cairo_t* cr, const ModeInfo& mode, const Extent& e,
     }
 }
 
-void draw(cairo_t* cr, const ModeInfo& mode, std::span<const PlotItem> items) {
+void draw(cairo_t* cr, const modes::ModeInfo& mode, std::span<const PlotItem> items) {
     cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
     cairo_paint(cr);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -378,13 +376,13 @@ void draw(cairo_t* cr, const ModeInfo& mode, std::span<const PlotItem> items) {
 
     set_ink(cr);
     cairo_set_font_size(cr, kFontSize + 3.0);
-    const std::string title = "Isochores, " + std::string(mode.fluid) + " (mode " +
+    const std::string title = "Isochores, " + std::string(mode.title) + " (mode " +
                               std::string(mode.code) + ", " + std::to_string(items.size()) +
                               (items.size() == 1 ? " inclusion)" : " inclusions)");
     show_text(cr, title, kLeft, kTop - 14.0, Align::Left);
 
     draw_axes(cr, f);
-    draw_curves(cr, f, items);
+    draw_curves(cr, f, mode, items);
     draw_legend(cr, mode, e, items);
 }
 
@@ -438,9 +436,9 @@ std::optional<PlotFormat> plot_format(std::string_view name) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) return std::nullopt;
     const std::string_view ext = name.substr(dot + 1);
-    if (same_word(ext, "svg")) return PlotFormat::Svg;
-    if (same_word(ext, "png")) return PlotFormat::Png;
-    if (same_word(ext, "pdf")) return PlotFormat::Pdf;
+    if (driver::same_word(ext, "svg")) return PlotFormat::Svg;
+    if (driver::same_word(ext, "png")) return PlotFormat::Png;
+    if (driver::same_word(ext, "pdf")) return PlotFormat::Pdf;
     return std::nullopt;
 }
 
@@ -455,7 +453,7 @@ Rgb inclusion_colour(std::size_t n) {
     return {r[sector % 6] + m, g[sector % 6] + m, b[sector % 6] + m};
 }
 
-std::string draw_plot(std::FILE* file, PlotFormat format, const ModeInfo& mode,
+std::string draw_plot(std::FILE* file, PlotFormat format, const modes::ModeInfo& mode,
                       std::span<const PlotItem> items) {
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface;
     switch (format) {

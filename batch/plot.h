@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/mode.h"
+#include "modes/common/mode.h"
 
 namespace batch {
 
@@ -21,7 +21,7 @@ std::optional<PlotFormat> plot_format(std::string_view file_name);
 /// One inclusion of the plot.
 struct PlotItem {
     std::string_view label;
-    const Inclusion* inclusion;
+    const modes::Inclusion* inclusion;
 };
 
 /// Colour of the n-th inclusion (counted from 0), red, green and blue in 0..1: ten
@@ -43,7 +43,7 @@ std::string legend_label(std::string_view label);
 double legend_text_width(std::string_view text);
 
 /// Draws the plot into an open file; returns "" or the reason of a failure.
-std::string draw_plot(std::FILE* file, PlotFormat format, const ModeInfo& mode,
+std::string draw_plot(std::FILE* file, PlotFormat format, const modes::ModeInfo& mode,
                       std::span<const PlotItem> items);
 
 }  // namespace batch

@@ -3,18 +3,23 @@
 #include <exception>
 #include <string_view>
 
-#include "batch/fields.h"
+#include "driver/fields.h"
 
 namespace batch {
 namespace {
+
+using driver::quoted_value;
+using driver::repaired_utf8;
+using driver::same_word;
+using driver::trim;
 
 std::string column_text(std::size_t index, std::string_view name) {
     return "column " + std::to_string(index + 1) + " (" + std::string(name) + ")";
 }
 
-std::string column_list(std::span<const InputColumn> inputs) {
+std::string column_list(std::span<const modes::ObservationColumn> inputs) {
     std::string out;
-    for (const InputColumn& c : inputs) {
+    for (const modes::ObservationColumn& c : inputs) {
         if (!out.empty()) out += ", ";
         out += c.name;
         if (c.optional) out += " (may be left out)";
@@ -28,13 +33,14 @@ std::string delimiter_name(char delimiter) {
 
 }  // namespace
 
-std::optional<Header> read_header(const ModeInfo& mode, const Record& record,
+std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
                                   std::string& problem) {
-    return read_header(mode.inputs, "mode " + std::string(mode.code), record, problem);
+    return read_header(mode.columns, "mode " + std::string(mode.code), record, problem);
 }
 
-std::optional<Header> read_header(std::span<const InputColumn> inputs, std::string_view reader,
-                                  const Record& record, std::string& problem) {
+std::optional<Header> read_header(std::span<const modes::ObservationColumn> inputs,
+                                  std::string_view reader, const Record& record,
+                                  std::string& problem) {
     Header h;
     h.fields = record.fields.size();
     h.index.assign(inputs.size(), Header::kAbsent);
@@ -72,24 +78,25 @@ std::string beyond_header(std::size_t fields, const Record& record, char delimit
            " must be quoted";
 }
 
-std::optional<Inclusion> read_row(const ModeInfo& mode, const Header& header,
-                                  const Record& record, char delimiter, std::string& problem) {
+std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Header& header,
+                                         const Record& record, char delimiter, std::string& problem,
+                                         const modes::Request& request) {
     problem = beyond_header(header.fields, record, delimiter);
     if (!problem.empty()) return std::nullopt;
-    std::vector<std::string_view> values(mode.inputs.size());
+    std::vector<std::string_view> values(mode.columns.size());
     for (std::size_t j = 0; j < values.size(); ++j) {
         const std::size_t k = header.index[j];
         if (k != Header::kAbsent && k < record.fields.size()) {
             values[j] = record.fields[k];
-        } else if (k != Header::kAbsent && !mode.inputs[j].optional) {
+        } else if (k != Header::kAbsent && !mode.columns[j].optional) {
             problem = column_text(k, header.names[j]) + ": missing: the row has only " +
                       std::to_string(record.fields.size()) + " fields";
             return std::nullopt;
         }
     }
     try {
-        return mode.compute(Row(values, delimiter != ','));
-    } catch (const Refused& refused) {
+        return mode.compute(driver::Row(values, delimiter != ','), request);
+    } catch (const driver::Refused& refused) {
         problem = column_text(header.index[refused.column], header.names[refused.column]) + ": " +
                   refused.reason;
     } catch (const std::exception& e) {

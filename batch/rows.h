@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "batch/csv_input.h"
-#include "batch/mode.h"
+#include "modes/common/mode.h"
 
 namespace batch {
 
@@ -24,24 +24,26 @@ struct Header {
 
 /// The header of the mode's rows; empty, with `problem` set to the message, when it lacks
 /// a column the mode needs or names one twice.
-std::optional<Header> read_header(const ModeInfo& mode, const Record& record,
+std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
                                   std::string& problem);
 
 /// The header of a table with the given columns, as read_header above; `reader` names who
 /// reads them in the message ("mode hal").
-std::optional<Header> read_header(std::span<const InputColumn> inputs, std::string_view reader,
-                                  const Record& record, std::string& problem);
+std::optional<Header> read_header(std::span<const modes::ObservationColumn> inputs,
+                                  std::string_view reader, const Record& record,
+                                  std::string& problem);
 
 /// Why a record is refused for a value beyond the header's `fields` columns (most often an
 /// unquoted delimiter in a label); "" when it has none, empty fields there being allowed.
 std::string beyond_header(std::size_t fields, const Record& record, char delimiter);
 
-/// The inclusion of one record, computed by the mode; empty, with `problem` set to the
-/// message naming the column, when a value is missing or cannot be read, when a value lies
-/// beyond the header's columns, or when the mode refuses one. Where the fields are not
-/// separated by commas (`delimiter`), a number may have a comma for its point.
-std::optional<Inclusion> read_row(const ModeInfo& mode, const Header& header,
-                                  const Record& record, char delimiter, std::string& problem);
+/// The inclusion of one record, computed by the mode as `request` asks; empty, with `problem`
+/// set to the message naming the column, when a value is missing or cannot be read, when a
+/// value lies beyond the header's columns, or when the mode refuses one. Where the fields are
+/// not separated by commas (`delimiter`), a number may have a comma for its point.
+std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Header& header,
+                                         const Record& record, char delimiter, std::string& problem,
+                                         const modes::Request& request = {});
 
 /// The label of a record as every output shows it: its label field repaired to UTF-8.
 std::string row_label(const Header& header, const Record& record);

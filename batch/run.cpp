@@ -10,13 +10,13 @@
 #include <string_view>
 
 #include "batch/csv_input.h"
-#include "batch/fields.h"
 #include "batch/files.h"
-#include "batch/mode.h"
 #include "batch/plot.h"
 #include "batch/rows.h"
 #include "batch/table.h"
+#include "driver/fields.h"
 #include "driver/safe_file.h"
+#include "modes/registry.h"
 
 namespace batch {
 namespace {
@@ -34,9 +34,8 @@ bool outputs_are_distinct(const Options& options, std::FILE* err) {
     const struct {
         const char* option;
         const std::string* name;
-    } outputs[] = {{"--reports", &options.reports},
-                   {"--csv", &options.csv},
-                   {"--plot", &options.plot}};
+    } outputs[] = {
+        {"--reports", &options.reports}, {"--csv", &options.csv}, {"--plot", &options.plot}};
     for (const auto& o : outputs) {
         if (o.name->empty()) continue;
         if (*o.name != "-")
@@ -44,8 +43,8 @@ bool outputs_are_distinct(const Options& options, std::FILE* err) {
         else if (options.table_by_default)
             files.push_back(named_stream("the table on standard output", STDOUT_FILENO));
         else
-            files.push_back(named_stream(std::string(o.option) + " - (standard output)",
-                                         STDOUT_FILENO));
+            files.push_back(
+                named_stream(std::string(o.option) + " - (standard output)", STDOUT_FILENO));
     }
     const std::string same = same_files(files);
     if (same.empty()) return true;
@@ -92,9 +91,10 @@ class Messages {
 }  // namespace
 
 int run_batch(const Options& options, std::FILE* err, bool progress) {
-    const ModeInfo* mode = find_mode(options.mode);
+    const modes::ModeInfo* mode = modes::find_mode(options.mode);
     if (mode == nullptr) {
-        std::fprintf(err, "quardo-batch: unknown mode %s\n", quoted_value(options.mode).c_str());
+        std::fprintf(err, "quardo-batch: unknown mode %s\n",
+                     driver::quoted_value(options.mode).c_str());
         return kNotRun;
     }
     std::optional<PlotFormat> format;
@@ -152,8 +152,12 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
     const std::size_t total = csv.records.size() - 1 + csv.errors.size();
     Messages messages(err, source, progress && total > kProgressRows, total);
     std::string table_text = table.is_open() ? table_header(*mode) : std::string();
+    // Each row computes what the outputs show.
+    modes::Request request;
+    request.report = reports.is_open();
+    request.values = table.is_open();
     std::vector<std::string> labels;
-    std::vector<Inclusion> kept;
+    std::vector<modes::Inclusion> kept;
     std::size_t done = 0, used = 0;
 
     std::size_t next_error = 0;
@@ -170,7 +174,8 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         if (r == csv.records.size()) break;
         const Record& record = csv.records[r];
 
-        std::optional<Inclusion> inc = read_row(*mode, *header, record, csv.delimiter, problem);
+        std::optional<modes::Inclusion> inc =
+            read_row(*mode, *header, record, csv.delimiter, problem, request);
         if (!inc) {
             messages.row(record.line, problem);
             messages.progress(++done);
@@ -214,8 +219,8 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
     for (Output* o : outputs) {
         const std::string why = o->flush();
         if (!why.empty()) {
-            std::fprintf(err, "quardo-batch: cannot write %s: %s\n",
-                         output_name(o->name()).c_str(), why.c_str());
+            std::fprintf(err, "quardo-batch: cannot write %s: %s\n", output_name(o->name()).c_str(),
+                         why.c_str());
             status = kNotRun;
         }
     }

@@ -15,10 +15,10 @@ inline constexpr int kRowsLeftOut = 2;
 
 struct Options {
     std::string mode;
-    std::string input;    // "-": standard input
-    std::string reports;  // "": none; "-": standard output
-    std::string csv;      // "": none; "-": standard output
-    std::string plot;     // "": none
+    std::string input;              // "-": standard input
+    std::string reports;            // "": none; "-": standard output
+    std::string csv;                // "": none; "-": standard output
+    std::string plot;               // "": none
     bool table_by_default = false;  // no output was named, so the table goes to standard output
 };
 

@@ -1,8 +1,21 @@
 #include "batch/table.h"
 
 #include <cmath>
+#include <vector>
 
 namespace batch {
+namespace {
+
+std::string_view value_name(modes::IsochoreValue v) {
+    return v == modes::IsochoreValue::Density ? "rho_gcm3" : "V_cm3mol";
+}
+
+std::string_view phase_name(const std::optional<eos::Phase>& phase) {
+    if (!phase) return {};
+    return *phase == eos::Phase::liquid ? "liquid" : "vapour";
+}
+
+}  // namespace
 
 std::string csv_field(std::string_view text) {
     const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
@@ -17,38 +30,54 @@ std::string csv_field(std::string_view text) {
     return out + "\"";
 }
 
-std::string table_header(const ModeInfo& mode) {
+std::string table_header(const modes::ModeInfo& mode) {
     std::string out = "label,T_C,model";
-    if (mode.isochore_column) out += ",isochore";
+    if (mode.phase_column) out += ",isochore";
     out += ",P_bar";
-    for (std::string_view c : mode.series_columns) (out += ',') += c;
+    for (modes::IsochoreValue v : mode.isochore_values) (out += ',') += value_name(v);
     for (std::string_view c : mode.inclusion_columns) (out += ',') += c;
     return out + "\n";
 }
 
-void append_table_lines(std::string& out, const ModeInfo& mode, std::string_view label,
-                        const Inclusion& inc) {
+void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::string_view label,
+                        const modes::Inclusion& inc) {
     const std::string label_field = csv_field(label);
     std::string tail;
-    for (const std::string& c : inc.columns) (tail += ',') += csv_field(c);
-    for (std::size_t row = 0; row < inc.T.size(); ++row) {
-        // The ladder temperatures carry the rounding of their single-precision sums (300.00003):
-        // to 0.01 degree they are the round values the report shows.
-        const std::string T = format_number(
-            inc.T[row].present() ? Number(std::round(inc.T[row].value * 100.0) / 100.0) : Number());
-        for (std::size_t s = 0; s < inc.series.size(); ++s) {
-            const Number& P = inc.pressure(row, s);
-            if (!P.present() || !std::isfinite(P.value)) continue;
-            const Series& series = inc.series[s];
-            out += label_field;
-            (out += ',') += T;
-            (out += ',') += model_name(mode.models[series.model]);
-            if (mode.isochore_column) (out += ',') += series.isochore;
-            (out += ',') += format_number(P);
-            for (const std::string& c : series.columns) (out += ',') += csv_field(c);
-            out += tail;
-            out += '\n';
+    for (const std::string& c : inc.values) (tail += ',') += csv_field(c);
+    // The part of each isochore's lines that follows its pressure.
+    std::vector<std::string> beside(inc.isochores.size());
+    for (std::size_t s = 0; s < inc.isochores.size(); ++s) {
+        const eos::Isochore& iso = inc.isochores[s];
+        for (modes::IsochoreValue v : mode.isochore_values) {
+            const std::optional<double>& x = v == modes::IsochoreValue::Density ? iso.rho : iso.V;
+            (beside[s] += ',') += csv_field(modes::number_text(x, iso.precision));
         }
+    }
+    // The points of all isochores merged in increasing temperature, ties in isochore order,
+    // each isochore's points in their own order.
+    std::vector<std::size_t> next(inc.isochores.size(), 0);
+    while (true) {
+        std::size_t pick = inc.isochores.size();
+        for (std::size_t s = 0; s < inc.isochores.size(); ++s) {
+            if (next[s] >= inc.isochores[s].points.size()) continue;
+            if (pick == inc.isochores.size() ||
+                inc.isochores[s].points[next[s]].T < inc.isochores[pick].points[next[pick]].T)
+                pick = s;
+        }
+        if (pick == inc.isochores.size()) break;
+        const eos::Isochore& iso = inc.isochores[pick];
+        const eos::IsochorePoint& p = iso.points[next[pick]++];
+        if (!p.P || !std::isfinite(*p.P)) continue;
+        out += label_field;
+        // The ladder temperatures carry the rounding of their single-precision sums
+        // (300.00003): to 0.01 degree they are the round values the report shows.
+        (out += ',') += modes::number_text(std::round(p.T * 100.0) / 100.0);
+        (out += ',') += eos::model_name(iso.model);
+        if (mode.phase_column) (out += ',') += phase_name(iso.phase);
+        (out += ',') += modes::number_text(p.P, iso.precision);
+        out += beside[pick];
+        out += tail;
+        out += '\n';
     }
 }
 

@@ -2,19 +2,20 @@
 // branch, and one inclusion (saturation at TH and a 40-point isochore), each at typical
 // states of inclusion work.
 
+#include "eos/helmholtz/helmholtz.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "eos/co2/span_wagner.h"
-#include "eos/helmholtz/helmholtz.h"
 #include "eos/helmholtz/inclusion.h"
 #include "eos/water/iapws95.h"
 
 namespace {
 
+using eos::Phase;
 using eos::helmholtz::Fluid;
-using eos::helmholtz::Phase;
 
 void Pressure(benchmark::State& state, const Fluid& (*fluid)(), double rho, double T) {
     const Fluid& f = fluid();
@@ -80,8 +81,8 @@ void InclusionWater(benchmark::State& state) {
     for (int k = 0; k < 40; ++k) temperatures.push_back(TH + 25.0 * k);
     for (auto _ : state) {
         benchmark::DoNotOptimize(temperatures.data());
-        const eos::helmholtz::InclusionResult r = eos::helmholtz::homogenise(
-            eos::water::iapws95(), TH, Phase::liquid, temperatures, 1e9);
+        const eos::helmholtz::InclusionResult r =
+            eos::helmholtz::homogenize(eos::water::iapws95(), TH, Phase::liquid, temperatures, 1e9);
         benchmark::DoNotOptimize(r.value->isochore.data());
     }
 }

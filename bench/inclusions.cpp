@@ -1,27 +1,81 @@
-// One whole inclusion per mode: the calculation from the observations and the whole report
-// rendered into memory, as the dialogue does before it asks for the destination. The
-// report-only timings render the same report from results computed once beforehand.
+// One whole inclusion per mode: the observations read from their texts, the calculation and
+// the whole report rendered into memory, as a batch row or the dialogue does before it asks
+// for the destination; every mode of the registry, from its cases below. The report-only
+// timings render the same report from results computed once beforehand.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "driver/fields.h"
 #include "driver/promptio.h"
 #include "driver/report.h"
-#include "modes/chm/calc.h"
-#include "modes/chm/report.h"
-#include "modes/chn/calc.h"
-#include "modes/chn/co2_water.h"
-#include "modes/chn/report.h"
-#include "modes/co2/calc.h"
-#include "modes/co2/report.h"
 #include "modes/h2o/calc.h"
 #include "modes/h2o/report.h"
 #include "modes/hal/calc.h"
 #include "modes/hal/report.h"
+#include "modes/registry.h"
 
 namespace {
+
+// An inclusion of a mode: the benchmark's name and the texts of the mode's observation
+// columns, the label first.
+struct InclusionCase {
+    const char* name;
+    std::string_view code;
+    std::vector<std::string_view> values;
+};
+
+const InclusionCase kCases[] = {
+    {"inclusion/h2o/th100", "h2o", {"H2O INCLUSION", "100"}},
+    {"inclusion/h2o/th150", "h2o", {"H2O INCLUSION", "150"}},
+    {"inclusion/h2o/th250", "h2o", {"H2O INCLUSION", "250"}},
+    {"inclusion/h2o/th350", "h2o", {"H2O INCLUSION", "350"}},
+    {"inclusion/co2/th20", "co2", {"TH20 LIQUID CO2", "20"}},
+    {"inclusion/hal/ice_th100", "hal", {"HAL INCLUSION", "ice", "-10", "100"}},
+    {"inclusion/hal/nacl_th200", "hal", {"HAL INCLUSION", "nacl", "200", "200"}},
+    {"inclusion/hal/clat_th250", "hal", {"HAL INCLUSION", "clat", "5", "250"}},
+    {"inclusion/chn/saltfree_gas", "chn", {"CHN INCLUSION", "20", "gas", "25", "0.99", ""}},
+    {"inclusion/chn/saltfree_liquid", "chn", {"CHN INCLUSION", "12", "liquid", "20", "0.35", ""}},
+    {"inclusion/chn/clathrate_liquid", "chn", {"CHN INCLUSION", "20", "liquid", "25", "0.3", "5"}},
+    {"inclusion/chm/gas", "chm", {"CHM INCLUSION", "20", "gas", "25", "0.8"}},
+    {"inclusion/chm/liquid", "chm", {"CHM INCLUSION", "15", "liquid", "20", "0.4"}},
+};
+
+void WholeInclusion(benchmark::State& state, const modes::ModeInfo* mode, const InclusionCase* c) {
+    const driver::Row row(c->values);
+    modes::Request request;
+    request.isochores = false;
+    request.values = false;
+    for (auto _ : state) {
+        const modes::Inclusion inc = mode->compute(row, request);
+        benchmark::DoNotOptimize(inc.report.data());
+        benchmark::DoNotOptimize(inc.report.size());
+    }
+}
+
+// Every mode of the registry with its cases; a mode without a case stops the program.
+const bool kRegistered = [] {
+    for (const modes::ModeInfo* mode : modes::all_modes()) {
+        bool any = false;
+        for (const InclusionCase& c : kCases) {
+            if (c.code != mode->code) continue;
+            benchmark::RegisterBenchmark(c.name, WholeInclusion, mode, &c)
+                ->Unit(benchmark::kMicrosecond);
+            any = true;
+        }
+        if (!any) {
+            std::fprintf(stderr, "bench/inclusions.cpp: no inclusion of mode %.*s\n",
+                         int(mode->code.size()), mode->code.data());
+            std::exit(1);
+        }
+    }
+    return true;
+}();
 
 // Keeps the finished report alive so that nothing of it is optimized away.
 void keep(const driver::Report& report) {
@@ -29,181 +83,21 @@ void keep(const driver::Report& report) {
     benchmark::DoNotOptimize(report.text().size());
 }
 
-// ---- h2o
-
-driver::Report h2o_inclusion(const std::string& label, float TH) {
-    return modes::h2o::build_report(label, modes::h2o::calculate_inclusion(TH));
-}
-
-void InclusionH2o(benchmark::State& state, float TH) {
-    const std::string label = driver::pad40("H2O INCLUSION");
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(TH);
-        keep(h2o_inclusion(label, TH));
-    }
-}
-BENCHMARK_CAPTURE(InclusionH2o, th100, 100.0f)
-    ->Name("inclusion/h2o/th100")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InclusionH2o, th150, 150.0f)
-    ->Name("inclusion/h2o/th150")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InclusionH2o, th250, 250.0f)
-    ->Name("inclusion/h2o/th250")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InclusionH2o, th350, 350.0f)
-    ->Name("inclusion/h2o/th350")
-    ->Unit(benchmark::kMicrosecond);
-
-// ---- co2
-
-driver::Report co2_inclusion(const std::string& label, float Th) {
-    const modes::co2::Saturation s = modes::co2::saturation_at(Th);
-    return modes::co2::co2_report(label, Th, s, modes::co2::isochores(s));
-}
-
-void InclusionCo2(benchmark::State& state, float Th) {
-    const std::string label = driver::pad40("TH20 LIQUID CO2");
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Th);
-        keep(co2_inclusion(label, Th));
-    }
-}
-BENCHMARK_CAPTURE(InclusionCo2, th20, 20.0f)
-    ->Name("inclusion/co2/th20")
-    ->Unit(benchmark::kMicrosecond);
-
-// ---- hal
-
-modes::hal::Observations hal_observations(const char* solid, float Tm, float TH) {
-    modes::hal::Observations obs;
-    obs.solid = driver::pad40(solid);
-    obs.Tm = Tm;
-    obs.TH = TH;
-    return obs;
-}
-
-driver::Report hal_inclusion(const std::string& label, const modes::hal::Observations& obs) {
-    const modes::hal::Properties p = modes::hal::compute_properties(obs);
-    return modes::hal::hal_report(label, obs, p, modes::hal::isochore_table(obs, p));
-}
-
-void InclusionHal(benchmark::State& state, const char* solid, float Tm, float TH) {
-    const std::string label = driver::pad40("HAL INCLUSION");
-    modes::hal::Observations obs = hal_observations(solid, Tm, TH);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(obs.Tm);
-        keep(hal_inclusion(label, obs));
-    }
-}
-BENCHMARK_CAPTURE(InclusionHal, ice, "ICE", -10.0f, 100.0f)
-    ->Name("inclusion/hal/ice_th100")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InclusionHal, nacl, "NACL", 200.0f, 200.0f)
-    ->Name("inclusion/hal/nacl_th200")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InclusionHal, clat, "CLAT", 5.0f, 250.0f)
-    ->Name("inclusion/hal/clat_th250")
-    ->Unit(benchmark::kMicrosecond);
-
-// ---- chn
-
-modes::chn::Observations chn_observations(float TH, modes::chn::Homogenization phase, float TV,
-                                          float F) {
-    modes::chn::Observations obs;
-    obs.label = driver::pad40("CHN INCLUSION");
-    obs.TH = TH;
-    obs.phase = phase;
-    obs.TV = TV;
-    obs.F = F;
-    obs.Fw = 1.0f - F;
-    return obs;
-}
-
-driver::Report chn_salt_free_inclusion(const modes::chn::Observations& obs) {
-    const modes::chn::Co2Phase co2 = modes::chn::co2_phase(obs.TH, obs.phase, obs.TV);
-    const modes::chn::SaltFreeComposition comp = modes::chn::salt_free_composition(co2, obs.Fw);
-    return modes::chn::salt_free_report(obs, co2, comp,
-                                        modes::chn::salt_free_isochores(co2.THK, obs.phase, comp));
-}
-
-driver::Report chn_clathrate_inclusion(const modes::chn::Observations& obs) {
-    const modes::chn::Co2Phase co2 = modes::chn::co2_phase(obs.TH, obs.phase, obs.TV);
-    const modes::chn::ClathrateComposition comp =
-        modes::chn::clathrate_composition(co2, obs.Fw, obs.Tm, obs.TV);
-    return modes::chn::clathrate_report(obs, co2, comp,
-                                        modes::chn::clathrate_isochores(co2.THK, comp));
-}
-
-void InclusionChnSaltFree(benchmark::State& state, float TH, modes::chn::Homogenization phase,
-                          float TV, float F) {
-    modes::chn::Observations obs = chn_observations(TH, phase, TV, F);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(obs.TH);
-        keep(chn_salt_free_inclusion(obs));
-    }
-}
-BENCHMARK_CAPTURE(InclusionChnSaltFree, gas, 20.0f, modes::chn::Homogenization::Gas, 25.0f, 0.99f)
-    ->Name("inclusion/chn/saltfree_gas")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InclusionChnSaltFree, liquid, 12.0f, modes::chn::Homogenization::Liquid, 20.0f,
-                  0.35f)
-    ->Name("inclusion/chn/saltfree_liquid")
-    ->Unit(benchmark::kMicrosecond);
-
-void InclusionChnClathrate(benchmark::State& state, float TH, modes::chn::Homogenization phase,
-                           float TV, float F, float Tm) {
-    modes::chn::Observations obs = chn_observations(TH, phase, TV, F);
-    obs.clathrate = true;
-    obs.Tm = Tm;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(obs.TH);
-        keep(chn_clathrate_inclusion(obs));
-    }
-}
-BENCHMARK_CAPTURE(InclusionChnClathrate, liquid, 20.0f, modes::chn::Homogenization::Liquid, 25.0f,
-                  0.3f, 5.0f)
-    ->Name("inclusion/chn/clathrate_liquid")
-    ->Unit(benchmark::kMicrosecond);
-
-// ---- chm
-
-void InclusionChm(benchmark::State& state, float TH, modes::chm::Homogenization phase, float TV,
-                  float F) {
-    modes::chm::Observations obs;
-    obs.label = driver::pad40("CHM INCLUSION");
-    obs.TH = TH;
-    obs.phase = phase;
-    obs.TV = TV;
-    obs.F = F;
-    obs.Fw = 1.0f - F;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(obs.TH);
-        keep(modes::chm::chm_report(obs, modes::chm::calculate(obs)));
-    }
-}
-BENCHMARK_CAPTURE(InclusionChm, gas, 20.0f, modes::chm::Homogenization::Gas, 25.0f, 0.8f)
-    ->Name("inclusion/chm/gas")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(InclusionChm, liquid, 15.0f, modes::chm::Homogenization::Liquid, 20.0f, 0.4f)
-    ->Name("inclusion/chm/liquid")
-    ->Unit(benchmark::kMicrosecond);
-
 // ---- reports alone, from results computed once
 
 void ReportH2o(benchmark::State& state) {
     const std::string label = driver::pad40("INCLUSION TH150");
-    const modes::h2o::InclusionResult r = modes::h2o::calculate_inclusion(150.0f);
-    for (auto _ : state) keep(modes::h2o::build_report(label, r));
+    const modes::h2o::Observations obs{150.0f};
+    const modes::h2o::Result r = modes::h2o::calc(obs);
+    for (auto _ : state) keep(modes::h2o::report(label, obs, r));
 }
 BENCHMARK(ReportH2o)->Name("report/h2o/th150")->Unit(benchmark::kMicrosecond);
 
 void ReportHal(benchmark::State& state) {
     const std::string label = driver::pad40("HAL INCLUSION");
-    const modes::hal::Observations obs = hal_observations("ICE", -10.0f, 100.0f);
-    const modes::hal::Properties p = modes::hal::compute_properties(obs);
-    const std::vector<modes::hal::IsochoreRow> rows = modes::hal::isochore_table(obs, p);
-    for (auto _ : state) keep(modes::hal::hal_report(label, obs, p, rows));
+    const modes::hal::Observations obs{modes::hal::LastSolid::ice, -10.0f, 100.0f};
+    const modes::hal::Result res = modes::hal::calc(obs);
+    for (auto _ : state) keep(modes::hal::report(label, obs, res));
 }
 BENCHMARK(ReportHal)->Name("report/hal/ice_th100")->Unit(benchmark::kMicrosecond);
 

@@ -29,7 +29,7 @@ void HostCorrectedPoint(benchmark::State& state, bool by_volume) {
     if (by_volume)
         fluid.volume = [](double T, double P) -> std::optional<double> {
             const std::optional<double> rho =
-                helmholtz::density(water(), T, P / 10.0, helmholtz::Phase::liquid);
+                helmholtz::density(water(), T, P / 10.0, eos::Phase::liquid);
             if (!rho) return std::nullopt;
             return to_density(*rho);
         };

@@ -8,13 +8,13 @@
 #include "driver/layout.h"
 #include "driver/shortest.h"
 #include "eos/co2/co2sat.h"
-#include "eos/co2/hjg.h"
 #include "eos/co2/pco2.h"
-#include "eos/co2/pmrk.h"
+#include "eos/h2o_co2/hjg.h"
+#include "eos/h2o_co2/pmrk.h"
+#include "eos/h2o_nacl/potter_brown1977.h"
+#include "eos/h2o_nacl/spline.h"
+#include "eos/water/h2osat.h"
 #include "eos/water/h2ovol.h"
-#include "modes/h2o/h2osat.h"
-#include "modes/hal/calc.h"
-#include "modes/hal/spline.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ namespace {
 void H2OSAT(benchmark::State& state, float T) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(T);
-        benchmark::DoNotOptimize(modes::h2o::H2OSAT(T));
+        benchmark::DoNotOptimize(eos::water::H2OSAT(T));
     }
 }
 BENCHMARK_CAPTURE(H2OSAT, 100C, 373.15f)->Name("H2OSAT/100C");
@@ -36,7 +36,7 @@ void H2OSATEveryStep(benchmark::State& state) {
     float T = 423.15f;
     for (auto _ : state) {
         benchmark::DoNotOptimize(T);
-        benchmark::DoNotOptimize(modes::h2o::H2OSAT_every_step(T));
+        benchmark::DoNotOptimize(eos::water::H2OSAT_every_step(T));
     }
 }
 BENCHMARK(H2OSATEveryStep)->Name("H2OSAT_every_step/150C");
@@ -79,15 +79,15 @@ void HJG(benchmark::State& state) {
     double T = double(273.15f) + 600.0;
     double X = 0.5;
     double V = 200.0;
-    double P0 = eos::co2::PMRK(T, 1.0 - X, X, V);
-    if (!eos::co2::hjg_solve(T, X, V, P0).converged) {
+    double P0 = eos::h2o_co2::PMRK(T, 1.0 - X, X, V);
+    if (!eos::h2o_co2::hjg_solve(T, X, V, P0).converged) {
         state.SkipWithError("HJG does not settle at the chosen state");
         return;
     }
     for (auto _ : state) {
         benchmark::DoNotOptimize(T);
         benchmark::DoNotOptimize(P0);
-        benchmark::DoNotOptimize(eos::co2::HJG(T, X, V, P0));
+        benchmark::DoNotOptimize(eos::h2o_co2::HJG(T, X, V, P0));
     }
 }
 BENCHMARK(HJG)->Name("HJG/600C_X0.5");
@@ -100,20 +100,20 @@ void PMRK(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(T);
         benchmark::DoNotOptimize(V);
-        benchmark::DoNotOptimize(eos::co2::PMRK(T, XH2O, XCO2, V));
+        benchmark::DoNotOptimize(eos::h2o_co2::PMRK(T, XH2O, XCO2, V));
     }
 }
 BENCHMARK(PMRK)->Name("PMRK/600C_X0.5");
 
 // The natural spline through the 14 pressure levels of the NaCl-solution density table.
 void SPLINE(benchmark::State& state) {
-    const std::array<float, 14> rho = modes::hal::level_densities(300.0f, 2.0f);
+    const std::array<float, 14> rho = eos::h2o_nacl::level_densities(300.0f, 2.0f);
     std::array<float, 14> B{};
     std::array<float, 14> C{};
     std::array<float, 14> D{};
     for (auto _ : state) {
         benchmark::DoNotOptimize(rho.data());
-        benchmark::DoNotOptimize(modes::hal::SPLINE(14, modes::hal::kPLEVEL, rho, B, C, D));
+        benchmark::DoNotOptimize(eos::h2o_nacl::SPLINE(14, eos::h2o_nacl::kPLEVEL, rho, B, C, D));
         benchmark::ClobberMemory();
     }
 }

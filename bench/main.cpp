@@ -50,8 +50,9 @@ class TargetReporter : public benchmark::ConsoleReporter {
             const bool met = t.real_us < target_us;
             if (!met) ++missed;
             if (!header) {
-                std::printf("\nTargets, one whole inclusion (calculation and report) and the "
-                            "reference-equation kernels:\n");
+                std::printf(
+                    "\nTargets, one whole inclusion (calculation and report) and the "
+                    "reference-equation kernels:\n");
                 header = true;
             }
             std::printf("  %-46s %10.1f us  < %6.0f us  %s\n", name.c_str(), t.real_us, target_us,

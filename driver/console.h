@@ -27,17 +27,17 @@ struct OutputFailed {
 /// write that fails throws OutputFailed, which a stream with badbit in its exceptions()
 /// passes on. Never flushes on destruction; the owner flushes.
 class DescriptorOutput : public std::streambuf {
-public:
+  public:
     /// `error`: a failure known before the first write (a descriptor that was closed), or 0.
     explicit DescriptorOutput(int fd, int error = 0) : fd_(fd), error_(error) {
         setp(buffer_, buffer_ + sizeof buffer_);
     }
 
-protected:
+  protected:
     int_type overflow(int_type c) override;
     int sync() override;
 
-private:
+  private:
     void drain();
 
     int fd_;
@@ -46,7 +46,7 @@ private:
 };
 
 class Console {
-public:
+  public:
     /// `echo_input`: write each answer line back after its prompt (input from a file or a
     /// pipe). `screen_control`: the screen operations write VT100 sequences (a terminal).
     Console(std::istream& in, std::ostream& out, bool echo_input, bool screen_control);
@@ -76,7 +76,7 @@ public:
     /// Counts every line read, so a caller can bound a run (fuzzing).
     std::uint64_t lines_read() const { return lines_read_; }
 
-private:
+  private:
     std::istream& in_;
     std::ostream& out_;
     bool echo_input_;

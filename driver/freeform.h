@@ -9,7 +9,7 @@ namespace driver {
 
 /// One item of a free-form line: a text written as stored, or a single-precision number.
 class FreeItem {
-public:
+  public:
     FreeItem(std::string_view s) : is_text_(true), text_(s) {}
     FreeItem(const char* s) : is_text_(true), text_(s) {}
     FreeItem(const std::string& s) : is_text_(true), text_(s) {}
@@ -20,7 +20,7 @@ public:
     const std::string& text() const { return text_; }
     float value() const { return value_; }
 
-private:
+  private:
     bool is_text_;
     std::string text_;
     float value_ = 0.0f;

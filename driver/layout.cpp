@@ -14,9 +14,9 @@ enum class Item { Blanks, Text, Slash, Fixed, Exponent, Integer, Chars, Group };
 
 struct Node {
     Item item;
-    int n = 1;       // repeat count of a group, blank count of nX
-    int w = -1;      // field width; -1 for A without a width
-    int d = 0;       // decimals
+    int n = 1;   // repeat count of a group, blank count of nX
+    int w = -1;  // field width; -1 for A without a width
+    int d = 0;   // decimals
     std::string text;
     std::vector<Node> children;
 };
@@ -28,7 +28,7 @@ Node make_node(Item item) {
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view s) : s_(s) {}
 
     std::vector<Node> parse() {
@@ -41,7 +41,7 @@ public:
         return nodes;
     }
 
-private:
+  private:
     [[noreturn]] void fail(const char* why) const {
         throw std::invalid_argument(std::string("layout ") + std::string(s_) + ": " + why);
     }
@@ -165,11 +165,16 @@ void render(std::string& out, const Node& node, const Value& v) {
         case Item::Fixed:
         case Item::Exponent: {
             double x;
-            if (numeric) x = v.number();
-            else if (v.kind() == Value::Kind::Integer) x = double(v.integer());
-            else return void(out.append(width, '*'));
-            if (node.item == Item::Fixed) append_fixed(out, x, significant_digits(v), w, node.d);
-            else append_exponent(out, x, significant_digits(v), w, node.d);
+            if (numeric)
+                x = v.number();
+            else if (v.kind() == Value::Kind::Integer)
+                x = double(v.integer());
+            else
+                return void(out.append(width, '*'));
+            if (node.item == Item::Fixed)
+                append_fixed(out, x, significant_digits(v), w, node.d);
+            else
+                append_exponent(out, x, significant_digits(v), w, node.d);
             return;
         }
         case Item::Integer:
@@ -241,7 +246,7 @@ const Parsed& parsed(std::string_view layout) {
 }
 
 class Writer {
-public:
+  public:
     Writer(std::string& out, std::span<const Value> values) : out_(out), values_(values) {}
 
     // Runs the items; returns false when a value-consuming item found no value left.
@@ -275,7 +280,7 @@ public:
     bool values_left() const { return next_ < values_.size(); }
     std::size_t consumed() const { return next_; }
 
-private:
+  private:
     std::string& out_;
     std::span<const Value> values_;
     std::size_t next_ = 0;

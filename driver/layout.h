@@ -12,7 +12,7 @@ namespace driver {
 /// One value of a report statement. Its kind fixes how many significant digits a number
 /// carries (7 single, 16 double); a blank value writes its field as blanks.
 class Value {
-public:
+  public:
     enum class Kind { Single, Double, Integer, Text, Blank };
 
     Value(float v) : kind_(Kind::Single), number_(double(v)) {}
@@ -29,7 +29,7 @@ public:
     long long integer() const { return integer_; }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     explicit Value(Kind k) : kind_(k) {}
     Kind kind_;
     double number_ = 0.0;

@@ -1,15 +1,16 @@
 // quardo: fluid-inclusion calculator, interactive on the console.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "driver/quardo.h"
 #include "driver/safe_file.h"
+#include "modes/registry.h"
 
 namespace {
 
@@ -45,5 +46,5 @@ int main(int argc, char** argv) {
 
     driver::Console console(std::cin, out, echo, screen);
     driver::Session session{console};
-    return driver::QUARDO(driver::command_tail(argc, argv), session);
+    return driver::QUARDO(driver::command_tail(argc, argv), session, modes::dialogue_modes());
 }

@@ -42,15 +42,17 @@ std::int16_t PROMPTLEN(std::string_view text) {
 }
 
 float PARSEREAL(std::string_view text) {
-    std::string t = pad40(text);
+    // The 40-character field: the text cut there, blanks after its end.
+    const std::string_view field = text.substr(0, kTextWidth);
+    const auto t = [field](std::size_t k) { return k < field.size() ? field[k] : ' '; };
     std::size_t i = 0;
-    while (i < kTextWidth && t[i] == ' ') ++i;
+    while (i < kTextWidth && t(i) == ' ') ++i;
     if (i >= kTextWidth) return 0.0f;
     float sign = 1.0f;
-    if (t[i] == '-') {
+    if (t(i) == '-') {
         sign = -1.0f;
         ++i;
-    } else if (t[i] == '+') {
+    } else if (t(i) == '+') {
         ++i;
     }
     float integer_part = 0.0f;
@@ -69,7 +71,7 @@ float PARSEREAL(std::string_view text) {
         part = 10.0f * part + d;
     };
     for (; i < kTextWidth; ++i) {
-        char c = t[i];
+        char c = t(i);
         if (c == '.') {
             if (point) return 0.0f;
             point = true;
@@ -116,9 +118,7 @@ float ASKREAL(Console& console, std::string_view prompt) {
     return PARSEREAL(ask_line(console, prompt));
 }
 
-std::string ASKTEXT(Console& console, std::string_view prompt) {
-    return ask_line(console, prompt);
-}
+std::string ASKTEXT(Console& console, std::string_view prompt) { return ask_line(console, prompt); }
 
 float ask_temperature(Console& console, std::string_view prompt) {
     return ask_real_accepted(console, prompt, above_absolute_zero, kAbsoluteZeroRefused);

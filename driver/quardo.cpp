@@ -3,21 +3,11 @@
 #include <cstring>
 
 #include "driver/version.h"
-#include "modes/chm/dialogue.h"
-#include "modes/chn/dialogue.h"
-#include "modes/co2/dialogue.h"
-#include "modes/h2o/dialogue.h"
-#include "modes/hal/dialogue.h"
 
 namespace driver {
 
 namespace {
 constexpr std::size_t kMaxTail = 127;
-constexpr std::string_view kCodes = "h2oco2halchmchn";
-using ModeEntry = ModeEnd (*)(Session&);
-constexpr ModeEntry kEntries[] = {modes::h2o::RH2O, modes::co2::RCO2, modes::hal::RHALWAT,
-                                  modes::chm::RCHMIX, modes::chn::RZUVUDI};
-static_assert(std::size(kEntries) * 3 == kCodes.size());
 
 // The longest part of an unknown code that the hint repeats.
 constexpr std::size_t kShownCode = 20;
@@ -29,9 +19,19 @@ std::string_view first_word(std::string_view tail) {
     return tail.substr(0, tail.find(' '));
 }
 
+// The codes of the modes for a sentence: "a, b and c".
+std::string code_list(std::span<const ModeEntry> modes) {
+    std::string list;
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+        if (m > 0) list += m + 1 == modes.size() ? " and " : ", ";
+        list += modes[m].code;
+    }
+    return list;
+}
+
 // The hint for a tail that names no mode, with what was typed cut short and its control
 // characters shown as "?".
-std::string unknown_code_hint(std::string_view tail) {
+std::string unknown_code_hint(std::string_view tail, std::span<const ModeEntry> modes) {
     std::string hint = "quardo: ";
     if (tail.empty()) {
         hint += "no mode code given";
@@ -41,25 +41,25 @@ std::string unknown_code_hint(std::string_view tail) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
         hint += "unknown mode code \"" + typed + (tail.size() - 1 > kShownCode ? "...\"" : "\"");
     }
-    return hint + "; the codes are h2o, co2, hal, chm and chn (quardo --help)\n";
+    return hint + "; the codes are " + code_list(modes) + " (quardo --help)\n";
 }
 
 // Runs the dialogue and writes the stop line; the exit status.
-int run(std::string_view tail, Session& session) {
+int run(std::string_view tail, Session& session, std::span<const ModeEntry> modes) {
     Console& con = session.console;
     int status = kExitDone;
     try {
         const std::string code = mode_code(tail);
         bool matched = false;
-        for (std::size_t m = 0; m < std::size(kEntries) && !matched; ++m) {
-            if (kCodes.substr(3 * m, 3) == code) {
-                if (kEntries[m](session) == ModeEnd::Refused) status = kExitUnfinished;
+        for (std::size_t m = 0; m < modes.size() && !matched; ++m) {
+            if (modes[m].code == code) {
+                if (modes[m].run(session) == ModeEnd::Refused) status = kExitUnfinished;
                 matched = true;
             }
         }
         if (!matched) {
             con.line({"screws vil"});
-            *session.errors << unknown_code_hint(tail) << std::flush;
+            *session.errors << unknown_code_hint(tail, modes) << std::flush;
             status = kExitUnknownCode;
         }
     } catch (const EndOfInput&) {
@@ -94,16 +94,15 @@ std::string mode_code(std::string_view tail) {
     return buffer.substr(1, 3);
 }
 
-std::string usage_text() {
-    return "Usage: quardo CODE\n"
-           "Asks for the microthermometry of one fluid inclusion after another and reports\n"
-           "its composition, density, homogenization pressure and isochores. CODE (only its\n"
-           "first three characters count) is the chemical system:\n"
-           "  h2o  pure water\n"
-           "  co2  pure carbon dioxide\n"
-           "  hal  water with sodium chloride\n"
-           "  chm  carbon dioxide and water\n"
-           "  chn  carbon dioxide, water and sodium chloride\n"
+std::string usage_text(std::span<const ModeEntry> modes) {
+    std::string text =
+        "Usage: quardo CODE\n"
+        "Asks for the microthermometry of one fluid inclusion after another and reports\n"
+        "its composition, density, homogenization pressure and isochores. CODE (only its\n"
+        "first three characters count) is the chemical system:\n";
+    for (const ModeEntry& m : modes)
+        text += "  " + std::string(m.code) + "  " + std::string(m.system) + "\n";
+    return text +
            "After each inclusion the report goes to a file, to the printer (the command in\n"
            "QUARDO_PRINTER, lpr when unset) or to the screen, as chosen in a menu.\n"
            "  -h, --help   show this text\n"
@@ -111,12 +110,12 @@ std::string usage_text() {
            "See man quardo for the answers, answers from a file and the exit statuses.\n";
 }
 
-int QUARDO(std::string_view tail, Session& session) {
+int QUARDO(std::string_view tail, Session& session, std::span<const ModeEntry> modes) {
     Console& con = session.console;
     try {
         const std::string_view word = first_word(tail);
         if (word == "--help" || word == "-h") {
-            con.write(usage_text());
+            con.write(usage_text(modes));
             con.flush();
             return kExitDone;
         }
@@ -125,7 +124,7 @@ int QUARDO(std::string_view tail, Session& session) {
             con.flush();
             return kExitDone;
         }
-        return run(tail, session);
+        return run(tail, session, modes);
     } catch (const OutputFailed& failure) {
         *session.errors << "quardo: cannot write to standard output: "
                         << std::strerror(failure.error) << '\n'

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "driver/console.h"
 #include "driver/layout.h"
@@ -15,7 +16,7 @@ namespace driver {
 
 /// The report of one inclusion, built statement by statement through the layout writer.
 class Report {
-public:
+  public:
     /// Appends one statement written with its layout.
     void put(std::string_view layout, std::initializer_list<Value> values = {}) {
         append_layout(text_, layout, std::span<const Value>(values.begin(), values.size()));
@@ -24,8 +25,10 @@ public:
         append_layout(text_, layout, values);
     }
     const std::string& text() const { return text_; }
+    /// The text, taken out of a report that is done.
+    std::string release() && { return std::move(text_); }
 
-private:
+  private:
     std::string text_;
 };
 

@@ -1,5 +1,9 @@
 #include "driver/safe_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -7,10 +11,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace driver {
 namespace {
@@ -185,7 +185,8 @@ std::string AtomicFile::open(const std::string& target) {
 
 void AtomicFile::write(std::string_view text) {
     if (stream_ == nullptr || error_ != 0 || text.empty()) return;
-    if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) error_ = errno ? errno : EIO;
+    if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size())
+        error_ = errno ? errno : EIO;
 }
 
 std::string AtomicFile::commit() {

@@ -35,7 +35,7 @@ bool same_file(const FileIdentity& a, const FileIdentity& b);
 /// it over the target; a file that is destroyed uncommitted is removed, leaving the target as
 /// it was. A replaced file keeps its permission bits; a new one gets 0666 less the umask.
 class AtomicFile {
-public:
+  public:
     AtomicFile() = default;
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -59,7 +59,7 @@ public:
     /// The path the temporary will be renamed to.
     const std::string& target() const { return target_; }
 
-private:
+  private:
     std::FILE* stream_ = nullptr;
     std::string target_;
     std::string temporary_;

@@ -3,10 +3,10 @@
 #include "batch/cross.h"
 #include "batch/cross_table.h"
 #include "batch/csv_input.h"
-#include "batch/fields.h"
-#include "batch/mode.h"
 #include "batch/rows.h"
 #include "batch/table.h"
+#include "driver/fields.h"
+#include "modes/registry.h"
 
 namespace fuzz {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // input of many short rows stays fast.
 constexpr std::size_t kRowsPerMode = 4;
 
-bool valid_utf8(std::string_view s) { return batch::repaired_utf8(s) == s; }
+bool valid_utf8(std::string_view s) { return driver::repaired_utf8(s) == s; }
 
 std::string check_message(std::string_view what, const std::string& message) {
     if (message.empty()) return std::string(what) + ": an empty message";
@@ -28,20 +28,20 @@ std::string check_message(std::string_view what, const std::string& message) {
 }
 
 // The table lines of one inclusion, read back as CSV under the table's header.
-std::string check_table(const batch::ModeInfo& mode, const std::string& label,
-                        const batch::Inclusion& inc) {
+std::string check_table(const modes::ModeInfo& mode, const std::string& label,
+                        const modes::Inclusion& inc) {
     const std::string header = batch::table_header(mode);
     std::string lines;
     batch::append_table_lines(lines, mode, label, inc);
     if (!valid_utf8(lines)) return "a table line that is not UTF-8";
     const batch::CsvText back = batch::parse_csv(header + lines);
-    if (!back.errors.empty()) return "a table line that does not read back: " + back.errors[0].reason;
+    if (!back.errors.empty())
+        return "a table line that does not read back: " + back.errors[0].reason;
     const std::size_t width = back.records.empty() ? 0 : back.records[0].fields.size();
     for (const batch::Record& r : back.records)
         if (r.fields.size() != width)
             return "table line " + std::to_string(r.line) + " has " +
-                   std::to_string(r.fields.size()) + " fields, the header " +
-                   std::to_string(width);
+                   std::to_string(r.fields.size()) + " fields, the header " + std::to_string(width);
     return {};
 }
 
@@ -91,7 +91,7 @@ std::string check_csv(std::string_view bytes) {
     for (const bool uncorrected : {false, true})
         if (std::string f = check_cross_table(bytes, uncorrected); !f.empty()) return f;
 
-    for (const batch::ModeInfo* mode : batch::all_modes()) {
+    for (const modes::ModeInfo* mode : modes::all_modes()) {
         std::string problem;
         const std::optional<batch::Header> header =
             batch::read_header(*mode, csv.records[0], problem);
@@ -102,9 +102,10 @@ std::string check_csv(std::string_view bytes) {
         const std::size_t rows = std::min(csv.records.size(), kRowsPerMode + 1);
         for (std::size_t r = 1; r < rows; ++r) {
             const batch::Record& record = csv.records[r];
-            const std::string where = std::string(mode->code) + " line " + std::to_string(record.line);
+            const std::string where =
+                std::string(mode->code) + " line " + std::to_string(record.line);
             problem.clear();
-            const std::optional<batch::Inclusion> inc =
+            const std::optional<modes::Inclusion> inc =
                 batch::read_row(*mode, *header, record, csv.delimiter, problem);
             if (!inc) {
                 if (std::string f = check_message(where, problem); !f.empty()) return f;
@@ -112,7 +113,8 @@ std::string check_csv(std::string_view bytes) {
             }
             if (!valid_utf8(inc->report)) return where + ": a report that is not UTF-8";
             const std::string label = batch::row_label(*header, record);
-            if (std::string f = check_table(*mode, label, *inc); !f.empty()) return where + ": " + f;
+            if (std::string f = check_table(*mode, label, *inc); !f.empty())
+                return where + ": " + f;
         }
     }
     return {};

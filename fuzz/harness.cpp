@@ -1,5 +1,6 @@
 #include "fuzz/harness.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
@@ -23,7 +24,7 @@
 #include "driver/promptio.h"
 #include "driver/quardo.h"
 #include "driver/report.h"
-#include "fuzz/layouts.h"
+#include "modes/registry.h"
 
 namespace fuzz {
 namespace {
@@ -44,7 +45,7 @@ constexpr float kPlausibleHighest = 1500.0f;
 // Clears the floating-point flags, arms the traps when asked, and tells which of the
 // checked exceptions were raised since (up to stop(), when that was called).
 class FloatGuard {
-public:
+  public:
     explicit FloatGuard(FloatChecks fp) : fp_(fp) {
         std::feclearexcept(FE_ALL_EXCEPT);
         if (fp_ == FloatChecks::Trap) ::feenableexcept(kCheckedExceptions);
@@ -71,7 +72,7 @@ public:
         return s.empty() ? s : "floating-point exception raised:" + s;
     }
 
-private:
+  private:
     void disarm() {
         if (fp_ == FloatChecks::Trap && !disarmed_) ::fedisableexcept(kCheckedExceptions);
         disarmed_ = true;
@@ -96,14 +97,14 @@ struct OutputRunaway {
 // prompts, echoes and reports for what it read, and a loop that keeps writing without
 // reading ends here instead of filling the memory.
 class BoundedScreen : public std::streambuf {
-public:
+  public:
     static constexpr std::size_t kBase = 64 * 1024;
     static constexpr std::size_t kPerLine = 64 * 1024;
 
     void watch(const driver::Console* console) { console_ = console; }
     const std::string& text() const { return text_; }
 
-protected:
+  protected:
     int_type overflow(int_type c) override {
         if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
         char ch = traits_type::to_char_type(c);
@@ -115,7 +116,7 @@ protected:
         return n;
     }
 
-private:
+  private:
     void append(const char* s, std::size_t n) {
         text_.append(s, n);
         std::uint64_t lines = console_ != nullptr ? console_->lines_read() : 0;
@@ -128,7 +129,7 @@ private:
 
 // Report destinations in memory.
 class Captures {
-public:
+  public:
     driver::Destinations destinations() {
         return driver::Destinations{
             [this](std::string_view report) -> std::string {
@@ -148,7 +149,7 @@ public:
     }
     const std::string& failure() const { return failure_; }
 
-private:
+  private:
     void check_report(const std::string& where, std::string_view report) {
         if (report.empty() || report.back() != '\n')
             note("report to " + where + " is not made of whole lines");
@@ -165,11 +166,11 @@ private:
 // The keyboard: hands the keys over one line at a time, and tells `on_line` about each
 // line just before the program reads it.
 class KeyboardLines : public std::streambuf {
-public:
+  public:
     KeyboardLines(std::string_view keys, std::function<void(std::string_view)> on_line)
         : keys_(keys), on_line_(std::move(on_line)) {}
 
-protected:
+  protected:
     int_type underflow() override {
         if (gptr() != nullptr && gptr() < egptr()) return traits_type::to_int_type(*gptr());
         if (next_ >= keys_.size()) return traits_type::eof();
@@ -184,7 +185,7 @@ protected:
         return traits_type::to_int_type(*gptr());
     }
 
-private:
+  private:
     std::string_view keys_;
     std::size_t next_ = 0;
     std::function<void(std::string_view)> on_line_;
@@ -201,7 +202,7 @@ std::uint64_t lines_in(std::string_view keys) {
 // Bytes decoding for the layout checks
 
 class Bytes {
-public:
+  public:
     explicit Bytes(std::string_view s) : s_(s) {}
     bool empty() const { return pos_ >= s_.size(); }
     std::uint8_t u8() { return empty() ? 0 : std::uint8_t(s_[pos_++]); }
@@ -217,7 +218,7 @@ public:
         return t;
     }
 
-private:
+  private:
     std::string_view s_;
     std::size_t pos_ = 0;
 };
@@ -251,13 +252,20 @@ float plain_float(Bytes& b) {
 
 driver::Value next_value(Bytes& b) {
     switch (b.u8() % 7) {
-        case 0: return driver::Value(float_from(std::uint32_t(b.bits(4))));
-        case 1: return driver::Value(double_from(b.bits(8)));
-        case 2: return driver::Value(int(std::int32_t(std::uint32_t(b.bits(4)))));
-        case 3: return driver::Value(b.take(b.u8() % 48));
-        case 4: return driver::Value::blank();
-        case 5: return driver::Value(double(plain_float(b)));
-        default: return driver::Value(plain_float(b));
+        case 0:
+            return driver::Value(float_from(std::uint32_t(b.bits(4))));
+        case 1:
+            return driver::Value(double_from(b.bits(8)));
+        case 2:
+            return driver::Value(int(std::int32_t(std::uint32_t(b.bits(4)))));
+        case 3:
+            return driver::Value(b.take(b.u8() % 48));
+        case 4:
+            return driver::Value::blank();
+        case 5:
+            return driver::Value(double(plain_float(b)));
+        default:
+            return driver::Value(plain_float(b));
     }
 }
 
@@ -327,8 +335,8 @@ std::string check_fixed(const std::string& f, long double v, int sig, int w, int
     if (minus && zero) return "a minus sign on zero";
     if (!minus && !zero && std::signbit(v)) return "no minus sign";
     long double a = std::fabs(v);
-    long double tol = (0.5L * pow10l(-d) + a * 0.5L * pow10l(1 - sig)) * (1.0L + 1e-9L) +
-                      a * 1e-17L;
+    long double tol =
+        (0.5L * pow10l(-d) + a * 0.5L * pow10l(1 - sig)) * (1.0L + 1e-9L) + a * 1e-17L;
     if (std::fabs(x - v) > tol) return "reads back as " + std::string(f);
     return {};
 }
@@ -373,12 +381,12 @@ std::string check_exponent(const std::string& f, long double v, int sig, int w, 
     }
     if (mant.front() == '0') return "mantissa below 0.1";
     if (minus != bool(std::signbit(v))) return "wrong sign";
-    long double x = std::strtold(("0." + std::string(mant) + "e" + std::to_string(e)).c_str(),
-                                 nullptr);
+    long double x =
+        std::strtold(("0." + std::string(mant) + "e" + std::to_string(e)).c_str(), nullptr);
     if (minus) x = -x;
     long double a = std::fabs(v);
-    long double tol = (0.5L * pow10l(e - d) + a * 0.5L * pow10l(1 - sig)) * (1.0L + 1e-9L) +
-                      a * 1e-17L;
+    long double tol =
+        (0.5L * pow10l(e - d) + a * 0.5L * pow10l(1 - sig)) * (1.0L + 1e-9L) + a * 1e-17L;
     if (std::fabs(x - v) > tol) return "reads back as " + std::string(f);
     return {};
 }
@@ -452,11 +460,15 @@ std::string check_single_field(Bytes& b) {
         if (f != std::string(std::size_t(w < 0 ? 0 : w), ' ')) bad = "blank value as " + quoted(f);
     } else if (item == 'F' || item == 'E') {
         long double x;
-        if (v.kind() == K::Single || v.kind() == K::Double) x = (long double)v.number();
-        else if (v.kind() == K::Integer) x = (long double)v.integer();
-        else x = std::numeric_limits<long double>::quiet_NaN();
+        if (v.kind() == K::Single || v.kind() == K::Double)
+            x = (long double)v.number();
+        else if (v.kind() == K::Integer)
+            x = (long double)v.integer();
+        else
+            x = std::numeric_limits<long double>::quiet_NaN();
         if (v.kind() == K::Text) {
-            if (f != std::string(std::size_t(w), '*')) bad = "text in a number field as " + quoted(f);
+            if (f != std::string(std::size_t(w), '*'))
+                bad = "text in a number field as " + quoted(f);
         } else {
             bad = item == 'F' ? check_fixed(f, x, significant_digits(v), w, d)
                               : check_exponent(f, x, significant_digits(v), w, d);
@@ -467,8 +479,9 @@ std::string check_single_field(Bytes& b) {
             want.assign(std::size_t(w), '*');
         } else {
             std::string digits = std::to_string(v.integer());
-            want = int(digits.size()) > w ? std::string(std::size_t(w), '*')
-                                          : std::string(std::size_t(w) - digits.size(), ' ') + digits;
+            want = int(digits.size()) > w
+                       ? std::string(std::size_t(w), '*')
+                       : std::string(std::size_t(w) - digits.size(), ' ') + digits;
         }
         if (f != want) bad = "integer as " + quoted(f);
     } else {
@@ -502,7 +515,8 @@ std::string check_freeform_items(Bytes& b) {
             texts.push_back(text);
             is_text.push_back(true);
         } else {
-            numbers.push_back(b.u8() % 2 == 0 ? float_from(std::uint32_t(b.bits(4))) : plain_float(b));
+            numbers.push_back(b.u8() % 2 == 0 ? float_from(std::uint32_t(b.bits(4)))
+                                              : plain_float(b));
             is_text.push_back(false);
         }
     }
@@ -521,14 +535,27 @@ std::string check_freeform_items(Bytes& b) {
     // freeform_line takes an initializer list: pass up to six items through a switch.
     std::string out;
     switch (items.size()) {
-        case 0: out = driver::freeform_line({}); break;
-        case 1: out = driver::freeform_line({items[0]}); break;
-        case 2: out = driver::freeform_line({items[0], items[1]}); break;
-        case 3: out = driver::freeform_line({items[0], items[1], items[2]}); break;
-        case 4: out = driver::freeform_line({items[0], items[1], items[2], items[3]}); break;
-        case 5: out = driver::freeform_line({items[0], items[1], items[2], items[3], items[4]}); break;
+        case 0:
+            out = driver::freeform_line({});
+            break;
+        case 1:
+            out = driver::freeform_line({items[0]});
+            break;
+        case 2:
+            out = driver::freeform_line({items[0], items[1]});
+            break;
+        case 3:
+            out = driver::freeform_line({items[0], items[1], items[2]});
+            break;
+        case 4:
+            out = driver::freeform_line({items[0], items[1], items[2], items[3]});
+            break;
+        case 5:
+            out = driver::freeform_line({items[0], items[1], items[2], items[3], items[4]});
+            break;
         default:
-            out = driver::freeform_line({items[0], items[1], items[2], items[3], items[4], items[5]});
+            out =
+                driver::freeform_line({items[0], items[1], items[2], items[3], items[4], items[5]});
     }
     if (out.empty() || out.back() != '\n') return "free-form line not ended";
     std::string rejoined;
@@ -588,21 +615,25 @@ std::string check_round_significant(Bytes& b) {
 std::string check_integer_path(Bytes& b) {
     const int source = b.u8() % 4;
     double v;
-    if (source == 0) v = double(float_from(std::uint32_t(b.bits(4))));
-    else if (source == 1) v = double_from(b.bits(8));
-    else if (source == 2) v = double(plain_float(b));
-    else v = double(plain_float(b)) / 1024.0;
+    if (source == 0)
+        v = double(float_from(std::uint32_t(b.bits(4))));
+    else if (source == 1)
+        v = double_from(b.bits(8));
+    else if (source == 2)
+        v = double(plain_float(b));
+    else
+        v = double(plain_float(b)) / 1024.0;
     const int sig = source == 1 || source == 3 ? 16 : 7;
     const bool fixed = b.u8() % 2 == 0;
     const int w = 1 + b.u8() % 40;
     const int d = b.u8() % 24;
-    const std::string fast = fixed ? driver::format_fixed(v, sig, w, d)
-                                   : driver::format_exponent(v, sig, w, d);
+    const std::string fast =
+        fixed ? driver::format_fixed(v, sig, w, d) : driver::format_exponent(v, sig, w, d);
     const std::string general = fixed ? driver::format_fixed_by_expansion(v, sig, w, d)
                                       : driver::format_exponent_by_expansion(v, sig, w, d);
     char shown[80];
-    std::snprintf(shown, sizeof shown, "%a as %c%d.%d of %d digits: ", v, fixed ? 'F' : 'E', w,
-                  d, sig);
+    std::snprintf(shown, sizeof shown, "%a as %c%d.%d of %d digits: ", v, fixed ? 'F' : 'E', w, d,
+                  sig);
     if (fast != general) return shown + quoted(fast) + " instead of " + quoted(general);
     if (!std::isfinite(v)) return {};
     const driver::Decimal r = driver::round_significant(v, sig);
@@ -612,6 +643,18 @@ std::string check_integer_path(Bytes& b) {
         return shown + std::string("rounds to 0.") + r.digits + "E" + std::to_string(r.exponent) +
                " instead of 0." + g.digits + "E" + std::to_string(g.exponent);
     return {};
+}
+
+// Every layout of the reports, each once, in the order of the modes.
+const std::vector<std::string_view>& held_layouts() {
+    static const std::vector<std::string_view> layouts = [] {
+        std::vector<std::string_view> all;
+        for (const modes::ModeInfo* mode : modes::all_modes())
+            for (std::string_view layout : mode->layouts())
+                if (std::find(all.begin(), all.end(), layout) == all.end()) all.push_back(layout);
+        return all;
+    }();
+    return layouts;
 }
 
 // An upper bound of the output of a layout: every number in it multiplies.
@@ -645,8 +688,9 @@ FloatChecks float_checks_from_env(FloatChecks fallback) {
 
 std::string check_mode(std::string_view code, std::string_view keys, FloatChecks fp) {
     std::string tail = " " + std::string(code);
-    return check_program([&tail](driver::Session& s) { return driver::QUARDO(tail, s); }, keys,
-                         fp);
+    return check_program(
+        [&tail](driver::Session& s) { return driver::QUARDO(tail, s, modes::dialogue_modes()); },
+        keys, fp);
 }
 
 std::string check_program(const Program& program, std::string_view keys, FloatChecks fp) {
@@ -756,7 +800,8 @@ std::string check_layout(std::string_view bytes, FloatChecks fp) {
     FloatGuard guard(fp);
     switch (b.u8() % 7) {
         case 0: {
-            std::string_view layout = kHeldLayouts[b.u8() % std::size(kHeldLayouts)];
+            const std::vector<std::string_view>& held = held_layouts();
+            std::string_view layout = held[b.u8() % held.size()];
             std::vector<driver::Value> values = values_from(b, 24);
             std::string out;
             try {
@@ -764,7 +809,8 @@ std::string check_layout(std::string_view bytes, FloatChecks fp) {
             } catch (const std::exception& e) {
                 return std::string(layout) + ": " + e.what();
             }
-            if (out.empty() || out.back() != '\n') failure = std::string(layout) + ": not whole lines";
+            if (out.empty() || out.back() != '\n')
+                failure = std::string(layout) + ": not whole lines";
             break;
         }
         case 1: {
@@ -773,7 +819,8 @@ std::string check_layout(std::string_view bytes, FloatChecks fp) {
             std::vector<driver::Value> values = values_from(b, 16);
             try {
                 std::string out = driver::write_layout(layout, values);
-                if (out.empty() || out.back() != '\n') failure = quoted(layout) + ": not whole lines";
+                if (out.empty() || out.back() != '\n')
+                    failure = quoted(layout) + ": not whole lines";
             } catch (const std::invalid_argument&) {
                 // A malformed layout is refused.
             } catch (const std::exception& e) {
@@ -786,7 +833,8 @@ std::string check_layout(std::string_view bytes, FloatChecks fp) {
             break;
         case 3: {
             bool bits = b.u8() % 2 == 0;
-            failure = check_freeform_number(bits ? float_from(std::uint32_t(b.bits(4))) : plain_float(b));
+            failure =
+                check_freeform_number(bits ? float_from(std::uint32_t(b.bits(4))) : plain_float(b));
             break;
         }
         case 4:

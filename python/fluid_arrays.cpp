@@ -12,8 +12,8 @@ namespace python {
 
 namespace {
 
+using eos::Phase;
 using eos::helmholtz::Fluid;
-using eos::helmholtz::Phase;
 
 constexpr double kCelsiusToKelvin = 273.15;
 constexpr double kBarToMPa = 0.1;

@@ -1,6 +1,7 @@
 // The functions of the page's module (embind): the modes with their observations, and the
 // report of one inclusion exactly as the interactive program writes it, computed by the
 // mode's own calculation and report code from the observations read as a batch row is read.
+// Every mode is taken from the list of modes, as the programs take them.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -10,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/fields.h"
-#include "batch/mode.h"
+#include "driver/fields.h"
+#include "modes/registry.h"
 
 namespace {
 
@@ -19,11 +20,11 @@ using emscripten::val;
 
 /// Every mode: code, fluid and its observations (name, optional) in the order of the
 /// batch's input columns.
-val modes() {
+val mode_list() {
     val list = val::array();
-    for (const batch::ModeInfo* m : batch::all_modes()) {
+    for (const modes::ModeInfo* m : modes::all_modes()) {
         val observations = val::array();
-        for (const batch::InputColumn& c : m->inputs) {
+        for (const modes::ObservationColumn& c : m->columns) {
             val column = val::object();
             column.set("name", std::string(c.name));
             column.set("optional", c.optional);
@@ -31,7 +32,7 @@ val modes() {
         }
         val mode = val::object();
         mode.set("code", std::string(m->code));
-        mode.set("fluid", std::string(m->fluid));
+        mode.set("fluid", std::string(m->system));
         mode.set("observations", observations);
         list.call<void>("push", mode);
     }
@@ -43,18 +44,21 @@ val modes() {
 /// in the order of the mode's observations.
 val report(const std::string& code, const val& texts) {
     val out = val::object();
-    const batch::ModeInfo* mode = batch::find_mode(code);
+    const modes::ModeInfo* mode = modes::find_mode(code);
     if (mode == nullptr) {
         out.set("column", std::string());
-        out.set("reason", "no mode " + batch::quoted_value(code));
+        out.set("reason", "no mode " + driver::quoted_value(code));
         return out;
     }
     const std::vector<std::string> values = emscripten::vecFromJSArray<std::string>(texts);
     const std::vector<std::string_view> views(values.begin(), values.end());
+    modes::Request request;
+    request.isochores = false;
+    request.values = false;
     try {
-        out.set("report", mode->compute(batch::Row(views)).report);
-    } catch (const batch::Refused& refused) {
-        out.set("column", std::string(mode->inputs[refused.column].name));
+        out.set("report", mode->compute(driver::Row(views), request).report);
+    } catch (const driver::Refused& refused) {
+        out.set("column", std::string(mode->columns[refused.column].name));
         out.set("reason", refused.reason);
     } catch (const std::exception& e) {
         out.set("column", std::string());
@@ -77,7 +81,7 @@ val inclusions(const std::string&, const std::string&, const val&) {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quardo) {
-    emscripten::function("modes", &modes);
+    emscripten::function("modes", &mode_list);
     emscripten::function("report", &report);
     emscripten::function("inclusions", &inclusions);
 }

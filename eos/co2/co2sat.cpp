@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "eos/co2/int_pow.h"
+#include "eos/common/pow_n.h"
 
 namespace eos::co2 {
 
@@ -18,8 +18,8 @@ CO2Saturation CO2SAT(double T) {
     // temperature): the point is the critical point there.
     if (x <= 0.0) {
         const double y = T_c / T - 1.0;
-        const double ln_p = -(double(6.884925f) * y) - double(9.592426f) * int_pow(y, 2) +
-                            double(13.679755f) * int_pow(y, 3) - double(8.605644f) * int_pow(y, 4);
+        const double ln_p = -(double(6.884925f) * y) - double(9.592426f) * pow_n(y, 2) +
+                            double(13.679755f) * pow_n(y, 3) - double(8.605644f) * pow_n(y, 4);
         return {rho_c, rho_c, P_c * std::exp(ln_p)};
     }
 
@@ -33,9 +33,9 @@ CO2Saturation CO2SAT(double T) {
     // skipping the powers of y there keeps them from overflowing.
     if (T < T_c * 1e-50) return {DV, DL, 0.0};
     const double y = T_c / T - 1.0;
-    const double ln_p = double(11.377371f) * std::pow(x, double(1.935f)) -
-                        double(6.884925f) * y - double(9.592426f) * int_pow(y, 2) +
-                        double(13.679755f) * int_pow(y, 3) - double(8.605644f) * int_pow(y, 4);
+    const double ln_p = double(11.377371f) * std::pow(x, double(1.935f)) - double(6.884925f) * y -
+                        double(9.592426f) * pow_n(y, 2) + double(13.679755f) * pow_n(y, 3) -
+                        double(8.605644f) * pow_n(y, 4);
     return {DV, DL, P_c * std::exp(ln_p)};
 }
 

@@ -1,6 +1,6 @@
 #include "eos/co2/pan.h"
 
-#include "eos/co2/int_pow.h"
+#include "eos/common/pow_n.h"
 
 namespace eos::co2 {
 
@@ -10,7 +10,7 @@ double PAN(double T, double RHO) {
     // Summed row by row in the order of the table: the order fixes the rounding.
     double S = 0.0;
     for (const PanTerm& t : kPanTerms) {
-        S = S + int_pow(tau, t.j) * double(t.a) * int_pow(delta, t.i);
+        S = S + pow_n(tau, t.j) * double(t.a) * pow_n(delta, t.i);
     }
     const double Z = 1.0 + (1.0 + delta) * S;
     return RHO * T * double(1.8892251f) * Z;

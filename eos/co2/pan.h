@@ -16,6 +16,7 @@ struct PanTerm {
 };
 
 // IUPAC 1976 coefficients; row i holds j = 0 .. J(i)-1 with J = 7, 6, 6, 6, 6, 5, 4, 4, 3, 3.
+// clang-format off
 inline constexpr PanTerm kPanTerms[] = {
     {0, 0, -0.72585446f},  {0, 1, -1.6833297f},  {0, 2, 0.25958723f}, {0, 3, 0.37694559f},
     {0, 4, -0.6707554f},   {0, 5, -0.87145615f}, {0, 6, -0.14915693f},
@@ -34,6 +35,7 @@ inline constexpr PanTerm kPanTerms[] = {
     {8, 0, 0.039228458f},  {8, 1, 0.44150382f},  {8, 2, 0.886742f},
     {9, 0, -0.011987209f}, {9, 1, -0.084605195f}, {9, 2, 0.046456438f},
 };
+// clang-format on
 static_assert(std::size(kPanTerms) == 50, "50 coefficients: rows of 7, 6, 6, 6, 6, 5, 4, 4, 3, 3");
 
 /// Pressure (bar, double) of CO2 at T (K, > 0) and density RHO (g/cm3); RHO = 0 gives 0.

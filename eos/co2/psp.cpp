@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eos/co2/int_pow.h"
+#include "eos/common/pow_n.h"
 
 namespace eos::co2 {
 namespace {
@@ -49,7 +49,7 @@ PspSolution PSP(double T, double RHO) {
 
     while (!runaway && steps < 100) {
         ++steps;
-        const double theta2 = int_pow(theta, 2);
+        const double theta2 = pow_n(theta, 2);
         const double r_beta = std::pow(r, beta);
         const double F1 = (1.0 - b2 * theta2) * r - d_T;
         const double F2 = k * r_beta * theta - d_rho;
@@ -87,8 +87,8 @@ PspSolution PSP(double T, double RHO) {
 
     const double c = psp_singular_amplitude(T);
     const double e1 = double(1.935f);
-    const double theta2 = int_pow(theta, 2);
-    const double S = (double(56.66053f) * int_pow(theta, 4) - double(82.07936f) * theta2 +
+    const double theta2 = pow_n(theta, 2);
+    const double S = (double(56.66053f) * pow_n(theta, 4) - double(82.07936f) * theta2 +
                       c * std::pow(std::fabs(1.0 - b2 * theta2), e1) + double(36.98893f)) *
                          std::pow(r, e1) +
                      double(6.98f) * d_T +

@@ -20,6 +20,7 @@ using helmholtz::PowerTerm;
 constexpr double kA01 = 8.37304456;
 constexpr double kA02 = -3.70454304;
 constexpr double kA03 = 2.5;
+// clang-format off
 inline constexpr PlanckEinsteinTerm kIdealTerms[] = {
     {1.99427042, 3.15163},
     {0.62105248, 6.11190},
@@ -27,10 +28,12 @@ inline constexpr PlanckEinsteinTerm kIdealTerms[] = {
     {1.04028922, 11.32384},
     {0.08327678, 27.08792},
 };
+// clang-format on
 static_assert(std::size(kIdealTerms) == 5, "term count as published");
 
 // Residual part, Span & Wagner (1996), Table 31 and eq. 6.5: polynomial terms i = 1-7
 // (d_i, t_i, n_i), exponential terms i = 8-34 (c_i, d_i, t_i, n_i).
+// clang-format off
 inline constexpr PowerTerm kPowerTerms[] = {
     {1, 0.0, 0.38856823203161},  // 1
     {1, 0.75, 2.938547594274},  // 2
@@ -40,8 +43,10 @@ inline constexpr PowerTerm kPowerTerms[] = {
     {2, 2.0, 0.54803315897767},  // 6
     {3, 0.75, 0.12279411220335},  // 7
 };
+// clang-format on
 static_assert(std::size(kPowerTerms) == 7, "term count as published");
 
+// clang-format off
 inline constexpr ExponentialTerm kExponentialTerms[] = {
     {1,  1,   1.5, 2.165896154322},  // 8
     {1,  2,   1.5, 1.5841735109724},  // 9
@@ -71,10 +76,12 @@ inline constexpr ExponentialTerm kExponentialTerms[] = {
     {5,  4,  28.0, 0.0055993651771592},  // 33
     {6,  8,  14.0, -0.00030335118055646},  // 34
 };
+// clang-format on
 static_assert(std::size(kExponentialTerms) == 27, "term count as published");
 
 // Gaussian terms i = 35-39, Span & Wagner (1996), Table 31: d_i, t_i, n_i, alpha_i, beta_i,
 // gamma_i, epsilon_i.
+// clang-format off
 inline constexpr GaussianTerm kGaussianTerms[] = {
     {2, 1.0, -213.6548868832, 25.0, 325.0, 1.16, 1.0},  // 35
     {2, 0.0, 26641.569149272, 25.0, 300.0, 1.19, 1.0},  // 36
@@ -82,31 +89,40 @@ inline constexpr GaussianTerm kGaussianTerms[] = {
     {3, 3.0, -283.41603423999, 15.0, 275.0, 1.25, 1.0},  // 38
     {3, 3.0, 212.47284400179, 20.0, 275.0, 1.22, 1.0},  // 39
 };
+// clang-format on
 static_assert(std::size(kGaussianTerms) == 5, "term count as published");
 
 // Non-analytic terms i = 40-42, Span & Wagner (1996), Table 31: a_i, b_i, B_i, n_i, C_i,
 // D_i, A_i, beta_i.
+// clang-format off
 inline constexpr NonAnalyticTerm kNonAnalyticTerms[] = {
     {3.5, 0.875, 0.3, -0.66642276540751, 10.0, 275.0, 0.7, 0.3},  // 40
     {3.5, 0.925, 0.3, 0.72608632349897, 10.0, 275.0, 0.7, 0.3},  // 41
     {3.0, 0.875, 1.0, 0.055068668612842, 12.5, 275.0, 0.7, 0.3},  // 42
 };
+// clang-format on
 static_assert(std::size(kNonAnalyticTerms) == 3, "term count as published");
 
 // Saturation ancillaries, Span & Wagner (1996), eqs. 3.13-3.15: a_i and the exponents of
 // theta = 1 - T/Tc in ln(p/pc) = (Tc/T) sum, ln(rho'/rhoc) = sum and ln(rho''/rhoc) = sum.
+// clang-format off
 inline constexpr AncillaryTerm kVapourPressure[] = {
     {-7.0602087, 1.0}, {1.9391218, 1.5}, {-1.6463597, 2.0}, {-3.2995634, 4.0},
 };
+// clang-format on
 static_assert(std::size(kVapourPressure) == 4, "term count as published");
+// clang-format off
 inline constexpr AncillaryTerm kLiquidDensity[] = {
     {1.9245108, 0.34}, {-0.62385555, 0.5}, {-0.32731127, 10.0 / 6.0}, {0.39245142, 11.0 / 6.0},
 };
+// clang-format on
 static_assert(std::size(kLiquidDensity) == 4, "term count as published");
+// clang-format off
 inline constexpr AncillaryTerm kVapourDensity[] = {
     {-1.7074879, 0.34}, {-0.82274670, 0.5},       {-4.6008549, 1.0},
     {-10.111178, 7.0 / 3.0}, {-29.742252, 14.0 / 3.0},
 };
+// clang-format on
 static_assert(std::size(kVapourDensity) == 5, "term count as published");
 
 // Melting curve, Span & Wagner (1996), eq. 3.10: p/pt = 1 + a1 (T/Tt - 1) + a2 (T/Tt - 1)^2

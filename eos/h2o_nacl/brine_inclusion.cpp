@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "eos/common/constants.h"
 #include "eos/h2o_nacl/bodnar1993.h"
 #include "eos/h2o_nacl/composition.h"
 #include "eos/h2o_nacl/driesner2007.h"
@@ -17,7 +18,6 @@ namespace {
 
 // The hydrohalite-halite peritectic (C): below it the last solid to melt is hydrohalite.
 constexpr double kPeritecticTemperature = 0.1;
-constexpr double kCelsiusToKelvin = 273.15;
 constexpr double kMaxTemperature = 1000.0;  // C
 constexpr double kMaxPressure = 5000.0;     // bar
 // Lowest pressure an isochore search goes down to (bar); water's triple point lies below.
@@ -208,6 +208,14 @@ std::vector<IsochorePoint> brine_isochore(const BrineInclusion& inclusion,
         points.push_back(s->point);
     }
     return points;
+}
+
+Isochore isochore(const BrineInclusion& inclusion, std::span<const IsochorePoint> points) {
+    Isochore iso{Model::Driesner2007, std::nullopt, Precision::Double, {},
+                 inclusion.rho,       inclusion.V};
+    iso.points.reserve(points.size());
+    for (const IsochorePoint& p : points) iso.points.push_back({p.T, p.P, p.in_range});
+    return iso;
 }
 
 }  // namespace eos::h2o_nacl

@@ -9,12 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "eos/common/isochore.h"
+#include "eos/h2o_nacl/melting.h"
 #include "eos/h2o_nacl/root.h"
 
 namespace eos::h2o_nacl {
-
-/// The solid whose final melting gives the salinity.
-enum class LastSolid { ice, halite, clathrate };
 
 struct BrineObservations {
     LastSolid solid = LastSolid::ice;
@@ -107,5 +106,9 @@ std::optional<IsochoreSolution> isochore_pressure(double T, double x, double V, 
 /// or 5000 bar, or where the volume has no value.
 std::vector<IsochorePoint> brine_isochore(const BrineInclusion& inclusion,
                                           std::span<const double> temperatures);
+
+/// The isochore as every output reads it (eos/common/isochore.h): Driesner-2007, the points
+/// of brine_isochore with the inclusion's density and molar volume, double precision.
+Isochore isochore(const BrineInclusion& inclusion, std::span<const IsochorePoint> points);
 
 }  // namespace eos::h2o_nacl

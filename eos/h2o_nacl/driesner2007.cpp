@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "eos/common/constants.h"
 #include "eos/h2o_nacl/composition.h"
 #include "eos/h2o_nacl/driesner_heinrich2007.h"
 #include "eos/helmholtz/helmholtz.h"
@@ -13,7 +14,6 @@ namespace eos::h2o_nacl {
 
 namespace {
 
-constexpr double kCelsiusToKelvin = 273.15;
 // Relative distance from the ancillary vapour pressure of water beyond which it decides on
 // which side of the boiling curve a state lies: more than ten times its largest deviation
 // from the full equation (7e-5).
@@ -167,7 +167,7 @@ std::optional<BrineVolume> molar_volume(double T, double P, double x) {
         v.in_range = in_model_range(T, P, x) && helmholtz::in_range(water, sat->T, p);
     }
     if (!v.low_pressure_extrapolation) {
-        std::optional<double> rho = helmholtz::density(water, T_starK, p, helmholtz::Phase::liquid);
+        std::optional<double> rho = helmholtz::density(water, T_starK, p, eos::Phase::liquid);
         if (!rho) return std::nullopt;
         v.V = 1000.0 * M / *rho;
         v.in_range = in_model_range(T, P, x) && helmholtz::in_range(water, T_starK, p);

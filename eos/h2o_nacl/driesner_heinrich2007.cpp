@@ -5,14 +5,13 @@
 #include <iterator>
 #include <span>
 
+#include "eos/common/constants.h"
 #include "eos/helmholtz/helmholtz.h"
 #include "eos/water/iapws95.h"
 
 namespace eos::h2o_nacl {
 
 namespace {
-
-constexpr double kCelsiusToKelvin = 273.15;
 
 // Sum of c[i] y^i by Horner's rule.
 double polynomial(std::span<const double> c, double y) {
@@ -52,6 +51,7 @@ struct CriticalTerm {
 // Critical pressure of the solution, Driesner & Heinrich (2007), Table 4, c1 to c11 with
 // their exponents: eq. 5a (n = 1 to 7, below the critical temperature of water, where the
 // formula only anchors the V + L surface) and eq. 5b (n = 8 to 11, up to 500 C).
+// clang-format off
 inline constexpr CriticalTerm kCriticalBelow[] = {
     {-2.36, 1.0},         // c1
     {0.128534, 1.5},      // c2
@@ -61,13 +61,16 @@ inline constexpr CriticalTerm kCriticalBelow[] = {
     {1.02789e-07, 4.0},   // c6
     {-4.8376e-11, 5.0},   // c7
 };
+// clang-format on
 static_assert(std::size(kCriticalBelow) == 7, "c1 to c7 as published");
+// clang-format off
 inline constexpr CriticalTerm kCriticalAbove[] = {
     {2.36, 1.0},          // c8
     {-0.0131417, 2.0},    // c9
     {0.00298491, 2.5},    // c10
     {-0.000130114, 3.0},  // c11
 };
+// clang-format on
 static_assert(std::size(kCriticalAbove) == 4, "c8 to c11 as published");
 // c14 of eq. 5c (bar/C^2); c12 and c13 continue eq. 5b in value and slope at 500 C.
 constexpr double kC14 = -0.000488336;
@@ -99,6 +102,7 @@ double critical_curve_pressure(double T) {
 
 // Critical composition, Driesner & Heinrich (2007), Table 4: d1 to d7 of eq. 7a (powers 1 to
 // 7 of T - 373.976 C, up to 600 C) and d8 to d11 of eq. 7b (powers 0 to 3 of T - 600 C).
+// clang-format off
 inline constexpr double kCriticalCompositionLow[] = {
     8.0e-05,       // d1
     1.0e-05,       // d2
@@ -108,13 +112,16 @@ inline constexpr double kCriticalCompositionLow[] = {
     6.57369e-15,   // d6
     -4.89423e-18,  // d7
 };
+// clang-format on
 static_assert(std::size(kCriticalCompositionLow) == 7, "d1 to d7 as published");
+// clang-format off
 inline constexpr double kCriticalCompositionHigh[] = {
     7.77761e-2,     // d8
     2.7042e-4,      // d9
     -4.244821e-07,  // d10
     2.580872e-10,   // d11
 };
+// clang-format on
 static_assert(std::size(kCriticalCompositionHigh) == 4, "d8 to d11 as published");
 constexpr double kCompositionJoin = 600.0;
 
@@ -129,6 +136,7 @@ struct QuadraticInP {
 
 // Halite liquidus, Driesner & Heinrich (2007), Table 5: e0 to e4 of eq. 8 as quadratics in
 // P; e5 closes the sum so that x = 1 at the melting temperature of halite.
+// clang-format off
 inline constexpr QuadraticInP kLiquidus[] = {
     {0.0989944, 3.30796e-6, -4.71759e-10},  // e0
     {0.00947257, -8.66460e-6, 1.69417e-9},  // e1
@@ -136,6 +144,7 @@ inline constexpr QuadraticInP kLiquidus[] = {
     {-1.64994, 2.03441e-4, -6.46015e-8},    // e3
     {3.36474, -1.54023e-4, 8.17048e-8},     // e4
 };
+// clang-format on
 static_assert(std::size(kLiquidus) == 5, "e0 to e4 as published");
 
 // Eq. 8 without range checks: up to the melting temperature, liquid NaCl (x = 1) above it.
@@ -156,6 +165,7 @@ double liquidus_or_melt(double T, double P) {
 
 // V + L + H pressure, Driesner & Heinrich (2007), Table 6: f0 to f9 of eq. 10, powers of
 // T / 800.7 C; f10 closes the sum on the triple point of NaCl.
+// clang-format off
 inline constexpr double kVLH[] = {
     4.64e-3,    // f0
     5.0e-7,     // f1
@@ -168,6 +178,7 @@ inline constexpr double kVLH[] = {
     549708.0,   // f8
     -284628.0,  // f9
 };
+// clang-format on
 static_assert(std::size(kVLH) == 10, "f0 to f9 as published");
 
 struct VLHPolynomial {
@@ -210,6 +221,7 @@ inline constexpr VLLiquidCoefficients kH{
 };
 
 // Vapour side, Driesner & Heinrich (2007), Table 8: k0 to k15 of j0 to j3 in eq. 17.
+// clang-format off
 inline constexpr double kK[] = {
     -0.235694,    // k0
     -0.188838,    // k1
@@ -228,6 +240,7 @@ inline constexpr double kK[] = {
     0.000769766,  // k14
     -1.18658e-6,  // k15
 };
+// clang-format on
 static_assert(std::size(kK) == 16, "k0 to k15 as published");
 
 // Boiling pressure of water (bar) at T (C) from IAPWS-95; no value outside its two-phase range.

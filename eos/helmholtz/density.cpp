@@ -21,7 +21,11 @@ namespace {
 constexpr int kMaxSteps = 200;
 constexpr double kTolerance = 1e-13;  // relative step in density that ends the search
 
-struct Point { double rho; double f; double df; };  // f = p(rho) - p, df = dp/drho
+struct Point {
+    double rho;
+    double f;
+    double df;
+};  // f = p(rho) - p, df = dp/drho
 
 Point evaluate(const Fluid& fl, double rho, double T, double p) {
     const PressureDerivatives d = pressure_derivatives(fl, rho, T);
@@ -48,30 +52,36 @@ bool on_branch(const Point& from, const Point& m, bool monotone) {
 // Between a point `good` of a branch and a point `bad` past its spinodal, a point of the
 // branch on the other side of p, or none when the branch turns back before reaching p
 // (the vapour branch below its maximum, the liquid branch above its minimum).
-std::optional<Point> across_spinodal(const Fluid& fl, double T, double p, Point good,
-                                     double bad, bool monotone) {
+std::optional<Point> across_spinodal(const Fluid& fl, double T, double p, Point good, double bad,
+                                     bool monotone) {
     const bool below = good.f < 0.0;
     for (int step = 0; step < kMaxSteps; ++step) {
         const double mid = 0.5 * (good.rho + bad);
         if (std::abs(bad - good.rho) <= 1e-14 * mid) return std::nullopt;
         const Point m = evaluate(fl, mid, T, p);
         if (!std::isfinite(m.f)) return std::nullopt;
-        if (!on_branch(good, m, monotone)) bad = mid;
-        else if ((m.f < 0.0) == below) good = m;
-        else return m;
+        if (!on_branch(good, m, monotone))
+            bad = mid;
+        else if ((m.f < 0.0) == below)
+            good = m;
+        else
+            return m;
     }
     return std::nullopt;
 }
 
 // One end of a bracket: a density, and whether p(rho) - p there is known to have the
 // sign of that end (a point of the branch) or the density only limits the search.
-struct End { double rho; bool known; };
+struct End {
+    double rho;
+    bool known;
+};
 
 // Root on the branch of the start point `x` (dp/drho > 0) between the ends lo and hi. The
 // branch ends in a spinodal towards higher densities (spinodal_side +1, vapour), towards
 // lower ones (-1, liquid) or not at all (0, above Tc); `monotone` as for on_branch().
-std::optional<double> solve_on_branch(const Fluid& fl, double T, double p, Point x, End lo,
-                                      End hi, int spinodal_side, bool monotone) {
+std::optional<double> solve_on_branch(const Fluid& fl, double T, double p, Point x, End lo, End hi,
+                                      int spinodal_side, bool monotone) {
     for (int step = 0; step < kMaxSteps; ++step) {
         if (x.f == 0.0) return x.rho;
         const bool below = x.f < 0.0;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "eos/common/pow_n.h"
+
 namespace eos::helmholtz {
 
 double critical_temperature(const Fluid& f) { return f.Tc; }
@@ -12,17 +14,6 @@ double triple_temperature(const Fluid& f) { return f.Tt; }
 double molar_mass(const Fluid& f) { return f.M; }
 double max_temperature(const Fluid& f) { return f.T_max; }
 double max_pressure(const Fluid& f) { return f.p_max; }
-
-namespace {
-
-// x^n (n >= 0) as x*x*...*x, left to right.
-constexpr double pow_n(double x, int n) {
-    double r = 1.0;
-    for (int k = 0; k < n; ++k) r *= x;
-    return r;
-}
-
-}  // namespace
 
 Derivatives ideal(const Fluid& f, double delta, double tau) {
     const IdealPart& id = f.ideal;
@@ -114,8 +105,8 @@ Derivatives residual(const Fluid& f, double delta, double tau) {
     // as delta^n tau^m times the derivatives and scaled once at the end.
     for (const PowerTerm& t : f.power) {
         const double dd = t.d;
-        const double v = t.n * (t.d < kDeltaPowers ? dp.x[t.d] : pow_n(delta, t.d)) *
-                         tp(t.t, kTauPowers);
+        const double v =
+            t.n * (t.d < kDeltaPowers ? dp.x[t.d] : pow_n(delta, t.d)) * tp(t.t, kTauPowers);
         phi += v;
         phi_d += v * dd;
         phi_dd += v * dd * (dd - 1.0);
@@ -126,8 +117,8 @@ Derivatives residual(const Fluid& f, double delta, double tau) {
     for (const ExponentialTerm& t : f.exponential) {
         const double dc = t.c < kDeltaPowers ? dp.x[t.c] : pow_n(delta, t.c);
         const double ec = t.c > 0 && t.c < 7 ? e_c[t.c] : std::exp(-dc);
-        const double v = t.n * (t.d < kDeltaPowers ? dp.x[t.d] : pow_n(delta, t.d)) *
-                         tp(t.t, kTauPowers) * ec;
+        const double v =
+            t.n * (t.d < kDeltaPowers ? dp.x[t.d] : pow_n(delta, t.d)) * tp(t.t, kTauPowers) * ec;
         const double k = t.c * dc;
         const double dk = t.d - k;
         phi += v;
@@ -147,8 +138,7 @@ Derivatives residual(const Fluid& f, double delta, double tau) {
         const double x = delta - t.epsilon;
         const double y = tau - t.gamma;
         const double v = t.n * (t.d < kDeltaPowers ? dp.x[t.d] : pow_n(delta, t.d)) *
-                         tp(t.t, kTauPowers) *
-                         std::exp(-t.alpha * x * x - t.beta * y * y);
+                         tp(t.t, kTauPowers) * std::exp(-t.alpha * x * x - t.beta * y * y);
         const double gd = t.d * inv_delta - 2.0 * t.alpha * x;
         const double gt = t.t * inv_tau - 2.0 * t.beta * y;
         phi += v;
@@ -187,7 +177,7 @@ Derivatives residual(const Fluid& f, double delta, double tau) {
         if (!(Dl > 0.0)) continue;  // the critical point itself: Delta^b and its limits vanish
         const double Db1 = std::pow(Dl, t.b - 1.0);  // Delta^(b-1)
         const double Db = Dl * Db1;
-        const double Db2 = Db1 / Dl;                  // Delta^(b-2)
+        const double Db2 = Db1 / Dl;  // Delta^(b-2)
         // dDelta/ddelta / (delta - 1), kept apart so that no division by delta-1 occurs.
         const double Dd_over = t.A * theta * (2.0 / t.beta) * X_e1 + 2.0 * t.B * t.a * X_a1;
         const double Dl_d = dm1 * Dd_over;

@@ -10,31 +10,61 @@
 #include <span>
 #include <string_view>
 
+#include "eos/common/phase.h"
+
 namespace eos::helmholtz {
 
-enum class Phase { liquid, vapour };
-
 /// Ideal-gas term n ln[1 - exp(-gamma tau)] (Planck-Einstein form).
-struct PlanckEinsteinTerm { double n; double gamma; };
+struct PlanckEinsteinTerm {
+    double n;
+    double gamma;
+};
 
 /// Residual term n delta^d tau^t.
-struct PowerTerm { int d; double t; double n; };
+struct PowerTerm {
+    int d;
+    double t;
+    double n;
+};
 
 /// Residual term n delta^d tau^t exp(-delta^c).
-struct ExponentialTerm { int c; int d; double t; double n; };
+struct ExponentialTerm {
+    int c;
+    int d;
+    double t;
+    double n;
+};
 
 /// Residual term n delta^d tau^t exp[-alpha (delta - epsilon)^2 - beta (tau - gamma)^2].
-struct GaussianTerm { int d; double t; double n; double alpha; double beta; double gamma;
-                      double epsilon; };
+struct GaussianTerm {
+    int d;
+    double t;
+    double n;
+    double alpha;
+    double beta;
+    double gamma;
+    double epsilon;
+};
 
 /// Residual term n Delta^b delta psi near the critical point, with Delta = theta^2 +
 /// B [(delta-1)^2]^a, theta = (1 - tau) + A [(delta-1)^2]^(1/(2 beta)) and
 /// psi = exp[-C (delta-1)^2 - D (tau-1)^2].
-struct NonAnalyticTerm { double a; double b; double B; double n; double C; double D; double A;
-                         double beta; };
+struct NonAnalyticTerm {
+    double a;
+    double b;
+    double B;
+    double n;
+    double C;
+    double D;
+    double A;
+    double beta;
+};
 
 /// Ancillary term a theta^t, theta = 1 - T/Tc.
-struct AncillaryTerm { double a; double t; };
+struct AncillaryTerm {
+    double a;
+    double t;
+};
 
 /// Ancillary equation y = sum a theta^t, read as ln(x/xc) = y (log_form, optionally
 /// multiplied by Tc/T) or x/xc = 1 + y.
@@ -54,14 +84,14 @@ struct IdealPart {
 
 struct Fluid {
     std::string_view name;
-    double Tc;      // K
-    double rhoc;    // kg/m3
-    double pc;      // MPa
-    double R;       // specific gas constant, kJ/(kg K)
-    double M;       // g/mol
-    double Tt;      // triple-point temperature, K
-    double T_max;   // upper temperature of the stated validity, K
-    double p_max;   // upper pressure of the stated validity, MPa
+    double Tc;     // K
+    double rhoc;   // kg/m3
+    double pc;     // MPa
+    double R;      // specific gas constant, kJ/(kg K)
+    double M;      // g/mol
+    double Tt;     // triple-point temperature, K
+    double T_max;  // upper temperature of the stated validity, K
+    double p_max;  // upper pressure of the stated validity, MPa
     IdealPart ideal;
     std::span<const PowerTerm> power;
     std::span<const ExponentialTerm> exponential;
@@ -104,17 +134,35 @@ Derivatives residual(const Fluid&, double delta, double tau);
 /// Pressure (MPa) at density (kg/m3) and temperature (K) from the full equation; no range check.
 double pressure(const Fluid&, double rho, double T);
 
-struct PressureDerivatives { double p; double dp_drho; double dp_dT; };  // MPa, MPa m3/kg, MPa/K
+struct PressureDerivatives {
+    double p;
+    double dp_drho;
+    double dp_dT;
+};  // MPa, MPa m3/kg, MPa/K
 /// Pressure and its derivatives in density and temperature at rho (kg/m3), T (K).
 PressureDerivatives pressure_derivatives(const Fluid&, double rho, double T);
 
 /// Single-phase properties at rho (kg/m3), T (K): p in MPa, u, h, g in kJ/kg, s, cv, cp in
 /// kJ/(kg K), w in m/s (w is 0 where the state is mechanically unstable).
-struct State { double p; double u; double h; double s; double g; double cv; double cp;
-               double w; };
+struct State {
+    double p;
+    double u;
+    double h;
+    double s;
+    double g;
+    double cv;
+    double cp;
+    double w;
+};
 State state(const Fluid&, double rho, double T);
 
-struct Saturation { double T; double p; double rho_liquid; double rho_vapour; int steps; };
+struct Saturation {
+    double T;
+    double p;
+    double rho_liquid;
+    double rho_vapour;
+    int steps;
+};
 /// Liquid-vapour equilibrium at T from the Maxwell (equal p and g) condition of the full
 /// equation, started from the ancillaries; no value outside [triple, critical) or no convergence.
 std::optional<Saturation> saturation(const Fluid&, double T);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "eos/common/constants.h"
+
 namespace eos::helmholtz {
 
 namespace {
@@ -20,25 +22,26 @@ InclusionResult refused(Refusal why, std::string reason) {
 
 }  // namespace
 
-InclusionResult homogenise(const Fluid& fluid, double TH, Phase phase,
+InclusionResult homogenize(const Fluid& fluid, double TH, Phase phase,
                            std::span<const double> temperatures, double p_limit) {
     const std::string name(fluid.name);
     if (!(TH >= fluid.Tt)) {
-        return refused(Refusal::below_triple_point,
-                       "TH " + kelvin_text(TH) + " lies below the triple point of " + name +
-                           " (" + kelvin_text(fluid.Tt) + ")");
+        return refused(Refusal::below_triple_point, "TH " + kelvin_text(TH) +
+                                                        " lies below the triple point of " + name +
+                                                        " (" + kelvin_text(fluid.Tt) + ")");
     }
     if (!(TH < fluid.Tc)) {
         return refused(Refusal::above_critical_point,
                        "TH " + kelvin_text(TH) + " is not below the critical temperature of " +
-                           name + " (" + kelvin_text(fluid.Tc) + "): no liquid-vapour homogenisation");
+                           name + " (" + kelvin_text(fluid.Tc) +
+                           "): no liquid-vapour homogenization");
     }
     const std::optional<Saturation> s = saturation(fluid, TH);
     if (!s) {
         return refused(Refusal::no_saturation_state,
                        "no saturation state of " + name + " at TH " + kelvin_text(TH));
     }
-    Homogenisation h{};
+    Homogenization h{};
     h.TH = TH;
     h.Ph = s->p;
     h.phase = phase;
@@ -51,6 +54,14 @@ InclusionResult homogenise(const Fluid& fluid, double TH, Phase phase,
         h.isochore.push_back({T, p, in_range(fluid, T, p)});
     }
     return {std::move(h), Refusal::none, {}};
+}
+
+Isochore isochore(const Homogenization& h, Model model) {
+    Isochore iso{model, h.phase, Precision::Double, {}, 1e-3 * h.rho, h.V};
+    iso.points.reserve(h.isochore.size());
+    for (const IsochorePoint& p : h.isochore)
+        iso.points.push_back({p.T - kCelsiusToKelvin, 10.0 * p.p, p.in_range});
+    return iso;
 }
 
 }  // namespace eos::helmholtz

@@ -22,7 +22,14 @@ namespace {
 // ln delta = g/(RT) less a function of T alone, equilibrium is J' = J'' and K' = K''
 // (Akasaka (2008), J. Thermal Sci. Technol. 3, 442-451, eqs. 19-22).
 // The tau derivatives serve the same equations at a given pressure, where T is unknown too.
-struct JK { double J; double K; double J_delta; double K_delta; double J_tau; double K_tau; };
+struct JK {
+    double J;
+    double K;
+    double J_delta;
+    double K_delta;
+    double J_tau;
+    double K_tau;
+};
 
 JK jk(const Fluid& f, double delta, double tau) {
     const Derivatives r = residual(f, delta, tau);
@@ -59,18 +66,17 @@ std::optional<Saturation> newton(const Fluid& f, double T, double rho_l, double 
         if (!(nl > 1.0)) nl = 0.5 * (dl + 1.0);
         if (!(nv < 1.0)) nv = 0.5 * (dv + 1.0);
         if (!(nv > 0.0)) nv = 0.5 * dv;
-        const bool stepped =
-            std::abs(nl - dl) <= 1e-13 * dl && std::abs(nv - dv) <= 1e-13 * dv;
+        const bool stepped = std::abs(nl - dl) <= 1e-13 * dl && std::abs(nv - dv) <= 1e-13 * dv;
         // Close to Tc the steps stall at the rounding noise of the nearly singular system
         // (1e-10 of the densities 10 mK below Tc): J and K equal to their own rounding end
         // the iteration at the point where they were evaluated, provided the step from it
         // is small against the split of the phases. Where that flat system would still
         // take long steps the pressure iteration decides.
         const double split = dl - dv;
-        const bool balanced =
-            std::abs(dJ) <= 1e-13 * std::abs(v.J) &&
-            std::abs(dK) <= 1e-13 * (1.0 + std::abs(v.K)) &&
-            std::abs(nl - dl) <= 1e-6 * split && std::abs(nv - dv) <= 1e-6 * split;
+        const bool balanced = std::abs(dJ) <= 1e-13 * std::abs(v.J) &&
+                              std::abs(dK) <= 1e-13 * (1.0 + std::abs(v.K)) &&
+                              std::abs(nl - dl) <= 1e-6 * split &&
+                              std::abs(nv - dv) <= 1e-6 * split;
         if (!balanced) {
             dl = nl;
             dv = nv;
@@ -80,8 +86,8 @@ std::optional<Saturation> newton(const Fluid& f, double T, double rho_l, double 
                 return std::nullopt;  // collapsed onto one phase, or off the branches
             // The vapour gives p well conditioned (Z near 1); the liquid would magnify the
             // last bits of its density by its bulk modulus.
-            const double p = dv * f.rhoc * f.R * T * 1e-3 *
-                             (1.0 + dv * residual(f, dv, tau).phi_delta);
+            const double p =
+                dv * f.rhoc * f.R * T * 1e-3 * (1.0 + dv * residual(f, dv, tau).phi_delta);
             return Saturation{T, p, dl * f.rhoc, dv * f.rhoc, step};
         }
     }
@@ -177,10 +183,8 @@ std::optional<Saturation> newton_at_pressure(const Fluid& f, double p, double T0
         // Cramer's rule for the step s = -A^-1 F.
         const double step_l =
             -(F1 * m1 - a12 * (F2 * a33 - a23 * F3) + a13 * (F2 * a32 - a22 * F3)) / det;
-        const double step_v =
-            -(a11 * (F2 * a33 - a23 * F3) - F1 * m2 + a13 * (a21 * F3)) / det;
-        const double step_t =
-            -(a11 * (a22 * F3 - F2 * a32) - a12 * (a21 * F3) + F1 * m3) / det;
+        const double step_v = -(a11 * (F2 * a33 - a23 * F3) - F1 * m2 + a13 * (a21 * F3)) / det;
+        const double step_t = -(a11 * (a22 * F3 - F2 * a32) - a12 * (a21 * F3) + F1 * m3) / det;
         double nl = dl + step_l;
         double nv = dv + step_v;
         double nt = tau + step_t;
@@ -188,19 +192,17 @@ std::optional<Saturation> newton_at_pressure(const Fluid& f, double p, double T0
         if (!(nv < 1.0)) nv = 0.5 * (dv + 1.0);
         if (!(nv > 0.0)) nv = 0.5 * dv;
         if (!(nt > 1.0)) nt = 0.5 * (tau + 1.0);
-        const bool stepped = std::abs(nl - dl) <= 1e-13 * dl &&
-                             std::abs(nv - dv) <= 1e-13 * dv &&
+        const bool stepped = std::abs(nl - dl) <= 1e-13 * dl && std::abs(nv - dv) <= 1e-13 * dv &&
                              std::abs(nt - tau) <= 1e-13 * tau;
         // As in newton() above: some kelvins below Tc the density steps stall at the
         // rounding noise of the nearly singular system (a few 1e-13), while the temperature
         // is fixed to 1e-15; all three equations met to their own rounding end the iteration
         // at the point where they were evaluated.
         const double split = dl - dv;
-        const bool balanced = std::abs(F1) <= 1e-13 * v.J &&
-                              std::abs(F2) <= 1e-13 * (1.0 + std::abs(v.K)) &&
-                              std::abs(F3) <= 1e-13 && std::abs(nt - tau) <= 1e-13 * tau &&
-                              std::abs(nl - dl) <= 1e-6 * split &&
-                              std::abs(nv - dv) <= 1e-6 * split;
+        const bool balanced =
+            std::abs(F1) <= 1e-13 * v.J && std::abs(F2) <= 1e-13 * (1.0 + std::abs(v.K)) &&
+            std::abs(F3) <= 1e-13 && std::abs(nt - tau) <= 1e-13 * tau &&
+            std::abs(nl - dl) <= 1e-6 * split && std::abs(nv - dv) <= 1e-6 * split;
         double J_v = v.J;
         if (!balanced) {
             dl = nl;

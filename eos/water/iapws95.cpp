@@ -20,6 +20,7 @@ using helmholtz::PowerTerm;
 constexpr double kN01 = -8.3204464837497;
 constexpr double kN02 = 6.6832105275932;
 constexpr double kN03 = 3.00632;
+// clang-format off
 inline constexpr PlanckEinsteinTerm kIdealTerms[] = {
     {0.012436, 1.28728967},
     {0.97315, 3.53734222},
@@ -27,10 +28,12 @@ inline constexpr PlanckEinsteinTerm kIdealTerms[] = {
     {0.96956, 9.24437796},
     {0.24873, 27.5075105},
 };
+// clang-format on
 static_assert(std::size(kIdealTerms) == 5, "term count as published");
 
 // Residual part, Wagner & Pruss (2002), Table 6.2 and eq. 6.6: polynomial terms i = 1-7
 // (d_i, t_i, n_i), exponential terms i = 8-51 (c_i, d_i, t_i, n_i).
+// clang-format off
 inline constexpr PowerTerm kPowerTerms[] = {
     { 1,   -0.5,  0.12533547935523e-1},  // 1
     { 1,  0.875,  0.78957634722828e1},  // 2
@@ -40,8 +43,10 @@ inline constexpr PowerTerm kPowerTerms[] = {
     { 3,  0.375, -0.78199751687981e-2},  // 6
     { 4,    1.0,  0.88089493102134e-2},  // 7
 };
+// clang-format on
 static_assert(std::size(kPowerTerms) == 7, "term count as published");
 
+// clang-format off
 inline constexpr ExponentialTerm kExponentialTerms[] = {
     {1,  1,   4.0, -0.66856572307965},  // 8
     {1,  1,   6.0,  0.20433810950965},  // 9
@@ -88,43 +93,54 @@ inline constexpr ExponentialTerm kExponentialTerms[] = {
     {6,  6,  46.0,  0.31777497330738},  // 50
     {6,  6,  50.0, -0.11841182425981},  // 51
 };
+// clang-format on
 static_assert(std::size(kExponentialTerms) == 44, "term count as published");
 
 // Gaussian terms i = 52-54, Wagner & Pruss (2002), Table 6.2: d_i, t_i, n_i, alpha_i,
 // beta_i, gamma_i, epsilon_i.
+// clang-format off
 inline constexpr GaussianTerm kGaussianTerms[] = {
     {3, 0.0, -0.31306260323435e2, 20.0, 150.0, 1.21, 1.0},
     {3, 1.0, 0.31546140237781e2, 20.0, 150.0, 1.21, 1.0},
     {3, 4.0, -0.25213154341695e4, 20.0, 250.0, 1.25, 1.0},
 };
+// clang-format on
 static_assert(std::size(kGaussianTerms) == 3, "term count as published");
 
 // Non-analytic terms i = 55-56, Wagner & Pruss (2002), Table 6.2: a_i, b_i, B_i, n_i, C_i,
 // D_i, A_i, beta_i.
+// clang-format off
 inline constexpr NonAnalyticTerm kNonAnalyticTerms[] = {
     {3.5, 0.85, 0.2, -0.14874640856724, 28.0, 700.0, 0.32, 0.3},
     {3.5, 0.95, 0.2, 0.31806110878444, 32.0, 800.0, 0.32, 0.3},
 };
+// clang-format on
 static_assert(std::size(kNonAnalyticTerms) == 2, "term count as published");
 
 // Saturation ancillaries, Wagner & Pruss (1993), J. Phys. Chem. Ref. Data 22, 783-787,
 // eqs. 1-3 (IAPWS Supplementary Release on Saturation Properties, 1992): a_i and the
 // exponents of theta = 1 - T/Tc in ln(p/pc) = (Tc/T) sum, rho'/rhoc = 1 + sum and
 // ln(rho''/rhoc) = sum.
+// clang-format off
 inline constexpr AncillaryTerm kVapourPressure[] = {
     {-7.85951783, 1.0}, {1.84408259, 1.5}, {-11.7866497, 3.0},
     {22.6807411, 3.5},  {-15.9618719, 4.0}, {1.80122502, 7.5},
 };
+// clang-format on
 static_assert(std::size(kVapourPressure) == 6, "term count as published");
+// clang-format off
 inline constexpr AncillaryTerm kLiquidDensity[] = {
     {1.99274064, 1.0 / 3.0},    {1.09965342, 2.0 / 3.0},   {-0.510839303, 5.0 / 3.0},
     {-1.75493479, 16.0 / 3.0},  {-45.5170352, 43.0 / 3.0}, {-6.74694450e5, 110.0 / 3.0},
 };
+// clang-format on
 static_assert(std::size(kLiquidDensity) == 6, "term count as published");
+// clang-format off
 inline constexpr AncillaryTerm kVapourDensity[] = {
     {-2.0315024, 2.0 / 6.0},   {-2.6830294, 4.0 / 6.0},  {-5.38626492, 8.0 / 6.0},
     {-17.2991605, 18.0 / 6.0}, {-44.7586581, 37.0 / 6.0}, {-63.9201063, 71.0 / 6.0},
 };
+// clang-format on
 static_assert(std::size(kVapourDensity) == 6, "term count as published");
 
 // Melting curves, Wagner, Riethmann, Feistel & Harvey (2011), eqs. 3-5: reduced
@@ -140,9 +156,9 @@ double melting(double T) {
     }
     if (T >= 355.0 && T <= 715.0) {
         const double theta = T / 355.0;
-        return 2216.0 * std::exp(1.73683 * (1.0 - 1.0 / theta) -
-                                 0.544606e-1 * (1.0 - std::pow(theta, 5.0)) +
-                                 0.806106e-7 * (1.0 - std::pow(theta, 22.0)));
+        return 2216.0 *
+               std::exp(1.73683 * (1.0 - 1.0 / theta) - 0.544606e-1 * (1.0 - std::pow(theta, 5.0)) +
+                        0.806106e-7 * (1.0 - std::pow(theta, 22.0)));
     }
     return std::numeric_limits<double>::infinity();
 }

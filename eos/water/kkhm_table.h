@@ -67,12 +67,4 @@ inline constexpr float kR = 4.6151f;
 /// tau = kTauScale / T.
 inline constexpr float kTauScale = 1000.0f;
 
-/// x^n for n >= 0 as x*x*...*x, left to right (x^0 is 1, also for x = 0).
-template <class Real>
-constexpr Real pow_n(Real x, int n) {
-    Real r = Real(1);
-    while (n-- > 0) r *= x;
-    return r;
-}
-
 }  // namespace eos::water

@@ -2,12 +2,18 @@
 
 namespace modes::chm {
 
-Results calculate(const Observations& obs) {
-    Results r;
-    r.co2 = chn::co2_phase(obs.TH, obs.phase, obs.TV);
-    r.comp = chn::salt_free_composition(r.co2, obs.Fw);
-    r.rows = chn::salt_free_isochores(r.co2.THK, obs.phase, r.comp);
+std::optional<Refusal> refusal(const Observations& obs) { return co2_water::refusal(obs); }
+
+Result calc(const Observations& obs) {
+    Result r;
+    r.co2 = co2_water::co2_phase(obs.TH, obs.phase, obs.TV);
+    r.comp = co2_water::salt_free_composition(r.co2, obs.Fw);
+    r.rows = co2_water::salt_free_isochores(r.co2.THK, obs.phase, r.comp);
     return r;
+}
+
+std::vector<eos::Isochore> isochores(const Result& result) {
+    return co2_water::salt_free_isochore_pair(result.comp, result.rows);
 }
 
 }  // namespace modes::chm

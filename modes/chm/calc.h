@@ -4,34 +4,35 @@
 // with the modified Redlich-Kwong and Greenwood pressures. Pure functions: observations
 // in, results out. The CO2-water pieces are those of the salt-free "chn" branch.
 
-#include <string>
+#include <optional>
 #include <vector>
 
-#include "modes/chn/co2_water.h"
+#include "eos/common/isochore.h"
+#include "modes/common/co2_water.h"
 
 namespace modes::chm {
 
-using chn::Co2Phase;
-using chn::Homogenization;
-using chn::SaltFreeComposition;
-using chn::SaltFreeRow;
+using co2_water::Co2Phase;
+using co2_water::F_accepted;
+using co2_water::kColumns;
+using co2_water::kF;
+using co2_water::kLabel;
+using co2_water::kPhase;
+using co2_water::kTH;
+using co2_water::kTV;
+using co2_water::SaltFreeComposition;
+using co2_water::SaltFreeRow;
+using co2_water::TH_accepted;
 
-/// What the user entered for one inclusion.
-struct Observations {
-    std::string label;  // 40 characters
-    float TH = 0.0f;    // C, homogenization of the CO2 phase
-    Homogenization phase = Homogenization::Liquid;
-    float TV = 0.0f;  // C, temperature of the volume estimation
-    float F = 0.0f;   // volume fraction of the CO2 phase
-    float Fw = 1.0f;  // volume fraction of the water, 1 - F in single precision
-};
+/// What is observed of one inclusion besides its label: the CO2 phase and its fraction.
+using Observations = co2_water::Observations;
 
-// The range checks are those of the CO2 phase and fraction, shared with "chn".
-using chn::F_accepted;
-using chn::TH_accepted;
+/// Why the observations are not computed: TH or TV at or below absolute zero, TH above the
+/// critical temperature of CO2, or F outside 0..1. None when they are computed.
+std::optional<Refusal> refusal(const Observations& obs);
 
 /// Everything the report shows for one inclusion.
-struct Results {
+struct Result {
     Co2Phase co2;                   // CO2 phase at TH, internal pressure at TV
     SaltFreeComposition comp;       // water at TV, mole fractions, VM and DB
     std::vector<SaltFreeRow> rows;  // isochore from TH (at most 14 rows, 0 to 1300 C)
@@ -39,6 +40,9 @@ struct Results {
 
 /// The CO2 phase, the composition and the isochore of an inclusion whose TH is at most
 /// 31.06 C and F in 0..1.
-Results calculate(const Observations& obs);
+Result calc(const Observations& obs);
+
+/// The two isochores of the report's table: MRK, then Greenwood.
+std::vector<eos::Isochore> isochores(const Result& result);
 
 }  // namespace modes::chm

@@ -1,11 +1,11 @@
 #include "modes/chm/report.h"
 
-#include <string_view>
+#include "modes/common/co2_water_text.h"
 
 namespace modes::chm {
 namespace {
 
-constexpr std::string_view kLabel = "(//,1X,A40)";
+constexpr std::string_view kLabelLine = "(//,1X,A40)";
 constexpr std::string_view kHeading = "(1X,'PROPERTIES NEAR THE HOMOGENIZATION TEMPERATURE')";
 constexpr std::string_view kComposition =
     "(/,1X,'INCLUSION COMPOSITION: XH2O = ',F6.4,                ' XCO2 = ',F6.4)";
@@ -30,27 +30,33 @@ constexpr std::string_view kIsochoreHeading =
 constexpr std::string_view kTwoColumns = "(1X,2(F7.0,3X))";
 constexpr std::string_view kThreeColumns = "(1X,3(F7.0,3X))";
 
+constexpr std::string_view kLayouts[] = {
+    kLabelLine, kHeading,  kComposition,     kDensity,    kCo2Phase,
+    kH2oPhase,  kFraction, kIsochoreHeading, kTwoColumns, kThreeColumns,
+};
+
 }  // namespace
 
-driver::Report chm_report(const Observations& obs, const Results& res) {
+driver::Report report(std::string_view label, const Observations& obs, const Result& res) {
     driver::Report r;
-    r.put(kLabel, {obs.label});
+    r.put(kLabelLine, {label});
     r.put(kHeading);
     r.put(kComposition, {res.comp.XH2O, res.comp.XCO2});
     r.put(kDensity, {res.comp.DB, res.comp.VM});
-    r.put(kCo2Phase, {obs.TH, res.co2.DC, res.co2.PS, chn::phase_text(obs.phase)});
+    r.put(kCo2Phase, {obs.TH, res.co2.DC, res.co2.PS, co2_water::phase_text(obs.phase)});
     r.put(kH2oPhase, {obs.TV, res.comp.DW, res.co2.P});
     // The fraction printed is recomputed from the stored water fraction, in double.
     r.put(kFraction, {1.0 - double(obs.Fw)});
     r.put(kIsochoreHeading);
     for (const SaltFreeRow& row : res.rows) {
-        // Greenwood's pressure is exactly 0 where it was not calculated.
-        if (row.PHJG == 0.0)
-            r.put(kTwoColumns, {row.T, row.PMRK});
+        if (row.PHJG)
+            r.put(kThreeColumns, {row.T, row.PMRK, *row.PHJG});
         else
-            r.put(kThreeColumns, {row.T, row.PMRK, row.PHJG});
+            r.put(kTwoColumns, {row.T, row.PMRK});
     }
     return r;
 }
+
+std::span<const std::string_view> layouts() { return kLayouts; }
 
 }  // namespace modes::chm

@@ -1,111 +1,47 @@
 #include "modes/chn/calc.h"
 
-#include <cmath>
-#include <iterator>
+#include "driver/promptio.h"
+#include "eos/common/constants.h"
+#include "eos/h2o_nacl/bowers_helgeson1983.h"
+#include "eos/h2o_nacl/liquid_curve.h"
+#include "eos/h2o_nacl/melting.h"
 
 namespace modes::chn {
-namespace {
 
-// x^n as x*x*...*x, left to right, so the rounding follows the written formula.
-double pow_n(double x, int n) {
-    double r = x;
-    for (int k = 1; k < n; ++k) r *= x;
-    return r;
-}
-
-// Density of pure water and the apparent molar volume of NaCl, D + C sqrt(m) + B m
-// (cm3/mol), at 0, 25, 50 and 75 C.
-struct LowTemperatureRow {
-    float t;     // C
-    float rho0;  // g/cm3
-    float D;
-    float C;
-    float B;
-};
-inline constexpr LowTemperatureRow kLowRho[] = {
-    {0.0f, 0.999839f, 12.43f, 3.07f, -0.02f},
-    {25.0f, 0.997047f, 16.62f, 1.773f, 0.098f},
-    {50.0f, 0.988038f, 18.0f, 1.66f, 0.002f},
-    {75.0f, 0.974844f, 18.18f, 1.19f, 0.12f},
-};
-static_assert(std::size(kLowRho) == 4, "four temperatures as published");
-
-// Attraction of the water-NaCl pseudo-component: A = a0 + a1 T + a2 T^2 + a3 T^3 (T in C),
-// Bowers and Helgeson (1983).
-struct Cubic {
-    float a0, a1, a2, a3;
-};
-inline constexpr Cubic kA[] = {
-    {4.881243f, 0.001823047f, -1.712269e-05f, 6.479419e-09f},
-    {0.02636494f, -0.000536994f, 2.687074e-06f, -4.321741e-09f},
-    {0.006802827f, -9.48023e-05f, 3.770339e-07f, -5.075318e-10f},
-    {5.235827e-05f, -3.505272e-08f, 0.0f, 0.0f},
-};
-static_assert(std::size(kA) == 4, "A1 to A4");
-
-double cubic(const Cubic& c, double T) {
-    return double(c.a0) + double(c.a1) * T + double(c.a2) * pow_n(T, 2) +
-           double(c.a3) * pow_n(T, 3);
-}
-
-}  // namespace
+using eos::kKelvinOffset;
+using eos::kMolarMassCO2;
+using eos::kMolarMassH2O;
+using eos::kMolarMassNaCl;
+using eos::kMolesH2OPerKg;
 
 bool Tm_accepted(float Tm) { return Tm >= kMinTm && Tm <= kMaxTm; }
 
-double salt_solution_density(int k, double MS) {
-    const LowTemperatureRow& r = kLowRho[k - 1];
-    const double rho0 = double(r.rho0);
-    return (double(1000.0f) + double(58.4428f) * MS) * rho0 /
-           (double(1000.0f) +
-            MS * rho0 * (double(r.D) + double(r.C) * std::sqrt(MS) + double(r.B) * MS));
-}
-
-SaltSolutionFit salt_solution_fit(double MS) {
-    double S1 = 0.0, S2 = 0.0, S3 = 0.0, S4 = 0.0, Sy = 0.0, Sty = 0.0, St2y = 0.0;
-    for (int k = 1; k <= 4; ++k) {
-        const double tk = double(25.0f) * double(k - 1);
-        const double rho = salt_solution_density(k, MS);
-        S1 += tk;
-        S2 += pow_n(tk, 2);
-        S3 += pow_n(tk, 3);
-        S4 += pow_n(tk, 4);
-        Sy += rho;
-        Sty += rho * tk;
-        St2y += rho * pow_n(tk, 2);
-    }
-    // Normal equations of the quadratic, n = 4 points, by Cramer's rule.
-    const double det =
-        4.0 * (S2 * S4 - pow_n(S3, 2)) - S1 * (S1 * S4 - S2 * S3) + S2 * (S1 * S3 - pow_n(S2, 2));
-    SaltSolutionFit f{};
-    f.c0 = ((S2 * S4 - pow_n(S3, 2)) * Sy - (S1 * S4 - S2 * S3) * Sty +
-            (S1 * S3 - pow_n(S2, 2)) * St2y) /
-           det;
-    f.c1 = (4.0 * (Sty * S4 - St2y * S3) - S1 * (Sy * S4 - S2 * St2y) + S2 * (Sy * S3 - S2 * Sty)) /
-           det;
-    f.c2 = (4.0 * (S2 * St2y - S3 * Sty) - S1 * (S1 * St2y - Sy * S3) + S2 * (S1 * Sty - S2 * Sy)) /
-           det;
-    return f;
+std::optional<Refusal> refusal(const Observations& obs) {
+    if (std::optional<Refusal> r = co2_water::refusal(obs)) return r;
+    if (!obs.clathrate) return std::nullopt;
+    if (!driver::above_absolute_zero(obs.Tm)) return absolute_zero_refusal(kTm);
+    if (!Tm_accepted(obs.Tm))
+        return Refusal{kTm, "the clathrate melting temperature ",
+                       " does not lie between -29.361 and 10 °C"};
+    return std::nullopt;
 }
 
 ClathrateComposition clathrate_composition(const Co2Phase& co2, float Fw, float Tm, float TV) {
     ClathrateComposition c{};
     const double tm = double(Tm);
     const double fw = double(Fw);
-    // Salinity from the final melting of CO2 clathrate.
-    c.W = double(0.05286f) * (double(10.0f) - tm) * (tm + double(29.361f));
-    c.XS = double(18.01534f) * c.W /
-           (double(18.01534f) * c.W + (double(100.0f) - c.W) * double(58.4428f));
-    c.MS = double(55.50825f) * c.XS / (1.0 - c.XS);
+    c.W = eos::h2o_nacl::clathrate_melting_W(tm);
+    c.XS = double(kMolarMassH2O) * c.W /
+           (double(kMolarMassH2O) * c.W + (double(100.0f) - c.W) * double(kMolarMassNaCl));
+    c.MS = double(kMolesH2OPerKg) * c.XS / (1.0 - c.XS);
     // The solution density is fitted over 0-75 C and taken at TV; it ignores P.
-    const SaltSolutionFit fit = salt_solution_fit(c.MS);
-    const double tv = double(TV);
-    c.DW = fit.c0 + fit.c1 * tv + fit.c2 * pow_n(tv, 2);
-    c.MAQ = (1.0 - c.XS) * double(18.01534f) + double(58.4428f) * c.XS;
+    c.DW = eos::h2o_nacl::low_temperature_density(double(TV), c.MS);
+    c.MAQ = (1.0 - c.XS) * double(kMolarMassH2O) + double(kMolarMassNaCl) * c.XS;
     c.VW = c.MAQ / c.DW;
     c.XCO2 = (1.0 - fw) * c.VW / (fw * co2.VC + (1.0 - fw) * c.VW);
     c.XH2O = (1.0 - c.XS) * (1.0 - c.XCO2);
     c.XNACL = (1.0 - c.XCO2) * c.XS;
-    c.MM = (1.0 - c.XCO2) * c.MAQ + double(44.00995f) * c.XCO2;
+    c.MM = (1.0 - c.XCO2) * c.MAQ + double(kMolarMassCO2) * c.XCO2;
     c.VM = (1.0 - c.XCO2) * c.VW + c.XCO2 * co2.VC;
     c.DB = c.MM / c.VM;
     return c;
@@ -113,43 +49,52 @@ ClathrateComposition clathrate_composition(const Co2Phase& co2, float Fw, float 
 
 ClathrateRow clathrate_isochore_row(double TK, double W, double XH2O, double XNACL, double XCO2,
                                     double VM) {
-    ClathrateRow row{};
-    const double T = TK - double(273.15f);
-    row.T = T;
-    const double A1 = cubic(kA[0], T);
-    const double A2 = cubic(kA[1], T);
-    const double A3 = cubic(kA[2], T);
-    const double A4 = cubic(kA[3], T);
-    const double aS0 = double(1e6f) * std::exp(A1 + A2 * W + A3 * pow_n(W, 2) + A4 * pow_n(W, 3));
-    const double aS = double(1e6f) * (double(111.3057f) +
-                                      double(50.70033f) * std::exp(-double(0.00982647f) * T)) -
-                      double(1e6f) * double(8.05658f) * std::exp(-double(0.00982646f) * T) * W;
-    const double bS = double(14.6f) - double(0.04420283f) * W;
-    const double aCO2 =
-        double(1e6f) * (double(73.03f) - double(0.0714f) * T + double(2.157e-5f) * pow_n(T, 2));
-    const double K =
-        std::exp(-double(11.071f) + double(5953.0f) / TK - double(2746000.0f) / pow_n(TK, 2) +
-                 double(464600000.0f) / pow_n(TK, 3));
-    const double aX =
-        double(3366.1013f) * std::pow(TK, double(2.5f)) * K + std::sqrt(double(46000000.0f) * aS0);
-    const double XAQ = XH2O + XNACL;
-    const double b = double(29.7f) * XCO2 + bS * XAQ;
-    const double a =
-        (pow_n(XCO2, 2) * aCO2 + pow_n(XAQ, 2) * aS + 2.0 * XCO2 * XAQ * aX) / double(1.013f);
-    // At or below the covolume the equation has no physical root: no pressure for the row.
-    row.has_value = VM > b;
-    row.P = row.has_value
-                ? double(83.143f) * TK / (VM - b) - a / ((b * VM + pow_n(VM, 2)) * std::sqrt(TK))
-                : 0.0;
-    return row;
+    return {TK - double(kKelvinOffset),
+            eos::h2o_nacl::mrk_pressure_with_co2(TK, W, XH2O, XNACL, XCO2, VM)};
 }
 
 std::vector<ClathrateRow> clathrate_isochores(double THK, const ClathrateComposition& comp) {
     std::vector<ClathrateRow> rows;
-    for (double TK : isochore_temperatures(THK))
+    for (double TK : co2_water::isochore_temperatures(THK))
         rows.push_back(
             clathrate_isochore_row(TK, comp.W, comp.XH2O, comp.XNACL, comp.XCO2, comp.VM));
     return rows;
+}
+
+Result calc(const Observations& obs) {
+    Result r{co2_water::co2_phase(obs.TH, obs.phase, obs.TV), SaltFree{}};
+    if (!obs.clathrate) {
+        SaltFree b;
+        b.comp = co2_water::salt_free_composition(r.co2, obs.Fw);
+        b.rows = co2_water::salt_free_isochores(r.co2.THK, obs.phase, b.comp);
+        r.branch = std::move(b);
+    } else {
+        Clathrate b;
+        b.comp = clathrate_composition(r.co2, obs.Fw, obs.Tm, obs.TV);
+        b.rows = clathrate_isochores(r.co2.THK, b.comp);
+        r.branch = std::move(b);
+    }
+    return r;
+}
+
+std::vector<eos::Isochore> isochores(const Result& r) {
+    if (const SaltFree* b = std::get_if<SaltFree>(&r.branch))
+        return co2_water::salt_free_isochore_pair(b->comp, b->rows);
+    const Clathrate& b = std::get<Clathrate>(r.branch);
+    eos::Isochore iso{eos::Model::BowersHelgeson1983,
+                      std::nullopt,
+                      eos::Precision::Double,
+                      {},
+                      b.comp.DB,
+                      b.comp.VM};
+    const bool salinity_valid = b.comp.W < kClathrateMaxW;
+    for (const ClathrateRow& row : b.rows) {
+        const bool valid = salinity_valid && row.P && row.T >= kClathrateMinT &&
+                           row.T <= kClathrateMaxT && *row.P >= kClathrateMinP &&
+                           *row.P <= kClathrateMaxP;
+        iso.points.push_back({row.T, row.P, valid});
+    }
+    return {std::move(iso)};
 }
 
 }  // namespace modes::chn

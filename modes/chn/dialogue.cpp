@@ -3,31 +3,37 @@
 #include "driver/promptio.h"
 #include "modes/chn/calc.h"
 #include "modes/chn/report.h"
+#include "modes/common/co2_water_text.h"
 
 namespace modes::chn {
 namespace {
 
+using co2_water::kFRefused;
+using co2_water::kTHRefused;
+using co2_water::phase_text;
+
 // Label and CO2 observations of one inclusion, each echoed as entered.
-Observations ask_co2_observations(driver::Console& con) {
+Observations ask_co2_observations(driver::Console& con, std::string& label) {
     Observations obs;
     con.set_video_mode(3);
     con.set_cursor(0, 0);
     con.line({"ENTER THE IDENTIFICATION STRING FOR THE INCLUSION,"});
     con.line({"PLEASE.NO MORE THAN 40 CHARACTERS(INCLUDING BLANKS)."});
-    obs.label = driver::ASKTEXT(con, " Now enter inclusion label  : $");
-    con.line({"String entered   : ", obs.label});
+    label = driver::ASKTEXT(con, " Now enter inclusion label  : $");
+    con.line({"String entered   : ", label});
 
     con.set_cursor(4, 0);
     con.line({"ENTER THE HOMOGENIZATION TEMPERATURE OF THE CO2"});
     con.line({"PHASE, PLEASE. THIS TEMPERATURE, TH, MUST BE LESS"});
     con.line({"THAN THE CRITICAL TEMPERATURE OF CO2, 31 DEGREES."});
-    obs.TH = driver::ask_temperature(con, " Enter temperature   :  $", TH_accepted, kTHRefused);
+    obs.TH = driver::ask_temperature(con, " Enter temperature   :  $",
+                                     accepting(obs, &Observations::TH, kTH, refusal), kTHRefused);
     con.line({" Value entered     : ", obs.TH});
 
     con.set_cursor(11, 0);
     con.line({"DID THE CO2 FRACTION HOMOGENIZE TO A LIQUID OR GAS?"});
-    obs.phase = driver::ASKLIQGAS(con, " Enter liquid/gas    :  $") ? Homogenization::Liquid
-                                                                    : Homogenization::Gas;
+    obs.phase = driver::ASKLIQGAS(con, " Enter liquid/gas    :  $") ? eos::Phase::liquid
+                                                                    : eos::Phase::vapour;
     con.line({" String entered    : ", phase_text(obs.phase)});
 
     con.set_cursor(15, 0);
@@ -39,7 +45,8 @@ Observations ask_co2_observations(driver::Console& con) {
 
     con.set_cursor(21, 0);
     con.line({"WHAT CO2 FRACTION (NOT PERCENT) WAS ESTIMATED?"});
-    obs.F = driver::ask_real_accepted(con, " Enter co2 fraction  : $", F_accepted, kFRefused);
+    obs.F = driver::ask_real_accepted(con, " Enter co2 fraction  : $",
+                                      accepting(obs, &Observations::F, kF, refusal), kFRefused);
     con.line({" Value entered   : ", obs.F});
     obs.Fw = 1.0f - obs.F;
     return obs;
@@ -50,8 +57,8 @@ Observations ask_co2_observations(driver::Console& con) {
 driver::ModeEnd RZUVUDI(driver::Session& session) {
     driver::Console& con = session.console;
     do {
-        Observations obs = ask_co2_observations(con);
-        const Co2Phase co2 = co2_phase(obs.TH, obs.phase, obs.TV);
+        std::string label;
+        Observations obs = ask_co2_observations(con, label);
 
         con.set_video_mode(3);
         con.set_cursor(0, 0);
@@ -61,21 +68,17 @@ driver::ModeEnd RZUVUDI(driver::Session& session) {
         con.line({"String entered  : ", driver::pad40(obs.clathrate ? "YES" : "NO")});
 
         if (!obs.clathrate) {
-            const SaltFreeComposition comp = salt_free_composition(co2, obs.Fw);
-            const driver::Report report =
-                salt_free_report(obs, co2, comp, salt_free_isochores(co2.THK, obs.phase, comp));
-            driver::OPENREPORT(session, report, driver::MenuVariant::Standard);
+            driver::OPENREPORT(session, report(label, obs, calc(obs)),
+                               driver::MenuVariant::Standard);
         } else {
             con.line({"WHAT IS THE FINAL MELTING TEMPERATURE"});
             con.line({"OF THE CLATHRATE?"});
             obs.Tm = driver::ask_real_accepted(
-                con, " Enter temperature  : $", Tm_accepted,
+                con, " Enter temperature  : $", accepting(obs, &Observations::Tm, kTm, refusal),
                 "THE MELTING TEMPERATURE MUST LIE BETWEEN -29.361 AND 10 DEGREES C.");
             con.line({" Value entered    : ", obs.Tm});
-            const ClathrateComposition comp = clathrate_composition(co2, obs.Fw, obs.Tm, obs.TV);
-            const driver::Report report =
-                clathrate_report(obs, co2, comp, clathrate_isochores(co2.THK, comp));
-            driver::OPENREPORT(session, report, driver::MenuVariant::NoneOfTheAbove);
+            driver::OPENREPORT(session, report(label, obs, calc(obs)),
+                               driver::MenuVariant::NoneOfTheAbove);
         }
         con.line({});
     } while (driver::ASKYN(con, " DO YOU HAVE MORE DATA ?(Y/N)$"));

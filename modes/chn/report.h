@@ -1,21 +1,20 @@
 #pragma once
 // The two reports of the CO2-water-salt mode, one per branch, each with its isochore table.
 
-#include <vector>
+#include <span>
+#include <string_view>
 
 #include "driver/report.h"
 #include "modes/chn/calc.h"
 
 namespace modes::chn {
 
-/// Report of an inclusion of CO2 and pure water, with the MRK and Greenwood isochore.
-driver::Report salt_free_report(const Observations& obs, const Co2Phase& co2,
-                                const SaltFreeComposition& comp,
-                                const std::vector<SaltFreeRow>& rows);
+/// The whole report of one inclusion: of CO2 and pure water with the MRK and Greenwood
+/// isochore, or of CO2 and an NaCl solution with the Bowers-Helgeson isochore; `label` is
+/// the 40-character label.
+driver::Report report(std::string_view label, const Observations& obs, const Result& result);
 
-/// Report of an inclusion of CO2 and an NaCl solution, with the Bowers-Helgeson isochore.
-driver::Report clathrate_report(const Observations& obs, const Co2Phase& co2,
-                                const ClathrateComposition& comp,
-                                const std::vector<ClathrateRow>& rows);
+/// Every layout of the statements of both reports.
+std::span<const std::string_view> layouts();
 
 }  // namespace modes::chn

@@ -1,25 +1,34 @@
 #include "modes/co2/calc.h"
 
-#include <cmath>
-
 #include "eos/co2/co2sat.h"
+#include "eos/co2/mrk.h"
 #include "eos/co2/pco2.h"
+#include "eos/common/constants.h"
+#include "modes/common/phase_isochores.h"
 
 namespace modes::co2 {
 namespace {
 
-constexpr double kMolarMass = double(44.009f);  // g/mol
-constexpr double kCovolume = double(29.7f);     // cm3/mol
+using eos::kKelvinOffset;
+
+constexpr double kMolarMass = double(eos::kMolarMassCO2Short);  // g/mol
 
 }  // namespace
 
 bool above_critical(float Th) { return Th > kThMax; }
 
+std::optional<Refusal> refusal(const Observations& obs) {
+    if (!driver::above_absolute_zero(obs.Th)) return absolute_zero_refusal(kTH);
+    if (above_critical(obs.Th))
+        return Refusal{kTH, "", " is above the critical temperature of CO2, 31.06 °C"};
+    return std::nullopt;
+}
+
 Saturation saturation_at(float Th) {
     Saturation s{};
     // Formed in double: a float sum would round 31.06 + 273.15 onto 304.21 exactly.
-    s.Thk = double(Th) + double(273.15f);
-    const eos::co2::CO2Saturation sat = eos::co2::CO2SAT(s.Thk);
+    s.THK = double(Th) + double(kKelvinOffset);
+    const eos::co2::CO2Saturation sat = eos::co2::CO2SAT(s.THK);
     s.DL = sat.DL;
     s.DV = sat.DV;
     s.Psat = sat.P;
@@ -28,33 +37,46 @@ Saturation saturation_at(float Th) {
     return s;
 }
 
-double mrk_pressure(double T, float t, double V) {
-    const double tc = double(t);
-    const double a = ((double(2.157e-5f) * tc * tc - double(0.0714f) * tc) + double(73.03f)) *
-                     double(1e6f) / double(1.013f);
-    const double b = kCovolume;
-    return double(83.143f) * T / (V - b) - a / ((V * V + b * V) * std::sqrt(T));
-}
-
-std::vector<IsochoreRow> isochores(const Saturation& s) {
+std::vector<IsochoreRow> isochore_rows(const Saturation& s) {
     const double VL = kMolarMass * s.SL;
     const double VV = kMolarMass * s.SV;
     std::vector<IsochoreRow> rows;
     // The ladder is built by repeated addition from the same single-precision constants
-    // as Thk, so Th = 0 meets its 0 C row exactly.
+    // as THK, so Th = 0 meets its 0 C row exactly.
     double T = double(173.15f);
     for (int i = 1; i <= 28; ++i) {
         T = T + double(50.0f);
-        if (T < s.Thk) continue;
+        if (T < s.THK) continue;
         IsochoreRow row{};
         row.PL = eos::co2::PCO2(T, s.DL);
         row.PV = eos::co2::PCO2(T, s.DV);
-        row.t = float(T - double(273.15f));
-        row.PML = mrk_pressure(T, row.t, VL);
-        row.PMV = mrk_pressure(T, row.t, VV);
+        row.t = float(T - double(kKelvinOffset));
+        row.PML = eos::co2::mrk_pressure(T, row.t, VL);
+        row.PMV = eos::co2::mrk_pressure(T, row.t, VV);
         rows.push_back(row);
     }
     return rows;
+}
+
+Result calc(const Observations& obs) {
+    Result r;
+    r.s = saturation_at(obs.Th);
+    r.rows = isochore_rows(r.s);
+    return r;
+}
+
+std::vector<eos::Isochore> isochores(const Result& r) {
+    using eos::Model;
+    using eos::Phase;
+    using Pressures = PhaseColumn<IsochoreRow, double>;
+    const double VL = kMolarMass * r.s.SL, VV = kMolarMass * r.s.SV;
+    const Pressures columns[] = {
+        {Model::Iupac1976, Phase::liquid, r.s.DL, VL, &IsochoreRow::PL, kIupacDataLimit},
+        {Model::Iupac1976, Phase::vapour, r.s.DV, VV, &IsochoreRow::PV, kIupacDataLimit},
+        {Model::Co2Mrk, Phase::liquid, r.s.DL, VL, &IsochoreRow::PML},
+        {Model::Co2Mrk, Phase::vapour, r.s.DV, VV, &IsochoreRow::PMV},
+    };
+    return phase_isochores<IsochoreRow, double>(r.rows, columns, eos::Precision::Double);
 }
 
 }  // namespace modes::co2

@@ -1,21 +1,41 @@
 #pragma once
 // The "co2" mode calculations: saturation properties of pure CO2 at the homogenization
 // temperature and the liquid and vapour isochores, from the CO2 equation of state and
-// from a modified Redlich-Kwong equation.
+// from a modified Redlich-Kwong equation. Pure: no input or output.
 
+#include <cstddef>
+#include <iterator>
+#include <optional>
 #include <vector>
+
+#include "eos/common/isochore.h"
+#include "modes/common/observations.h"
 
 namespace modes::co2 {
 
 /// Highest accepted homogenization temperature, C (the critical temperature of CO2).
 inline constexpr float kThMax = 31.06f;
 
+/// What is observed of one inclusion besides its label.
+struct Observations {
+    float Th = 0.0f;  // homogenization temperature, C
+};
+
+/// The observation columns: the label, then TH.
+enum Column : std::size_t { kLabel, kTH };
+inline constexpr ObservationColumn kColumns[] = {{"label"}, {"TH"}};
+static_assert(std::size(kColumns) == kTH + 1);
+
 /// True when Th (C) lies above the critical temperature: not a pure-CO2 inclusion.
 bool above_critical(float Th);
 
+/// Why the observations are not computed: Th at or below absolute zero, or above the
+/// critical temperature of CO2. None when they are computed.
+std::optional<Refusal> refusal(const Observations& obs);
+
 /// Coexisting liquid and vapour at the homogenization temperature, double precision.
 struct Saturation {
-    double Thk;   // K
+    double THK;   // K
     double DL;    // g/cm3
     double DV;    // g/cm3
     double Psat;  // bar
@@ -36,11 +56,24 @@ struct IsochoreRow {
     double PMV;
 };
 
-/// MRK pressure (bar) of pure CO2 at T (K), with t = T - 273.15 (C, single precision) in
-/// the attraction term, and molar volume V (cm3/mol); covolume 29.7 cm3/mol.
-double mrk_pressure(double T, float t, double V);
+/// The isochore table: -50 to 1300 C in steps of 50, only temperatures at or above THK.
+std::vector<IsochoreRow> isochore_rows(const Saturation& s);
 
-/// The isochore table: -50 to 1300 C in steps of 50, only temperatures at or above Thk.
-std::vector<IsochoreRow> isochores(const Saturation& s);
+/// Everything the report of one inclusion shows.
+struct Result {
+    Saturation s;
+    std::vector<IsochoreRow> rows;
+};
+
+/// The saturation state at Th and the isochore table.
+Result calc(const Observations& obs);
+
+/// Highest pressure (bar) of the IUPAC isochores within the data the equation was fitted
+/// to; the report calls the pressures above it extrapolations.
+inline constexpr double kIupacDataLimit = 1000.0;
+
+/// The four isochores of the report's table: PCO2 (IUPAC-1976) along the liquid and the
+/// vapour density, then the modified Redlich-Kwong equation along both.
+std::vector<eos::Isochore> isochores(const Result& result);
 
 }  // namespace modes::co2

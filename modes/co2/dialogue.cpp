@@ -1,7 +1,6 @@
 #include "modes/co2/dialogue.h"
 
 #include <string>
-#include <vector>
 
 #include "driver/promptio.h"
 #include "modes/co2/calc.h"
@@ -20,10 +19,11 @@ driver::ModeEnd RCO2(driver::Session& session) {
         con.line({"String entered  : ", label});
 
         con.set_cursor(5, 0);
-        const float Th = driver::ask_temperature(con, " Enter homogenization temp.(deg c)  : $");
-        con.line({"Value entered              : ", Th});
+        Observations obs;
+        obs.Th = driver::ask_temperature(con, " Enter homogenization temp.(deg c)  : $");
+        con.line({"Value entered              : ", obs.Th});
 
-        if (above_critical(Th)) {
+        if (refusal(obs)) {
             con.set_cursor(7, 0);
             con.line({"THE HOMOGENIZATION TEMPERATURE IS ABOVE THE"});
             con.line({"CRITICAL TEMPERATURE OF CO2. THE INCLUSION IS"});
@@ -32,10 +32,8 @@ driver::ModeEnd RCO2(driver::Session& session) {
             return driver::ModeEnd::Refused;
         }
 
-        const Saturation s = saturation_at(Th);
-        const std::vector<IsochoreRow> rows = isochores(s);
         // The report is delivered whole once the destination is chosen.
-        driver::OPENREPORT(session, co2_report(label, Th, s, rows));
+        driver::OPENREPORT(session, report(label, obs, calc(obs)));
 
         if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA TO ENTER?(Y/N)$"))
             return driver::ModeEnd::NoMoreData;

@@ -2,15 +2,35 @@
 // Calculations of the "h2o" mode: saturation at the homogenization temperature and the
 // isochores of the liquid and the vapour. Pure: no input or output.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <vector>
+
+#include "eos/common/isochore.h"
+#include "modes/common/observations.h"
 
 namespace modes::h2o {
 
-/// Highest homogenization temperature (deg C) the mode accepts: the critical temperature.
+/// Highest homogenization temperature (C) the mode accepts: the critical temperature.
 inline constexpr float kCriticalTH = 374.14f;
 
-/// One isochore row: pressures (bar) at t (deg C) along the liquid and the vapour density,
+/// What is observed of one inclusion besides its label.
+struct Observations {
+    float TH = 0.0f;  // homogenization temperature, C
+};
+
+/// The observation columns: the label, then TH.
+enum Column : std::size_t { kLabel, kTH };
+inline constexpr ObservationColumn kColumns[] = {{"label"}, {"TH"}};
+static_assert(std::size(kColumns) == kTH + 1);
+
+/// Why the observations are not computed: TH at or below absolute zero, or above the
+/// critical temperature of water. None when they are computed.
+std::optional<Refusal> refusal(const Observations& obs);
+
+/// One isochore row: pressures (bar) at t (C) along the liquid and the vapour density,
 /// from the water equation of state and from the modified Redlich-Kwong equation.
 struct IsochoreRow {
     float t;
@@ -21,9 +41,8 @@ struct IsochoreRow {
 };
 
 /// Everything the report of one inclusion shows; single precision throughout.
-struct InclusionResult {
-    float TH;              // homogenization temperature, deg C
-    float T;               // the same in K
+struct Result {
+    float THK;             // homogenization temperature, K
     float rhoL;            // g/cm3
     float rhoV;            // g/cm3
     float P;               // bar
@@ -33,17 +52,14 @@ struct InclusionResult {
     float vV;
     float VL;  // molar volumes, cm3/mol
     float VV;
-    std::vector<IsochoreRow> rows;  // from TH (or the next multiple of 50 deg C) to 1300
+    std::vector<IsochoreRow> rows;  // from TH (or the next multiple of 50 C) to 1300
 };
 
-/// Attraction parameter a(t) of the modified Redlich-Kwong equation for water, t in deg C,
-/// in bar cm6 K^0.5 / mol^2.
-float mrk_attraction(float t);
-/// Modified Redlich-Kwong pressure (bar) of water at Tk (K), t the same temperature in
-/// deg C, and molar volume V (cm3/mol), with a = mrk_attraction(t) and b = 14.6 cm3/mol.
-float mrk_pressure(float Tk, float t, float V);
+/// Saturation properties at TH (C, at most the critical temperature) and the isochores.
+Result calc(const Observations& obs);
 
-/// Saturation properties at TH (deg C, at most the critical temperature) and the isochores.
-InclusionResult calculate_inclusion(float TH);
+/// The four isochores of the report's table: the water equation of state (KKHM-1969) along
+/// the liquid and the vapour density, then the modified Redlich-Kwong equation along both.
+std::vector<eos::Isochore> isochores(const Result& result);
 
 }  // namespace modes::h2o

@@ -19,9 +19,10 @@ driver::ModeEnd RH2O(driver::Session& session) {
         con.line({"String entered  : ", label});
 
         con.set_cursor(5, 0);
-        float TH = driver::ask_temperature(con, " Enter homogenization temp.(deg c)   : $");
-        con.line({"Value entered               : ", TH});
-        if (TH > kCriticalTH) {
+        Observations obs;
+        obs.TH = driver::ask_temperature(con, " Enter homogenization temp.(deg c)   : $");
+        con.line({"Value entered               : ", obs.TH});
+        if (refusal(obs)) {
             con.line({"THE HOMOGENIZATION TEMPERATURE IS ABOVE THE"});
             con.line({"CRITICAL TEMPERATURE OF H2O. THE INCLUSION IS"});
             con.line({"NOT PURE WATER. YOU CANNOT USE THIS PROGRAM."});
@@ -30,9 +31,7 @@ driver::ModeEnd RH2O(driver::Session& session) {
 
         con.set_cursor(10, 30);
         con.line({" One Moment Please "});
-        InclusionResult result = calculate_inclusion(TH);
-
-        driver::OPENREPORT(session, build_report(label, result));
+        driver::OPENREPORT(session, report(label, obs, calc(obs)));
         if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA ? (Y/N)$"))
             return driver::ModeEnd::NoMoreData;
     }

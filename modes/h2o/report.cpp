@@ -1,26 +1,45 @@
 #include "modes/h2o/report.h"
 
-namespace modes::h2o {
+#include <iterator>
 
-driver::Report build_report(const std::string& label, const InclusionResult& r) {
+#include "modes/common/saturation_report.h"
+
+namespace modes::h2o {
+namespace {
+
+using saturation::kHeading;
+using saturation::kLabelLine;
+using saturation::kLiquidDensity;
+using saturation::kLiquidVolume;
+using saturation::kPressure;
+using saturation::kRow;
+using saturation::kTemperature;
+using saturation::kVapourDensity;
+using saturation::kVapourVolume;
+
+constexpr std::string_view kIterations =
+    "(  1X,'NUMBER OF ITERATIONS ',I5,1X,'MAXIMUM CORRECTION ',  E12.4)";
+constexpr std::string_view kIsochoreHeading =
+    "(/,1X,'ISOCHORES FOR LIQUID AND VAPOR. 2ND SET FROM MRK.',         "
+    "/,1X,'T DEC C',4X,'P(BARS)',4X,'P(BARS)',4X,'P(BARS)',                4X,'P(BARS)')";
+
+constexpr std::string_view kLayouts[] = {
+    kLabelLine,    kHeading,      kTemperature, kPressure,        kLiquidDensity, kVapourDensity,
+    kLiquidVolume, kVapourVolume, kIterations,  kIsochoreHeading, kRow,
+};
+
+}  // namespace
+
+driver::Report report(std::string_view label, const Observations& obs, const Result& r) {
     driver::Report report;
-    report.put("(//,1X,A40)", {label});
-    report.put("(1X,'PROPERTIES AT THE HOMOGENIZATION TEMPERATURE')");
-    report.put("(/,1X,'T DEG C ',F8.2)", {r.TH});
-    report.put("(  1X,'P(BARS) ',F8.2)", {r.P});
-    report.put("(  1X,'LIQUID DENSITY (GM/CC):',F8.5)", {r.rhoL});
-    report.put("(  1X,'VAPOR DENSITY (GM/CC):',F8.5)", {r.rhoV});
-    report.put("(  1X,'LIQUID SPECIFIC VOL. (CC/GM):',F10.2)", {r.vL});
-    report.put("(  1X,'VAPOR SPECIFIC VOL. (CC/GM):',F10.2)", {r.vV});
-    report.put("(  1X,'NUMBER OF ITERATIONS ',I5,1X,'MAXIMUM CORRECTION ',  E12.4)",
-               {int(r.n), r.max_correction});
-    report.put(
-        "(/,1X,'ISOCHORES FOR LIQUID AND VAPOR. 2ND SET FROM MRK.',         "
-        "/,1X,'T DEC C',4X,'P(BARS)',4X,'P(BARS)',4X,'P(BARS)',                4X,'P(BARS)')");
+    saturation::put_properties(report, label, obs.TH, r.P, r.rhoL, r.rhoV, r.vL, r.vV);
+    report.put(kIterations, {int(r.n), r.max_correction});
+    report.put(kIsochoreHeading);
     for (const IsochoreRow& row : r.rows)
-        report.put("(1X,5(F7.0,3X))",
-                   {row.t, row.liquid, row.vapour, row.liquid_mrk, row.vapour_mrk});
+        report.put(kRow, {row.t, row.liquid, row.vapour, row.liquid_mrk, row.vapour_mrk});
     return report;
 }
+
+std::span<const std::string_view> layouts() { return kLayouts; }
 
 }  // namespace modes::h2o

@@ -10,15 +10,13 @@ namespace modes::hal {
 
 namespace {
 
-// Asks for a melting temperature until it gives a usable salinity for the solid code,
+// Asks for the melting temperature of the solid in `obs` until it gives a usable salinity,
 // then echoes it.
-float ask_melting_temperature(driver::Console& con, std::string_view prompt, std::string_view echo,
-                              const std::string& solid) {
-    const float Tm = driver::ask_temperature(
-        con, prompt, [&solid](float t) { return salinity_usable(salinity_W(solid, t)); },
-        kSalinityRefused);
-    con.line({echo, Tm});
-    return Tm;
+void ask_melting_temperature(driver::Console& con, std::string_view prompt, std::string_view echo,
+                             Observations& obs) {
+    obs.Tm = driver::ask_temperature(con, prompt, accepting(obs, &Observations::Tm, kTm, refusal),
+                                     kSalinityRefused);
+    con.line({echo, obs.Tm});
 }
 
 }  // namespace
@@ -46,34 +44,33 @@ driver::ModeEnd RHALWAT(driver::Session& session) {
 
         Observations obs;
         if (code_is(answer, "YES")) {
-            obs.solid = driver::pad40("CLAT");
+            obs.solid = LastSolid::clathrate;
             con.set_cursor(11, 0);
-            obs.Tm = ask_melting_temperature(con, "  WHAT IS IT? DEGREES C PLEASE  :  $",
-                                             "Value entered        : ", obs.solid);
+            ask_melting_temperature(con, "  WHAT IS IT? DEGREES C PLEASE  :  $",
+                                    "Value entered        : ", obs);
         } else {
             con.set_cursor(11, 0);
             con.line({"WHICH PHASE DISAPPEARED LAST?"});
             con.line({"THE NACL-RICH SOLID OR THE ICE?"});
             const bool nacl = ASKNI(con, " Enter either nacl or ice   :  $");
-            obs.solid = driver::pad40(nacl ? "NACL" : "ICE");
-            con.line({"String entered    : ", obs.solid});
+            obs.solid = nacl ? LastSolid::halite : LastSolid::ice;
+            const std::string code = solid_code(obs.solid);
+            con.line({"String entered    : ", code});
 
             con.set_cursor(18, 0);
             con.line({"WHAT WAS THE TEMPERATURE OF FINAL MELTING AT"});
-            con.line({"WHICH ", obs.solid, " DISAPPEARED?"});
-            obs.Tm = ask_melting_temperature(con, "  Enter Temperature   :  $",
-                                             "Value entered      : ", obs.solid);
+            con.line({"WHICH ", code, " DISAPPEARED?"});
+            ask_melting_temperature(con, "  Enter Temperature   :  $",
+                                    "Value entered      : ", obs);
         }
 
         con.set_cursor(23, 0);
         obs.TH = driver::ask_temperature(con, " ENTER FINAL HOMOGENIZATION TEMP.  : $");
         con.line({"Value entered        : ", obs.TH});
 
-        const Properties p = compute_properties(obs);
-        const std::vector<IsochoreRow> rows = isochore_table(obs, p);
         // The report is delivered whole, so a report file is complete and closed before
         // the more-data question.
-        driver::OPENREPORT(session, hal_report(label, obs, p, rows));
+        driver::OPENREPORT(session, report(label, obs, calc(obs)));
 
         if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA ? (Y/N)$"))
             return driver::ModeEnd::NoMoreData;

@@ -19,8 +19,8 @@
 
 #include "eos/co2/co2sat.h"
 #include "eos/co2/pco2.h"
-#include "modes/h2o/h2osat.h"
-#include "modes/h2o/water4.h"
+#include "eos/water/h2osat.h"
+#include "eos/water/residual.h"
 #include "modes/hal/calc.h"
 
 namespace {
@@ -138,7 +138,7 @@ Table read_table(std::string_view name) {
 
 /// Deviations of one group: the signed largest (with where it occurs) and the mean size.
 class Deviations {
-public:
+  public:
     explicit Deviations(std::string group) : group_(std::move(group)) {}
 
     void add(double deviation, double t_C) {
@@ -164,7 +164,7 @@ public:
         EXPECT_TRUE(mean <= bound->mean) << "mean " << mean;
     }
 
-private:
+  private:
     std::string group_;
     int count_ = 0;
     double sum_abs_ = 0.0;
@@ -195,7 +195,7 @@ TEST(Accuracy, WaterSaturationOfH2osatAgainstIapws95) {
         Deviations dv(std::string("H2OSAT rho'' g/cm3, ") + range);
         for (const std::vector<double>& row : table.rows) {
             if ((row[t] > 350.0) != near_critical) continue;
-            const modes::h2o::WaterSaturation s = modes::h2o::H2OSAT(kelvin_float(row[t]));
+            const eos::water::WaterSaturation s = eos::water::H2OSAT(kelvin_float(row[t]));
             dp.add(double(s.P) - row[p], row[t]);
             dl.add(double(s.rhoL) - row[rl], row[t]);
             dv.add(double(s.rhoV) - row[rv], row[t]);
@@ -216,7 +216,7 @@ TEST(Accuracy, WaterIsochoresOfP4AgainstIapws95) {
         Deviations high(name + "above 2000 bar");
         for (const std::vector<double>& row : table.rows) {
             if (row[r] != rho) continue;
-            const double d = double(modes::h2o::P4(kelvin_float(row[t]), float(rho))) - row[p];
+            const double d = double(eos::water::P4(kelvin_float(row[t]), float(rho))) - row[p];
             (row[p] <= 2000.0 ? low : high).add(d, row[t]);
         }
         low.check();
@@ -273,7 +273,8 @@ TEST(Accuracy, IceSalinityAgainstBodnar1993) {
     const std::size_t t = table.column("Tm_C"), w = table.column("W");
     Deviations d("ICE salinity wt% NaCl, 0 to -21.2 C");
     for (const std::vector<double>& row : table.rows)
-        d.add(double(modes::hal::salinity_W("ICE", float(row[t]))) - row[w], row[t]);
+        d.add(double(modes::hal::salinity_W(modes::hal::LastSolid::ice, float(row[t]))) - row[w],
+              row[t]);
     d.check();
 }
 
@@ -284,7 +285,8 @@ TEST(Accuracy, HaliteSalinityAgainstSternerHallBodnar1988) {
     Deviations low("NACL salinity wt% NaCl, 0.1 to 300 C");
     Deviations high("NACL salinity wt% NaCl, 325 to 801 C");
     for (const std::vector<double>& row : table.rows) {
-        const double d = double(modes::hal::salinity_W("NACL", float(row[t]))) - row[w];
+        const double d =
+            double(modes::hal::salinity_W(modes::hal::LastSolid::halite, float(row[t]))) - row[w];
         (row[t] <= 300.0 ? low : high).add(d, row[t]);
     }
     low.check();

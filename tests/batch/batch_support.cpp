@@ -123,8 +123,7 @@ Process::Process(const Launch& launch, const std::string& program) {
                                          0644);
     else
         posix_spawn_file_actions_addopen(&actions, 1, append.c_str(), O_WRONLY | O_APPEND, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     // The signals the tests send act as they would from a shell, whatever this process does.
     posix_spawnattr_t attributes;
@@ -135,8 +134,7 @@ Process::Process(const Launch& launch, const std::string& program) {
     sigaddset(&defaults, SIGTERM);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    const int rc =
-        posix_spawn(&pid_, binary.c_str(), &actions, &attributes, argv.data(), environ);
+    const int rc = posix_spawn(&pid_, binary.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + binary);

@@ -1,6 +1,6 @@
 #pragma once
-// Running quardo-batch, quardo-cross and quardo from the batch tests: a temporary folder, files, and a
-// program run with standard input from a text, optionally with standard error on a
+// Running quardo-batch, quardo-cross and quardo from the batch tests: a temporary folder, files,
+// and a program run with standard input from a text, optionally with standard error on a
 // pseudo-terminal.
 
 #include <sys/types.h>
@@ -29,8 +29,7 @@ std::map<std::string, std::string> contents_of(const std::filesystem::path& dir)
 
 /// Runs a program in `cwd` with `input` on standard input.
 Result run(const std::string& binary, const std::vector<std::string>& args,
-           const std::string& input, const std::filesystem::path& cwd,
-           Sink out = Sink::Captured);
+           const std::string& input, const std::filesystem::path& cwd, Sink out = Sink::Captured);
 
 /// Status of a run that could not get a pseudo-terminal.
 inline constexpr int kNoTerminal = -2;
@@ -61,8 +60,8 @@ struct Launch {
     std::filesystem::path append_to;  // standard output appends to this file; "": a fresh one
 };
 
-/// A run of quardo-batch (or of `binary`) started with standard input empty and SIGPIPE at its default; one
-/// that is not waited for is killed.
+/// A run of quardo-batch (or of `binary`) started with standard input empty and SIGPIPE at its
+/// default; one that is not waited for is killed.
 class Process {
   public:
     explicit Process(const Launch& launch, const std::string& binary = "");

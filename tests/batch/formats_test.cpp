@@ -43,20 +43,16 @@ struct FormatCase {
 };
 
 const FormatCase kFormats[] = {
-    {"semicolons, decimal commas, CRLF",
-     "hal",
+    {"semicolons, decimal commas, CRLF", "hal",
      "label;solid;Tm;TH\r\nQtz-1;ice;-3,5;185,2\r\n\"Qtz-2; rim, core\";nacl;212,0;165\r\n",
      "label,solid,Tm,TH\nQtz-1,ice,-3.5,185.2\n\"Qtz-2; rim, core\",nacl,212.0,165\n"},
-    {"tabs, decimal commas, an empty Tm",
-     "chn",
-     "label\tTH\tphase\tTV\tF\tTm\nA1\t24,5\tliquid\t25\t0,35\t\nB1, vein\t22,1\tl\t23\t0,40\t7,8\n",
+    {"tabs, decimal commas, an empty Tm", "chn",
+     "label\tTH\tphase\tTV\tF\tTm\nA1\t24,5\tliquid\t25\t0,35\t\nB1, "
+     "vein\t22,1\tl\t23\t0,40\t7,8\n",
      "label,TH,phase,TV,F,Tm\nA1,24.5,liquid,25,0.35,\n\"B1, vein\",22.1,l,23,0.40,7.8\n"},
-    {"semicolons with decimal points",
-     "h2o",
-     "label;TH;notes\nCal-1;128.4;x\nCal-2;-12,5;y\n",
+    {"semicolons with decimal points", "h2o", "label;TH;notes\nCal-1;128.4;x\nCal-2;-12,5;y\n",
      "label,TH,notes\nCal-1,128.4,x\nCal-2,-12.5,y\n"},
-    {"tabs and blanks around fields",
-     "chm",
+    {"tabs and blanks around fields", "chm",
      "label\tTH\tphase\tTV\tF\n Q-1 \t 21,4 \tliquid\t25\t0,30\n",
      "label,TH,phase,TV,F\nQ-1,21.4,liquid,25,0.30\n"},
 };
@@ -88,8 +84,8 @@ TEST(BatchFormats, LabelThatIsNotUtf8IsRepairedInEveryOutput) {
     for (std::size_t i = 1; i < lines.size(); ++i)
         EXPECT_TRUE(lines[i].starts_with(repaired + ",")) << lines[i];
     // The report holds the repaired label in its 40-byte field.
-    EXPECT_TRUE(o.reports.starts_with("\n\n " + repaired + std::string(40 - repaired.size(), ' ') +
-                                      "\n"))
+    EXPECT_TRUE(
+        o.reports.starts_with("\n\n " + repaired + std::string(40 - repaired.size(), ' ') + "\n"))
         << o.reports.substr(0, 60);
     EXPECT_EQ(o.reports.find(label), std::string::npos);
 }

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/mode.h"
+#include "modes/chn/mode.h"
+#include "modes/h2o/mode.h"
 #include "tests/batch/batch_support.h"
 #include "tests/batch/svg_paths.h"
 
@@ -40,21 +41,23 @@ TEST(BatchPlot, ColoursAreDistinctAndNeverGrey) {
     }
 }
 
-// An inclusion of the "chn" mode's three models with values where `has` says so.
-batch::Inclusion chn_like(std::vector<std::vector<bool>> has, std::vector<std::size_t> models) {
-    batch::Inclusion inc;
-    for (std::size_t m : models) inc.series.push_back({m, "", {}});
-    for (std::size_t row = 0; row < has.size(); ++row) {
-        inc.T.push_back(batch::Number(100.0 * double(row)));
-        for (std::size_t s = 0; s < models.size(); ++s)
-            inc.P.push_back(has[row][s] ? batch::Number(100.0 + 50.0 * double(row + s))
-                                        : batch::Number::none());
+// An inclusion of the "chn" mode's three models (by their index) with values where `has`
+// says so.
+modes::Inclusion chn_like(std::vector<std::vector<bool>> has, std::vector<std::size_t> models) {
+    modes::Inclusion inc;
+    for (std::size_t s = 0; s < models.size(); ++s) {
+        eos::Isochore iso{modes::chn::kMode.models[models[s]].model};
+        for (std::size_t row = 0; row < has.size(); ++row) {
+            iso.points.push_back({100.0 * double(row), std::nullopt, true});
+            if (has[row][s]) iso.points.back().P = 100.0 + 50.0 * double(row + s);
+        }
+        inc.isochores.push_back(std::move(iso));
     }
     return inc;
 }
 
 std::vector<svgtest::StrokedPath> curves_of(const std::vector<batch::PlotItem>& items,
-                                            const batch::ModeInfo& mode) {
+                                            const modes::ModeInfo& mode) {
     batchtest::TempDir dir;
     const std::string file = (dir / "p.svg").string();
     std::FILE* f = std::fopen(file.c_str(), "wb");
@@ -72,14 +75,14 @@ std::vector<svgtest::StrokedPath> curves_of(const std::vector<batch::PlotItem>& 
 
 TEST(BatchPlot, OnePathPerIsochoreWithItsGapsAsSubpaths) {
     // First inclusion: PMRK everywhere; HJG at rows 1, 2 and 4 (a gap at 3, a lone value).
-    const batch::Inclusion a =
+    const modes::Inclusion a =
         chn_like({{true, false}, {true, true}, {true, true}, {true, false}, {true, true}}, {0, 1});
     // Second: the clathrate model, values missing at both ends.
-    const batch::Inclusion b = chn_like({{false}, {true}, {true}, {false}}, {2});
+    const modes::Inclusion b = chn_like({{false}, {true}, {true}, {false}}, {2});
     // Third: no value at all, so no path.
-    const batch::Inclusion c = chn_like({{false, false}, {false, false}}, {0, 1});
+    const modes::Inclusion c = chn_like({{false, false}, {false, false}}, {0, 1});
     const std::vector<batch::PlotItem> items = {{"a", &a}, {"b, with a comma", &b}, {"c", &c}};
-    const std::vector<svgtest::StrokedPath> curves = curves_of(items, batch::kChnMode);
+    const std::vector<svgtest::StrokedPath> curves = curves_of(items, modes::chn::kMode);
     ASSERT_EQ(curves.size(), 3u);
     EXPECT_EQ(curves[0].subpaths, 1);
     EXPECT_EQ(curves[1].subpaths, 2);
@@ -92,13 +95,17 @@ TEST(BatchPlot, OnePathPerIsochoreWithItsGapsAsSubpaths) {
 }
 
 TEST(BatchPlot, VapourIsochoresAreThinner) {
-    batch::Inclusion inc;
-    inc.series = {{0, "liquid", {}}, {0, "vapour", {}}, {1, "liquid", {}}, {1, "vapour", {}}};
-    inc.T = {batch::Number(150.0f), batch::Number(200.0f)};
-    inc.P = {batch::Number(5.0f),   batch::Number(5.0f),   batch::Number(5.0f),
-             batch::Number(5.0f),   batch::Number(500.0f), batch::Number(7.0f),
-             batch::Number(480.0f), batch::Number(7.0f)};
-    const std::vector<svgtest::StrokedPath> curves = curves_of({{"w", &inc}}, batch::kH2oMode);
+    // Rows at 150 and 200 C: KKHM liquid and vapour, then MRK liquid and vapour.
+    const eos::Model kkhm = eos::Model::Kkhm1969, mrk = eos::Model::WaterMrk;
+    const eos::Phase liquid = eos::Phase::liquid, vapour = eos::Phase::vapour;
+    modes::Inclusion inc;
+    inc.isochores = {
+        {kkhm, liquid, eos::Precision::Single, {{150.0, 5.0}, {200.0, 500.0}}},
+        {kkhm, vapour, eos::Precision::Single, {{150.0, 5.0}, {200.0, 7.0}}},
+        {mrk, liquid, eos::Precision::Single, {{150.0, 5.0}, {200.0, 480.0}}},
+        {mrk, vapour, eos::Precision::Single, {{150.0, 5.0}, {200.0, 7.0}}},
+    };
+    const std::vector<svgtest::StrokedPath> curves = curves_of({{"w", &inc}}, modes::h2o::kMode);
     ASSERT_EQ(curves.size(), 4u);
     EXPECT_GT(curves[0].width, curves[1].width);
     EXPECT_EQ(curves[0].width, curves[2].width);
@@ -106,14 +113,14 @@ TEST(BatchPlot, VapourIsochoresAreThinner) {
 }
 
 TEST(BatchPlot, ManyInclusionsAndOddLabelsStillDraw) {
-    std::vector<batch::Inclusion> incs;
+    std::vector<modes::Inclusion> incs;
     for (int i = 0; i < 300; ++i) incs.push_back(chn_like({{true, true}, {true, true}}, {0, 1}));
     std::vector<batch::PlotItem> items;
     const std::string odd[] = {"", "Latin-1 \xE9t\xE9", std::string(200, 'x'), "\xE2\x82\xAC"};
     for (std::size_t i = 0; i < incs.size(); ++i) items.push_back({odd[i % 4], &incs[i]});
-    EXPECT_EQ(curves_of(items, batch::kChnMode).size(), 600u);
+    EXPECT_EQ(curves_of(items, modes::chn::kMode).size(), 600u);
     // No inclusion at all: axes and an empty legend.
-    EXPECT_EQ(curves_of({}, batch::kChnMode).size(), 0u);
+    EXPECT_EQ(curves_of({}, modes::chn::kMode).size(), 0u);
 }
 
 }  // namespace
@@ -142,7 +149,7 @@ TEST(BatchPlot, LegendLabelIsTheLongestPrefixThatFits) {
     for (const std::string& label : labels) {
         SCOPED_TRACE(label.substr(0, 30));
         const std::string shown = batch::legend_label(label);
-        const std::string drawable = batch::repaired_utf8(label);
+        const std::string drawable = driver::repaired_utf8(label);
         if (batch::legend_text_width(drawable) <= batch::kLegendTextRoom) {
             EXPECT_EQ(shown, drawable);
             continue;

@@ -200,8 +200,8 @@ TEST(BatchSafety, FailedRunChangesNoFile) {
 TEST(BatchSafety, OutputsReplaceTheirFilesWholeThroughLinks) {
     Workspace w;
     batchtest::write_file(w.dir / "r.txt", std::string(100000, '#'));
-    const Result r =
-        batchtest::batch({"hal", "in.csv", "--reports", "r.txt", "--csv", "old-link"}, w.dir.path());
+    const Result r = batchtest::batch({"hal", "in.csv", "--reports", "r.txt", "--csv", "old-link"},
+                                      w.dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string reports = batchtest::read_file(w.dir / "r.txt");
     EXPECT_TRUE(reports.starts_with("\n\n Qtz-1 ")) << reports.substr(0, 40);
@@ -216,7 +216,8 @@ TEST(BatchSafety, InterruptedRunLeavesEveryFileAsItWas) {
     // Twenty thousand water rows take seconds; the signal comes once the first report bytes
     // have reached a temporary file, so it always finds the run at work.
     TempDir dir;
-    batchtest::write_file(dir / "big.csv", batchtest::numbered_rows("label,TH", "w", ",150", 20000));
+    batchtest::write_file(dir / "big.csv",
+                          batchtest::numbered_rows("label,TH", "w", ",150", 20000));
     for (const int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(strsignal(sig));
         batchtest::write_file(dir / "r.txt", "old reports\n");

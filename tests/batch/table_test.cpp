@@ -6,10 +6,16 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 
-#include "batch/mode.h"
+#include "modes/chm/mode.h"
+#include "modes/chn/mode.h"
+#include "modes/co2/mode.h"
+#include "modes/h2o/mode.h"
+#include "modes/hal/mode.h"
+#include "modes/registry.h"
 
 namespace {
 
@@ -32,33 +38,40 @@ TEST(BatchTable, QuotesFieldsThatNeedIt) {
 }
 
 TEST(BatchTable, HeaderNamesTheModesColumns) {
-    EXPECT_EQ(batch::table_header(batch::kH2oMode),
+    EXPECT_EQ(batch::table_header(modes::h2o::kMode),
               "label,T_C,model,isochore,P_bar,rho_gcm3,V_cm3mol,TH_C,Ph_bar\n");
-    EXPECT_EQ(batch::table_header(batch::kCo2Mode),
+    EXPECT_EQ(batch::table_header(modes::co2::kMode),
               "label,T_C,model,isochore,P_bar,rho_gcm3,TH_C,Ph_bar\n");
-    EXPECT_EQ(batch::table_header(batch::kHalMode),
+    EXPECT_EQ(batch::table_header(modes::hal::kMode),
               "label,T_C,model,P_bar,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,rho_gcm3,V_cm3mol,"
               "Ph_bar\n");
-    EXPECT_EQ(batch::table_header(batch::kChnMode),
+    EXPECT_EQ(batch::table_header(modes::chn::kMode),
               "label,T_C,model,P_bar,phase,TH_C,TV_C,F,Tm_C,XH2O,XCO2,XNaCl,W_wtpct,m_molkg,"
               "rho_gcm3,V_cm3mol\n");
-    EXPECT_EQ(batch::table_header(batch::kChmMode),
+    EXPECT_EQ(batch::table_header(modes::chm::kMode),
               "label,T_C,model,P_bar,phase,TH_C,TV_C,F,XH2O,XCO2,rho_gcm3,V_cm3mol\n");
 }
 
 TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {
-    batch::Inclusion inc;
-    inc.series = {{0, "", {}}, {1, "", {}}};
-    inc.T = {batch::Number(200.0f), batch::Number(300.00003f), batch::Number(400.0f)};
-    inc.P = {batch::Number(493.5f),
-             batch::Number::none(),
-             batch::Number(std::numeric_limits<float>::infinity()),
-             batch::Number(2033.25f),
-             batch::Number(0.1f),
-             batch::Number(0.1)};
-    inc.columns = {"ice", "-5", "150", "7.85", "", "", "", "", ""};
+    // Rows at 200, 300.00003 and 400 C: Potter-Brown in single precision with an infinite
+    // pressure at 300, MRK in double precision with no value at 200.
+    const double T[] = {double(200.0f), double(300.00003f), double(400.0f)};
+    modes::Inclusion inc;
+    inc.isochores = {
+        {eos::Model::PotterBrown1977,
+         std::nullopt,
+         eos::Precision::Single,
+         {{T[0], double(493.5f)},
+          {T[1], double(std::numeric_limits<float>::infinity())},
+          {T[2], double(0.1f)}}},
+        {eos::Model::BowersHelgeson1983,
+         std::nullopt,
+         eos::Precision::Double,
+         {{T[0], std::nullopt}, {T[1], double(2033.25f)}, {T[2], 0.1}}},
+    };
+    inc.values = {"ice", "-5", "150", "7.85", "", "", "", "", ""};
     std::string out;
-    batch::append_table_lines(out, batch::kHalMode, "A, b", inc);
+    batch::append_table_lines(out, modes::hal::kMode, "A, b", inc);
     EXPECT_EQ(out,
               "\"A, b\",200,Potter-Brown-1977,493.5,ice,-5,150,7.85,,,,,\n"
               "\"A, b\",300,Bowers-Helgeson-1983,2033.25,ice,-5,150,7.85,,,,,\n"
@@ -68,22 +81,23 @@ TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {
 
 TEST(BatchTable, NumbersReadBackExactlyInTheirPrecision) {
     struct Case {
-        batch::Number n;
+        std::optional<double> value;
+        eos::Precision precision;
         const char* text;
     };
     const Case kCases[] = {
-        {batch::Number(0.1f), "0.1"},
-        {batch::Number(0.1), "0.1"},
-        {batch::Number(double(0.1f)), "0.10000000149011612"},
-        {batch::Number(300.00003f), "300.00003"},
-        {batch::Number(-172.72852f), "-172.72852"},
-        {batch::Number(1e-7f), "1e-07"},
-        {batch::Number::none(), ""},
-        {batch::Number(std::nan("")), ""},
+        {double(0.1f), eos::Precision::Single, "0.1"},
+        {0.1, eos::Precision::Double, "0.1"},
+        {double(0.1f), eos::Precision::Double, "0.10000000149011612"},
+        {double(300.00003f), eos::Precision::Single, "300.00003"},
+        {double(-172.72852f), eos::Precision::Single, "-172.72852"},
+        {double(1e-7f), eos::Precision::Single, "1e-07"},
+        {std::nullopt, eos::Precision::Single, ""},
+        {std::nan(""), eos::Precision::Double, ""},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(batch::format_number(c.n), c.text);
+        EXPECT_EQ(modes::number_text(c.value, c.precision), c.text);
     }
 }
 
@@ -92,12 +106,12 @@ TEST(BatchTable, NumbersReadBackExactlyInTheirPrecision) {
 namespace {
 
 TEST(BatchModels, EachModeNamesItsModelsOnceAndDistinctly) {
-    for (const batch::ModeInfo* mode : batch::all_modes()) {
+    for (const modes::ModeInfo* mode : modes::all_modes()) {
         SCOPED_TRACE(mode->code);
         std::set<std::string_view> names;
-        for (const batch::Model m : mode->models) {
-            EXPECT_FALSE(batch::model_name(m).empty());
-            EXPECT_TRUE(names.insert(batch::model_name(m)).second) << batch::model_name(m);
+        for (const modes::ModelEntry& m : mode->models) {
+            EXPECT_FALSE(eos::model_name(m.model).empty());
+            EXPECT_TRUE(names.insert(eos::model_name(m.model)).second) << eos::model_name(m.model);
         }
     }
 }

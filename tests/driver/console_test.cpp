@@ -1,10 +1,11 @@
 // Screen operations and line input of the console.
 
+#include "driver/console.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "driver/console.h"
 #include "driver/quardo.h"
 
 namespace {

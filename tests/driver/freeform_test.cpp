@@ -1,8 +1,8 @@
 // The free-form console line writer.
 
-#include <gtest/gtest.h>
-
 #include "driver/freeform.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,8 +12,7 @@ TEST(FreeformLine, BlankInColumnOneThenItems) {
     EXPECT_EQ(freeform_line({"screws vil"}), " screws vil\n");
     EXPECT_EQ(freeform_line({"Value entered   : ", 150.0f}),
               " Value entered   :        150.0000000\n");
-    EXPECT_EQ(freeform_line({"Value entered   : ", 5e-3f}),
-              " Value entered   :   5.000000E-003\n");
+    EXPECT_EQ(freeform_line({"Value entered   : ", 5e-3f}), " Value entered   :   5.000000E-003\n");
     EXPECT_EQ(freeform_line({"Value entered   : ", 0.0f}),
               " Value entered   :           .0000000\n");
     EXPECT_EQ(freeform_line({}), " \n");
@@ -30,14 +29,16 @@ TEST(FreeformLine, NumberThatWouldPassColumnEightyMovesWhole) {
     std::string text(70, 'x');
     // 1 + 70 columns used; the number (its blank and 17 columns) goes to the next line,
     // which again begins with a blank.
-    EXPECT_EQ(freeform_line({text, 1.0f}), " " + text + "\n  " + std::string(8, ' ') + "1.0000000\n");
+    EXPECT_EQ(freeform_line({text, 1.0f}),
+              " " + text + "\n  " + std::string(8, ' ') + "1.0000000\n");
     std::string fits(61, 'x');  // 1 + 61 + 1 + 17 = 80 columns exactly
     EXPECT_EQ(freeform_line({fits, 1.0f}), " " + fits + "         1.0000000\n");
 }
 
 TEST(FreeformLine, LongTextContinuesOnANewLine) {
     std::string text(100, 'a');
-    EXPECT_EQ(freeform_line({text}), " " + std::string(79, 'a') + "\n " + std::string(21, 'a') + "\n");
+    EXPECT_EQ(freeform_line({text}),
+              " " + std::string(79, 'a') + "\n " + std::string(21, 'a') + "\n");
 }
 
 }  // namespace

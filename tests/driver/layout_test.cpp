@@ -1,12 +1,12 @@
 // The report layout writer.
 
+#include "driver/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
 #include <vector>
-
-#include "driver/layout.h"
 
 namespace {
 
@@ -52,13 +52,14 @@ TEST(LayoutWriter, GroupRepeatsWhileValuesRemain) {
     // blanks after the last value are still written.
     const std::string gap = "   ";
     EXPECT_EQ(write_layout("(1X,5(F7.0,3X))", {150.0f, 4.75f, 4.75f, 100.0f, 12.0f}),
-              " " + std::string("   150.") + gap + "     5." + gap + "     5." + gap +
-                  "   100." + gap + "    12." + gap + "\n");
+              " " + std::string("   150.") + gap + "     5." + gap + "     5." + gap + "   100." +
+                  gap + "    12." + gap + "\n");
     EXPECT_EQ(write_layout("(1X,5(F7.0,3X))", {150.0f, 4.75f, 100.0f}),
               " " + std::string("   150.") + gap + "     5." + gap + "   100." + gap + "\n");
     EXPECT_EQ(write_layout("(1X,2(F7.0,3X))", {1.0f, 2.0f}),
               " " + std::string("     1.") + gap + "     2." + gap + "\n");
-    EXPECT_EQ(write_layout("(1X,2(F7.0,3X),'END')", {1.0f}), " " + std::string("     1.") + gap + "\n");
+    EXPECT_EQ(write_layout("(1X,2(F7.0,3X),'END')", {1.0f}),
+              " " + std::string("     1.") + gap + "\n");
     EXPECT_EQ(write_layout("(1X,2(F7.0,3X),'END')", {1.0f, 2.0f}),
               " " + std::string("     1.") + gap + "     2." + gap + "END\n");
 }

@@ -1,5 +1,7 @@
 // Number forms of report fields and console lines.
 
+#include "driver/numfmt.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -11,8 +13,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "driver/numfmt.h"
 
 namespace {
 
@@ -26,11 +26,11 @@ struct RoundCase {
 TEST(RoundSignificant, RoundsHalvesAwayFromZeroFromTheExactBinaryValue) {
     const RoundCase cases[] = {
         {150.0, 7, "1500000", 3},
-        {0.95f, 7, "9500000", 0},       // 0.949999988... rounds up at the eighth digit
-        {2.5, 1, "3", 1},               // exact half: away from zero
+        {double(0.95f), 7, "9500000", 0},  // 0.949999988... rounds up at the eighth digit
+        {2.5, 1, "3", 1},                  // exact half: away from zero
         {-2.5, 1, "3", 1},
-        {0.125, 2, "13", 0},            // exact half in the second digit
-        {9.9999996, 7, "1000000", 2},   // carry into a new leading digit
+        {0.125, 2, "13", 0},           // exact half in the second digit
+        {9.9999996, 7, "1000000", 2},  // carry into a new leading digit
         {1e-120, 4, "1000", -119},
         {0.1, 17, "10000000000000001", 0},
     };
@@ -56,20 +56,20 @@ TEST(FormatFixed, WritesTheLayoutForms) {
         const char* text;
     };
     const Case cases[] = {
-        {0.95f, 7, 8, 5, "  .95000"},          // below 1: no digit before the point
+        {double(0.95f), 7, 8, 5, "  .95000"},  // below 1: no digit before the point
         {0.0, 7, 8, 5, "  .00000"},
         {150.0, 7, 7, 0, "   150."},
-        {0.3f, 7, 7, 0, "     0."},            // d = 0: the rounded integer and a point
+        {double(0.3f), 7, 7, 0, "     0."},  // d = 0: the rounded integer and a point
         {2.5, 7, 7, 0, "     3."},
         {-2.5, 7, 7, 0, "    -3."},
-        {-0.3f, 7, 7, 0, "     0."},           // rounds to zero: no minus sign
+        {double(-0.3f), 7, 7, 0, "     0."},  // rounds to zero: no minus sign
         {-0.000001, 7, 8, 5, "  .00000"},
-        {-0.0001f, 7, 8, 5, " -.00010"},
-        {1234567.89, 7, 12, 2, "  1234568.00"},  // single: seven digits, then zeros
-        {1234567.89, 16, 12, 2, "  1234567.89"}, // double: sixteen
-        {4.75123f, 7, 8, 2, "    4.75"},
-        {0.9999996, 7, 8, 5, " 1.00000"},        // rounds up to 1: a digit before the point
-        {12345678.0, 7, 7, 0, "*******"},        // too wide
+        {double(-0.0001f), 7, 8, 5, " -.00010"},
+        {1234567.89, 7, 12, 2, "  1234568.00"},   // single: seven digits, then zeros
+        {1234567.89, 16, 12, 2, "  1234567.89"},  // double: sixteen
+        {double(4.75123f), 7, 8, 2, "    4.75"},
+        {0.9999996, 7, 8, 5, " 1.00000"},  // rounds up to 1: a digit before the point
+        {12345678.0, 7, 7, 0, "*******"},  // too wide
         {-999999.0, 7, 7, 0, "*******"},
         {999999.4, 7, 7, 0, "999999."},
         {1.0 / 3.0, 16, 20, 18, " .333333333333333300"},
@@ -96,12 +96,12 @@ TEST(FormatExponent, WritesMantissaBetweenTenthAndOne) {
         {0.5, 7, 12, 4, "   .5000E+00"},
         {0.0, 7, 12, 4, "   .0000E+00"},
         {-0.0, 7, 12, 4, "   .0000E+00"},
-        {1.2345678e-5f, 7, 12, 4, "   .1235E-04"},
+        {double(1.2345678e-5f), 7, 12, 4, "   .1235E-04"},
         {-123.456, 16, 12, 4, "  -.1235E+03"},
-        {0.99996, 16, 12, 4, "   .1000E+01"},   // mantissa carry raises the exponent
-        {1e-120, 16, 12, 4, "   .1000-119"},    // three exponent digits, no letter E
+        {0.99996, 16, 12, 4, "   .1000E+01"},  // mantissa carry raises the exponent
+        {1e-120, 16, 12, 4, "   .1000-119"},   // three exponent digits, no letter E
         {1e200, 16, 12, 4, "   .1000+201"},
-        {3.0e-7f, 7, 12, 9, ".300000000E-06"},  // wider than 12: asterisks
+        {double(3.0e-7f), 7, 12, 9, ".300000000E-06"},  // wider than 12: asterisks
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v << " E" << c.w << "." << c.d);
@@ -124,18 +124,12 @@ TEST(FormatFreeform, FixedFormBetweenOneAndTenToTheEight) {
         const char* field;
     };
     const Case cases[] = {
-        {150.0f, "      150.0000000"},
-        {0.0f, "         .0000000"},
-        {-0.0f, "         .0000000"},
-        {-3.5f, "       -3.5000000"},
-        {12345678.0f, " 12345680.0000000"},
-        {1.0f, "        1.0000000"},
-        {374.15f, "      374.1500000"},
-        {5e-3f, " 5.000000E-003"},
-        {-0.5f, "-5.000000E-001"},
-        {0.9999999f, " 9.999999E-001"},
-        {99999999.0f, " 1.000000E+008"},
-        {1e20f, " 1.000000E+020"},
+        {150.0f, "      150.0000000"},      {0.0f, "         .0000000"},
+        {-0.0f, "         .0000000"},       {-3.5f, "       -3.5000000"},
+        {12345678.0f, " 12345680.0000000"}, {1.0f, "        1.0000000"},
+        {374.15f, "      374.1500000"},     {5e-3f, " 5.000000E-003"},
+        {-0.5f, "-5.000000E-001"},          {0.9999999f, " 9.999999E-001"},
+        {99999999.0f, " 1.000000E+008"},    {1e20f, " 1.000000E+020"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v);
@@ -151,12 +145,30 @@ struct Form {
 };
 constexpr Form kForms[] = {
     // every number field of the program's reports
-    {'E', 12, 4}, {'F', 10, 2}, {'F', 5, 3}, {'F', 6, 1}, {'F', 6, 2}, {'F', 6, 3},
-    {'F', 6, 4},  {'F', 7, 0},  {'F', 7, 3}, {'F', 7, 4}, {'F', 8, 2}, {'F', 8, 3},
-    {'F', 8, 4},  {'F', 8, 5},  {'F', 8, 6},
+    {'E', 12, 4},
+    {'F', 10, 2},
+    {'F', 5, 3},
+    {'F', 6, 1},
+    {'F', 6, 2},
+    {'F', 6, 3},
+    {'F', 6, 4},
+    {'F', 7, 0},
+    {'F', 7, 3},
+    {'F', 7, 4},
+    {'F', 8, 2},
+    {'F', 8, 3},
+    {'F', 8, 4},
+    {'F', 8, 5},
+    {'F', 8, 6},
     // wide fields: all digits shown, and the limits of the integer path
-    {'F', 25, 0}, {'F', 30, 12}, {'F', 40, 25}, {'E', 24, 16}, {'E', 25, 19}, {'E', 26, 20},
-    {'E', 6, 1},  {'F', 1, 0},
+    {'F', 25, 0},
+    {'F', 30, 12},
+    {'F', 40, 25},
+    {'E', 24, 16},
+    {'E', 25, 19},
+    {'E', 26, 20},
+    {'E', 6, 1},
+    {'F', 1, 0},
 };
 
 // Values that end on a half at one of the two roundings, carry into a new leading digit,
@@ -189,8 +201,7 @@ std::vector<double> sample_values(bool single, std::size_t random_count) {
         add(0.12345675 * p);
         add(0.1234567890123455 * p);
     }
-    for (double x : {2.0, 0x1p24, 0x1p53, 0x1p63, 0x1p64, 1e-21, 1e-12, 1e7, 1e16})
-        add(x);
+    for (double x : {2.0, 0x1p24, 0x1p53, 0x1p63, 0x1p64, 1e-21, 1e-12, 1e7, 1e16}) add(x);
     std::mt19937_64 rng(20240611);
     for (std::size_t i = 0; i < random_count; ++i) {
         double x;
@@ -232,8 +243,8 @@ TEST(IntegerPath, WritesEveryReportFieldAsTheExactExpansion) {
         const int sig = single ? 7 : 16;
         for (double x : sample_values(single, 2500)) {
             for (const Form& f : kForms) {
-                SCOPED_TRACE(testing::Message() << std::hexfloat << x << " " << f.item << f.w
-                                                << "." << f.d << " sig " << sig);
+                SCOPED_TRACE(testing::Message() << std::hexfloat << x << " " << f.item << f.w << "."
+                                                << f.d << " sig " << sig);
                 if (f.item == 'F')
                     ASSERT_EQ(driver::format_fixed(x, sig, f.w, f.d),
                               driver::format_fixed_by_expansion(x, sig, f.w, f.d));

@@ -1,12 +1,12 @@
 // Prompt and answer routines.
 
+#include "driver/promptio.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <cmath>
 #include <sstream>
-
-#include "driver/promptio.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ TEST(ParseReal, ReadsDecimalNumbersLeniently) {
         {"   -12.5", -12.5f},
         {".5", 0.5f},
         {"5.", 5.0f},
-        {"1.2.3", 0.0f},          // a second point: unusable
-        {"1.5E3", 1.53f},         // the letter is skipped, its digits join the fraction
+        {"1.2.3", 0.0f},   // a second point: unusable
+        {"1.5E3", 1.53f},  // the letter is skipped, its digits join the fraction
         {"1 000", 1000.0f},
         {"1,5", 15.0f},
         {"5-", 5.0f},
@@ -66,12 +66,9 @@ float accumulated(const std::string& digits) {
 TEST(ParseReal, DigitsAtTheEdgeOfTheRangeRaiseNoOverflow) {
     // Around FLT_MAX (3.4028235e38, 39 digits): the last step either fits or overflows.
     const char* const cases[] = {
-        "340282346638528859811704183484516925440",
-        "340282356779733661637539395458142568447",
-        "340282356779733661637539395458142568448",
-        "340282366920938463463374607431768211455",
-        "34028234663852885981170418348451692544",
-        "999999999999999999999999999999999999999",
+        "340282346638528859811704183484516925440", "340282356779733661637539395458142568447",
+        "340282356779733661637539395458142568448", "340282366920938463463374607431768211455",
+        "34028234663852885981170418348451692544",  "999999999999999999999999999999999999999",
         "99999999999999999999999999999999999999",
     };
     for (const char* digits : cases) {
@@ -84,8 +81,10 @@ TEST(ParseReal, DigitsAtTheEdgeOfTheRangeRaiseNoOverflow) {
         std::feclearexcept(FE_ALL_EXCEPT);
         float fraction = driver::PARSEREAL(std::string(".") + digits);
         EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_INVALID), 0);
-        if (want == 0.0f) EXPECT_EQ(fraction, 0.0f);
-        else EXPECT_GT(fraction, 0.0f);
+        if (want == 0.0f)
+            EXPECT_EQ(fraction, 0.0f);
+        else
+            EXPECT_GT(fraction, 0.0f);
     }
 }
 
@@ -118,9 +117,8 @@ TEST(AskYN, FirstCharacterDecidesAndOthersAskAgain) {
         int prompts;
     };
     const Case cases[] = {
-        {"yes\n", true, 1},  {"Y\n", true, 1},         {"y\n", true, 1},
-        {"no\n", false, 1},  {"N\n", false, 1},        {" y\nx\n\nn\n", false, 4},
-        {"Yx\n", true, 1},
+        {"yes\n", true, 1}, {"Y\n", true, 1},           {"y\n", true, 1},  {"no\n", false, 1},
+        {"N\n", false, 1},  {" y\nx\n\nn\n", false, 4}, {"Yx\n", true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers);
@@ -146,8 +144,8 @@ TEST(AskLiqGas, FirstLetterLiquidOrGas) {
         bool liquid;
     };
     const Case cases[] = {
-        {"liquid\n", true}, {"L\n", true},  {"lemon\n", true}, {"gas\n", false},
-        {"G\n", false},     {" l\nx\n\ng\n", false},
+        {"liquid\n", true}, {"L\n", true},  {"lemon\n", true},
+        {"gas\n", false},   {"G\n", false}, {" l\nx\n\ng\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers);
@@ -197,8 +195,9 @@ TEST(AboveAbsoluteZero, RefusesSinglePrecisionValuesAtOrBelowMinus273Point15) {
     const struct {
         float t;
         bool above;
-    } cases[] = {{-273.15f, false}, {-273.16f, false}, {-1.0e6f, false},
-                 {std::nextafter(-273.15f, 0.0f), true}, {-273.14f, true}, {0.0f, true}};
+    } cases[] = {{-273.15f, false}, {-273.16f, false},
+                 {-1.0e6f, false},  {std::nextafter(-273.15f, 0.0f), true},
+                 {-273.14f, true},  {0.0f, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);
         EXPECT_EQ(driver::above_absolute_zero(c.t), c.above);

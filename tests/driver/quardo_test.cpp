@@ -1,10 +1,12 @@
 // Command tail and mode dispatch, in process.
 
+#include "driver/quardo.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "driver/quardo.h"
+#include "modes/registry.h"
 
 namespace {
 
@@ -37,12 +39,50 @@ TEST(Quardo, UnmatchedCodeWritesScrewsVilThenTheStopLineAndAHint) {
         std::ostringstream out, errors;
         driver::Console con(in, out, true, false);
         driver::Session session{con, driver::system_destinations(), &errors};
-        EXPECT_EQ(driver::QUARDO(tail, session), driver::kExitUnknownCode);
+        EXPECT_EQ(driver::QUARDO(tail, session, modes::dialogue_modes()), driver::kExitUnknownCode);
         EXPECT_EQ(out.str(), " screws vil\nStop - Program terminated.\n");
-        EXPECT_TRUE(errors.str().ends_with(
-            "; the codes are h2o, co2, hal, chm and chn (quardo --help)\n"))
+        EXPECT_TRUE(
+            errors.str().ends_with("; the codes are h2o, co2, hal, chm and chn (quardo --help)\n"))
             << errors.str();
     }
+}
+
+// Two modes of a test, to show that the dispatcher runs whatever modes it is given.
+int g_runs_of_abc = 0;
+driver::ModeEnd run_abc(driver::Session&) {
+    ++g_runs_of_abc;
+    return driver::ModeEnd::NoMoreData;
+}
+driver::ModeEnd run_xyz(driver::Session&) { return driver::ModeEnd::Refused; }
+constexpr driver::ModeEntry kTestModes[] = {{"abc", "a test system", run_abc},
+                                            {"xyz", "another", run_xyz}};
+
+TEST(Quardo, RunsTheModeItIsGivenAndNamesOnlyThose) {
+    struct Case {
+        const char* tail;
+        int status;
+        int runs_of_abc;
+        const char* errors_end;
+    };
+    const Case kCases[] = {
+        {" abc", driver::kExitDone, 1, ""},
+        {" xyzzy", driver::kExitUnfinished, 0, ""},
+        {" h2o", driver::kExitUnknownCode, 0, "; the codes are abc and xyz (quardo --help)\n"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.tail);
+        g_runs_of_abc = 0;
+        std::istringstream in;
+        std::ostringstream out, errors;
+        driver::Console con(in, out, true, false);
+        driver::Session session{con, driver::system_destinations(), &errors};
+        EXPECT_EQ(driver::QUARDO(c.tail, session, kTestModes), c.status);
+        EXPECT_EQ(g_runs_of_abc, c.runs_of_abc);
+        EXPECT_TRUE(errors.str().ends_with(c.errors_end)) << errors.str();
+        EXPECT_TRUE(out.str().ends_with("Stop - Program terminated.\n"));
+    }
+    const std::string usage = driver::usage_text(kTestModes);
+    EXPECT_NE(usage.find("\n  abc  a test system\n  xyz  another\n"), std::string::npos) << usage;
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
 // The destination menu and the report destinations.
 
+#include "driver/report.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
-
-#include "driver/report.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ std::string slurp(const fs::path& p) {
 
 // A temporary folder that the test's files go into.
 class ReportTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "quardo-report-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
@@ -98,9 +97,7 @@ TEST_F(ReportTest, OtherChoicesAskForAFileName) {
 
 TEST_F(ReportTest, ExistingFileIsReplaced) {
     std::string name = file("r.txt");
-    {
-        std::ofstream(name) << "an older and much longer report that must go\n";
-    }
+    { std::ofstream(name) << "an older and much longer report that must go\n"; }
     run("1\n" + name + "\n");
     EXPECT_EQ(slurp(name), kReport);
 }
@@ -108,9 +105,9 @@ TEST_F(ReportTest, ExistingFileIsReplaced) {
 TEST_F(ReportTest, AllBlankNameIsAskedAgainAfterItsEcho) {
     std::string name = file("r.txt");
     std::string screen = run("1\n   \n" + name + "\n");
-    EXPECT_NE(screen.find("  File entered   : " + std::string(40, ' ') +
-                          "\n Enter output file name :  "),
-              std::string::npos);
+    EXPECT_NE(
+        screen.find("  File entered   : " + std::string(40, ' ') + "\n Enter output file name :  "),
+        std::string::npos);
     EXPECT_EQ(slurp(name), kReport);
 }
 
@@ -147,7 +144,8 @@ TEST_F(ReportTest, PrinterPipesTheReportToTheCommand) {
 }
 
 TEST_F(ReportTest, FailingPrinterGivesAMessageAndTheMenuAgain) {
-    const char* commands[] = {"exit 3", "no-such-printer-command-quardo", "cat >/dev/null; kill -9 $$"};
+    const char* commands[] = {"exit 3", "no-such-printer-command-quardo",
+                              "cat >/dev/null; kill -9 $$"};
     for (const char* cmd : commands) {
         SCOPED_TRACE(cmd);
         ::setenv("QUARDO_PRINTER", cmd, 1);

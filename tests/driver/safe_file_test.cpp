@@ -1,16 +1,15 @@
 // Outputs written under a temporary name and renamed when complete.
 
+#include "driver/safe_file.h"
+
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "driver/safe_file.h"
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -23,12 +22,10 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
-void put(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 class SafeFileTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "quardo-safe-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
@@ -141,12 +138,14 @@ TEST_F(SafeFileTest, IdentityComparesThroughLinksAndForFilesNotYetThere) {
     put(real, "x");
     fs::create_symlink(real, dir_ / "link.txt");
     fs::create_directory(dir_ / "sub");
-    struct Case { const char* a; const char* b; bool same; };
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
     const Case cases[] = {
-        {"real.txt", "link.txt", true},
-        {"real.txt", "sub/../real.txt", true},
-        {"new.txt", "sub/../new.txt", true},
-        {"new.txt", "other.txt", false},
+        {"real.txt", "link.txt", true},      {"real.txt", "sub/../real.txt", true},
+        {"new.txt", "sub/../new.txt", true}, {"new.txt", "other.txt", false},
         {"real.txt", "new.txt", false},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 // The shortest texts that read back as the same number: the portable conversion against
 // the C++ library's std::to_chars, which it stands in for where that is missing.
 
+#include "driver/shortest.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -11,8 +13,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "driver/shortest.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ TEST(ShortestText, WritesTheKnownForms) {
     const Case kCases[] = {
         {0.1, true, "0.1"},
         {0.1, false, "0.1"},
-        {1e-7, true, "1e-07"},             // exponent form when shorter
-        {0.001, false, "0.001"},           // plain form on a tie of lengths
+        {1e-7, true, "1e-07"},    // exponent form when shorter
+        {0.001, false, "0.001"},  // plain form on a tie of lengths
         {1e22, false, "1e+22"},
         {1e100, false, "1e+100"},
         {67108872.0, true, "67108872"},    // a whole number keeps its exact digits

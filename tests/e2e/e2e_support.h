@@ -43,8 +43,8 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> env;  // set for this run
     std::filesystem::path cwd;                             // empty: a fresh temp folder
     int timeout_seconds = 60;
-    Sink out = Sink::Captured;                             // standard output
-    Sink err = Sink::Captured;                             // standard error
+    Sink out = Sink::Captured;  // standard output
+    Sink err = Sink::Captured;  // standard error
 };
 
 /// Runs a program with `input` on standard input (a file, not a terminal).

@@ -1,7 +1,12 @@
 // Reliability end to end: every answers file cut short after each of its lines, report
 // destinations that fail, and a run killed after its first report.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,12 +21,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tests/e2e/e2e_support.h"
 
@@ -214,13 +213,15 @@ std::optional<MenuDialogue> first_menu_dialogue() {
     std::vector<AnswersFile> files = answers_files();
     const std::vector<std::string> order = {"h2o", "co2", "hal", "chn", "chm"};
     std::stable_sort(files.begin(), files.end(), [&](const AnswersFile& a, const AnswersFile& b) {
-        return std::find(order.begin(), order.end(), a.mode) < std::find(order.begin(), order.end(), b.mode);
+        return std::find(order.begin(), order.end(), a.mode) <
+               std::find(order.begin(), order.end(), b.mode);
     });
     for (const AnswersFile& a : files) {
         std::size_t n = a.lines.size();
         for (std::size_t k = 0; k < n; ++k) {
             e2e::TempDir dir;
-            if (!waits_at(run_in(dir.path(), a.mode, join_lines(a.lines, 0, k)), kMenuPrompt)) continue;
+            if (!waits_at(run_in(dir.path(), a.mode, join_lines(a.lines, 0, k)), kMenuPrompt))
+                continue;
             MenuDialogue d{a, k, 1, {}, {}};
             while (k + d.menu_lines < n) {
                 e2e::TempDir dir2;
@@ -229,7 +230,8 @@ std::optional<MenuDialogue> first_menu_dialogue() {
                 ++d.menu_lines;
             }
             e2e::TempDir ref;
-            e2e::Run r = run_in(ref.path(), a.mode, d.before() + "1\nfirst-report.txt\n" + d.after());
+            e2e::Run r =
+                run_in(ref.path(), a.mode, d.before() + "1\nfirst-report.txt\n" + d.after());
             d.report = e2e::read_file(ref / "first-report.txt");
             if (r.status != 0 || d.report.empty()) break;
             // On the screen the report follows the echo of the choice, and the next
@@ -255,8 +257,9 @@ struct Child {
     pid_t pid = -1;
 };
 
-Child spawn(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
-            const fs::path& cwd, int stdin_fd, const fs::path& out) {
+Child spawn(const std::vector<std::string>& args,
+            const std::vector<std::pair<std::string, std::string>>& env, const fs::path& cwd,
+            int stdin_fd, const fs::path& out) {
     std::vector<std::string> env_strings;
     for (char** e = environ; *e != nullptr; ++e) {
         std::string s = *e;
@@ -276,7 +279,8 @@ Child spawn(const std::vector<std::string>& args, const std::vector<std::pair<st
     posix_spawn_file_actions_init(&actions);
     std::string out_path = out.string(), dir = cwd.string();
     posix_spawn_file_actions_adddup2(&actions, stdin_fd, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     Child c;
@@ -341,7 +345,7 @@ std::optional<e2e::Run> run_as(const std::vector<std::string>& prefix, const fs:
 }
 
 class FailingDestination : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static const std::optional<MenuDialogue> dialogue = first_menu_dialogue();
         if (!dialogue) GTEST_SKIP() << "no mode with a destination menu has an answers file yet";
@@ -409,10 +413,12 @@ TEST_F(FailingDestination, MessageNamesTheReasonAndTheNextChoiceGetsTheWholeRepo
             if (c.as_other_user) {
                 fs::create_directory(dir / "read-only");
                 fs::permissions(dir.path(), fs::perms::all);
-                fs::permissions(dir / "read-only", fs::perms::owner_read | fs::perms::owner_exec |
-                                                       fs::perms::group_read | fs::perms::group_exec |
-                                                       fs::perms::others_read | fs::perms::others_exec);
-                std::optional<e2e::Run> as_nobody = run_as_nobody(dir.path(), d_->file.mode, answers);
+                fs::permissions(dir / "read-only",
+                                fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+                std::optional<e2e::Run> as_nobody =
+                    run_as_nobody(dir.path(), d_->file.mode, answers);
                 if (!as_nobody) {
                     std::cout << "[  SKIP    ] read-only folder: cannot run as another user here\n";
                     continue;
@@ -424,11 +430,13 @@ TEST_F(FailingDestination, MessageNamesTheReasonAndTheNextChoiceGetsTheWholeRepo
             EXPECT_EQ(r.status, 0) << r.out;
             EXPECT_TRUE(r.out.ends_with(kStop));
             // The message, and the menu again right after it.
-            EXPECT_EQ(e2e::count_of(r.out, console_line(c.message) + "  Select one of the following"), 1u)
+            EXPECT_EQ(
+                e2e::count_of(r.out, console_line(c.message) + "  Select one of the following"), 1u)
                 << r.out;
             EXPECT_EQ(e2e::count_of(r.out, " Select one of the following"), menus + 1);
             if (std::string(rec.name) == "screen") {
-                EXPECT_NE(r.out.find(d_->report), std::string::npos) << "the whole report on the screen";
+                EXPECT_NE(r.out.find(d_->report), std::string::npos)
+                    << "the whole report on the screen";
             } else {
                 EXPECT_EQ(e2e::read_file(dir / "other.txt"), d_->report);
             }

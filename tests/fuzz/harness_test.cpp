@@ -1,12 +1,13 @@
 // The fuzz targets' property checks catch what they are meant to catch.
 
+#include "fuzz/harness.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
 #include "driver/promptio.h"
-#include "fuzz/harness.h"
 
 namespace {
 
@@ -32,18 +33,33 @@ struct FaultCase {
 TEST(FuzzHarness, EachBrokenPropertyIsReported) {
     volatile float zero = 0.0f;
     const FaultCase cases[] = {
-        {"no stop line", [](driver::Session&) { return 0; }, "", "the run did not end with the stop line"},
+        {"no stop line", [](driver::Session&) { return 0; }, "",
+         "the run did not end with the stop line"},
         {"stop line inside a line",
-         [](driver::Session& s) { s.console.write("x"); s.console.write(kStop); return 0; }, "",
-         "the stop line does not begin a line"},
-        {"odd exit status", [](driver::Session& s) { s.console.write(kStop); return 2; }, "",
-         "exit status 2"},
+         [](driver::Session& s) {
+             s.console.write("x");
+             s.console.write(kStop);
+             return 0;
+         },
+         "", "the stop line does not begin a line"},
+        {"odd exit status",
+         [](driver::Session& s) {
+             s.console.write(kStop);
+             return 2;
+         },
+         "", "exit status 2"},
         {"input left at its end",
-         [](driver::Session& s) { s.console.write(kStop); return 1; }, "a\nb\n",
-         "end of input after 0 of 2 lines"},
+         [](driver::Session& s) {
+             s.console.write(kStop);
+             return 1;
+         },
+         "a\nb\n", "end of input after 0 of 2 lines"},
         {"output without input",
-         [](driver::Session& s) { while (true) s.console.write("again\n"); return 0; }, "",
-         "65538 bytes written after 0 lines read"},
+         [](driver::Session& s) {
+             while (true) s.console.write("again\n");
+             return 0;
+         },
+         "", "65538 bytes written after 0 lines read"},
         {"exception", [](driver::Session&) -> int { throw std::out_of_range("substr"); }, "",
          "exception escaped the program: substr"},
         {"division by zero",
@@ -127,10 +143,17 @@ TEST(FuzzHarness, ARefusalThatEndsTheDialogueMayLeaveInputUnread) {
 
 TEST(FuzzHarness, NumbersAndLayoutsOfEveryKindHoldTheirProperties) {
     const std::string inputs[] = {
-        "25", "-3.5", "1.2.3", std::string(40, '9'), "." + std::string(39, '9'),
-        std::string("\0\0\5\7\1\2\3\4", 8), std::string("\2\0\6\7\1\2\3\4", 8),
-        std::string("\3\1\x42\x28\0\0", 6), std::string("\4\0\x50", 3) + std::string(80, 'a'),
-        std::string("\5\0\xdb\x0f\x49\x40\0\7\5", 9), std::string("\5\3\x39\x30\0\0\3\1\7\4", 10),
+        "25",
+        "-3.5",
+        "1.2.3",
+        std::string(40, '9'),
+        "." + std::string(39, '9'),
+        std::string("\0\0\5\7\1\2\3\4", 8),
+        std::string("\2\0\6\7\1\2\3\4", 8),
+        std::string("\3\1\x42\x28\0\0", 6),
+        std::string("\4\0\x50", 3) + std::string(80, 'a'),
+        std::string("\5\0\xdb\x0f\x49\x40\0\7\5", 9),
+        std::string("\5\3\x39\x30\0\0\3\1\7\4", 10),
     };
     for (const std::string& in : inputs) {
         SCOPED_TRACE(in);

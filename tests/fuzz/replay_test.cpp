@@ -62,13 +62,15 @@ TEST(FuzzReplay, KeptInputsHoldEveryProperty) {
 TEST(FuzzReplay, AnswersFilesCutAfterEveryLineHoldEveryProperty) {
     std::size_t files = 0;
     for (const char* mode : {"h2o", "co2", "hal", "chn", "chm"}) {
-        for (const fs::path& answers : files_in(fs::path(QUARDO_E2E_ANSWERS_DIR) / mode, ".answers")) {
+        for (const fs::path& answers :
+             files_in(fs::path(QUARDO_E2E_ANSWERS_DIR) / mode, ".answers")) {
             ++files;
             std::string text = slurp(answers);
             for (std::size_t end = 0;; ++end) {
                 end = text.find('\n', end);
                 std::string cut = text.substr(0, end == std::string::npos ? text.size() : end + 1);
-                SCOPED_TRACE(answers.filename().string() + " up to byte " + std::to_string(cut.size()));
+                SCOPED_TRACE(answers.filename().string() + " up to byte " +
+                             std::to_string(cut.size()));
                 EXPECT_EQ(fuzz::check_mode(mode, cut, fuzz::FloatChecks::Flags), "");
                 if (end == std::string::npos || end + 1 >= text.size()) break;
             }

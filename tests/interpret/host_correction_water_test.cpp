@@ -42,7 +42,7 @@ FluidModel water_by_volume() {
     return {[](double T, double P) -> std::optional<double> {
                 if (!helmholtz::in_range(water(), T, P / 10.0)) return std::nullopt;
                 const std::optional<double> rho =
-                    helmholtz::density(water(), T, P / 10.0, helmholtz::Phase::liquid);
+                    helmholtz::density(water(), T, P / 10.0, eos::Phase::liquid);
                 if (!rho) return std::nullopt;
                 return molar_volume(*rho);
             },
@@ -81,7 +81,7 @@ double corrected(const Homogenization& h, const char* mineral, double T) {
 }
 
 TEST(WaterInQuartz, TrappingAt500C2kbar) {
-    const double rho = helmholtz::density(water(), 773.15, 200.0, helmholtz::Phase::liquid).value();
+    const double rho = helmholtz::density(water(), 773.15, 200.0, eos::Phase::liquid).value();
     EXPECT_NEAR(rho, 691.4, 0.05);
     const Homogenization h = homogenization_of(rho);
     EXPECT_NEAR(h.TH - 273.15, 309.7, 0.05);
@@ -113,7 +113,7 @@ TEST(WaterInQuartz, CorrectionAtOtherTrappingStates) {
         SCOPED_TRACE(testing::Message() << c.t_C << " C, " << c.P_bar << " bar");
         const double T = c.t_C + 273.15;
         const double rho =
-            helmholtz::density(water(), T, c.P_bar / 10.0, helmholtz::Phase::liquid).value();
+            helmholtz::density(water(), T, c.P_bar / 10.0, eos::Phase::liquid).value();
         EXPECT_NEAR(corrected(homogenization_of(rho), "quartz", T) - c.P_bar, c.change, 0.5);
     }
 }

@@ -206,8 +206,9 @@ TEST(ChmEndToEnd, OutOfRangeAnswersAreAskedAgain) {
                          pad40("GAS") + "\n"),
               std::string::npos);
     // TV is not checked: the first answer is taken.
-    const std::string tv = " Now Enter Temperature.(Deg C)  : 31.06\n"
-                           " VALUE ENTERED       :         31.0600000\n";
+    const std::string tv =
+        " Now Enter Temperature.(Deg C)  : 31.06\n"
+        " VALUE ENTERED       :         31.0600000\n";
     EXPECT_NE(r.out.find(tv), std::string::npos);
     const std::string outside = " THE CO2 FRACTION MUST LIE BETWEEN 0 AND 1.\n";
     const std::string f = " Answer Please     : 1.5\n" + outside + " Answer Please     : -0.1\n" +

@@ -28,7 +28,9 @@ TEST(ChnEndToEnd, GasWithoutClathrateGetsGreenwoodAtItsTableTemperatures) {
         " ENTER THE IDENTIFICATION STRING FOR THE INCLUSION,\n"
         " PLEASE.NO MORE THAN 40 CHARACTERS(INCLUDING BLANKS).\n"
         " Now enter inclusion label  : FI 1 GAS NO CLATHRATE\n"
-        " String entered   : " + pad40("FI 1 GAS NO CLATHRATE") + "\n"
+        " String entered   : " +
+        pad40("FI 1 GAS NO CLATHRATE") +
+        "\n"
         " ENTER THE HOMOGENIZATION TEMPERATURE OF THE CO2\n"
         " PHASE, PLEASE. THIS TEMPERATURE, TH, MUST BE LESS\n"
         " THAN THE CRITICAL TEMPERATURE OF CO2, 31 DEGREES.\n"
@@ -36,7 +38,9 @@ TEST(ChnEndToEnd, GasWithoutClathrateGetsGreenwoodAtItsTableTemperatures) {
         "  Value entered     :         20.0000000\n"
         " DID THE CO2 FRACTION HOMOGENIZE TO A LIQUID OR GAS?\n"
         " Enter liquid/gas    :  gas\n"
-        "  String entered    : " + pad40("GAS") + "\n"
+        "  String entered    : " +
+        pad40("GAS") +
+        "\n"
         " ENTER THE TEMPERATURE AT WHICH THE CO2 VOLUME\n"
         " FRACTION WAS ESTIMATED, PLEASE. THIS TEMPERATURE\n"
         " SHOULD LIE BETWEEN TH AND 50 DEGREES C.\n"
@@ -48,7 +52,9 @@ TEST(ChnEndToEnd, GasWithoutClathrateGetsGreenwoodAtItsTableTemperatures) {
         " DO YOU HAVE A FINAL MELTING TEMPERATURE FOR A\n"
         " CLATHRATE IN THIS INCLUSION? PLEASE ENTER YES\n"
         " Answer yes or no  :  n\n"
-        " String entered  : " + pad40("NO") + "\n"
+        " String entered  : " +
+        pad40("NO") +
+        "\n"
         "  Select one of the following \n"
         "  [ 1 ] Copy output to file   \n"
         "  [ 2 ] Send output to printer\n"
@@ -56,7 +62,9 @@ TEST(ChnEndToEnd, GasWithoutClathrateGetsGreenwoodAtItsTableTemperatures) {
         " Enter number   : 3\n"
         " Value entered   :          3.0000000\n"
         "\n\n"
-        " " + pad40("FI 1 GAS NO CLATHRATE") + "\n"
+        " " +
+        pad40("FI 1 GAS NO CLATHRATE") +
+        "\n"
         " PROPERTIES NEAR THE HOMOGENIZATION TEMPERATURE\n";
     EXPECT_EQ(r.out.substr(0, dialogue.size()), dialogue);
     EXPECT_NE(r.out.find("     THE CO2-RICH PHASE HOMOGENIZED TO A GAS   \n"), std::string::npos);
@@ -91,7 +99,9 @@ TEST(ChnEndToEnd, LiquidWithClathrateUsesTheVariantMenuAndStillShowsTheReport) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string clathrate =
         " Answer yes or no  :  yes\n"
-        " String entered  : " + pad40("YES") + "\n"
+        " String entered  : " +
+        pad40("YES") +
+        "\n"
         " WHAT IS THE FINAL MELTING TEMPERATURE\n"
         " OF THE CLATHRATE?\n"
         " Enter temperature  : 5\n"
@@ -103,7 +113,9 @@ TEST(ChnEndToEnd, LiquidWithClathrateUsesTheVariantMenuAndStillShowsTheReport) {
         " Enter number   : 3\n"
         " Value entered   :          3.0000000\n"
         "\n\n"
-        " " + pad40("FI 2 LIQUID CLATHRATE") + "\n"
+        " " +
+        pad40("FI 2 LIQUID CLATHRATE") +
+        "\n"
         " OBSERVATIONAL DATA AND INCLUSION PROPERTIES\n";
     EXPECT_NE(r.out.find(clathrate), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  String entered    : " + pad40("LIQUID") + "\n"), std::string::npos);
@@ -136,7 +148,8 @@ TEST(ChnEndToEnd, ThAtZeroIncludesTheZeroRow) {
     const e2e::Run r = e2e::run_mode("chn", answers("th_zero"), dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(" Enter output file name :  thzero.txt\n"
-                         "  File entered   : " + pad40("thzero.txt") + "\n"),
+                         "  File entered   : " +
+                         pad40("thzero.txt") + "\n"),
               std::string::npos);
     const std::string report = e2e::read_file(dir / "thzero.txt");
     EXPECT_TRUE(report.starts_with("\n\n " + pad40("FI 3 TH ZERO") + "\n")) << report;
@@ -159,8 +172,7 @@ TEST(ChnEndToEnd, TvEqualToThTakesTheVapourPressure) {
     EXPECT_EQ(PS, 57.3);
     EXPECT_EQ(value_after(r.out, "\n     INTERNAL PRESSURE: "), PS);
     // Water at 20 C and 57 bar: IAPWS-95 about 1.0008 g/cm3.
-    EXPECT_NEAR(value_after(r.out, "ESTIMATION:  20.00 DEGREES C\n     DENSITY: "), 1.0008,
-                0.0005);
+    EXPECT_NEAR(value_after(r.out, "ESTIMATION:  20.00 DEGREES C\n     DENSITY: "), 1.0008, 0.0005);
 }
 
 TEST(ChnEndToEnd, DenseBrineIsochoreRunsFromNegativeToThousandsOfBar) {
@@ -201,7 +213,8 @@ TEST(ChnEndToEnd, OutOfRangeAnswersAreAskedAgain) {
     // Another first letter gets the liquid/gas prompt again, with no message.
     EXPECT_NE(r.out.find(" Enter liquid/gas    :  x\n"
                          " Enter liquid/gas    :  g\n"
-                         "  String entered    : " + pad40("GAS") + "\n"),
+                         "  String entered    : " +
+                         pad40("GAS") + "\n"),
               std::string::npos);
     const std::string f =
         " Enter co2 fraction  : 1.5\n"

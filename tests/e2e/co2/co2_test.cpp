@@ -38,10 +38,17 @@ std::string dialogue(const std::string& label, const std::string& typed_th,
                      const std::string& th_digits) {
     return " ENTER THE IDENTIFICATION LABEL FOR THIS INCLUSION,\n"
            " PLEASE. NO MORE THAN 80 CHARACTERS(INCLUDING BLANKS).\n"
-           " Now enter inclusion label  : " + label + "\n"
-           " String entered  : " + pad40(label) + "\n"
-           " Enter homogenization temp.(deg c)  : " + typed_th + "\n"
-           " Value entered              : " + field17(th_digits) + "\n";
+           " Now enter inclusion label  : " +
+           label +
+           "\n"
+           " String entered  : " +
+           pad40(label) +
+           "\n"
+           " Enter homogenization temp.(deg c)  : " +
+           typed_th +
+           "\n"
+           " Value entered              : " +
+           field17(th_digits) + "\n";
 }
 
 // The report shown on the screen after the n-th choice of 3 (counted from 0).
@@ -113,7 +120,11 @@ void expect_report_frame(const std::string& report, const std::string& label,
 }
 
 // Saturation values against Span & Wagner (1996): within 1 %.
-struct SaturationRef { double p; double rho_l; double rho_v; };
+struct SaturationRef {
+    double p;
+    double rho_l;
+    double rho_v;
+};
 
 void expect_saturation(const std::string& report, const SaturationRef& ref) {
     EXPECT_NEAR(value_after(report, " P(BARS) "), ref.p, 0.01 * ref.p);
@@ -147,8 +158,8 @@ TEST(Co2EndToEnd, ThMinus50ToAFileHasAll28Rows) {
     EXPECT_EQ(r.out, dialogue("COLD SIDE", "-50", "-50.0000000") + kMenu +
                          " Enter number   : 1\n Value entered   :          1.0000000\n"
                          " Enter output file name :  thm50.txt\n"
-                         "  File entered   : " + pad40("thm50.txt") + "\n" + kMoreData + "n\n" +
-                         kStop);
+                         "  File entered   : " +
+                         pad40("thm50.txt") + "\n" + kMoreData + "n\n" + kStop);
     const std::string report = e2e::read_file(dir / "thm50.txt");
     expect_report_frame(report, "COLD SIDE", " T DEG C   -50.00");
     // Span & Wagner (1996) at -50 C: 6.82342 bar, 1.15456 and 0.0179248 g/cm3.
@@ -233,8 +244,9 @@ TEST(Co2EndToEnd, TwoInclusionsGoToAFileAndToThePrinter) {
     EXPECT_EQ(r.out, dialogue("first inclusion", "20", "20.0000000") + kMenu +
                          " Enter number   : 1\n Value entered   :          1.0000000\n"
                          " Enter output file name :  first.txt\n"
-                         "  File entered   : " + pad40("first.txt") + "\n" + kMoreData +
-                         "y\n" + dialogue("second inclusion", "-50", "-50.0000000") + kMenu +
+                         "  File entered   : " +
+                         pad40("first.txt") + "\n" + kMoreData + "y\n" +
+                         dialogue("second inclusion", "-50", "-50.0000000") + kMenu +
                          " Enter number   : 2\n Value entered   :          2.0000000\n" +
                          kMoreData + "n\n" + kStop);
     const std::string first = e2e::read_file(dir / "first.txt");
@@ -252,11 +264,16 @@ TEST(Co2EndToEnd, IsochoresAgreeWithSpanWagner) {
     // and 0.2 g/cm3 (vapour, Th 20.722 C): the first set within 1 %.
     const e2e::Run r = e2e::run_mode("co2", answers("isochores"));
     ASSERT_EQ(r.status, 0) << r.err;
-    struct Point { int report; int column; int t; double p; };
+    struct Point {
+        int report;
+        int column;
+        int t;
+        double p;
+    };
     constexpr Point kPoints[] = {
-        {0, 1, 50, 351.47},  {0, 1, 100, 694.50},  {0, 1, 200, 1359.85},
-        {1, 1, 50, 621.83},  {1, 1, 100, 1081.36}, {1, 1, 200, 1953.43},
-        {2, 2, 50, 76.27},   {2, 2, 100, 104.48},  {2, 2, 200, 157.50}, {2, 2, 400, 258.39},
+        {0, 1, 50, 351.47},   {0, 1, 100, 694.50},  {0, 1, 200, 1359.85}, {1, 1, 50, 621.83},
+        {1, 1, 100, 1081.36}, {1, 1, 200, 1953.43}, {2, 2, 50, 76.27},    {2, 2, 100, 104.48},
+        {2, 2, 200, 157.50},  {2, 2, 400, 258.39},
     };
     for (const Point& c : kPoints) {
         SCOPED_TRACE(testing::Message() << "report " << c.report << ", t = " << c.t);

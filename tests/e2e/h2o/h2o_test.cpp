@@ -77,7 +77,7 @@ double field(const ParsedReport& p, const std::string& caption) {
     for (const std::string& line : p.lines)
         if (line.rfind(caption, 0) == 0) return std::stod(line.substr(caption.size()));
     ADD_FAILURE() << "no line " << caption;
-    return NAN;
+    return std::nan("");
 }
 
 const std::regex kRowShape(R"( ((( {0,6}-?\d+\.)|\*{7})   ){5})");

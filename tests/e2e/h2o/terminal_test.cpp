@@ -193,8 +193,8 @@ TEST(H2oTerminal, PromptAtAPositionedRowErasesWhatTheRowHeld) {
     if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     e2e::TempDir dir;
     TmuxSession tmux;
-    ASSERT_TRUE(tmux.start("exec env TERM=xterm " + quoted(QUARDO_BINARY) + " h2o",
-                           dir.path().string()));
+    ASSERT_TRUE(
+        tmux.start("exec env TERM=xterm " + quoted(QUARDO_BINARY) + " h2o", dir.path().string()));
     ASSERT_TRUE(tmux.wait_for(showing(kLabelPrompt))) << dump(tmux.screen());
     // A label typed over three rows (2 to 4) puts its echo on row 5, where the temperature
     // prompt is placed next: the prompt must not leave the echo's tail behind it.

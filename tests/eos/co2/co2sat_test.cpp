@@ -1,11 +1,11 @@
 // The CO2 saturation curve CO2SAT.
 
+#include "eos/co2/co2sat.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <cmath>
-
-#include "eos/co2/co2sat.h"
 
 namespace {
 
@@ -14,7 +14,12 @@ using eos::co2::CO2Saturation;
 
 double kelvin(float t_C) { return double(t_C) + double(273.15f); }
 
-struct SampleCase { float t_C; double DV; double DL; double P; };
+struct SampleCase {
+    float t_C;
+    double DV;
+    double DL;
+    double P;
+};
 
 TEST(Co2Sat, MatchesTheRoundedSamples) {
     // Two decimals for the densities, one for the pressure.
@@ -37,10 +42,10 @@ TEST(Co2Sat, AgreesWithSpanWagnerWithinOnePercent) {
     // rho''. Above 30 C the two equations part as their critical temperatures differ
     // (304.13 K there, 304.21 K here).
     constexpr SampleCase kCases[] = {
-        {-50.0f, 0.0179248, 1.15456, 6.82342},   {-40.0f, 0.0261207, 1.11643, 10.0450},
-        {-20.0f, 0.0516995, 1.03166, 19.6963},   {0.0f, 0.0976473, 0.927432, 34.8514},
-        {10.0f, 0.135156, 0.861120, 45.0218},    {20.0f, 0.194202, 0.773387, 57.2905},
-        {25.0f, 0.242732, 0.710502, 64.3424},    {30.0f, 0.345102, 0.593313, 72.1369},
+        {-50.0f, 0.0179248, 1.15456, 6.82342}, {-40.0f, 0.0261207, 1.11643, 10.0450},
+        {-20.0f, 0.0516995, 1.03166, 19.6963}, {0.0f, 0.0976473, 0.927432, 34.8514},
+        {10.0f, 0.135156, 0.861120, 45.0218},  {20.0f, 0.194202, 0.773387, 57.2905},
+        {25.0f, 0.242732, 0.710502, 64.3424},  {30.0f, 0.345102, 0.593313, 72.1369},
     };
     for (const SampleCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "t = " << c.t_C << " C");
@@ -85,8 +90,9 @@ TEST(Co2Sat, TakesTheCriticalTemperatureAndAboveAsTheCriticalPoint) {
         EXPECT_EQ(s.DV, rho_c);
         EXPECT_EQ(s.DL, rho_c);
         const double y = double(304.21f) / T - 1.0;
-        EXPECT_NEAR(s.P, 73.825 * std::exp(-6.884925 * y - 9.592426 * y * y +
-                                           13.679755 * y * y * y - 8.605644 * y * y * y * y),
+        EXPECT_NEAR(s.P,
+                    73.825 * std::exp(-6.884925 * y - 9.592426 * y * y + 13.679755 * y * y * y -
+                                      8.605644 * y * y * y * y),
                     1e-5 * s.P);
     }
 }
@@ -112,7 +118,8 @@ TEST(Co2Sat, EndsInItsZeroKelvinStateAtAndBelowAbsoluteZero) {
     // 0.38225013 + 0.42897886); no vapour pressure.
     const double rho_c = double(0.4660553f);
     const double DV0 = rho_c * (1.0 - double(1.7988929f) - double(0.7172828f) + double(1.7739244f));
-    const double DL0 = rho_c * (1.0 + double(1.9073793f) + double(0.38225013f) + double(0.42897886f));
+    const double DL0 =
+        rho_c * (1.0 + double(1.9073793f) + double(0.38225013f) + double(0.42897886f));
     for (double T : {0.0, -1e-300, -3.05e-5, -26.85, -2700.0, -3.4e38, 1e-300, 1e-60}) {
         SCOPED_TRACE(testing::Message() << "T = " << T);
         std::feclearexcept(FE_ALL_EXCEPT);

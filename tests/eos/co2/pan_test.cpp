@@ -1,12 +1,12 @@
 // The general CO2 equation of state PAN.
 
+#include "eos/co2/pan.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 #include <utility>
-
-#include "eos/co2/pan.h"
 
 namespace {
 
@@ -101,7 +101,10 @@ TEST(Pan, ReducingTemperatureLeavesOnlyTheFirstColumn) {
 
 TEST(Pan, BlankCellsContributeNothing) {
     // Any value in a blank cell, or a coefficient shifted into one, would change these.
-    struct State { double T; double rho; };
+    struct State {
+        double T;
+        double rho;
+    };
     constexpr State kStates[] = {{230.0, 1.1}, {273.15, 0.93}, {350.0, 0.7},
                                  {500.0, 1.0}, {800.0, 0.2},   {1200.0, 1.3}};
     for (const State& s : kStates) {

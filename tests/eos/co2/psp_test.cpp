@@ -1,5 +1,7 @@
 // The near-critical CO2 equation PSP and the crossover pressure PCO2.
 
+#include "eos/co2/psp.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -9,7 +11,6 @@
 #include "eos/co2/co2sat.h"
 #include "eos/co2/pan.h"
 #include "eos/co2/pco2.h"
-#include "eos/co2/psp.h"
 
 namespace {
 
@@ -24,7 +25,11 @@ constexpr int kTrapFlags = FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO;
 double after(double x) { return std::nextafter(x, std::numeric_limits<double>::infinity()); }
 double before(double x) { return std::nextafter(x, -std::numeric_limits<double>::infinity()); }
 
-struct WeightCase { double r; double w; double tol; };
+struct WeightCase {
+    double r;
+    double w;
+    double tol;
+};
 
 TEST(CrossoverWeight, MatchesTheSampleWeights) {
     constexpr WeightCase kCases[] = {
@@ -56,7 +61,10 @@ TEST(CrossoverWeight, IsExactlyOneFarFromTheCriticalPoint) {
 }
 
 TEST(Psp, ThetaStartsPositiveFromJustBelowTheCriticalDensity) {
-    struct StartCase { double rho; double theta0; };
+    struct StartCase {
+        double rho;
+        double theta0;
+    };
     const StartCase kCases[] = {
         {0.3, -0.5},
         {before(double(0.4659595f)), -0.5},
@@ -75,12 +83,12 @@ TEST(Psp, ThetaStartsPositiveFromJustBelowTheCriticalDensity) {
 // P of the scaled equation written out from r and theta with a given amplitude c.
 double scaled_pressure(double T, double r, double theta, double c) {
     const double t2 = theta * theta;
-    const double S = (double(56.66053f) * t2 * t2 - double(82.07936f) * t2 +
-                      c * std::pow(std::fabs(1.0 - double(1.4402f) * t2), double(1.935f)) +
-                      double(36.98893f)) *
-                         std::pow(r, double(1.935f)) +
-                     double(6.98f) * (T - double(304.21f)) / double(304.21f) +
-                     double(28.3616f) * theta * (1.0 - t2) * std::pow(r, double(1.5879f));
+    const double S =
+        (double(56.66053f) * t2 * t2 - double(82.07936f) * t2 +
+         c * std::pow(std::fabs(1.0 - double(1.4402f) * t2), double(1.935f)) + double(36.98893f)) *
+            std::pow(r, double(1.935f)) +
+        double(6.98f) * (T - double(304.21f)) / double(304.21f) +
+        double(28.3616f) * theta * (1.0 - t2) * std::pow(r, double(1.5879f));
     return (1.0 + S) * double(73.825f);
 }
 
@@ -93,7 +101,11 @@ TEST(Psp, CriticalTemperatureItselfTakesTheLowerAmplitude) {
 
 TEST(Psp, PressureUsesTheAmplitudeOfItsSide) {
     // The singular term only counts off the critical isotherm (there b theta = +-1).
-    struct Side { double T; double rho; double c; };
+    struct Side {
+        double T;
+        double rho;
+        double c;
+    };
     constexpr Side kSides[] = {{303.0, 0.62, -58.38316}, {306.0, 0.42, 240.4358}};
     for (const Side& side : kSides) {
         SCOPED_TRACE(testing::Message() << "T = " << side.T);
@@ -109,7 +121,10 @@ TEST(Psp, PressureUsesTheAmplitudeOfItsSide) {
 
 TEST(Psp, ConvergedStateSolvesTheLinearModel) {
     // r (1 - b^2 theta^2) = dT and k r^beta theta = drho, to the Newton tolerance.
-    struct State { double T; double rho; };
+    struct State {
+        double T;
+        double rho;
+    };
     constexpr State kStates[] = {{310.0, 0.5}, {306.0, 0.42}, {320.0, 0.2}, {304.21, 0.55}};
     for (const State& s : kStates) {
         SCOPED_TRACE(testing::Message() << "T = " << s.T << ", rho = " << s.rho);
@@ -153,16 +168,27 @@ TEST(Psp, RunawayIsStoppedBeforeAnythingOverflows) {
 }
 
 TEST(Psp, AbsurdInputsGiveFiniteResults) {
-    struct State { double T; double rho; };
-    constexpr State kStates[] = {{1e38, 0.5}, {300.0, 1e60}, {1e-30, 0.5}, {1e300, 1e300},
-                                 {304.21, 1e-300}};
+    struct State {
+        double T;
+        double rho;
+    };
+    constexpr State kStates[] = {
+        {1e38, 0.5}, {300.0, 1e60}, {1e-30, 0.5}, {1e300, 1e300}, {304.21, 1e-300}};
     for (const State& s : kStates) {
         SCOPED_TRACE(testing::Message() << "T = " << s.T << ", rho = " << s.rho);
         const PspSolution p = PSP(s.T, s.rho);
         EXPECT_TRUE(std::isfinite(p.R));
         EXPECT_TRUE(std::isfinite(p.theta));
         EXPECT_TRUE(std::isfinite(p.P));
-        EXPECT_EQ(crossover_weight(p.R), p.runaway ? 1.0 : crossover_weight(p.R));
+        // Far outside the near-critical region every one of them runs away: it is stopped
+        // within the step limit and reported as such, with no pressure and a distance at
+        // which the blend is the general equation alone.
+        EXPECT_TRUE(p.runaway);
+        EXPECT_FALSE(p.converged);
+        EXPECT_LE(p.steps, 100);
+        EXPECT_GE(p.R, 1e50);
+        EXPECT_EQ(p.P, 0.0);
+        EXPECT_EQ(crossover_weight(p.R), 1.0);
     }
 }
 
@@ -211,14 +237,17 @@ TEST(Pco2, BlendsBothEquationsNearTheCriticalPoint) {
 TEST(Pco2, AgreesWithSpanWagnerIsochores) {
     // Span & Wagner (1996) pressures; the 1976 equation agrees within about 1 % in the
     // range of its tables.
-    struct IsochorePoint { double rho; double t_C; double p_bar; };
+    struct IsochorePoint {
+        double rho;
+        double t_C;
+        double p_bar;
+    };
     constexpr IsochorePoint kPoints[] = {
-        {1.0, 50.0, 621.83},  {1.0, 100.0, 1081.36}, {1.0, 200.0, 1953.43},
-        {0.9, 50.0, 351.47},  {0.9, 100.0, 694.50},  {0.9, 200.0, 1359.85},
-        {0.8, 50.0, 213.71},  {0.8, 100.0, 466.11},  {0.8, 200.0, 965.14},
-        {0.6, 50.0, 122.56},  {0.6, 100.0, 256.76},  {0.6, 200.0, 527.71},
-        {0.2, 50.0, 76.27},   {0.2, 100.0, 104.48},  {0.2, 200.0, 157.50},
-        {0.2, 400.0, 258.39}, {0.6, 400.0, 1054.06},
+        {1.0, 50.0, 621.83},   {1.0, 100.0, 1081.36}, {1.0, 200.0, 1953.43}, {0.9, 50.0, 351.47},
+        {0.9, 100.0, 694.50},  {0.9, 200.0, 1359.85}, {0.8, 50.0, 213.71},   {0.8, 100.0, 466.11},
+        {0.8, 200.0, 965.14},  {0.6, 50.0, 122.56},   {0.6, 100.0, 256.76},  {0.6, 200.0, 527.71},
+        {0.2, 50.0, 76.27},    {0.2, 100.0, 104.48},  {0.2, 200.0, 157.50},  {0.2, 400.0, 258.39},
+        {0.6, 400.0, 1054.06},
     };
     for (const IsochorePoint& c : kPoints) {
         SCOPED_TRACE(testing::Message() << "rho = " << c.rho << ", t = " << c.t_C);

@@ -2,34 +2,39 @@
 // phase) and against tables evaluated independently from the published coefficients
 // (tests/data), each to half a unit in its last printed digit.
 
+#include "eos/co2/span_wagner.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
 #include <string_view>
 
-#include "eos/co2/span_wagner.h"
 #include "eos/helmholtz/helmholtz.h"
 #include "tests/eos/helmholtz/reference_table.h"
 
 namespace {
 
+using eos::Phase;
 using eos::co2::span_wagner;
-using eos::helmholtz::Phase;
 using eos::helmholtz::Saturation;
 using tests::helmholtz::expect_printed;
 using tests::helmholtz::printed;
 using tests::helmholtz::read_reference_table;
 
-struct SaturationCase { double T; std::string_view p; std::string_view rho_liquid;
-                        std::string_view rho_vapour; };
+struct SaturationCase {
+    double T;
+    std::string_view p;
+    std::string_view rho_liquid;
+    std::string_view rho_vapour;
+};
 
 TEST(SpanWagner, SaturationStatesMatchTable34) {
     // T (K), p (MPa), rho' and rho'' (kg/m3).
     constexpr SaturationCase kCases[] = {
         {216.592, "0.51796", "1178.46", "13.761"}, {240, "1.2825", "1088.87", "33.295"},
-        {260, "2.4188", "998.89", "64.417"},      {280, "4.1607", "883.58", "121.74"},
-        {300, "6.7131", "679.24", "268.58"},      {304, "7.3555", "530.30", "406.42"},
+        {260, "2.4188", "998.89", "64.417"},       {280, "4.1607", "883.58", "121.74"},
+        {300, "6.7131", "679.24", "268.58"},       {304, "7.3555", "530.30", "406.42"},
     };
     for (const SaturationCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "T = " << c.T << " K");
@@ -41,8 +46,14 @@ TEST(SpanWagner, SaturationStatesMatchTable34) {
     }
 }
 
-struct CaloricCase { double T; Phase phase; std::string_view h; std::string_view s;
-                     std::string_view cp; std::string_view w; };
+struct CaloricCase {
+    double T;
+    Phase phase;
+    std::string_view h;
+    std::string_view s;
+    std::string_view cp;
+    std::string_view w;
+};
 
 TEST(SpanWagner, CaloricSaturationValuesMatchTable34) {
     // h (kJ/kg), s (kJ/(kg K)), cp (kJ/(kg K)), w (m/s) in the paper's reference state;
@@ -67,8 +78,14 @@ TEST(SpanWagner, CaloricSaturationValuesMatchTable34) {
     }
 }
 
-struct SinglePhaseCase { double T; double p; Phase phase; std::string_view rho;
-                         std::string_view cp; std::string_view w; };
+struct SinglePhaseCase {
+    double T;
+    double p;
+    Phase phase;
+    std::string_view rho;
+    std::string_view cp;
+    std::string_view w;
+};
 
 TEST(SpanWagner, SinglePhaseStatesMatchTable35) {
     // T (K), p (MPa), the phase of the root below Tc, rho (kg/m3), cp (kJ/(kg K)), w (m/s).
@@ -111,7 +128,7 @@ TEST(SpanWagner, SaturationMatchesTheReferenceTable) {
 
 TEST(SpanWagner, IsochoresMatchTheReferenceTable) {
     // tests/data: rho (g/cm3), t (C), p (bar), 50 to 600 C; the first row of each density is
-    // its rounded homogenisation temperature, checked through the saturation table. That
+    // its rounded homogenization temperature, checked through the saturation table. That
     // evaluation agrees with this one to 2.5e-7 relative at its worst point (0.6 g/cm3,
     // 100 C: 256.75494 bar here, printed 256.76), which its rounding puts on the half.
     const auto rows = read_reference_table("co2_isochores_span_wagner1996.csv");
@@ -122,19 +139,25 @@ TEST(SpanWagner, IsochoresMatchTheReferenceTable) {
         last_rho = row[0].value;
         if (first_of_isochore) continue;
         SCOPED_TRACE(testing::Message() << "rho = " << row[0].value << ", t = " << row[1].value);
-        const double p = eos::helmholtz::pressure(span_wagner(), 1e3 * row[0].value,
-                                                  row[1].value + 273.15);
+        const double p =
+            eos::helmholtz::pressure(span_wagner(), 1e3 * row[0].value, row[1].value + 273.15);
         EXPECT_NEAR(10.0 * p, row[2].value, row[2].half_unit + 2.5e-7 * row[2].value);
     }
 }
 
-struct AncillaryCase { double t_C; std::string_view rho_liquid; std::string_view rho_vapour; };
+struct AncillaryCase {
+    double t_C;
+    std::string_view rho_liquid;
+    std::string_view rho_vapour;
+};
 
 TEST(SpanWagner, AncillaryEquationsMatchTheirOwnValues) {
     // The ancillary densities (g/cm3) beside the full equation's, evaluated from the same
     // coefficients; they part from it near Tc.
     constexpr AncillaryCase kCases[] = {
-        {-50, "1.15465", "0.01792"}, {0, "0.92741", "0.09764"}, {30.9, "0.51979", "0.41591"},
+        {-50, "1.15465", "0.01792"},
+        {0, "0.92741", "0.09764"},
+        {30.9, "0.51979", "0.41591"},
     };
     for (const AncillaryCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "t = " << c.t_C << " C");

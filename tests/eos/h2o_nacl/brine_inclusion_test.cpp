@@ -275,4 +275,22 @@ TEST(BrineIsochore, SkipsTemperaturesAtOrBelowTH) {
     EXPECT_EQ(points[1].T, 250.0);
 }
 
+TEST(BrineIsochore, AsEveryOutputReadsIt) {
+    BrineResult r = brine_inclusion({LastSolid::ice, -6.56, 300.0});
+    ASSERT_TRUE(r.inclusion.has_value()) << refusal_reason(r.refusal);
+    const std::vector<IsochorePoint> points = brine_isochore(*r.inclusion, every_25C_to(600.0));
+    const eos::Isochore iso = eos::h2o_nacl::isochore(*r.inclusion, points);
+    EXPECT_EQ(iso.model, eos::Model::Driesner2007);
+    EXPECT_FALSE(iso.phase.has_value());
+    EXPECT_EQ(iso.precision, eos::Precision::Double);
+    EXPECT_EQ(iso.rho, r.inclusion->rho);
+    EXPECT_EQ(iso.V, r.inclusion->V);
+    ASSERT_EQ(iso.points.size(), points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        EXPECT_EQ(iso.points[k].T, points[k].T);
+        EXPECT_EQ(iso.points[k].P, points[k].P);
+        EXPECT_EQ(iso.points[k].valid, points[k].in_range);
+    }
+}
+
 }  // namespace

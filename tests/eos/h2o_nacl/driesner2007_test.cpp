@@ -94,8 +94,7 @@ TEST(MolarVolume, IsIapws95WaterWithoutSalt) {
         SCOPED_TRACE(testing::Message() << "T = " << s.T << ", P = " << s.P);
         std::optional<BrineVolume> v = molar_volume(s.T, s.P, 0.0);
         ASSERT_TRUE(v.has_value());
-        double rho_w =
-            *helmholtz::density(water, s.T + 273.15, 0.1 * s.P, helmholtz::Phase::liquid);
+        double rho_w = *helmholtz::density(water, s.T + 273.15, 0.1 * s.P, eos::Phase::liquid);
         EXPECT_EQ(v->T_star, s.T);
         EXPECT_FALSE(v->low_pressure_extrapolation);
         EXPECT_EQ(v->V, 1000.0 * kMolarMassH2O / rho_w);

@@ -3,6 +3,8 @@
 // pressure and Gibbs energy of coexisting phases, density round trips on each branch, the
 // named phase, and continuity at the critical temperature.
 
+#include "eos/helmholtz/helmholtz.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,14 +13,13 @@
 #include <vector>
 
 #include "eos/co2/span_wagner.h"
-#include "eos/helmholtz/helmholtz.h"
 #include "eos/water/iapws95.h"
 
 namespace {
 
+using eos::Phase;
 using eos::helmholtz::Derivatives;
 using eos::helmholtz::Fluid;
-using eos::helmholtz::Phase;
 using eos::helmholtz::Saturation;
 
 using FluidOf = const Fluid& (*)();
@@ -28,15 +29,19 @@ constexpr FluidOf kCO2 = eos::co2::span_wagner;
 // The density solver stops on a relative step of 1e-13; its root is that close.
 constexpr double kDensityTolerance = 1e-12;
 
-struct StateCase { FluidOf fluid; double rho; double T; };
+struct StateCase {
+    FluidOf fluid;
+    double rho;
+    double T;
+};
 
 TEST(HelmholtzResidual, DerivativesMatchCentralDifferences) {
     // States where every kind of term matters, the non-analytic ones close to the critical
     // point: T (K) and rho (kg/m3).
     constexpr StateCase kCases[] = {
-        {kWater, 838.025, 500.0}, {kWater, 358.0, 647.0},  {kWater, 1188.2, 300.0},
-        {kWater, 330.0, 647.5},   {kWater, 0.5, 400.0},    {kCO2, 1128.97, 230.0},
-        {kCO2, 470.0, 304.2},     {kCO2, 440.0, 304.0},    {kCO2, 119.65, 480.0},
+        {kWater, 838.025, 500.0}, {kWater, 358.0, 647.0}, {kWater, 1188.2, 300.0},
+        {kWater, 330.0, 647.5},   {kWater, 0.5, 400.0},   {kCO2, 1128.97, 230.0},
+        {kCO2, 470.0, 304.2},     {kCO2, 440.0, 304.0},   {kCO2, 119.65, 480.0},
     };
     for (const StateCase& c : kCases) {
         const Fluid& f = c.fluid();
@@ -48,7 +53,8 @@ TEST(HelmholtzResidual, DerivativesMatchCentralDifferences) {
         const double h = 1e-6;
         const auto d_delta = [&](auto part) {
             const auto at = [&](double x) { return part(eos::helmholtz::residual(f, x, tau)); };
-            return (8.0 * (at(delta + h) - at(delta - h)) - (at(delta + 2 * h) - at(delta - 2 * h))) /
+            return (8.0 * (at(delta + h) - at(delta - h)) -
+                    (at(delta + 2 * h) - at(delta - 2 * h))) /
                    (12.0 * h);
         };
         const auto d_tau = [&](auto part, bool ideal) {
@@ -83,11 +89,13 @@ TEST(HelmholtzResidual, DerivativesMatchCentralDifferences) {
         EXPECT_EQ(pd.p, eos::helmholtz::pressure(f, c.rho, c.T));
         EXPECT_NEAR(pd.dp_drho,
                     (eos::helmholtz::pressure(f, c.rho + hr, c.T) -
-                     eos::helmholtz::pressure(f, c.rho - hr, c.T)) / (2 * hr),
+                     eos::helmholtz::pressure(f, c.rho - hr, c.T)) /
+                        (2 * hr),
                     1e-6 * std::abs(pd.dp_drho) + 1e-9);
         EXPECT_NEAR(pd.dp_dT,
                     (eos::helmholtz::pressure(f, c.rho, c.T + hT) -
-                     eos::helmholtz::pressure(f, c.rho, c.T - hT)) / (2 * hT),
+                     eos::helmholtz::pressure(f, c.rho, c.T - hT)) /
+                        (2 * hT),
                     1e-6 * std::abs(pd.dp_dT) + 1e-9);
     }
 }
@@ -97,26 +105,41 @@ TEST(HelmholtzResidual, FiniteAtTheCriticalPoint) {
         const Fluid& f = fluid();
         SCOPED_TRACE(f.name);
         const Derivatives r = eos::helmholtz::residual(f, 1.0, 1.0);
-        for (double v : {r.phi, r.phi_delta, r.phi_deltadelta, r.phi_tau, r.phi_tautau,
-                         r.phi_deltatau})
+        for (double v :
+             {r.phi, r.phi_delta, r.phi_deltadelta, r.phi_tau, r.phi_tautau, r.phi_deltatau})
             EXPECT_TRUE(std::isfinite(v));
         // The equation passes through its own critical point.
         EXPECT_NEAR(eos::helmholtz::pressure(f, f.rhoc, f.Tc), f.pc, 2e-4 * f.pc);
     }
 }
 
-struct TemperatureCase { FluidOf fluid; double T; };
+struct TemperatureCase {
+    FluidOf fluid;
+    double T;
+};
 
 // Below Tc, from the triple point to within 1e-8 K of Tc, where the branches nearly meet
 // and the pressure iteration takes over from Newton's method.
 constexpr TemperatureCase kSaturationCases[] = {
-    {kWater, 273.16},        {kWater, 300.0},        {kWater, 450.0},
-    {kWater, 600.0},         {kWater, 646.0},        {kWater, 647.0},
-    {kWater, 647.09},        {kWater, 647.096 - 1e-4}, {kWater, 647.096 - 1e-6},
+    {kWater, 273.16},
+    {kWater, 300.0},
+    {kWater, 450.0},
+    {kWater, 600.0},
+    {kWater, 646.0},
+    {kWater, 647.0},
+    {kWater, 647.09},
+    {kWater, 647.096 - 1e-4},
+    {kWater, 647.096 - 1e-6},
     {kWater, 647.096 - 1e-7},
-    {kCO2, 216.592},         {kCO2, 250.0},          {kCO2, 300.0},
-    {kCO2, 304.0},           {kCO2, 304.1},          {kCO2, 304.1282 - 1e-3},
-    {kCO2, 304.1282 - 1e-5}, {kCO2, 304.1282 - 1e-6}, {kCO2, 304.1282 - 1e-8},
+    {kCO2, 216.592},
+    {kCO2, 250.0},
+    {kCO2, 300.0},
+    {kCO2, 304.0},
+    {kCO2, 304.1},
+    {kCO2, 304.1282 - 1e-3},
+    {kCO2, 304.1282 - 1e-5},
+    {kCO2, 304.1282 - 1e-6},
+    {kCO2, 304.1282 - 1e-8},
 };
 
 TEST(HelmholtzSaturation, EqualPressureAndGibbsEnergyInBothPhases) {
@@ -177,15 +200,18 @@ TEST(HelmholtzSaturation, NoValueOutsideTripleToCritical) {
     }
 }
 
-struct TriplePointCase { double factor; bool has_value; };
+struct TriplePointCase {
+    double factor;
+    bool has_value;
+};
 
 TEST(HelmholtzSaturation, AtPressureKeepsTheTriplePointOfTheFullEquation) {
     // Multiples of the triple-point pressure of the full equation: far from it, where the
     // ancillary vapour pressure tells the side, and closer than the ancillary's own error
     // there, where only the full equation can.
     constexpr TriplePointCase kCases[] = {
-        {0.99, false},     {1.0 - 1e-4, false}, {1.0 - 1e-9, false}, {1.0, true},
-        {1.0 + 1e-9, true}, {1.0 + 1e-6, true}, {1.0 + 1e-4, true},  {1.01, true},
+        {0.99, false},      {1.0 - 1e-4, false}, {1.0 - 1e-9, false}, {1.0, true},
+        {1.0 + 1e-9, true}, {1.0 + 1e-6, true},  {1.0 + 1e-4, true},  {1.01, true},
     };
     for (FluidOf fluid : {kWater, kCO2}) {
         const Fluid& f = fluid();
@@ -208,22 +234,27 @@ TEST(HelmholtzSaturation, AtPressureKeepsTheTriplePointOfTheFullEquation) {
     }
 }
 
-struct BranchCase { FluidOf fluid; double T; double rho; Phase phase; };
+struct BranchCase {
+    FluidOf fluid;
+    double T;
+    double rho;
+    Phase phase;
+};
 
 TEST(HelmholtzDensity, RoundTripsOnEachBranch) {
     // rho -> p(rho, T) -> rho on stable, metastable and supercritical states, the last
     // ones close to the critical point and far beyond the range of validity.
     constexpr BranchCase kCases[] = {
-        {kWater, 300.0, 996.556, Phase::liquid},   {kWater, 300.0, 1188.202, Phase::liquid},
-        {kWater, 300.0, 0.02, Phase::vapour},      {kWater, 500.0, 4.532, Phase::vapour},
-        {kWater, 500.0, 838.025, Phase::liquid},   {kWater, 500.0, 14.0, Phase::vapour},
-        {kWater, 500.0, 830.0, Phase::liquid},     {kWater, 647.0, 358.0, Phase::liquid},
-        {kWater, 647.0, 280.0, Phase::vapour},     {kWater, 647.1, 322.0, Phase::vapour},
-        {kWater, 900.0, 870.769, Phase::liquid},   {kWater, 2000.0, 500.0, Phase::liquid},
-        {kCO2, 216.6, 1178.0, Phase::liquid},      {kCO2, 240.0, 1.1084, Phase::vapour},
-        {kCO2, 280.0, 125.0, Phase::vapour},       {kCO2, 280.0, 870.0, Phase::liquid},
-        {kCO2, 304.0, 400.0, Phase::vapour},       {kCO2, 304.0, 540.0, Phase::liquid},
-        {kCO2, 304.2, 467.6, Phase::liquid},       {kCO2, 327.673, 1495.7, Phase::liquid},
+        {kWater, 300.0, 996.556, Phase::liquid}, {kWater, 300.0, 1188.202, Phase::liquid},
+        {kWater, 300.0, 0.02, Phase::vapour},    {kWater, 500.0, 4.532, Phase::vapour},
+        {kWater, 500.0, 838.025, Phase::liquid}, {kWater, 500.0, 14.0, Phase::vapour},
+        {kWater, 500.0, 830.0, Phase::liquid},   {kWater, 647.0, 358.0, Phase::liquid},
+        {kWater, 647.0, 280.0, Phase::vapour},   {kWater, 647.1, 322.0, Phase::vapour},
+        {kWater, 900.0, 870.769, Phase::liquid}, {kWater, 2000.0, 500.0, Phase::liquid},
+        {kCO2, 216.6, 1178.0, Phase::liquid},    {kCO2, 240.0, 1.1084, Phase::vapour},
+        {kCO2, 280.0, 125.0, Phase::vapour},     {kCO2, 280.0, 870.0, Phase::liquid},
+        {kCO2, 304.0, 400.0, Phase::vapour},     {kCO2, 304.0, 540.0, Phase::liquid},
+        {kCO2, 304.2, 467.6, Phase::liquid},     {kCO2, 327.673, 1495.7, Phase::liquid},
         {kCO2, 1500.0, 300.0, Phase::vapour},
     };
     for (const BranchCase& c : kCases) {
@@ -291,15 +322,16 @@ TEST(HelmholtzDensity, AgreesWithAScanOfTheIsotherm) {
         if (c.T > f.Tc - 1.0) continue;  // the metastable parts are too thin to sample
         SCOPED_TRACE(testing::Message() << f.name << ", T = " << c.T << " K");
         constexpr int kSamples = 4000;
-        std::vector<double> rho(kSamples), p(kSamples), slope(kSamples);
+        const std::size_t samples = std::size_t(kSamples);
+        std::vector<double> rho(samples), p(samples), slope(samples);
         const double rho_top = 1.2 * eos::helmholtz::ancillary_liquid_density(f, f.Tt);
         int first_unstable = -1, last_unstable = -1;
         for (int i = 0; i < kSamples; ++i) {
-            rho[i] = rho_top * std::pow(1e-8, 1.0 - double(i) / (kSamples - 1));
+            rho[std::size_t(i)] = rho_top * std::pow(1e-8, 1.0 - double(i) / (kSamples - 1));
             const eos::helmholtz::PressureDerivatives d =
-                eos::helmholtz::pressure_derivatives(f, rho[i], c.T);
-            p[i] = d.p;
-            slope[i] = d.dp_drho;
+                eos::helmholtz::pressure_derivatives(f, rho[std::size_t(i)], c.T);
+            p[std::size_t(i)] = d.p;
+            slope[std::size_t(i)] = d.dp_drho;
             if (!(d.dp_drho > 0.0)) {
                 if (first_unstable < 0) first_unstable = i;
                 last_unstable = i;
@@ -312,18 +344,20 @@ TEST(HelmholtzDensity, AgreesWithAScanOfTheIsotherm) {
             for (int k = 0; k < 60; ++k) {
                 const double mid = 0.5 * (stable + unstable);
                 (eos::helmholtz::pressure_derivatives(f, mid, c.T).dp_drho > 0.0 ? stable
-                                                                                : unstable) = mid;
+                                                                                 : unstable) = mid;
             }
             return stable;
         };
-        const double rho_sv = spinodal(rho[first_unstable - 1], rho[first_unstable]);
-        const double rho_sl = spinodal(rho[last_unstable + 1], rho[last_unstable]);
-        rho[first_unstable] = rho_sv;
-        p[first_unstable] = eos::helmholtz::pressure(f, rho_sv, c.T);
-        rho[last_unstable] = rho_sl;
-        p[last_unstable] = eos::helmholtz::pressure(f, rho_sl, c.T);
-        const double p_vapour_max = p[first_unstable];
-        const double p_liquid_min = p[last_unstable];
+        const double rho_sv =
+            spinodal(rho[std::size_t(first_unstable - 1)], rho[std::size_t(first_unstable)]);
+        const double rho_sl =
+            spinodal(rho[std::size_t(last_unstable + 1)], rho[std::size_t(last_unstable)]);
+        rho[std::size_t(first_unstable)] = rho_sv;
+        p[std::size_t(first_unstable)] = eos::helmholtz::pressure(f, rho_sv, c.T);
+        rho[std::size_t(last_unstable)] = rho_sl;
+        p[std::size_t(last_unstable)] = eos::helmholtz::pressure(f, rho_sl, c.T);
+        const double p_vapour_max = p[std::size_t(first_unstable)];
+        const double p_liquid_min = p[std::size_t(last_unstable)];
         const double p_sat = eos::helmholtz::saturation(f, c.T)->p;
         std::vector<double> pressures;
         for (double e : {-1e-2, -1e-3, 1e-3, 1e-2}) {
@@ -338,7 +372,8 @@ TEST(HelmholtzDensity, AgreesWithAScanOfTheIsotherm) {
                 const int to = phase == Phase::vapour ? first_unstable : kSamples - 1;
                 std::optional<double> expected;
                 for (int i = from; i < to && !expected; ++i)
-                    if ((p[i] - target) * (p[i + 1] - target) <= 0.0) expected = rho[i];
+                    if ((p[std::size_t(i)] - target) * (p[std::size_t(i + 1)] - target) <= 0.0)
+                        expected = rho[std::size_t(i)];
                 const std::optional<double> got = eos::helmholtz::density(f, c.T, target, phase);
                 SCOPED_TRACE(testing::Message() << "p = " << target << " MPa, "
                                                 << (phase == Phase::liquid ? "liquid" : "vapour"));
@@ -352,15 +387,20 @@ TEST(HelmholtzDensity, AgreesWithAScanOfTheIsotherm) {
     }
 }
 
-struct NoRootCase { FluidOf fluid; double T; double p; Phase phase; };
+struct NoRootCase {
+    FluidOf fluid;
+    double T;
+    double p;
+    Phase phase;
+};
 
 TEST(HelmholtzDensity, NoValueWhereTheBranchHasNoRoot) {
     constexpr NoRootCase kCases[] = {
-        {kWater, 300.0, 1.0, Phase::vapour},    // far above p_sat: no vapour
+        {kWater, 300.0, 1.0, Phase::vapour},  // far above p_sat: no vapour
         {kWater, 500.0, 10.0, Phase::vapour},
-        {kCO2, 280.0, 0.5, Phase::liquid},      // below the liquid spinodal
+        {kCO2, 280.0, 0.5, Phase::liquid},  // below the liquid spinodal
         {kCO2, 250.0, 20.0, Phase::vapour},
-        {kWater, 0.0, 1.0, Phase::liquid},      // requests no equation answers
+        {kWater, 0.0, 1.0, Phase::liquid},  // requests no equation answers
         {kWater, 300.0, 0.0, Phase::liquid},
         {kWater, 300.0, -1.0, Phase::vapour},
         {kCO2, std::numeric_limits<double>::quiet_NaN(), 1.0, Phase::liquid},
@@ -379,8 +419,8 @@ TEST(HelmholtzDensity, ContinuousAcrossTheCriticalTemperature) {
     for (FluidOf fluid : {kWater, kCO2}) {
         const Fluid& f = fluid();
         SCOPED_TRACE(f.name);
-        for (const auto& [p, phase] : {std::pair{1.05 * f.pc, Phase::liquid},
-                                       std::pair{0.95 * f.pc, Phase::vapour}}) {
+        for (const auto& [p, phase] :
+             {std::pair{1.05 * f.pc, Phase::liquid}, std::pair{0.95 * f.pc, Phase::vapour}}) {
             const double dT = 1e-4;
             const std::optional<double> below = eos::helmholtz::density(f, f.Tc - dT, p, phase);
             const std::optional<double> above = eos::helmholtz::density(f, f.Tc + dT, p, phase);
@@ -397,15 +437,20 @@ TEST(HelmholtzDensity, ContinuousAcrossTheCriticalTemperature) {
     }
 }
 
-struct RangeCase { FluidOf fluid; double T; double p; bool in_range; };
+struct RangeCase {
+    FluidOf fluid;
+    double T;
+    double p;
+    bool in_range;
+};
 
 TEST(HelmholtzRange, StatedLimitsAndTheSolidRegion) {
     constexpr RangeCase kCases[] = {
         {kWater, 273.16, 0.1, true},    {kWater, 273.15, 0.1, false},
         {kWater, 1273.0, 1000.0, true}, {kWater, 1273.1, 100.0, false},
         {kWater, 500.0, 1000.1, false}, {kWater, 300.0, 990.0, true},
-        {kWater, 300.0, 999.0, false},  // ice VI melts at 996.1 MPa
-        {kWater, 273.2, 631.0, false},  // ice V melts at 630.2 MPa
+        {kWater, 300.0, 999.0, false},                                // ice VI melts at 996.1 MPa
+        {kWater, 273.2, 631.0, false},                                // ice V melts at 630.2 MPa
         {kCO2, 216.592, 0.5, true},     {kCO2, 216.592, 0.6, false},  // solid above pt
         {kCO2, 217.0, 0.6, true},       {kCO2, 216.5, 0.5, false},
         {kCO2, 1100.0, 800.0, true},    {kCO2, 1100.1, 1.0, false},

@@ -1,5 +1,7 @@
-// The inclusion helper: homogenisation state and isochore of one-component inclusions,
+// The inclusion helper: homogenization state and isochore of one-component inclusions,
 // against the inclusion check values of both reference equations.
+
+#include "eos/helmholtz/inclusion.h"
 
 #include <gtest/gtest.h>
 
@@ -7,34 +9,33 @@
 #include <vector>
 
 #include "eos/co2/span_wagner.h"
-#include "eos/helmholtz/inclusion.h"
 #include "eos/water/iapws95.h"
 
 namespace {
 
+using eos::Phase;
 using eos::helmholtz::Fluid;
-using eos::helmholtz::Homogenisation;
+using eos::helmholtz::Homogenization;
 using eos::helmholtz::InclusionResult;
-using eos::helmholtz::Phase;
 using eos::helmholtz::Refusal;
 
 using FluidOf = const Fluid& (*)();
 
-struct HomogenisationCase {
+struct HomogenizationCase {
     FluidOf fluid;
     double TH;  // K
     Phase phase;
     double Ph_bar;
     double rho_gcm3;
-    double tol_p;    // half a unit in the last printed digit
+    double tol_p;  // half a unit in the last printed digit
     double tol_rho;
 };
 
-TEST(Inclusion, HomogenisationStateMatchesTheCheckValues) {
-    // p_sat (bar) and the density (g/cm3) of the homogenisation phase at TH (200, 247, 350
+TEST(Inclusion, HomogenizationStateMatchesTheCheckValues) {
+    // p_sat (bar) and the density (g/cm3) of the homogenization phase at TH (200, 247, 350
     // and 370 C; -56.558 (triple point), 20, 28 and 30.9 C): IAPWS-95 and Span & Wagner
     // (1996), evaluated independently from the published coefficients.
-    constexpr HomogenisationCase kCases[] = {
+    constexpr HomogenizationCase kCases[] = {
         {eos::water::iapws95, 473.15, Phase::liquid, 15.5493, 0.864658, 5e-5, 5e-7},
         {eos::water::iapws95, 520.15, Phase::liquid, 37.7863, 0.803315, 5e-5, 5e-7},
         {eos::water::iapws95, 623.15, Phase::vapour, 165.294, 0.113606, 5e-4, 5e-7},
@@ -45,10 +46,10 @@ TEST(Inclusion, HomogenisationStateMatchesTheCheckValues) {
         {eos::co2::span_wagner, 304.05, Phase::liquid, 73.63999, 0.52118, 5e-6, 5e-6},
         {eos::co2::span_wagner, 304.05, Phase::vapour, 73.63999, 0.415793, 5e-6, 5e-7},
     };
-    for (const HomogenisationCase& c : kCases) {
+    for (const HomogenizationCase& c : kCases) {
         const Fluid& f = c.fluid();
         SCOPED_TRACE(testing::Message() << f.name << ", TH = " << c.TH << " K");
-        const InclusionResult r = eos::helmholtz::homogenise(f, c.TH, c.phase, {}, 1e9);
+        const InclusionResult r = eos::helmholtz::homogenize(f, c.TH, c.phase, {}, 1e9);
         ASSERT_TRUE(r.value.has_value()) << r.reason;
         EXPECT_EQ(r.refusal, Refusal::none);
         EXPECT_TRUE(r.reason.empty());
@@ -67,10 +68,10 @@ TEST(Inclusion, IsochoreRunsAtConstantDensityUpToThePressureLimit) {
     // the points at 800 C and beyond, above 10 000 bar, are left out; 1000 C would lie past
     // T_max and be extrapolated.
     const std::vector<double> temperatures = {440.643, 673.15, 873.15, 1073.15, 1273.15};
-    const InclusionResult r = eos::helmholtz::homogenise(eos::water::iapws95(), 440.643,
+    const InclusionResult r = eos::helmholtz::homogenize(eos::water::iapws95(), 440.643,
                                                          Phase::liquid, temperatures, 1000.0);
     ASSERT_TRUE(r.value.has_value()) << r.reason;
-    const Homogenisation& h = *r.value;
+    const Homogenization& h = *r.value;
     EXPECT_NEAR(1e-3 * h.rho, 0.9, 5e-7);  // TH printed to 0.0005 K, drho'/dT 8e-4 g/cm3/K
     EXPECT_NEAR(10.0 * h.Ph, 7.4532, 1.5e-4);
     ASSERT_EQ(h.isochore.size(), 3u);
@@ -79,8 +80,8 @@ TEST(Inclusion, IsochoreRunsAtConstantDensityUpToThePressureLimit) {
     EXPECT_NEAR(10.0 * h.isochore[2].p, 7503.28, 0.005 + 0.01);
     for (std::size_t i = 0; i < h.isochore.size(); ++i) {
         EXPECT_EQ(h.isochore[i].T, temperatures[i]);
-        EXPECT_EQ(h.isochore[i].p, eos::helmholtz::pressure(eos::water::iapws95(), h.rho,
-                                                            temperatures[i]));
+        EXPECT_EQ(h.isochore[i].p,
+                  eos::helmholtz::pressure(eos::water::iapws95(), h.rho, temperatures[i]));
         EXPECT_TRUE(h.isochore[i].in_range);
     }
 }
@@ -89,7 +90,7 @@ TEST(Inclusion, PointsBeyondTheTemperatureRangeAreFlaggedExtrapolated) {
     // A CO2 vapour inclusion (TH 20.722 C, rho'' = 0.2 g/cm3) stays far below 800 MPa up to
     // 1500 K, past the 1100 K of its range.
     const std::vector<double> temperatures = {1000.0, 1100.0, 1100.5, 1500.0};
-    const InclusionResult r = eos::helmholtz::homogenise(eos::co2::span_wagner(), 293.872,
+    const InclusionResult r = eos::helmholtz::homogenize(eos::co2::span_wagner(), 293.872,
                                                          Phase::vapour, temperatures, 800.0);
     ASSERT_TRUE(r.value.has_value()) << r.reason;
     ASSERT_EQ(r.value->isochore.size(), 4u);
@@ -101,7 +102,11 @@ TEST(Inclusion, PointsBeyondTheTemperatureRangeAreFlaggedExtrapolated) {
     EXPECT_GT(r.value->isochore[3].p, r.value->isochore[2].p);
 }
 
-struct RefusalCase { FluidOf fluid; double TH; Refusal refusal; };
+struct RefusalCase {
+    FluidOf fluid;
+    double TH;
+    Refusal refusal;
+};
 
 TEST(Inclusion, RefusesTHOutsideTripleToCritical) {
     constexpr RefusalCase kCases[] = {
@@ -116,10 +121,31 @@ TEST(Inclusion, RefusesTHOutsideTripleToCritical) {
         const Fluid& f = c.fluid();
         SCOPED_TRACE(testing::Message() << f.name << ", TH = " << c.TH << " K");
         const InclusionResult r =
-            eos::helmholtz::homogenise(f, c.TH, Phase::liquid, temperatures, 1000.0);
+            eos::helmholtz::homogenize(f, c.TH, Phase::liquid, temperatures, 1000.0);
         EXPECT_FALSE(r.value.has_value());
         EXPECT_EQ(r.refusal, c.refusal);
         EXPECT_NE(r.reason.find(f.name), std::string::npos) << r.reason;
+    }
+}
+
+TEST(Inclusion, IsochoreInTheUnitsOfEveryOutput) {
+    // Water homogenizing at 200 C: the isochore's points in C and bar, its density in g/cm3.
+    const double temperatures[] = {500.0, 600.0, 700.0};
+    const InclusionResult r =
+        eos::helmholtz::homogenize(eos::water::iapws95(), 473.15, Phase::liquid, temperatures, 1e9);
+    ASSERT_TRUE(r.value.has_value());
+    const Homogenization& h = *r.value;
+    const eos::Isochore iso = eos::helmholtz::isochore(h, eos::Model::Iapws95);
+    EXPECT_EQ(iso.model, eos::Model::Iapws95);
+    EXPECT_EQ(iso.phase, Phase::liquid);
+    EXPECT_EQ(iso.precision, eos::Precision::Double);
+    EXPECT_EQ(iso.rho, 1e-3 * h.rho);
+    EXPECT_EQ(iso.V, h.V);
+    ASSERT_EQ(iso.points.size(), h.isochore.size());
+    for (std::size_t k = 0; k < iso.points.size(); ++k) {
+        EXPECT_NEAR(iso.points[k].T, h.isochore[k].T - 273.15, 1e-12);
+        EXPECT_NEAR(*iso.points[k].P, 10.0 * h.isochore[k].p, 1e-12 * *iso.points[k].P);
+        EXPECT_EQ(iso.points[k].valid, h.isochore[k].in_range);
     }
 }
 

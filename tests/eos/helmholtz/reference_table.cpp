@@ -34,7 +34,10 @@ std::vector<std::vector<Printed>> read_reference_table(std::string_view name) {
     bool header = true;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
-        if (header) { header = false; continue; }
+        if (header) {
+            header = false;
+            continue;
+        }
         std::vector<Printed> row;
         std::istringstream fields(line);
         std::string field;

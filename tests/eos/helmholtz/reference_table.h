@@ -9,7 +9,10 @@
 
 namespace tests::helmholtz {
 
-struct Printed { double value; double half_unit; };
+struct Printed {
+    double value;
+    double half_unit;
+};
 
 /// The rows of tests/data/<name>, each field parsed as a printed number.
 std::vector<std::vector<Printed>> read_reference_table(std::string_view name);

@@ -2,6 +2,8 @@
 // (IAPWS R6-95(2018), Tables 6, 7 and 8) and against tables evaluated independently with
 // the same formulation (tests/data), each to half a unit in its last printed digit.
 
+#include "eos/water/iapws95.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,13 +11,12 @@
 #include <string_view>
 
 #include "eos/helmholtz/helmholtz.h"
-#include "eos/water/iapws95.h"
 #include "tests/eos/helmholtz/reference_table.h"
 
 namespace {
 
+using eos::Phase;
 using eos::helmholtz::Derivatives;
-using eos::helmholtz::Phase;
 using eos::helmholtz::Saturation;
 using eos::water::iapws95;
 using tests::helmholtz::expect_printed;
@@ -28,15 +29,16 @@ TEST(Iapws95, DerivativesOfTheHelmholtzEnergyMatchTable6) {
     constexpr std::string_view kIdeal[] = {"2.04797733", "0.384236747", "-0.147637878",
                                            "9.04611106", "-1.93249185"};
     constexpr std::string_view kResidual[] = {"-3.42693206", "-0.364366650", "0.856063701",
-                                              "-5.81403435", "-2.23440737", "-1.12176915"};
+                                              "-5.81403435", "-2.23440737",  "-1.12176915"};
     const double delta = 838.025 / 322.0;
     const double tau = 647.096 / 500.0;
     const Derivatives o = eos::helmholtz::ideal(iapws95(), delta, tau);
     const Derivatives r = eos::helmholtz::residual(iapws95(), delta, tau);
     const double ideal[] = {o.phi, o.phi_delta, o.phi_deltadelta, o.phi_tau, o.phi_tautau};
-    const double residual[] = {r.phi, r.phi_delta, r.phi_deltadelta, r.phi_tau, r.phi_tautau,
-                               r.phi_deltatau};
-    for (std::size_t i = 0; i < std::size(kIdeal); ++i) expect_printed(ideal[i], kIdeal[i], "ideal");
+    const double residual[] = {r.phi,     r.phi_delta,  r.phi_deltadelta,
+                               r.phi_tau, r.phi_tautau, r.phi_deltatau};
+    for (std::size_t i = 0; i < std::size(kIdeal); ++i)
+        expect_printed(ideal[i], kIdeal[i], "ideal");
     EXPECT_EQ(o.phi_deltatau, 0.0);
     for (std::size_t i = 0; i < std::size(kResidual); ++i)
         expect_printed(residual[i], kResidual[i], "residual");
@@ -93,10 +95,10 @@ TEST(Iapws95, SaturationStatesMatchTable8) {
     constexpr SaturationCase kCases[] = {
         {275, "0.698451167e-3", "999.887406", "0.00550664919", "7.75972202", "2504.28995",
          "0.0283094670", "9.10660121"},
-        {450, "0.932203564", "890.341250", "4.81200360", "749.161585", "2774.41078",
-         "2.10865845", "6.60921221"},
-        {625, "16.9082693", "567.090385", "118.290280", "1686.26976", "2550.71625",
-         "3.80194683", "5.18506121"},
+        {450, "0.932203564", "890.341250", "4.81200360", "749.161585", "2774.41078", "2.10865845",
+         "6.60921221"},
+        {625, "16.9082693", "567.090385", "118.290280", "1686.26976", "2550.71625", "3.80194683",
+         "5.18506121"},
     };
     for (const SaturationCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "T = " << c.T << " K");
@@ -119,8 +121,8 @@ TEST(Iapws95, SaturationMatchesTheReferenceTable) {
     // from the same evaluation.
     auto rows = read_reference_table("water_saturation_iapws95.csv");
     ASSERT_GE(rows.size(), 60u);
-    rows.push_back({printed("373.9"), printed("220.517"), printed("0.349501"),
-                    printed("0.294367")});
+    rows.push_back(
+        {printed("373.9"), printed("220.517"), printed("0.349501"), printed("0.294367")});
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "t = " << row[0].value << " C");
         const std::optional<Saturation> s =
@@ -143,7 +145,7 @@ TEST(Iapws95, TriplePointMatchesTheRelease) {
 
 TEST(Iapws95, IsochoresMatchTheReferenceTable) {
     // tests/data: rho (g/cm3), t (C), p (bar) along isochores to 600 C and 7500 bar. The
-    // first row of each density is its homogenisation temperature, rounded; the pressure
+    // first row of each density is its homogenization temperature, rounded; the pressure
     // there is checked through the saturation table instead.
     const auto rows = read_reference_table("water_isochores_iapws95.csv");
     ASSERT_GE(rows.size(), 45u);
@@ -154,8 +156,8 @@ TEST(Iapws95, IsochoresMatchTheReferenceTable) {
         last_rho = row[0].value;
         if (first_of_isochore) continue;
         SCOPED_TRACE(testing::Message() << "rho = " << row[0].value << ", t = " << row[1].value);
-        const double p = eos::helmholtz::pressure(iapws95(), 1e3 * row[0].value,
-                                                  row[1].value + 273.15);
+        const double p =
+            eos::helmholtz::pressure(iapws95(), 1e3 * row[0].value, row[1].value + 273.15);
         EXPECT_NEAR(10.0 * p, row[2].value, row[2].half_unit);
         ++points;
     }
@@ -187,13 +189,19 @@ TEST(Iapws95, AncillaryEquationsMatchTheirOwnValues) {
     }
 }
 
-struct MeltingCase { double T; std::string_view p; };
+struct MeltingCase {
+    double T;
+    std::string_view p;
+};
 
 TEST(Iapws95, MeltingPressuresMatchTheReleaseCheckValues) {
     // Check values of Wagner et al. (2011) for the ices V, VI and VII (MPa); the ice V and
     // ice VI curves meet at their triple point.
     constexpr MeltingCase kCases[] = {
-        {265, "479.640"}, {320, "1356.76"}, {550, "6308.71"}, {273.31, "632.400"},
+        {265, "479.640"},
+        {320, "1356.76"},
+        {550, "6308.71"},
+        {273.31, "632.400"},
     };
     for (const MeltingCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "T = " << c.T << " K");

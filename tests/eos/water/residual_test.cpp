@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "eos/common/pow_n.h"
 #include "eos/water/kkhm_table.h"
 
 namespace {
@@ -27,15 +28,14 @@ double general_column_sum(int order, int j, double rho) {
     const double x = std::exp(-E * rho);
     double sum = 0.0;
     if (order == 0) {
-        for (int i = 1; i <= 8; ++i) sum += A(i, j) * eos::water::pow_n(d, i - 1);
+        for (int i = 1; i <= 8; ++i) sum += A(i, j) * eos::pow_n(d, i - 1);
         return sum + x * (A(9, j) + A(10, j) * rho);
     }
     if (order == 1) {
-        for (int i = 2; i <= 8; ++i) sum += double(i - 1) * A(i, j) * eos::water::pow_n(d, i - 2);
+        for (int i = 2; i <= 8; ++i) sum += double(i - 1) * A(i, j) * eos::pow_n(d, i - 2);
         return sum + (A(10, j) * x - E * x * (A(9, j) + A(10, j) * rho));
     }
-    for (int i = 3; i <= 8; ++i)
-        sum += double((i - 1) * (i - 2)) * A(i, j) * eos::water::pow_n(d, i - 3);
+    for (int i = 3; i <= 8; ++i) sum += double((i - 1) * (i - 2)) * A(i, j) * eos::pow_n(d, i - 3);
     return sum + (double(eos::water::kE2) * x * (A(9, j) + A(10, j) * rho) -
                   double(eos::water::kTwoE) * A(10, j) * x);
 }
@@ -105,10 +105,16 @@ TEST(WaterPressure, NearZeroForLiquidAt25C) {
     EXPECT_GT(P(298.15, 0.998) - P(298.15, 0.997), 10.0);
 }
 
-TEST(WaterPressure, IsTheResidualFormula) {
-    const double T = 523.15, rho = 0.4;
+TEST(WaterPressure, IsTheDensityDerivativeOfTheHelmholtzFunction) {
+    // psi = psi0(T) + R T (ln rho + rho Q), so P = rho^2 dpsi/drho = rho R T (1 + rho
+    // d(rho Q)/drho): here with the derivative of rho Q taken by central differences of QFN
+    // instead of the closed form of DQFN.
+    const double T = 523.15, rho = 0.4, h = 1e-5;
     const double R = double(eos::water::kR);
-    EXPECT_EQ(P(T, rho), rho * T * (1.0 + rho * QFN(T, rho) + rho * rho * DQFN(T, rho)) * R);
+    const double d_rhoQ = ((rho + h) * QFN(T, rho + h) - (rho - h) * QFN(T, rho - h)) / (2 * h);
+    const double by_differences = rho * T * R * (1.0 + rho * d_rhoQ);
+    // The difference quotient is good to about 1e-8 of the ideal-gas pressure rho R T.
+    EXPECT_NEAR(P(T, rho), by_differences, 1e-8 * rho * R * T);
     // The ideal-gas limit: P -> rho R T as rho -> 0.
     EXPECT_NEAR(P(T, 1e-9) / (1e-9 * R * T), 1.0, 1e-6);
 }
@@ -146,7 +152,7 @@ TEST(WaterResidual, ExactZeroShortcutEqualsTheGeneralSum) {
                              << "rho = " << rho << ", T = " << T << ", order " << order);
                 double q = general_column_sum(order, 1, rho);
                 for (int j = 2; j <= 7; ++j)
-                    q += (tau - tau_c) * eos::water::pow_n(tau - 2.5, j - 2) *
+                    q += (tau - tau_c) * eos::pow_n(tau - 2.5, j - 2) *
                          general_column_sum(order, j, rho);
                 EXPECT_EQ(routine(order, T, rho), q);
                 // And the shortcut value continues the neighbouring densities.

@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "eos/co2/co2sat.h"
-#include "eos/co2/hjg.h"
 #include "eos/co2/pco2.h"
-#include "eos/co2/pmrk.h"
+#include "eos/h2o_co2/hjg.h"
+#include "eos/h2o_co2/pmrk.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(ChmRefusal, FractionWithinZeroToOneInclusive) {
     }
 }
 
-Observations observations(float TH, Homogenization phase, float TV, float F) {
+Observations observations(float TH, eos::Phase phase, float TV, float F) {
     Observations o;
     o.TH = TH;
     o.phase = phase;
@@ -55,8 +55,8 @@ Observations observations(float TH, Homogenization phase, float TV, float F) {
 
 TEST(ChmCalculate, GasTakesTheVapourAndLiquidTheLiquidDensity) {
     const eos::co2::CO2Saturation sat = eos::co2::CO2SAT(double(20.0f) + double(273.15f));
-    const Results gas = calculate(observations(20.0f, Homogenization::Gas, 25.0f, 0.5f));
-    const Results liquid = calculate(observations(20.0f, Homogenization::Liquid, 25.0f, 0.5f));
+    const Result gas = calc(observations(20.0f, eos::Phase::vapour, 25.0f, 0.5f));
+    const Result liquid = calc(observations(20.0f, eos::Phase::liquid, 25.0f, 0.5f));
     EXPECT_EQ(gas.co2.DC, sat.DV);
     EXPECT_EQ(liquid.co2.DC, sat.DL);
     EXPECT_EQ(gas.co2.PS, sat.P);
@@ -69,8 +69,8 @@ TEST(ChmCalculate, GasTakesTheVapourAndLiquidTheLiquidDensity) {
 }
 
 TEST(ChmCalculate, TvEqualToThUsesTheVapourPressure) {
-    for (Homogenization h : {Homogenization::Liquid, Homogenization::Gas}) {
-        const Results r = calculate(observations(15.0f, h, 15.0f, 0.4f));
+    for (eos::Phase h : {eos::Phase::liquid, eos::Phase::vapour}) {
+        const Result r = calc(observations(15.0f, h, 15.0f, 0.4f));
         EXPECT_EQ(r.co2.THK, r.co2.TVK);
         EXPECT_EQ(r.co2.P, r.co2.PS);
     }
@@ -79,24 +79,24 @@ TEST(ChmCalculate, TvEqualToThUsesTheVapourPressure) {
 TEST(ChmCalculate, OtherTvTakesThePressureOfTheCo2DensityThere) {
     struct Case {
         float TH;
-        Homogenization h;
+        eos::Phase h;
         float TV;
     };
     constexpr Case kCases[] = {
-        {20.0f, Homogenization::Liquid, 25.0f},
-        {20.0f, Homogenization::Gas, 40.0f},
-        {25.0f, Homogenization::Liquid, 10.0f},  // TV below TH is accepted
+        {20.0f, eos::Phase::liquid, 25.0f},
+        {20.0f, eos::Phase::vapour, 40.0f},
+        {25.0f, eos::Phase::liquid, 10.0f},  // TV below TH is accepted
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "TH = " << c.TH << ", TV = " << c.TV);
-        const Results r = calculate(observations(c.TH, c.h, c.TV, 0.4f));
+        const Result r = calc(observations(c.TH, c.h, c.TV, 0.4f));
         EXPECT_EQ(r.co2.TVK, double(c.TV) + double(273.15f));
         EXPECT_EQ(r.co2.P, eos::co2::PCO2(r.co2.TVK, r.co2.DC));
     }
 }
 
 TEST(ChmCalculate, NoCo2IsPureWater) {
-    const Results r = calculate(observations(20.0f, Homogenization::Liquid, 25.0f, 0.0f));
+    const Result r = calc(observations(20.0f, eos::Phase::liquid, 25.0f, 0.0f));
     EXPECT_EQ(r.comp.XH2O, 1.0);
     EXPECT_EQ(r.comp.XCO2, 0.0);
     EXPECT_EQ(r.comp.VM, r.comp.VW);
@@ -104,7 +104,7 @@ TEST(ChmCalculate, NoCo2IsPureWater) {
 }
 
 TEST(ChmCalculate, AllCo2IsThePureCo2Phase) {
-    const Results r = calculate(observations(20.0f, Homogenization::Liquid, 25.0f, 1.0f));
+    const Result r = calc(observations(20.0f, eos::Phase::liquid, 25.0f, 1.0f));
     EXPECT_EQ(r.comp.XH2O, 0.0);
     EXPECT_EQ(r.comp.XCO2, 1.0);
     EXPECT_EQ(r.comp.VM, r.co2.VC);
@@ -115,7 +115,7 @@ TEST(ChmCalculate, AllCo2IsThePureCo2Phase) {
 TEST(ChmCalculate, WaterIsCompressedLiquidAtTheInternalPressure) {
     // IAPWS-95: liquid water at 20 C and 57.29 bar is 1.00077 g/cm3; the water equation of
     // state used here agrees within a few 1e-5.
-    const Results r = calculate(observations(20.0f, Homogenization::Liquid, 20.0f, 0.5f));
+    const Result r = calc(observations(20.0f, eos::Phase::liquid, 20.0f, 0.5f));
     EXPECT_NEAR(r.co2.P, 57.29, 0.05);
     EXPECT_NEAR(r.comp.DW, 1.00077, 0.0002);
     EXPECT_EQ(r.comp.DW, double(18.01534f) / r.comp.VW);
@@ -126,20 +126,20 @@ TEST(ChmCalculate, BulkPropertiesFollowFromTheVolumesOfThePhases) {
     // DB = Fw DW + (1 - Fw) DC, and the water holds the volume XH2O VW of each mean mole VM.
     struct Case {
         float TH;
-        Homogenization h;
+        eos::Phase h;
         float TV;
         float F;
     };
     constexpr Case kCases[] = {
-        {20.0f, Homogenization::Liquid, 25.0f, 0.3f},
-        {10.0f, Homogenization::Gas, 20.0f, 0.9f},
-        {-30.0f, Homogenization::Liquid, 40.0f, 0.15f},
-        {31.0f, Homogenization::Gas, 31.0f, 0.6f},
+        {20.0f, eos::Phase::liquid, 25.0f, 0.3f},
+        {10.0f, eos::Phase::vapour, 20.0f, 0.9f},
+        {-30.0f, eos::Phase::liquid, 40.0f, 0.15f},
+        {31.0f, eos::Phase::vapour, 31.0f, 0.6f},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "TH = " << c.TH << ", F = " << c.F);
         const Observations o = observations(c.TH, c.h, c.TV, c.F);
-        const Results r = calculate(o);
+        const Result r = calc(o);
         const double Fw = double(o.Fw);
         EXPECT_NEAR(r.comp.DB, Fw * r.comp.DW + (1.0 - Fw) * r.co2.DC, 1e-12);
         EXPECT_NEAR(r.comp.XH2O * r.comp.VW / r.comp.VM, Fw, 1e-12);
@@ -162,7 +162,7 @@ TEST(ChmIsochore, RowsFromThUpToThirteenHundred) {
     };
     for (const RowCountCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "TH = " << c.TH);
-        const Results r = calculate(observations(c.TH, Homogenization::Liquid, 25.0f, 0.5f));
+        const Result r = calc(observations(c.TH, eos::Phase::liquid, 25.0f, 0.5f));
         ASSERT_EQ(r.rows.size(), c.rows);
         EXPECT_NEAR(r.rows.front().T, c.first_C, 1e-4);
         EXPECT_NEAR(r.rows.back().T, 1300.0, 1e-4);
@@ -172,32 +172,32 @@ TEST(ChmIsochore, RowsFromThUpToThirteenHundred) {
 }
 
 TEST(ChmIsochore, LiquidHomogenizationGetsTheMrkPressureOnly) {
-    const Results r = calculate(observations(20.0f, Homogenization::Liquid, 25.0f, 0.3f));
+    const Result r = calc(observations(20.0f, eos::Phase::liquid, 25.0f, 0.3f));
     for (const SaltFreeRow& row : r.rows) {
         SCOPED_TRACE(testing::Message() << "t = " << row.T);
         const double TK = row.T + double(273.15f);
-        EXPECT_EQ(row.PMRK, eos::co2::PMRK(TK, r.comp.XH2O, r.comp.XCO2, r.comp.VM));
-        EXPECT_EQ(row.PHJG, 0.0);
+        EXPECT_EQ(row.PMRK, eos::h2o_co2::PMRK(TK, r.comp.XH2O, r.comp.XCO2, r.comp.VM));
+        EXPECT_FALSE(row.PHJG.has_value());
     }
 }
 
 TEST(ChmIsochore, GasGetsGreenwoodAtItsTableTemperaturesBelowFiveHundredBar) {
     // A dilute CO2-rich gas (saturated vapour at 0 C): at 500 to 800 C both equations lie
     // within a few percent of the ideal-gas RT/VM, well below 500 bar.
-    const Results r = calculate(observations(0.0f, Homogenization::Gas, 25.0f, 0.99f));
+    const Result r = calc(observations(0.0f, eos::Phase::vapour, 25.0f, 0.99f));
     ASSERT_EQ(r.rows.size(), 14u);
     for (const SaltFreeRow& row : r.rows) {
         SCOPED_TRACE(testing::Message() << "t = " << row.T);
         const long t = std::lround(row.T);
         const double TK = row.T + double(273.15f);
-        EXPECT_EQ(row.PHJG, eos::co2::HJG(TK, r.comp.XCO2, r.comp.VM, row.PMRK));
+        EXPECT_EQ(row.PHJG.value_or(0.0), eos::h2o_co2::HJG(TK, r.comp.XCO2, r.comp.VM, row.PMRK));
         if (t == 500 || t == 600 || t == 700 || t == 800) {
             const double ideal = 83.143 * TK / r.comp.VM;
             EXPECT_NEAR(row.PMRK, ideal, 0.05 * ideal);
-            EXPECT_NEAR(row.PHJG, ideal, 0.05 * ideal);
-            EXPECT_LE(row.PHJG, 500.0);
+            EXPECT_NEAR(row.PHJG.value(), ideal, 0.05 * ideal);
+            EXPECT_LE(row.PHJG.value(), 500.0);
         } else {
-            EXPECT_EQ(row.PHJG, 0.0);
+            EXPECT_FALSE(row.PHJG.has_value());
         }
     }
 }
@@ -206,29 +206,27 @@ TEST(ChmCalculate, EveryAcceptedEdgeComputesWithoutFloatingPointFaults) {
     const float lowest = std::nextafter(-273.15f, 0.0f);
     struct Case {
         float TH;
-        Homogenization h;
+        eos::Phase h;
         float TV;
         float F;
     };
     const Case kCases[] = {
-        {31.06f, Homogenization::Liquid, 31.06f, 1.0f},  // the critical point itself
-        {31.06f, Homogenization::Gas, 50.0f, 0.0f},
-        {lowest, Homogenization::Gas, lowest, 0.5f},
-        {lowest, Homogenization::Liquid, 25.0f, 1.0f},
-        {20.0f, Homogenization::Liquid, lowest, 0.5f},
-        {-56.6f, Homogenization::Liquid, 10000.0f, 0.5f},
+        {31.06f, eos::Phase::liquid, 31.06f, 1.0f},  // the critical point itself
+        {31.06f, eos::Phase::vapour, 50.0f, 0.0f},    {lowest, eos::Phase::vapour, lowest, 0.5f},
+        {lowest, eos::Phase::liquid, 25.0f, 1.0f},    {20.0f, eos::Phase::liquid, lowest, 0.5f},
+        {-56.6f, eos::Phase::liquid, 10000.0f, 0.5f},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "TH = " << c.TH << ", TV = " << c.TV << ", F = " << c.F);
         std::feclearexcept(FE_ALL_EXCEPT);
-        const Results r = calculate(observations(c.TH, c.h, c.TV, c.F));
+        const Result r = calc(observations(c.TH, c.h, c.TV, c.F));
         EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
         for (double v : {r.co2.DC, r.co2.PS, r.co2.P, r.co2.VC, r.comp.VW, r.comp.DW, r.comp.XH2O,
                          r.comp.VM, r.comp.DB})
             EXPECT_TRUE(std::isfinite(v)) << v;
         for (const SaltFreeRow& row : r.rows) {
             EXPECT_TRUE(std::isfinite(row.PMRK)) << row.T;
-            EXPECT_TRUE(std::isfinite(row.PHJG)) << row.T;
+            EXPECT_TRUE(std::isfinite(row.PHJG.value_or(0.0))) << row.T;
         }
     }
 }

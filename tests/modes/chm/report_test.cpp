@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "driver/promptio.h"
@@ -12,9 +13,10 @@ namespace {
 
 using namespace modes::chm;
 
-Observations observations(Homogenization phase) {
+const std::string kLabel = driver::pad40("FI 7 QUARTZ VEIN");
+
+Observations observations(eos::Phase phase) {
     Observations o;
-    o.label = driver::pad40("FI 7 QUARTZ VEIN");
     o.TH = 20.5f;
     o.phase = phase;
     o.TV = 25.0f;
@@ -23,8 +25,8 @@ Observations observations(Homogenization phase) {
     return o;
 }
 
-Results results(std::vector<SaltFreeRow> rows) {
-    Results r{};
+Result results(std::vector<SaltFreeRow> rows) {
+    Result r{};
     r.co2.DC = 0.1954321;
     r.co2.PS = 57.34;
     r.co2.P = 63.21;
@@ -39,9 +41,9 @@ Results results(std::vector<SaltFreeRow> rows) {
 
 TEST(ChmReport, WritesEveryStatementInItsLayout) {
     // Greenwood's column only where it is not exactly 0, negative values included.
-    const driver::Report r =
-        chm_report(observations(Homogenization::Gas),
-                   results({{100.0, 123.4, 0.0}, {500.0, 456.7, 450.2}, {600.0, 512.3, -3.0}}));
+    const driver::Report r = report(
+        kLabel, observations(eos::Phase::vapour),
+        results({{100.0, 123.4, std::nullopt}, {500.0, 456.7, 450.2}, {600.0, 512.3, -3.0}}));
     const std::string expected =
         "\n\n"
         " FI 7 QUARTZ VEIN                        \n"
@@ -71,28 +73,29 @@ TEST(ChmReport, WritesEveryStatementInItsLayout) {
 }
 
 TEST(ChmReport, LiquidPhaseIsWrittenInFullAndAnEmptyTableEndsAtItsHeading) {
-    const driver::Report r = chm_report(observations(Homogenization::Liquid), results({}));
+    const driver::Report r = report(kLabel, observations(eos::Phase::liquid), results({}));
     EXPECT_NE(r.text().find("\n THE CO2-RICH PHASE HOMOGENIZED TO A LIQUID\n"), std::string::npos);
     EXPECT_TRUE(r.text().ends_with(" T DEG C   P(BARS)    P(BARS)\n"));
 }
 
 TEST(ChmReport, ValuesTooWideForTheirFieldsAreAsterisks) {
-    Observations o = observations(Homogenization::Liquid);
+    Observations o = observations(eos::Phase::liquid);
     o.TH = -100.0f;  // F6.2 has no room for the sign
-    Results r = results({{0.0, 12345678.0, 0.0}});
+    Result r = results({{0.0, 12345678.0, std::nullopt}});
     r.co2.P = 10000.0;  // F6.1 holds at most 9999.9
-    const std::string text = chm_report(o, r).text();
+    const std::string text = report(kLabel, o, r).text();
     EXPECT_NE(text.find(" HOMOGENIZATION TEMPERATURE: ****** DEGREES C\n"), std::string::npos);
     EXPECT_NE(text.find(" INTERNAL PRESSURE: ****** BARS\n"), std::string::npos);
     EXPECT_NE(text.find("\n      0.   *******   \n"), std::string::npos);
 }
 
 TEST(ChmReport, FractionIsOneMinusTheStoredWaterFraction) {
-    Observations o = observations(Homogenization::Liquid);
+    Observations o = observations(eos::Phase::liquid);
     o.F = 0.0f;  // not what is printed
     o.Fw = 0.123f;
-    EXPECT_NE(chm_report(o, results({})).text().find(" VOLUME FRACTION OF CO2 ESTIMATED:  .877\n"),
-              std::string::npos);
+    EXPECT_NE(
+        report(kLabel, o, results({})).text().find(" VOLUME FRACTION OF CO2 ESTIMATED:  .877\n"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <variant>
+#include <vector>
 
-#include "eos/co2/pmrk.h"
+#include "eos/h2o_co2/pmrk.h"
+#include "eos/h2o_nacl/liquid_curve.h"
 
 namespace {
 
@@ -88,7 +92,7 @@ TEST(ChnClathrate, PureWaterFitLiesJustBelowTheTableAtTwentyFive) {
     EXPECT_LT(c.DW, 0.997047);
     for (int k = 1; k <= 4; ++k) {
         constexpr double kRho0[] = {0.999839, 0.997047, 0.988038, 0.974844};
-        EXPECT_NEAR(salt_solution_density(k, 0.0), kRho0[k - 1], 5e-7);
+        EXPECT_NEAR(eos::h2o_nacl::solution_density(std::size_t(k - 1), 0.0), kRho0[k - 1], 5e-7);
     }
 }
 
@@ -96,11 +100,11 @@ TEST(ChnClathrate, FitIsTheLeastSquaresQuadratic) {
     // The residuals of a least-squares quadratic are orthogonal to 1, t and t^2.
     for (double MS : {0.0, 1.0, 3.5}) {
         SCOPED_TRACE(testing::Message() << "MS = " << MS);
-        const SaltSolutionFit f = salt_solution_fit(MS);
         double r0 = 0, r1 = 0, r2 = 0;
         for (int k = 1; k <= 4; ++k) {
             const double t = 25.0 * (k - 1);
-            const double r = salt_solution_density(k, MS) - (f.c0 + f.c1 * t + f.c2 * t * t);
+            const double r = eos::h2o_nacl::solution_density(std::size_t(k - 1), MS) -
+                             eos::h2o_nacl::low_temperature_density(t, MS);
             r0 += r;
             r1 += r * t;
             r2 += r * t * t;
@@ -113,7 +117,8 @@ TEST(ChnClathrate, FitIsTheLeastSquaresQuadratic) {
 
 TEST(ChnClathrate, SaltMakesTheSolutionDenser) {
     // One molal NaCl at 25 C: mass 1058.44 g in 1000/0.997047 + 18.49 cm3.
-    EXPECT_NEAR(salt_solution_density(2, 1.0), 1058.4428 / (1000 / 0.997047 + 18.491), 1e-5);
+    EXPECT_NEAR(eos::h2o_nacl::solution_density(1, 1.0), 1058.4428 / (1000 / 0.997047 + 18.491),
+                1e-5);
     EXPECT_GT(clathrate_composition(liquid_co2(), 0.5f, 0.0f, 25.0f).DW, 1.05);
 }
 
@@ -161,14 +166,14 @@ TEST(ChnClathrateIsochore, WorkedExampleOfAFewThousandBar) {
     for (double t : {400.0, 600.0}) {
         SCOPED_TRACE(testing::Message() << "t = " << t);
         const ClathrateRow row = P(t);
-        EXPECT_TRUE(row.has_value);
-        EXPECT_GT(row.P, 1000.0);
-        EXPECT_LT(row.P, 10000.0);
+        ASSERT_TRUE(row.P.has_value());
+        EXPECT_GT(*row.P, 1000.0);
+        EXPECT_LT(*row.P, 10000.0);
     }
-    EXPECT_GT(P(600).P, P(400).P);
+    EXPECT_GT(*P(600).P, *P(400).P);
     const ClathrateRow cold = P(0);
-    EXPECT_TRUE(cold.has_value);
-    EXPECT_LT(cold.P, 0.0);
+    ASSERT_TRUE(cold.P.has_value());
+    EXPECT_LT(*cold.P, 0.0);
     EXPECT_NEAR(cold.T, 0.0, 1e-12);
 }
 
@@ -178,17 +183,17 @@ TEST(ChnClathrateIsochore, PureCo2IsTheCo2MrkPressure) {
         SCOPED_TRACE(testing::Message() << "t = " << t);
         const double TK = kelvin(t);
         const ClathrateRow row = clathrate_isochore_row(TK, 10.0, 0.0, 0.0, 1.0, 60.0);
-        const double P = eos::co2::PMRK(TK, 0.0, 1.0, 60.0);
-        EXPECT_NEAR(row.P, P, 1e-9 * std::abs(P));
+        const double P = eos::h2o_co2::PMRK(TK, 0.0, 1.0, 60.0);
+        EXPECT_NEAR(row.P.value(), P, 1e-9 * std::abs(P));
     }
 }
 
 TEST(ChnClathrateIsochore, NoPressureAtOrBelowTheCovolume) {
     // b = 29.7 XCO2 + (14.6 - 0.04420283 W) XAQ; with XCO2 = 1, b = 29.7.
     const double b = double(29.7f);
-    EXPECT_FALSE(clathrate_isochore_row(kelvin(500), 0.0, 0.0, 0.0, 1.0, b).has_value);
-    EXPECT_FALSE(clathrate_isochore_row(kelvin(500), 0.0, 0.0, 0.0, 1.0, 20.0).has_value);
-    EXPECT_TRUE(clathrate_isochore_row(kelvin(500), 0.0, 0.0, 0.0, 1.0, 29.8).has_value);
+    EXPECT_FALSE(clathrate_isochore_row(kelvin(500), 0.0, 0.0, 0.0, 1.0, b).P.has_value());
+    EXPECT_FALSE(clathrate_isochore_row(kelvin(500), 0.0, 0.0, 0.0, 1.0, 20.0).P.has_value());
+    EXPECT_TRUE(clathrate_isochore_row(kelvin(500), 0.0, 0.0, 0.0, 1.0, 29.8).P.has_value());
 }
 
 TEST(ChnClathrateIsochore, RowsStartAtTh) {
@@ -200,6 +205,98 @@ TEST(ChnClathrateIsochore, RowsStartAtTh) {
     c.VM = 22.0;
     EXPECT_EQ(clathrate_isochores(kelvin(0.0), c).size(), 14u);
     EXPECT_EQ(clathrate_isochores(kelvin(0.5), c).size(), 13u);
+}
+
+struct ObservationRefusal {
+    const char* name;
+    float TH, TV, F;
+    bool clathrate;
+    float Tm;
+    std::size_t column;  // refused; 0 when accepted
+    const char* before;
+    const char* after;
+};
+constexpr ObservationRefusal kObservationRefusals[] = {
+    {"accepted", 20.0f, 25.0f, 0.5f, true, 5.0f, 0, "", ""},
+    {"TH above critical", 31.07f, 25.0f, 0.5f, false, 0.0f, kTH, "",
+     " is above the critical temperature of CO2, 31.06 °C"},
+    {"TH at absolute zero", -273.15f, 25.0f, 0.5f, false, 0.0f, kTH, "",
+     " is at or below absolute zero, -273.15 °C"},
+    {"TV at absolute zero", 20.0f, -273.15f, 0.5f, false, 0.0f, kTV, "",
+     " is at or below absolute zero, -273.15 °C"},
+    {"F above 1", 20.0f, 25.0f, 1.5f, false, 0.0f, kF, "the CO2 fraction ",
+     " does not lie between 0 and 1"},
+    {"Tm above 10", 20.0f, 25.0f, 0.5f, true, 10.5f, kTm, "the clathrate melting temperature ",
+     " does not lie between -29.361 and 10 °C"},
+    {"Tm ignored without clathrate", 20.0f, 25.0f, 0.5f, false, 10.5f, 0, "", ""},
+    {"TH before F", 40.0f, 25.0f, 1.5f, false, 0.0f, kTH, "",
+     " is above the critical temperature of CO2, 31.06 °C"},
+};
+
+TEST(ChnRefusal, NamesTheFirstRefusedColumnWithItsReason) {
+    for (const ObservationRefusal& c : kObservationRefusals) {
+        SCOPED_TRACE(c.name);
+        Observations obs;
+        obs.TH = c.TH;
+        obs.TV = c.TV;
+        obs.F = c.F;
+        obs.Fw = 1.0f - c.F;
+        obs.clathrate = c.clathrate;
+        obs.Tm = c.Tm;
+        const std::optional<modes::Refusal> r = refusal(obs);
+        ASSERT_EQ(r.has_value(), c.column != 0);
+        if (r) {
+            EXPECT_EQ(r->column, c.column);
+            EXPECT_EQ(r->before, c.before);
+            EXPECT_EQ(r->after, c.after);
+        }
+    }
+}
+
+TEST(ChnClathrateIsochore, ValidOnlyWithinTheRangeTheReportStates) {
+    // A gas-rich inclusion whose isochore passes 500 to 2000 bar between 400 and 600 C.
+    Observations obs;
+    obs.TH = 20.0f;
+    obs.phase = eos::Phase::vapour;
+    obs.TV = 25.0f;
+    obs.F = 0.6f;
+    obs.Fw = 1.0f - 0.6f;
+    obs.clathrate = true;
+    obs.Tm = 5.0f;
+    const Result r = calc(obs);
+    const std::vector<eos::Isochore> iso = isochores(r);
+    ASSERT_EQ(iso.size(), 1u);
+    EXPECT_EQ(iso[0].model, eos::Model::BowersHelgeson1983);
+    const double W = std::get<Clathrate>(r.branch).comp.W;
+    ASSERT_LT(W, 35.0);
+    bool some_valid = false;
+    for (const eos::IsochorePoint& p : iso[0].points) {
+        SCOPED_TRACE(p.T);
+        const bool inside = p.P && p.T >= 350.0 && p.T <= 600.0 && *p.P >= 500.0 && *p.P <= 2000.0;
+        EXPECT_EQ(p.valid, inside);
+        some_valid = some_valid || p.valid;
+    }
+    EXPECT_TRUE(some_valid);
+}
+
+TEST(ChnSaltFreeIsochores, GreenwoodHasValuesOnlyWhereTheReportPrintsThem) {
+    Observations obs;
+    obs.TH = 20.0f;
+    obs.phase = eos::Phase::vapour;
+    obs.TV = 25.0f;
+    obs.F = 0.99f;
+    obs.Fw = 1.0f - 0.99f;
+    const Result r = calc(obs);
+    const std::vector<eos::Isochore> iso = isochores(r);
+    ASSERT_EQ(iso.size(), 2u);
+    EXPECT_EQ(iso[0].model, eos::Model::Co2WaterMrk);
+    EXPECT_EQ(iso[1].model, eos::Model::Greenwood);
+    const SaltFree& b = std::get<SaltFree>(r.branch);
+    ASSERT_EQ(iso[1].points.size(), b.rows.size());
+    for (std::size_t k = 0; k < b.rows.size(); ++k) {
+        EXPECT_EQ(iso[0].points[k].P, b.rows[k].PMRK);
+        EXPECT_EQ(iso[1].points[k].P, b.rows[k].PHJG);
+    }
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "eos/co2/co2sat.h"
+#include "eos/co2/mrk.h"
 #include "eos/co2/pco2.h"
 
 namespace {
@@ -28,8 +30,8 @@ TEST(Co2Calc, AcceptsUpToTheCriticalTemperature) {
 
 TEST(Co2Calc, SaturationAtThUsesTheKelvinValueFormedInDouble) {
     const Saturation s = modes::co2::saturation_at(20.0f);
-    EXPECT_EQ(s.Thk, double(20.0f) + double(273.15f));
-    const eos::co2::CO2Saturation sat = eos::co2::CO2SAT(s.Thk);
+    EXPECT_EQ(s.THK, double(20.0f) + double(273.15f));
+    const eos::co2::CO2Saturation sat = eos::co2::CO2SAT(s.THK);
     EXPECT_EQ(s.DL, sat.DL);
     EXPECT_EQ(s.DV, sat.DV);
     EXPECT_EQ(s.Psat, sat.P);
@@ -38,24 +40,27 @@ TEST(Co2Calc, SaturationAtThUsesTheKelvinValueFormedInDouble) {
 
     // 31.06 lands just above 304.21 K, on the critical point of the saturation curve.
     const Saturation c = modes::co2::saturation_at(31.06f);
-    EXPECT_GT(c.Thk, double(304.21f));
+    EXPECT_GT(c.THK, double(304.21f));
     EXPECT_EQ(c.DL, double(0.4660553f));
     EXPECT_EQ(c.DV, double(0.4660553f));
     EXPECT_TRUE(std::isfinite(c.Psat));
 }
 
-struct LadderCase { float Th; std::size_t rows; float first_t; };
+struct LadderCase {
+    float Th;
+    std::size_t rows;
+    float first_t;
+};
 
 TEST(Co2Calc, LadderStartsAtTheFirstTemperatureNotBelowTh) {
     constexpr LadderCase kCases[] = {
-        {20.0f, 26, 50.0f},   {-50.0f, 28, -50.0f}, {-80.0f, 28, -50.0f},
-        {0.0f, 27, 0.0f},     {31.06f, 26, 50.0f},  {-49.99f, 27, 0.0f},
-        {-0.01f, 27, 0.0f},   {0.01f, 26, 50.0f},
+        {20.0f, 26, 50.0f},  {-50.0f, 28, -50.0f}, {-80.0f, 28, -50.0f}, {0.0f, 27, 0.0f},
+        {31.06f, 26, 50.0f}, {-49.99f, 27, 0.0f},  {-0.01f, 27, 0.0f},   {0.01f, 26, 50.0f},
     };
     for (const LadderCase& c : kCases) {
         SCOPED_TRACE(testing::Message() << "Th = " << c.Th);
         const std::vector<IsochoreRow> rows =
-            modes::co2::isochores(modes::co2::saturation_at(c.Th));
+            modes::co2::isochore_rows(modes::co2::saturation_at(c.Th));
         ASSERT_EQ(rows.size(), c.rows);
         EXPECT_EQ(rows.front().t, c.first_t);
         EXPECT_EQ(rows.back().t, 1300.0f);
@@ -67,7 +72,7 @@ TEST(Co2Calc, LadderStartsAtTheFirstTemperatureNotBelowTh) {
 
 TEST(Co2Calc, RowsHoldPco2AndMrkAtTheSaturatedDensities) {
     const Saturation s = modes::co2::saturation_at(10.0f);
-    const std::vector<IsochoreRow> rows = modes::co2::isochores(s);
+    const std::vector<IsochoreRow> rows = modes::co2::isochore_rows(s);
     ASSERT_EQ(rows.size(), 26u);
     for (std::size_t n = 0; n < rows.size(); ++n) {
         const IsochoreRow& r = rows[n];
@@ -78,55 +83,70 @@ TEST(Co2Calc, RowsHoldPco2AndMrkAtTheSaturatedDensities) {
         EXPECT_EQ(r.t, float(T - double(273.15f)));
         EXPECT_EQ(r.PL, eos::co2::PCO2(T, s.DL));
         EXPECT_EQ(r.PV, eos::co2::PCO2(T, s.DV));
-        EXPECT_EQ(r.PML, modes::co2::mrk_pressure(T, r.t, double(44.009f) * s.SL));
-        EXPECT_EQ(r.PMV, modes::co2::mrk_pressure(T, r.t, double(44.009f) * s.SV));
-    }
-}
-
-TEST(Co2Calc, MrkPressureFollowsItsFormula) {
-    // P = R T / (V - b) - a / ((V^2 + b V) sqrt T), a = (73.03 - 0.0714 t + 2.157e-5 t^2)
-    // 1e6 / 1.013, with the constants taken to single precision.
-    struct MrkCase { double T; double V; };
-    constexpr MrkCase kCases[] = {{223.15, 40.0}, {573.15, 57.4}, {1573.15, 220.0}};
-    for (const MrkCase& c : kCases) {
-        SCOPED_TRACE(testing::Message() << "T = " << c.T << ", V = " << c.V);
-        const float t = float(c.T - 273.15);
-        const double tc = double(t);
-        const double b = double(29.7f);
-        const double a = (double(73.03f) - double(0.0714f) * tc + double(2.157e-5f) * tc * tc) *
-                         1e6 / double(1.013f);
-        const double repulsion = double(83.143f) * c.T / (c.V - b);
-        const double attraction = a / ((c.V * c.V + b * c.V) * std::sqrt(c.T));
-        EXPECT_NEAR(modes::co2::mrk_pressure(c.T, t, c.V), repulsion - attraction,
-                    1e-12 * (repulsion + attraction));
-    }
-}
-
-TEST(Co2Calc, MrkPressureTendsToTheIdealGas) {
-    for (double T : {300.0, 800.0, 1500.0}) {
-        SCOPED_TRACE(testing::Message() << "T = " << T);
-        const double V = 1e7;
-        EXPECT_NEAR(modes::co2::mrk_pressure(T, float(T - 273.15), V), 83.143 * T / V,
-                    1e-4 * 83.143 * T / V);
+        EXPECT_EQ(r.PML, eos::co2::mrk_pressure(T, r.t, double(44.009f) * s.SL));
+        EXPECT_EQ(r.PMV, eos::co2::mrk_pressure(T, r.t, double(44.009f) * s.SV));
     }
 }
 
 TEST(Co2Calc, AnyAcceptedThGivesFiniteValuesWithoutFloatingPointExceptions) {
     // Th has no lower bound: below absolute zero the saturation curve stays in its 0 K
     // state, so every density and pressure stays finite.
-    constexpr float kThs[] = {-3.4e38f, -1e30f, -3000.0f, -273.2f, -273.15f,
-                              -273.14996f, -273.0f, -150.0f, -56.6f, 31.06f};
+    constexpr float kThs[] = {-3.4e38f,    -1e30f,  -3000.0f, -273.2f, -273.15f,
+                              -273.14996f, -273.0f, -150.0f,  -56.6f,  31.06f};
     for (float Th : kThs) {
         SCOPED_TRACE(testing::Message() << "Th = " << Th);
         std::feclearexcept(FE_ALL_EXCEPT);
         const Saturation s = modes::co2::saturation_at(Th);
-        const std::vector<IsochoreRow> rows = modes::co2::isochores(s);
+        const std::vector<IsochoreRow> rows = modes::co2::isochore_rows(s);
         EXPECT_EQ(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO), 0);
         for (double v : {s.DL, s.DV, s.Psat, s.SL, s.SV}) EXPECT_TRUE(std::isfinite(v));
         for (const IsochoreRow& r : rows) {
             for (double v : {r.PL, r.PV, r.PML, r.PMV}) EXPECT_TRUE(std::isfinite(v));
         }
     }
+}
+
+struct RefusalCase {
+    float Th;
+    bool refused;
+    const char* after;  // the words after the value, when refused
+};
+constexpr RefusalCase kRefusals[] = {
+    {20.0f, false, ""},
+    {31.06f, false, ""},
+    {31.07f, true, " is above the critical temperature of CO2, 31.06 °C"},
+    {-273.15f, true, " is at or below absolute zero, -273.15 °C"},
+};
+
+TEST(Co2Calc, RefusesAboveTheCriticalTemperatureAndAtAbsoluteZero) {
+    for (const RefusalCase& c : kRefusals) {
+        SCOPED_TRACE(testing::Message() << "Th = " << c.Th);
+        const std::optional<modes::Refusal> r = modes::co2::refusal({c.Th});
+        ASSERT_EQ(r.has_value(), c.refused);
+        if (r) {
+            EXPECT_EQ(r->after, c.after);
+        }
+    }
+}
+
+TEST(Co2Calc, IupacIsochoresAreExtrapolatedAboveTheirDataAt1000Bar) {
+    // The liquid isochore of an inclusion homogenizing at -20 C passes 1000 bar on its way
+    // up; MRK states no such limit.
+    const modes::co2::Result r = modes::co2::calc({-20.0f});
+    const std::vector<eos::Isochore> iso = modes::co2::isochores(r);
+    ASSERT_EQ(iso.size(), 4u);
+    EXPECT_EQ(iso[0].model, eos::Model::Iupac1976);
+    EXPECT_EQ(iso[0].phase, eos::Phase::liquid);
+    EXPECT_EQ(iso[1].phase, eos::Phase::vapour);
+    EXPECT_EQ(iso[2].model, eos::Model::Co2Mrk);
+    bool above = false, below = false;
+    for (const eos::IsochorePoint& p : iso[0].points) {
+        ASSERT_TRUE(p.P.has_value());
+        EXPECT_EQ(p.valid, *p.P <= 1000.0) << p.T;
+        (p.valid ? below : above) = true;
+    }
+    EXPECT_TRUE(above && below);
+    for (const eos::IsochorePoint& p : iso[2].points) EXPECT_TRUE(p.valid) << p.T;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ std::string pad40(const char* s) {
 // Fixed values, chosen to show each field's form.
 Saturation sample() {
     Saturation s{};
-    s.Thk = 293.15;
+    s.THK = 293.15;
     s.Psat = 57.2633;
     s.DL = 0.774322;
     s.DV = 0.193987;
@@ -44,7 +44,7 @@ Saturation sample() {
 TEST(Co2Report, WritesHeaderPropertiesAndHeading) {
     const std::vector<IsochoreRow> rows = {{50.0f, 185.7, 76.2, 206.2, 71.6}};
     const std::string text =
-        modes::co2::co2_report(pad40("SAMPLE 1"), 20.0f, sample(), rows).text();
+        modes::co2::report(pad40("SAMPLE 1"), {20.0f}, {sample(), rows}).text();
     const std::vector<std::string> expected = {
         "",
         "",
@@ -69,7 +69,10 @@ TEST(Co2Report, WritesHeaderPropertiesAndHeading) {
 }
 
 TEST(Co2Report, RowFieldsAreSevenColumnsWithAsterisksWhenTooWide) {
-    struct RowCase { IsochoreRow row; const char* line; };
+    struct RowCase {
+        IsochoreRow row;
+        const char* line;
+    };
     const RowCase kCases[] = {
         {{-50.0f, 7851.068, 7.956, 29392.499, 0.3},
          "    -50.     7851.        8.    29392.        0.   "},
@@ -81,7 +84,7 @@ TEST(Co2Report, RowFieldsAreSevenColumnsWithAsterisksWhenTooWide) {
     for (const RowCase& c : kCases) {
         SCOPED_TRACE(c.line);
         const std::vector<std::string> lines =
-            lines_of(modes::co2::co2_report(pad40("X"), -60.0f, sample(), {c.row}).text());
+            lines_of(modes::co2::report(pad40("X"), {-60.0f}, {sample(), {c.row}}).text());
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), c.line);
     }
@@ -91,7 +94,7 @@ TEST(Co2Report, OneLinePerRowAfterTheHeading) {
     std::vector<IsochoreRow> rows;
     for (int k = 0; k < 28; ++k) rows.push_back({float(-50 + 50 * k), 1.0, 2.0, 3.0, 4.0});
     const std::vector<std::string> lines =
-        lines_of(modes::co2::co2_report(pad40("X"), -50.0f, sample(), rows).text());
+        lines_of(modes::co2::report(pad40("X"), {-50.0f}, {sample(), rows}).text());
     EXPECT_EQ(lines.size(), 16u + 28u);
     EXPECT_EQ(lines[16], "    -50.        1.        2.        3.        4.   ");
     EXPECT_EQ(lines.back(), "   1300.        1.        2.        3.        4.   ");

@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "modes/h2o/water4.h"
+#include <optional>
+#include <vector>
 
 namespace {
 
-using modes::h2o::calculate_inclusion;
-using modes::h2o::InclusionResult;
 using modes::h2o::IsochoreRow;
+using modes::h2o::Result;
 
 struct LadderCase {
     float TH;
@@ -29,7 +28,7 @@ constexpr LadderCase kLadder[] = {
 TEST(WaterIsochores, StartAtTheFirstMultipleOf50NotBelowTH) {
     for (const LadderCase& c : kLadder) {
         SCOPED_TRACE(testing::Message() << "TH = " << c.TH);
-        InclusionResult r = calculate_inclusion(c.TH);
+        Result r = modes::h2o::calc({c.TH});
         ASSERT_EQ(r.rows.size(), c.rows);
         EXPECT_NEAR(r.rows.front().t, c.first_t, 1e-3f);
         EXPECT_NEAR(r.rows.back().t, 1300.0f, 1e-3f);
@@ -41,7 +40,7 @@ TEST(WaterIsochores, StartAtTheFirstMultipleOf50NotBelowTH) {
 TEST(WaterIsochores, RowTemperaturesCarryTheSinglePrecisionSum) {
     // The row temperature is a running single-precision sum of 50 K steps from 173.15 K, so
     // 250 to 500 C come out a few 1e-5 degrees high.
-    InclusionResult r = calculate_inclusion(-50.0f);
+    Result r = modes::h2o::calc({-50.0f});
     ASSERT_EQ(r.rows.size(), 28u);
     float Tk = 173.15f;
     for (const IsochoreRow& row : r.rows) {
@@ -56,46 +55,11 @@ TEST(WaterIsochores, RowTemperaturesCarryTheSinglePrecisionSum) {
     }
 }
 
-// The modified Redlich-Kwong attraction of water, a(t), written out in double precision
-// from the same four fits, converted to bar cm6 K^0.5 / mol^2.
-double attraction_fit(double t) {
-    double a;
-    if (t <= 400.0)
-        a = (74.174 + 0.2132 * t - 0.0004421 * t * t + 2.8623e-7 * t * t * t) * 0.987;
-    else if (t < 600.0)
-        a = 4221.0 - 31.227 * t + 0.087485 * t * t - 0.000107295 * t * t * t +
-            4.86111e-8 * t * t * t * t;
-    else if (t <= 1200.0)
-        a = 166.8 - 0.19308 * t + 0.0001864 * t * t - 7.1288e-8 * t * t * t;
-    else
-        a = 140.0 - 0.05 * t;
-    return a / 1.013 * 1e6;
-}
-
-TEST(WaterMrk, AttractionFollowsItsFourFits) {
-    // Both sides of each boundary: 400 belongs to the first fit, 600 and 1200 to the third.
-    const float temperatures[] = {-50.0f,  0.0f,   150.0f, 400.0f,  400.001f, 500.0f,
-                                  599.99f, 600.0f, 900.0f, 1200.0f, 1200.01f, 1300.0f};
-    for (float t : temperatures) {
-        SCOPED_TRACE(testing::Message() << "t = " << t);
-        double expected = attraction_fit(double(t));
-        EXPECT_NEAR(double(modes::h2o::mrk_attraction(t)), expected, 1e-5 * expected);
-    }
-}
-
-TEST(WaterMrk, PressureIsTheRedlichKwongForm) {
-    const float Tk = 773.15f, t = 500.0f, V = 70.0f, b = 14.6f;
-    double a = double(modes::h2o::mrk_attraction(t));
-    double expected = 83.143 * double(Tk) / (double(V) - double(b)) -
-                      a / ((double(b) * double(V) + double(V) * double(V)) * std::sqrt(double(Tk)));
-    EXPECT_NEAR(double(modes::h2o::mrk_pressure(Tk, t, V)), expected, 1e-4 * expected);
-}
-
 TEST(WaterIsochores, FourHundredRowUsesTheSecondAttractionFit) {
     // t = 400.00003 > 400: a(t) of 400 < t < 600. The first fit has the larger attraction, so
     // with it the liquid value of an inclusion homogenizing at 150 C would lie about 16 bar
     // lower.
-    InclusionResult r = calculate_inclusion(150.0f);
+    Result r = modes::h2o::calc({150.0f});
     const IsochoreRow& row = r.rows[5];
     ASSERT_NEAR(row.t, 400.0f, 1e-3f);
     EXPECT_GT(row.t, 400.0f);
@@ -109,7 +73,7 @@ TEST(WaterIsochores, FourHundredRowUsesTheSecondAttractionFit) {
 }
 
 TEST(WaterIsochores, ColumnsForAnInclusionHomogenizingAt150C) {
-    InclusionResult r = calculate_inclusion(150.0f);
+    Result r = modes::h2o::calc({150.0f});
     ASSERT_EQ(r.rows.size(), 24u);
     EXPECT_NEAR(r.P, 4.75f, 0.005f);
     EXPECT_EQ(r.vL, 1.0f / r.rhoL);
@@ -134,7 +98,7 @@ TEST(WaterIsochores, ColumnsForAnInclusionHomogenizingAt150C) {
 TEST(WaterIsochores, NearCriticalInclusionHasEqualColumns) {
     for (float TH : {372.5f, 374.14f}) {
         SCOPED_TRACE(testing::Message() << "TH = " << TH);
-        InclusionResult r = calculate_inclusion(TH);
+        Result r = modes::h2o::calc({TH});
         EXPECT_EQ(r.rhoL, 0.317f);
         EXPECT_EQ(r.rhoV, 0.317f);
         EXPECT_EQ(r.P, 220.9f);
@@ -144,6 +108,62 @@ TEST(WaterIsochores, NearCriticalInclusionHasEqualColumns) {
         for (const IsochoreRow& row : r.rows) {
             EXPECT_EQ(row.liquid, row.vapour);
             EXPECT_EQ(row.liquid_mrk, row.vapour_mrk);
+        }
+    }
+}
+
+struct RefusalCase {
+    float TH;
+    bool refused;
+    const char* after;  // the words after the value, when refused
+};
+constexpr RefusalCase kRefusals[] = {
+    {150.0f, false, ""},
+    {374.14f, false, ""},  // the critical temperature itself is accepted
+    {374.15f, true, " is above the critical temperature of water, 374.14 °C"},
+    {-273.14f, false, ""},
+    {-273.15f, true, " is at or below absolute zero, -273.15 °C"},
+};
+
+TEST(WaterRefusal, AboveTheCriticalTemperatureOrAtAbsoluteZero) {
+    for (const RefusalCase& c : kRefusals) {
+        SCOPED_TRACE(testing::Message() << "TH = " << c.TH);
+        const std::optional<modes::Refusal> r = modes::h2o::refusal({c.TH});
+        ASSERT_EQ(r.has_value(), c.refused);
+        if (r) {
+            EXPECT_EQ(r->column, std::size_t(modes::h2o::kTH));
+            EXPECT_EQ(r->after, c.after);
+        }
+    }
+}
+
+TEST(WaterIsochores, FourIsochoresFollowTheReportsColumns) {
+    const Result r = modes::h2o::calc({150.0f});
+    const std::vector<eos::Isochore> iso = modes::h2o::isochores(r);
+    ASSERT_EQ(iso.size(), 4u);
+    struct Expected {
+        eos::Model model;
+        eos::Phase phase;
+        float IsochoreRow::*P;
+        float rho;
+    };
+    const Expected expected[] = {
+        {eos::Model::Kkhm1969, eos::Phase::liquid, &IsochoreRow::liquid, r.rhoL},
+        {eos::Model::Kkhm1969, eos::Phase::vapour, &IsochoreRow::vapour, r.rhoV},
+        {eos::Model::WaterMrk, eos::Phase::liquid, &IsochoreRow::liquid_mrk, r.rhoL},
+        {eos::Model::WaterMrk, eos::Phase::vapour, &IsochoreRow::vapour_mrk, r.rhoV},
+    };
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(iso[k].model, expected[k].model);
+        EXPECT_EQ(iso[k].phase, expected[k].phase);
+        EXPECT_EQ(iso[k].precision, eos::Precision::Single);
+        EXPECT_EQ(iso[k].rho, double(expected[k].rho));
+        ASSERT_EQ(iso[k].points.size(), r.rows.size());
+        for (std::size_t j = 0; j < r.rows.size(); ++j) {
+            EXPECT_EQ(iso[k].points[j].T, double(r.rows[j].t));
+            EXPECT_EQ(iso[k].points[j].P, double(r.rows[j].*expected[k].P));
+            EXPECT_TRUE(iso[k].points[j].valid);
         }
     }
 }

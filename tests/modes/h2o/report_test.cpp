@@ -11,14 +11,14 @@
 
 namespace {
 
-using modes::h2o::build_report;
-using modes::h2o::InclusionResult;
+using modes::h2o::Observations;
+using modes::h2o::report;
+using modes::h2o::Result;
 
 // Hand-made results, so that every field below follows from the layout rules alone.
-InclusionResult sample() {
-    InclusionResult r{};
-    r.TH = 150.0f;
-    r.T = 150.0f + 273.15f;
+Result sample() {
+    Result r{};
+    r.THK = 150.0f + 273.15f;
     r.P = 4.754f;
     r.rhoL = 0.95f;
     r.rhoV = 0.0025f;
@@ -49,18 +49,18 @@ TEST(WaterReport, WritesEveryStatementInOrder) {
                            " T DEC C    P(BARS)    P(BARS)    P(BARS)    P(BARS)\n"
                            "    150.        5.        5.      132.        5.   \n"
                            "    200.      866.        5.     1044.        6.   \n";
-    EXPECT_EQ(build_report(label, sample()).text(), expected);
+    EXPECT_EQ(report(label, Observations{150.0f}, sample()).text(), expected);
 }
 
 TEST(WaterReport, NearCriticalValuesAndZeroCorrection) {
-    InclusionResult r = sample();
-    r.TH = 373.5f;
+    Result r = sample();
+    const Observations obs{373.5f};
     r.P = 220.9f;
     r.rhoL = r.rhoV = 0.317f;
     r.n = 0;
     r.max_correction = 0.0f;
     r.rows.clear();
-    std::string text = build_report(driver::pad40(""), r).text();
+    std::string text = report(driver::pad40(""), obs, r).text();
     EXPECT_NE(text.find(" T DEG C   373.50\n P(BARS)   220.90\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" LIQUID DENSITY (GM/CC):  .31700\n VAPOR DENSITY (GM/CC):  .31700\n"),
               std::string::npos);
@@ -71,13 +71,13 @@ TEST(WaterReport, NearCriticalValuesAndZeroCorrection) {
 }
 
 TEST(WaterReport, NegativeTemperatureAndAVapourVolumeAtTheFloor) {
-    InclusionResult r = sample();
-    r.TH = -50.0f;
+    Result r = sample();
+    const Observations obs{-50.0f};
     r.P = 0.0000391f;
     r.rhoV = 1e-6f;
     r.vV = 1.0f / 1e-6f;
     r.rows = {{-50.0f, 0.2f, 0.0000391f, -1256.4f, 0.0000391f}};
-    std::string text = build_report(driver::pad40("COLD"), r).text();
+    std::string text = report(driver::pad40("COLD"), obs, r).text();
     EXPECT_NE(text.find(" T DEG C   -50.00\n P(BARS)      .00\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" VAPOR DENSITY (GM/CC):  .00000\n"), std::string::npos);
     EXPECT_NE(text.find(" VAPOR SPECIFIC VOL. (CC/GM):1000000.00\n"), std::string::npos);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "eos/h2o_nacl/bowers_helgeson1983.h"
+#include "eos/h2o_nacl/potter_brown1977.h"
 #include "modes/hal/calc.h"
 
 namespace {
@@ -15,10 +17,10 @@ using modes::hal::Observations;
 using modes::hal::PpbSource;
 using modes::hal::Properties;
 
-std::string code(const char* s) {
+modes::hal::LastSolid code(const char* s) {
     std::string c(s);
     c.resize(40, ' ');
-    return c;
+    return modes::hal::solid_of(c);
 }
 
 struct Inclusion {
@@ -62,7 +64,7 @@ TEST(HalIsochores, MrkColumnIsWrittenForEveryRow) {
         Inclusion inc = run("ICE", -5.0f, TH);
         for (const IsochoreRow& row : inc.rows) {
             EXPECT_TRUE(std::isfinite(row.Pmrk)) << row.t;
-            EXPECT_EQ(row.Pmrk, modes::hal::mrk_pressure(row.t + 273.15f, inc.p.W, inc.p.V));
+            EXPECT_EQ(row.Pmrk, eos::h2o_nacl::mrk_pressure(row.t + 273.15f, inc.p.W, inc.p.V));
         }
     }
 }
@@ -135,7 +137,7 @@ TEST(HalIsochores, IsochoreBelowTheLowestLevelHasNoTablePressure) {
     EXPECT_EQ(row.source, PpbSource::Spline);
     EXPECT_FALSE(row.Ppb.has_value());
     EXPECT_FALSE(row.in_fit);
-    EXPECT_GE(modes::hal::level_densities(row.t, inc.p.m)[0], inc.p.rho);
+    EXPECT_GE(eos::h2o_nacl::level_densities(row.t, inc.p.m)[0], inc.p.rho);
 }
 
 TEST(HalIsochores, StraightLineNeedsTwoTemperatures) {
@@ -157,7 +159,7 @@ TEST(HalIsochores, HomogenizationPointAndASplineRowAtTheSameTemperatureMakeNoLin
     // as the homogenization point; at 300 C the line would need a second temperature.
     Observations obs{code("ICE"), -5.0f, 200.0f};
     Properties p = modes::hal::compute_properties(obs);
-    p.rho = modes::hal::level_densities(200.0f, p.m)[13];
+    p.rho = eos::h2o_nacl::level_densities(200.0f, p.m)[13];
     std::vector<IsochoreRow> rows = modes::hal::isochore_table(obs, p);
     ASSERT_GE(rows.size(), 2u);
     ASSERT_EQ(rows[0].source, PpbSource::Spline);
@@ -172,21 +174,21 @@ TEST(HalIsochores, SplineRowAtALevelDensityGivesThatLevelsPressure) {
     // j - 1, whose cubic gives the level's pressure.
     Observations obs{code("ICE"), -10.0f, 150.0f};
     Properties p = modes::hal::compute_properties(obs);
-    const std::array<float, 14> DEN = modes::hal::level_densities(200.0f, p.m);
+    const std::array<float, 14> DEN = eos::h2o_nacl::level_densities(200.0f, p.m);
     for (std::size_t j : {1u, 4u, 9u, 10u, 13u}) {
         SCOPED_TRACE(testing::Message() << "level " << j + 1);
         p.rho = DEN[j];
         std::vector<IsochoreRow> rows = modes::hal::isochore_table(obs, p);
         ASSERT_EQ(rows[0].source, PpbSource::Spline);
         ASSERT_TRUE(rows[0].Ppb.has_value());
-        EXPECT_NEAR(*rows[0].Ppb, modes::hal::kPLEVEL[j], 0.05);
+        EXPECT_NEAR(*rows[0].Ppb, eos::h2o_nacl::kPLEVEL[j], 0.05);
     }
 }
 
 TEST(HalIsochores, DensityBetweenLevelsGivesAPressureBetweenThem) {
     Observations obs{code("ICE"), -10.0f, 150.0f};
     Properties p = modes::hal::compute_properties(obs);
-    const std::array<float, 14> DEN = modes::hal::level_densities(300.0f, p.m);
+    const std::array<float, 14> DEN = eos::h2o_nacl::level_densities(300.0f, p.m);
     p.rho = 0.5f * (DEN[5] + DEN[6]);
     std::vector<IsochoreRow> rows = modes::hal::isochore_table(obs, p);
     ASSERT_TRUE(rows[1].Ppb.has_value());

@@ -53,9 +53,9 @@ std::vector<IsochoreRow> sample_rows() {
 }
 
 TEST(HalReport, LiquidusReportReadsAsLaidOut) {
-    Observations obs{pad("ICE"), -10.0f, 150.0f};
+    Observations obs{modes::hal::LastSolid::ice, -10.0f, 150.0f};
     std::string text =
-        modes::hal::hal_report(pad("inclusion 7"), obs, sample_properties(), sample_rows()).text();
+        modes::hal::report(pad("inclusion 7"), obs, {sample_properties(), sample_rows()}).text();
     const std::vector<std::string> expected = {
         "",
         "",
@@ -85,14 +85,14 @@ TEST(HalReport, LiquidusReportReadsAsLaidOut) {
 }
 
 TEST(HalReport, HaliteLiquidusLineEndsInNacl) {
-    Observations obs{pad("NACL"), 300.0f, 350.0f};
-    std::string text = modes::hal::hal_report(pad("x"), obs, sample_properties(), {}).text();
+    Observations obs{modes::hal::LastSolid::halite, 300.0f, 350.0f};
+    std::string text = modes::hal::report(pad("x"), obs, {sample_properties(), {}}).text();
     EXPECT_EQ(lines_of(text)[4], " LIQUIDUS TEMPERATURE: 300.000     LIQUIDUS SOLID: NACL");
 }
 
 TEST(HalReport, ClathrateGivesTheEightLineNoticeInsteadOfTheLiquidusLine) {
-    Observations obs{pad("CLAT"), 5.0f, 250.0f};
-    std::string text = modes::hal::hal_report(pad("c"), obs, sample_properties(), {}).text();
+    Observations obs{modes::hal::LastSolid::clathrate, 5.0f, 250.0f};
+    std::string text = modes::hal::report(pad("c"), obs, {sample_properties(), {}}).text();
     const std::vector<std::string> lines = lines_of(text);
     const std::vector<std::string> notice = {
         " THE DATA PRINTED BELOW ARE APPROXIMATE.",
@@ -112,10 +112,10 @@ TEST(HalReport, ClathrateGivesTheEightLineNoticeInsteadOfTheLiquidusLine) {
 }
 
 TEST(HalReport, PressureWithoutValueIsABlankField) {
-    Observations obs{pad("ICE"), -5.0f, 1350.0f};
+    Observations obs{modes::hal::LastSolid::ice, -5.0f, 1350.0f};
     Properties p = sample_properties();
     p.Ph.reset();
-    std::string text = modes::hal::hal_report(pad("x"), obs, p, {}).text();
+    std::string text = modes::hal::report(pad("x"), obs, {p, {}}).text();
     const std::vector<std::string> lines = lines_of(text);
     EXPECT_EQ(lines[8], " HOMOGENIZATION PRESSURE (BARS): " + std::string(8, ' '));
     // No isochore rows: the table ends with its heading.

@@ -1,0 +1,77 @@
+#include "modes/chn/mode.h"
+
+#include "modes/chn/calc.h"
+#include "modes/chn/dialogue.h"
+#include "modes/chn/report.h"
+#include "modes/common/co2_water_columns.h"
+
+namespace modes::chn {
+namespace {
+
+constexpr ModelEntry kModels[] = {
+    {eos::Model::Co2WaterMrk}, {eos::Model::Greenwood}, {eos::Model::BowersHelgeson1983}};
+constexpr std::string_view kInclusionColumns[] = {"phase",   "TH_C",    "TV_C",     "F",
+                                                  "Tm_C",    "XH2O",    "XCO2",     "XNaCl",
+                                                  "W_wtpct", "m_molkg", "rho_gcm3", "V_cm3mol"};
+
+Observations read_row(const driver::Row& row) {
+    Observations obs;
+    co2_water::read_columns(row, obs, refusal);
+    obs.clathrate = !row.empty(kTm);
+    if (obs.clathrate) {
+        obs.Tm = row.number(kTm);
+        check(row, refusal(obs));
+    }
+    return obs;
+}
+
+std::vector<std::string> values(const Observations& obs, const Result& r) {
+    const std::string phase = co2_water::phase_word(obs.phase);
+    if (const SaltFree* b = std::get_if<SaltFree>(&r.branch)) {
+        return {phase,
+                number_text(obs.TH),
+                number_text(obs.TV),
+                number_text(obs.F),
+                "",
+                number_text(b->comp.XH2O),
+                number_text(b->comp.XCO2),
+                "",
+                "",
+                "",
+                number_text(b->comp.DB),
+                number_text(b->comp.VM)};
+    }
+    const ClathrateComposition& c = std::get<Clathrate>(r.branch).comp;
+    return {phase,
+            number_text(obs.TH),
+            number_text(obs.TV),
+            number_text(obs.F),
+            number_text(obs.Tm),
+            number_text(c.XH2O),
+            number_text(c.XCO2),
+            number_text(c.XNACL),
+            number_text(c.W),
+            number_text(c.MS),
+            number_text(c.DB),
+            number_text(c.VM)};
+}
+
+Inclusion compute(const driver::Row& row, const Request& request) {
+    return compute_inclusion(row, request, read_row, calc, report, isochores, values);
+}
+
+}  // namespace
+
+const ModeInfo kMode{"chn",
+                     "carbon dioxide, water and sodium chloride",
+                     "CO2, water and NaCl",
+                     kColumns,
+                     kModels,
+                     false,
+                     {},
+                     kInclusionColumns,
+                     layouts,
+                     RZUVUDI,
+                     compute};
+
+}  // namespace modes::chn

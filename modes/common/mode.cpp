@@ -1,0 +1,36 @@
+#include "modes/common/mode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "driver/shortest.h"
+
+namespace modes {
+
+std::size_t model_index(const ModeInfo& mode, eos::Model model) {
+    std::size_t k = 0;
+    while (k < mode.models.size() && mode.models[k].model != model) ++k;
+    return k;
+}
+
+bool requested(const Request& request, eos::Model model) {
+    return request.models.empty() ||
+           std::find(request.models.begin(), request.models.end(), model) != request.models.end();
+}
+
+bool has_isochore_of(const Inclusion& inclusion, eos::Model model) {
+    return std::any_of(inclusion.isochores.begin(), inclusion.isochores.end(),
+                       [model](const eos::Isochore& iso) { return iso.model == model; });
+}
+
+std::string number_text(std::optional<double> value, eos::Precision precision) {
+    if (!value || !std::isfinite(*value)) return {};
+    return precision == eos::Precision::Single ? driver::shortest_text(float(*value))
+                                               : driver::shortest_text(*value);
+}
+
+std::string number_text(float value) { return number_text(double(value), eos::Precision::Single); }
+
+std::string number_text(double value) { return number_text(value, eos::Precision::Double); }
+
+}  // namespace modes

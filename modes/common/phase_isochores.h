@@ -1,0 +1,44 @@
+#pragma once
+// The isochores of a table with a liquid and a vapour column per model ("h2o", "co2"): one
+// isochore per column, its points the rows' temperatures t (C) and the column's pressures.
+
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "eos/common/isochore.h"
+
+namespace modes {
+
+/// One pressure column of the table: the model, the phase whose density it follows, that
+/// density (g/cm3) and molar volume (cm3/mol), the member of the row that holds it, and the
+/// highest pressure (bar) at which the model is stated valid.
+template <class Row, class Pressure>
+struct PhaseColumn {
+    eos::Model model;
+    eos::Phase phase;
+    double rho;
+    double V;
+    Pressure Row::*P;
+    double valid_up_to = std::numeric_limits<double>::infinity();
+};
+
+/// The isochores of the columns, in their order, with the values in `precision`.
+template <class Row, class Pressure>
+std::vector<eos::Isochore> phase_isochores(const std::vector<Row>& rows,
+                                           std::span<const PhaseColumn<Row, Pressure>> columns,
+                                           eos::Precision precision) {
+    std::vector<eos::Isochore> out;
+    for (const PhaseColumn<Row, Pressure>& c : columns) {
+        eos::Isochore iso{c.model, c.phase, precision, {}, c.rho, c.V};
+        iso.points.reserve(rows.size());
+        for (const Row& row : rows) {
+            const double P = double(row.*c.P);
+            iso.points.push_back({double(row.t), P, P <= c.valid_up_to});
+        }
+        out.push_back(std::move(iso));
+    }
+    return out;
+}
+
+}  // namespace modes
