@@ -19,7 +19,7 @@ class Big {
         limb_[1] = std::uint32_t(v >> 32);
         size_ = limb_[1] != 0 ? 2 : limb_[0] != 0 ? 1 : 0;
     }
-    // Only the limbs in use are copied; those above are never read.
+    // Only the limbs in use are copied; those above are not read.
     Big(const Big& o) : size_(o.size_) {
         for (int i = 0; i < size_; ++i) limb_[i] = o.limb_[i];
     }
@@ -104,7 +104,8 @@ class Big {
     }
 
   private:
-    std::uint32_t limb_[40];
+    // Zeroed, so that no limb is ever read unset as far as the compiler can tell.
+    std::uint32_t limb_[40] = {};
     int size_ = 0;
 };
 
