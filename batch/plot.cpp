@@ -61,7 +61,7 @@ void draw(cairo_t* cr, const plot::Path& p) {
             cairo_fill(cr);
     }
     if (p.stroke) {
-        set_colour(cr, *p.stroke);
+        set_colour(cr, *p.stroke, p.stroke_opacity);
         cairo_set_line_width(cr, p.width);
         cairo_set_dash(cr, p.dash.data(), int(p.dash.size()), 0.0);
         cairo_set_line_cap(cr, p.round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);

@@ -36,6 +36,11 @@ constexpr double kLegendInset = 4.0;  // from the frame
 constexpr double kCorrectedWidth = 2.0;
 constexpr double kCorrectedCore = 0.7;
 constexpr double kBandOpacity = 0.22;
+// Beyond this many isochores the lines thin and fade with their number, so that where they
+// crowd the eye sees how many, and the homogenization marks lose their outline.
+constexpr double kDenseLines = 40.0;
+constexpr double kThinnestCurve = 0.3;
+constexpr double kDenseOpacity = 0.55;
 // Vapour marks closer than this along a line are left out, so they stay marks.
 constexpr double kVapourSpacing = 4.0;
 // The share of the lines' length a legend inside the area may hide.
@@ -363,7 +368,8 @@ class Builder {
     void layout(double legend_room);
     void add_line(const std::vector<LinePoint>& run, Styled& valid, Styled& beyond,
                   std::vector<Point>* ladder);
-    void add_path(Role role, Styled&& s, Rgb colour, double width, const std::vector<double>& dash);
+    void add_path(Role role, Styled&& s, Rgb colour, double width, const std::vector<double>& dash,
+                  double opacity = 1.0);
     void draw_bands();
     void draw_boundary();
     void draw_isochores();
@@ -442,11 +448,12 @@ void Builder::layout(double legend_room) {
 }
 
 void Builder::add_path(Role role, Styled&& s, Rgb colour, double width,
-                       const std::vector<double>& dash) {
+                       const std::vector<double>& dash, double opacity) {
     if (s.pieces.empty()) return;
     Path p{role};
     p.pieces = std::move(s.pieces);
     p.stroke = colour;
+    p.stroke_opacity = opacity;
     p.width = width;
     p.dash = dash;
     p.round = true;
@@ -536,6 +543,13 @@ void Builder::draw_boundary() {
 
 void Builder::draw_isochores() {
     models_used_.assign(mode_.models.size() + 1, false);
+    double lines = 0.0;
+    for (const PlotData::Kept& k : data_.kept()) lines += double(k.inclusion.isochores.size());
+    const bool dense = lines > kDenseLines;
+    const double width =
+        dense ? std::max(kThinnestCurve, kCurveWidth * std::sqrt(kDenseLines / lines))
+              : kCurveWidth;
+    const double opacity = dense ? kDenseOpacity : 1.0;
     struct Marks {
         Rgb colour;
         std::vector<Point> at;
@@ -553,8 +567,8 @@ void Builder::draw_isochores() {
             if (valid.pieces.empty() && beyond.pieces.empty()) continue;
             models_used_[std::min(m, mode_.models.size())] = true;
             if (iso.phase) (vapour ? vapour_used_ : liquid_used_) = true;
-            add_path(Role::isochore, std::move(valid), c, kCurveWidth, model_dash(m));
-            add_path(Role::extrapolated, std::move(beyond), c, kCurveWidth, kDotted);
+            add_path(Role::isochore, std::move(valid), c, width, model_dash(m), opacity);
+            add_path(Role::extrapolated, std::move(beyond), c, width, kDotted, opacity);
             if (vapour) marks.push_back({c, std::move(ladder)});
         }
         for (const eos::Isochore& iso : k.inclusion.corrected) {
@@ -584,6 +598,7 @@ void Builder::draw_isochores() {
 }
 
 void Builder::draw_starts() {
+    const bool dense = data_.kept().size() > std::size_t(kDenseLines / 2.0);
     for (const PlotData::Kept& k : data_.kept()) {
         std::vector<Point> placed;
         for (const eos::Isochore& iso : k.inclusion.isochores) {
@@ -598,8 +613,9 @@ void Builder::draw_starts() {
             });
             if (seen) continue;
             placed.push_back(at);
-            scene_.items.push_back(
-                Marker{Role::start, at, kStartRadius, Shape::circle, colour_of(k), kInk, 0.5});
+            scene_.items.push_back(Marker{Role::start, at,
+                                          dense ? kStartRadius * 0.6 : kStartRadius, Shape::circle,
+                                          colour_of(k), kInk, dense ? 0.0 : 0.5});
             start_used_ = true;
             marked_.push_back(at);
         }

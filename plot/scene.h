@@ -58,6 +58,7 @@ struct Path {
     std::vector<std::vector<Point>> pieces = {};  // each piece a sub-path
     bool closed = false;                          // each piece closed (areas, the frame)
     std::optional<Rgb> stroke = std::nullopt;
+    double stroke_opacity = 1.0;
     double width = 0.0;             // stroke width, pt
     std::vector<double> dash = {};  // on and off lengths, pt; empty: solid
     bool round = false;             // round caps and joins; otherwise butt caps and mitre joins

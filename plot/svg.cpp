@@ -73,6 +73,7 @@ void write(std::string& out, const Path& p) {
     }
     if (p.stroke) {
         out += " stroke=\"" + colour(*p.stroke) + "\" stroke-width=\"" + num(p.width) + "\"";
+        if (p.stroke_opacity < 1.0) out += " stroke-opacity=\"" + num(p.stroke_opacity) + "\"";
         if (!p.dash.empty()) {
             out += " stroke-dasharray=\"";
             for (std::size_t i = 0; i < p.dash.size(); ++i) out += (i ? "," : "") + num(p.dash[i]);

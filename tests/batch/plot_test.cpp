@@ -149,6 +149,7 @@ void expect_same_geometry(const Scene& s, const Drawing& d, bool from_cairo) {
             if (p->stroke) {
                 EXPECT_TRUE(near(*shape.stroke, *p->stroke));
                 EXPECT_NEAR(shape.stroke_width, p->width, 1e-6);
+                EXPECT_NEAR(shape.stroke_opacity, p->stroke_opacity, 1e-3);
                 ASSERT_EQ(shape.dash.size(), p->dash.size());
                 for (std::size_t k = 0; k < p->dash.size(); ++k)
                     EXPECT_NEAR(shape.dash[k], p->dash[k], 1e-6);

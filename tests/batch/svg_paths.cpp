@@ -160,6 +160,8 @@ void paint(xmlNode* n, Shape& s) {
     if (s.stroke) s.stroke_width = std::atof(property(n, "stroke-width").c_str());
     const std::string opacity = property(n, "fill-opacity");
     if (!opacity.empty()) s.fill_opacity = std::atof(opacity.c_str());
+    const std::string stroke_opacity = property(n, "stroke-opacity");
+    if (!stroke_opacity.empty()) s.stroke_opacity = std::atof(stroke_opacity.c_str());
     const std::string dash = property(n, "stroke-dasharray");
     if (!dash.empty() && dash != "none") s.dash = numbers_of(dash);
 }

@@ -46,6 +46,7 @@ struct Shape {
     std::optional<Colour> fill = std::nullopt;
     double stroke_width = 0.0;
     double fill_opacity = 1.0;
+    double stroke_opacity = 1.0;
     std::vector<double> dash = {};                // stroke-dasharray; empty: solid
     std::vector<std::vector<Point>> pieces = {};  // a path's sub-paths: their points (curve ends)
     bool curved = false;                          // the path has curve segments
