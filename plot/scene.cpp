@@ -80,7 +80,8 @@ double nice_step(double range, int target) {
 }
 
 // A linear axis over [lo, hi] with about `target` ticks at 1, 2, 2.5 or 5 times a power of
-// ten; the limits widen to ticks, except an upper limit the user fixed.
+// ten; the limits widen to a fifth of the tick step (whole steps could waste most of a step
+// at either end), except an upper limit the user fixed.
 Axis linear_axis(double lo, double hi, int target, bool fixed_hi) {
     if (!(hi > lo)) {
         const double pad = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
@@ -91,10 +92,10 @@ Axis linear_axis(double lo, double hi, int target, bool fixed_hi) {
             hi += pad;
         }
     }
-    const double step = nice_step(hi - lo, target);
+    const double step = nice_step(hi - lo, target), unit = step / 5.0;
     Axis a;
-    a.lo = std::floor(lo / step + 1e-9) * step;
-    a.hi = fixed_hi ? hi : std::ceil(hi / step - 1e-9) * step;
+    a.lo = std::floor(lo / unit + 1e-9) * unit;
+    a.hi = fixed_hi ? hi : std::ceil(hi / unit - 1e-9) * unit;
     for (double k = std::ceil(a.lo / step - 1e-9);; k += 1.0) {
         const double v = k * step;
         if (v > a.hi + step * 1e-9) break;

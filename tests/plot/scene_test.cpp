@@ -66,10 +66,13 @@ TEST(PlotAxes, LimitsComeFromTheValidPartsUnlessTheUserSetsThem) {
     const plot::PlotData data = one_hal_inclusion();
     const Scene s = plot::build_scene(mode("hal"), data, {});
     EXPECT_EQ(s.P.lo, 0.0);
-    // Up to a tick at or above the last valid point, below the first extrapolated one.
+    // Just above the last valid point (by less than a fifth of a tick step), far below the
+    // first extrapolated one.
+    const double step = s.P.ticks[1] - s.P.ticks[0];
     EXPECT_GE(s.P.hi, 1504.0);
-    EXPECT_LT(s.P.hi, 2504.0);
-    EXPECT_EQ(s.P.ticks.back(), s.P.hi);
+    EXPECT_LT(s.P.hi, 1504.0 + step / 5.0);
+    EXPECT_LE(s.P.ticks.back(), s.P.hi);
+    EXPECT_GT(s.P.ticks.back() + step, s.P.hi);
     EXPECT_LE(s.T.lo, 150.0);
     EXPECT_GE(s.T.hi, 300.0);
     EXPECT_LT(s.T.hi, 400.0);
