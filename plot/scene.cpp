@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "eos/co2/span_wagner.h"
+#include "eos/common/constants.h"
 #include "eos/helmholtz/helmholtz.h"
 #include "eos/water/iapws95.h"
 #include "plot/text.h"
@@ -96,8 +97,9 @@ Axis linear_axis(double lo, double hi, int target, bool fixed_hi) {
     Axis a;
     a.lo = std::floor(lo / unit + 1e-9) * unit;
     a.hi = fixed_hi ? hi : std::ceil(hi / unit - 1e-9) * unit;
-    for (double k = std::ceil(a.lo / step - 1e-9);; k += 1.0) {
-        const double v = k * step;
+    const double first = std::ceil(a.lo / step - 1e-9);
+    for (int k = 0; k <= 4 * target; ++k) {
+        const double v = (first + k) * step;
         if (v > a.hi + step * 1e-9) break;
         a.ticks.push_back(std::fabs(v) < step * 1e-9 ? 0.0 : v);
     }
@@ -314,9 +316,9 @@ std::vector<eos::StatePoint> saturation_curve(const eos::helmholtz::Fluid& f) {
         const double u = double(k) / kSteps;
         const double T = Tt + (Tc - Tt) * (1.0 - (1.0 - u) * (1.0 - u));
         const std::optional<eos::helmholtz::Saturation> s = eos::helmholtz::saturation(f, T);
-        if (s) out.push_back({T - 273.15, 10.0 * s->p});
+        if (s) out.push_back({T - eos::kCelsiusToKelvin, 10.0 * s->p});
     }
-    out.push_back({Tc - 273.15, 10.0 * eos::helmholtz::critical_pressure(f)});
+    out.push_back({Tc - eos::kCelsiusToKelvin, 10.0 * eos::helmholtz::critical_pressure(f)});
     return out;
 }
 
@@ -337,11 +339,14 @@ eos::Model boundary_model(modes::PhaseBoundary b) {
     return b == modes::PhaseBoundary::co2 ? eos::Model::SpanWagner1996 : eos::Model::Iapws95;
 }
 
-// Computed once per fluid: the curve does not depend on the inclusions.
+// Computed once per fluid, when first drawn: the curve does not depend on the inclusions.
 const std::vector<eos::StatePoint>& boundary_curve(modes::PhaseBoundary b) {
+    if (b == modes::PhaseBoundary::co2) {
+        static const std::vector<eos::StatePoint> co2 = saturation_curve(eos::co2::span_wagner());
+        return co2;
+    }
     static const std::vector<eos::StatePoint> water = saturation_curve(eos::water::iapws95());
-    static const std::vector<eos::StatePoint> co2 = saturation_curve(eos::co2::span_wagner());
-    return b == modes::PhaseBoundary::co2 ? co2 : water;
+    return water;
 }
 
 // ---- building ------------------------------------------------------------------------
