@@ -103,6 +103,26 @@ bool above_boiling(const helmholtz::Fluid& water, double T, double p) {
     return !sat || p < sat->p;
 }
 
+// True when a brine with NaCl fraction x at T (C) and P (bar) holds no more NaCl than the
+// vapour that coexists there with liquid on the V + L surface, or with halite below the
+// V + L + H pressure; above the boiling point of NaCl and below its vapour pressure every
+// composition is vapour. Pure water is always, since the caller asks only where water at
+// T*_V = T lies above its boiling point.
+bool vapour_composition(double T, double P, double x) {
+    if (x == 0.0) return true;
+    std::optional<VLLiquidBranch> branch = vl_liquid_branch(T);
+    if (!branch || P >= branch->P_high) return false;
+    std::optional<double> x_vapour;
+    if (P >= branch->P_low) {
+        x_vapour = vl_vapour_composition(T, P);
+    } else if (T < kTripleTemperatureNaCl) {
+        x_vapour = halite_saturated_vapour_composition(T, P);
+    } else {
+        return true;
+    }
+    return x_vapour && x <= *x_vapour;
+}
+
 }  // namespace
 
 ScaledTemperature scaled_temperature(double T, double P, double x) {
@@ -132,19 +152,35 @@ bool in_model_range(double T, double P, double x) {
     return T >= 0.0 && T <= 1000.0 && P > 0.0 && P <= 5000.0 && x >= 0.0 && x <= 1.0;
 }
 
-std::optional<BrineVolume> molar_volume(double T, double P, double x) {
+std::optional<BrineVolume> molar_volume(double T, double P, double x, std::optional<Phase> phase) {
     if (!(x >= 0.0 && x <= 1.0 && P > 0.0)) return std::nullopt;
-    if (needs_high_temperature_extrapolation(T, P, x)) return std::nullopt;
     const helmholtz::Fluid& water = water::iapws95();
     const double M = kMolarMassH2O;
     ScaledTemperature s = scaled_temperature(T, P, x);
     double T_starK = s.T_star + kCelsiusToKelvin;
     double p = 0.1 * P;  // MPa
+    // Where T*_V lies in the vapour region of water, eq. 17 continues the liquid (a brine
+    // near 100 C whose T*_V is above the boiling point at P); a vapour there is water vapour.
+    const bool beyond_boiling =
+        p < helmholtz::critical_pressure(water) && above_boiling(water, T_starK, p);
+    if (!phase)
+        phase = beyond_boiling && vapour_composition(T, P, x) ? Phase::vapour : Phase::liquid;
     BrineVolume v{};
     v.T_star = s.T_star;
-    if (p < helmholtz::critical_pressure(water) && above_boiling(water, T_starK, p)) {
+    v.phase = *phase;
+    if (*phase == Phase::vapour) {
+        std::optional<double> rho = helmholtz::density(water, T_starK, p, Phase::vapour);
+        if (!rho) return std::nullopt;
+        v.V = 1000.0 * M / *rho;
+        v.in_range = in_model_range(T, P, x) && helmholtz::in_range(water, T_starK, p);
+        v.rho = mean_molar_mass(x) / v.V;
+        return v;
+    }
+    if (needs_high_temperature_extrapolation(T, P, x)) return std::nullopt;
+    if (beyond_boiling) {
         if (P < kLowestExtrapolationPressure) {
-            std::optional<BrineVolume> floor = molar_volume(T, kLowestExtrapolationPressure, x);
+            std::optional<BrineVolume> floor =
+                molar_volume(T, kLowestExtrapolationPressure, x, Phase::liquid);
             if (floor) floor->in_range = floor->in_range && in_model_range(T, P, x);
             return floor;
         }
@@ -165,9 +201,8 @@ std::optional<BrineVolume> molar_volume(double T, double P, double x) {
         v.V = V_sat + dV_dT * dT + o2 * dT * dT * (s.T_star + 2.0 * T_sat);
         v.low_pressure_extrapolation = true;
         v.in_range = in_model_range(T, P, x) && helmholtz::in_range(water, sat->T, p);
-    }
-    if (!v.low_pressure_extrapolation) {
-        std::optional<double> rho = helmholtz::density(water, T_starK, p, eos::Phase::liquid);
+    } else {
+        std::optional<double> rho = helmholtz::density(water, T_starK, p, Phase::liquid);
         if (!rho) return std::nullopt;
         v.V = 1000.0 * M / *rho;
         v.in_range = in_model_range(T, P, x) && helmholtz::in_range(water, T_starK, p);
