@@ -172,10 +172,10 @@ std::string usage() {
          "left out. A modern model that cannot take a row (TH above the critical or below\n"
          "the triple point of its equation, say) names it the same way and gives it no\n"
          "isochore; the other models still do. A row of a kind a model is not for (hal:\n"
-         "halite dissolving after the vapour bubble, clathrate melting) gets a note. Exit\n"
-         "status: 0 every row used, 2 some rows left out or refused by a model asked for,\n"
-         "1 the command line or the input could not be used or an output could not be\n"
-         "written.\n";
+         "halite dissolving after the vapour bubble, clathrate melting) gets a note.\n"
+         "Exit status: 0 every row used, 2 some rows left out or refused by a model asked\n"
+         "for, 1 the command line or the input could not be used or an output could not\n"
+         "be written.\n";
     return s;
 }
 
