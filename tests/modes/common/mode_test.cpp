@@ -43,9 +43,8 @@ TEST(PhaseColumn, ReadsTheWordsOfBothPhasesInAnyCaseAndNothingElse) {
         std::optional<eos::Phase> phase;
     };
     constexpr Case kCases[] = {
-        {"liquid", eos::Phase::liquid}, {"L", eos::Phase::liquid},
-        {"Vapour", eos::Phase::vapour}, {"v", eos::Phase::vapour},
-        {"GAS", eos::Phase::vapour},    {"g", eos::Phase::vapour},
+        {"liquid", eos::Phase::liquid}, {"L", eos::Phase::liquid},   {"Vapour", eos::Phase::vapour},
+        {"v", eos::Phase::vapour},      {"GAS", eos::Phase::vapour}, {"g", eos::Phase::vapour},
         {" l ", eos::Phase::liquid},    {"", std::nullopt},
     };
     for (const Case& c : kCases) {
