@@ -1,8 +1,9 @@
 #include "modes/common/mode.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+
+#include "driver/shortest.h"
 
 namespace modes {
 
@@ -43,11 +44,8 @@ std::vector<double> ladder_above(double TH, const ModelOptions& options) {
 
 std::string number_text(std::optional<double> value, eos::Precision precision) {
     if (!value || !std::isfinite(*value)) return {};
-    char buf[64];
-    const std::to_chars_result r = precision == eos::Precision::Single
-                                       ? std::to_chars(buf, buf + sizeof buf, float(*value))
-                                       : std::to_chars(buf, buf + sizeof buf, *value);
-    return std::string(buf, r.ptr);
+    return precision == eos::Precision::Single ? driver::shortest_text(float(*value))
+                                               : driver::shortest_text(*value);
 }
 
 std::string number_text(float value) { return number_text(double(value), eos::Precision::Single); }
