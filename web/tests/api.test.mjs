@@ -30,8 +30,8 @@ function call(name, ...args) {
 test('modes lists the five modes with their observations in batch column order', async () => {
   const { value } = await call('modes');
   assert.deepEqual(value.map((m) => [m.code, m.observations.map((o) => o.name + (o.optional ? '?' : '')).join(' ')]), [
-    ['h2o', 'label TH'],
-    ['co2', 'label TH'],
+    ['h2o', 'label TH phase?'],
+    ['co2', 'label TH phase?'],
     ['hal', 'label solid Tm TH'],
     ['chn', 'label TH phase TV F Tm?'],
     ['chm', 'label TH phase TV F'],
