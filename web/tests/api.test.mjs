@@ -75,7 +75,7 @@ test('report and inclusions check their arguments', async () => {
   const unknownMode = await call('report', 'nacl', {});
   assert.equal(unknownMode.error.reason, 'no mode "nacl"; the modes are h2o, co2, hal, chn, chm');
   const unknownName = await call('report', 'h2o', { label: 'a', Th: '150', T: '1' });
-  assert.equal(unknownName.error.message, 'T: not an observation of mode h2o (label, TH)');
+  assert.equal(unknownName.error.message, 'T: not an observation of mode h2o (label, TH, phase)');
   const notText = await call('report', 'h2o', { label: 'a', TH: [150] });
   assert.equal(notText.error.type, 'TypeError');
   const badOption = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { step: 25 });
