@@ -110,16 +110,21 @@ bool above_boiling(const helmholtz::Fluid& water, double T, double p) {
 // T*_V = T lies above its boiling point.
 bool vapour_composition(double T, double P, double x) {
     if (x == 0.0) return true;
+    if (!(T >= 0.0 && T <= 1000.0)) return false;
+    const bool below_nacl_triple = T < kTripleTemperatureNaCl;
+    const double P_low = below_nacl_triple ? *vlh_pressure(T) : liquid_nacl_vapour_pressure(T);
+    if (P < P_low) {
+        if (!below_nacl_triple) return true;
+        std::optional<double> x_vapour = halite_saturated_vapour_composition(T, P);
+        return x_vapour && x <= *x_vapour;
+    }
+    // The vapour holds that share of the liquid's NaCl fraction, at most 1: a brine richer
+    // than the share is no vapour, whatever the liquid, whose branch needs the boiling
+    // pressure of water.
+    if (x > vl_vapour_liquid_ratio(T, P)) return false;
     std::optional<VLLiquidBranch> branch = vl_liquid_branch(T);
     if (!branch || P >= branch->P_high) return false;
-    std::optional<double> x_vapour;
-    if (P >= branch->P_low) {
-        x_vapour = vl_vapour_composition(T, P);
-    } else if (T < kTripleTemperatureNaCl) {
-        x_vapour = halite_saturated_vapour_composition(T, P);
-    } else {
-        return true;
-    }
+    std::optional<double> x_vapour = vl_vapour_composition(*branch, P);
     return x_vapour && x <= *x_vapour;
 }
 

@@ -219,8 +219,8 @@ TEST(ModernBatch, TablesMatchTheStoredOnesWhoseNumbersArePublished) {
                                                              : "Driesner";
         for (std::size_t k = 0; k < run.published_count; ++k) {
             const Published& p = run.published[k];
-            SCOPED_TRACE(testing::Message() << p.label << " " << p.isochore << " " << p.T << " "
-                                            << p.column);
+            SCOPED_TRACE(testing::Message()
+                         << p.label << " " << p.isochore << " " << p.T << " " << p.column);
             bool found = false;
             for (const std::vector<std::string>& row : table.of(p.label, model, p.isochore)) {
                 if (std::stod(row[table.column("T_C")]) != p.T) continue;
@@ -273,9 +273,8 @@ TEST(ModernBatch, IsochoresEndAtTmaxOrTheModelsPressureLimit) {
     EXPECT_LT(w5.first, 1000.0);
 
     // Another step and an end between two multiples: TH, then 120, 150 and 180 C.
-    const Table fine(run_in(dir, {"h2o", "h.csv", "--model", "modern", "--tstep", "30",
-                                  "--tmax=200"})
-                         .out);
+    const Table fine(
+        run_in(dir, {"h2o", "h.csv", "--model", "modern", "--tstep", "30", "--tmax=200"}).out);
     std::vector<double> T;
     for (const std::vector<std::string>& row : fine.of("steam", "IAPWS-95"))
         T.push_back(std::stod(row[fine.column("T_C")]));
@@ -296,7 +295,8 @@ TEST(ModernBatch, PhaseColumnKeepsTheIsochoresOfThatPhaseInEveryModel) {
           {"gas", {"vapour"}},
           {"both", {"liquid", "vapour"}},
           {"L2", {"liquid"}}}},
-        {"co2", "label,TH,phase\nl,10,liquid\ng,10,G\nboth,10,\n",
+        {"co2",
+         "label,TH,phase\nl,10,liquid\ng,10,G\nboth,10,\n",
          {{"l", {"liquid"}}, {"g", {"vapour"}}, {"both", {"liquid", "vapour"}}}},
         // No phase column at all: both, as before.
         {"h2o", "label,TH\nboth,150\n", {{"both", {"liquid", "vapour"}}}},
@@ -314,7 +314,8 @@ TEST(ModernBatch, PhaseColumnKeepsTheIsochoresOfThatPhaseInEveryModel) {
         for (const auto& [label, phases] : c.isochores) {
             SCOPED_TRACE(label);
             EXPECT_EQ(seen[label].size(), 3u) << "two classic models and a modern one";
-            for (const auto& [model, isochores] : seen[label]) EXPECT_EQ(isochores, phases) << model;
+            for (const auto& [model, isochores] : seen[label])
+                EXPECT_EQ(isochores, phases) << model;
         }
     }
     // Another word is refused in its column, and the row left out.
@@ -381,7 +382,8 @@ TEST(ModernBatch, ModelListsAndLadderOptionsThatCannotBeUsedStopTheRun) {
          "option --tstep: 0.001 is not at least 0.01 \u00b0C, the table's resolution"},
         {{"h2o", "in.csv", "--tstep", "-5"},
          "option --tstep: -5 is not at least 0.01 \u00b0C, the table's resolution"},
-        {{"h2o", "in.csv", "--tstep", "1e2"}, "option --tstep: not a decimal number: \"1e2\" (write it without an exponent)"},
+        {{"h2o", "in.csv", "--tstep", "1e2"},
+         "option --tstep: not a decimal number: \"1e2\" (write it without an exponent)"},
         {{"h2o", "in.csv", "--tmax", "2500"},
          "option --tmax: 2500 does not lie above -273.15 \u00b0C and at most 2000 \u00b0C"},
         {{"h2o", "in.csv", "--tmax", "-300"},
