@@ -173,16 +173,9 @@ std::optional<BrineVolume> molar_volume(double T, double P, double x, std::optio
     BrineVolume v{};
     v.T_star = s.T_star;
     v.phase = *phase;
-    if (*phase == Phase::vapour) {
-        std::optional<double> rho = helmholtz::density(water, T_starK, p, Phase::vapour);
-        if (!rho) return std::nullopt;
-        v.V = 1000.0 * M / *rho;
-        v.in_range = in_model_range(T, P, x) && helmholtz::in_range(water, T_starK, p);
-        v.rho = mean_molar_mass(x) / v.V;
-        return v;
-    }
-    if (needs_high_temperature_extrapolation(T, P, x)) return std::nullopt;
-    if (beyond_boiling) {
+    const bool liquid = *phase == Phase::liquid;
+    if (liquid && needs_high_temperature_extrapolation(T, P, x)) return std::nullopt;
+    if (liquid && beyond_boiling) {
         if (P < kLowestExtrapolationPressure) {
             std::optional<BrineVolume> floor =
                 molar_volume(T, kLowestExtrapolationPressure, x, Phase::liquid);
@@ -207,7 +200,8 @@ std::optional<BrineVolume> molar_volume(double T, double P, double x, std::optio
         v.low_pressure_extrapolation = true;
         v.in_range = in_model_range(T, P, x) && helmholtz::in_range(water, sat->T, p);
     } else {
-        std::optional<double> rho = helmholtz::density(water, T_starK, p, Phase::liquid);
+        // Eq. 7: water at T*_V on the branch of the phase.
+        std::optional<double> rho = helmholtz::density(water, T_starK, p, *phase);
         if (!rho) return std::nullopt;
         v.V = 1000.0 * M / *rho;
         v.in_range = in_model_range(T, P, x) && helmholtz::in_range(water, T_starK, p);
