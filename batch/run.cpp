@@ -187,9 +187,9 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         }
 
         ++used;
-        for (const modes::ModelRefusal& r : inc->refusals) {
-            messages.row(record.line, refusal_message(*header, r));
-            if (r.counted) ++refused[modes::model_index(*mode, r.model)];
+        for (const modes::ModelRefusal& why : inc->refusals) {
+            messages.row(record.line, refusal_message(*header, why));
+            if (why.counted) ++refused[modes::model_index(*mode, why.model)];
         }
         const std::string label = row_label(*header, record);
         reports.write(inc->report);

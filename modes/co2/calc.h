@@ -19,8 +19,8 @@ inline constexpr float kThMax = 31.06f;
 
 /// What is observed of one inclusion besides its label.
 struct Observations {
-    float Th = 0.0f;                  // homogenization temperature, C
-    std::optional<eos::Phase> phase;  // the phase it homogenized into, where known
+    float Th = 0.0f;                                 // homogenization temperature, C
+    std::optional<eos::Phase> phase = std::nullopt;  // the phase it homogenized into, where known
 };
 
 /// The observation columns: the label, TH, and the phase (may be left out).
@@ -65,7 +65,8 @@ std::vector<IsochoreRow> isochore_rows(const Saturation& s);
 struct Result {
     Saturation s;
     std::vector<IsochoreRow> rows;
-    std::optional<eos::Phase> phase;  // the phase observed, whose isochores alone are wanted
+    std::optional<eos::Phase> phase =
+        std::nullopt;  // the phase observed, whose isochores alone are wanted
 };
 
 /// The saturation state at Th and the isochore table.

@@ -19,8 +19,8 @@ inline constexpr float kCriticalTH = 374.14f;
 
 /// What is observed of one inclusion besides its label.
 struct Observations {
-    float TH = 0.0f;                  // homogenization temperature, C
-    std::optional<eos::Phase> phase;  // the phase it homogenized into, where known
+    float TH = 0.0f;                                 // homogenization temperature, C
+    std::optional<eos::Phase> phase = std::nullopt;  // the phase it homogenized into, where known
 };
 
 /// The observation columns: the label, TH, and the phase (may be left out).
@@ -54,8 +54,9 @@ struct Result {
     float vV;
     float VL;  // molar volumes, cm3/mol
     float VV;
-    std::vector<IsochoreRow> rows;    // from TH (or the next multiple of 50 C) to 1300
-    std::optional<eos::Phase> phase;  // the phase observed, whose isochores alone are wanted
+    std::vector<IsochoreRow> rows;  // from TH (or the next multiple of 50 C) to 1300
+    std::optional<eos::Phase> phase =
+        std::nullopt;  // the phase observed, whose isochores alone are wanted
 };
 
 /// Saturation properties at TH (C, at most the critical temperature) and the isochores.
