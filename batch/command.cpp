@@ -1,6 +1,7 @@
 // The command line of quardo-batch and its usage text.
 
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -13,35 +14,6 @@
 namespace batch {
 namespace {
 
-// A plain decimal number (an optional sign, digits, at most one point, no exponent).
-std::optional<double> decimal(std::string_view text) {
-    std::size_t digits = 0, points = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9')
-            ++digits;
-        else if (c == '.')
-            ++points;
-        else if (!((c == '-' || c == '+') && i == 0))
-            return std::nullopt;
-    }
-    if (digits == 0 || points > 1 || text.size() > 40) return std::nullopt;
-    return std::strtod(std::string(text).c_str(), nullptr);
-}
-
-// The plot's size "WxH" in millimetres.
-std::optional<std::pair<double, double>> plot_size(std::string_view text) {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string_view::npos) return std::nullopt;
-    const std::optional<double> w = decimal(text.substr(0, x)), h = decimal(text.substr(x + 1));
-    if (!w || !h) return std::nullopt;
-    return std::pair{*w, *h};
-}
-
-// Sizes a page of a journal, or a poster's figure, may have, in millimetres.
-constexpr double kMinPlotSize = 20.0;
-constexpr double kMaxPlotSize = 1000.0;
-
 std::string mode_codes() {
     std::string s;
     for (const modes::ModeInfo* m : modes::all_modes())
@@ -49,11 +21,109 @@ std::string mode_codes() {
     return s;
 }
 
+bool has_modern_model(const modes::ModeInfo& mode) {
+    for (const modes::ModelEntry& m : mode.models)
+        if (!m.in_report) return true;
+    return false;
+}
+
+// "KKHM-1969, MRK and IAPWS-95, or classic, modern or all"
+std::string model_choices(const modes::ModeInfo& mode) {
+    std::string s;
+    for (std::size_t k = 0; k < mode.models.size(); ++k) {
+        if (k > 0) s += k + 1 == mode.models.size() ? " and " : ", ";
+        s += eos::model_name(mode.models[k].model);
+    }
+    return s + (has_modern_model(mode) ? ", or classic, modern or all" : ", or classic or all");
+}
+
+// The models a --model list names, in the mode's order: "classic" those of the report,
+// "modern" the others, "all" every one, or their names, in any case. Empty, with `error`
+// set, for a name the mode does not have. The report's models alone give an empty list, the
+// run of no --model.
+std::vector<eos::Model> models_named(const modes::ModeInfo& mode, std::string_view list,
+                                     std::string& error) {
+    std::vector<bool> chosen(mode.models.size(), false);
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string_view name = driver::trim(list.substr(start, comma - start));
+        bool known = false;
+        for (std::size_t k = 0; k < mode.models.size(); ++k) {
+            const bool in_report = mode.models[k].in_report;
+            const bool named = driver::same_word(name, "all") ||
+                               (driver::same_word(name, "classic") && in_report) ||
+                               (driver::same_word(name, "modern") && !in_report) ||
+                               driver::same_word(name, eos::model_name(mode.models[k].model));
+            chosen[k] = chosen[k] || named;
+            known = known || named;
+        }
+        if (!known) {
+            error = "mode " + std::string(mode.code) +
+                    (driver::same_word(name, "modern")
+                         ? " has no modern model"
+                         : " has no model " + driver::quoted_value(name)) +
+                    ": its models are " + model_choices(mode);
+            return {};
+        }
+        if (comma == list.size()) break;
+        start = comma + 1;
+    }
+    std::vector<eos::Model> models;
+    bool classic = true;
+    for (std::size_t k = 0; k < mode.models.size(); ++k) {
+        if (chosen[k]) models.push_back(mode.models[k].model);
+        classic = classic && chosen[k] == mode.models[k].in_report;
+    }
+    if (classic) models.clear();
+    return models;
+}
+
+// A number option's value: a plain decimal as the input's numbers are, read in double
+// precision; empty, with `error` set, for another text.
+std::optional<double> decimal_option(const std::string& name, const std::string& text,
+                                     std::string& error) {
+    std::string reason;
+    if (!driver::strict_real(text, reason)) {
+        error = "option " + name + ": " + reason;
+        return std::nullopt;
+    }
+    const std::string_view t = driver::trim(text);
+    const char* first = t.data() + (t.starts_with('+') ? 1 : 0);
+    double value = 0.0;
+    std::from_chars(first, t.data() + t.size(), value);
+    return value;
+}
+
+// Sizes a page of a journal, or a poster's figure, may have, in millimetres.
+constexpr double kMinPlotSize = 20.0;
+constexpr double kMaxPlotSize = 1000.0;
+
+// The plot's size "WxH" in millimetres, each within the sizes above; empty, with `error` set,
+// for another text.
+std::optional<std::pair<double, double>> plot_size(const std::string& text, std::string& error) {
+    error =
+        "option --size needs the width and height in millimetres, each 20 to 1000, such "
+        "as 120x100: " +
+        driver::quoted_value(text);
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    std::string unused;
+    const std::optional<double> w = decimal_option("--size", text.substr(0, x), unused);
+    const std::optional<double> h = decimal_option("--size", text.substr(x + 1), unused);
+    if (!w || !h || !(*w >= kMinPlotSize && *w <= kMaxPlotSize) ||
+        !(*h >= kMinPlotSize && *h <= kMaxPlotSize))
+        return std::nullopt;
+    error.clear();
+    return std::pair{*w, *h};
+}
+
 }  // namespace
 
 std::string usage() {
     std::string s =
         "Usage: quardo-batch MODE INPUT.csv [--reports FILE] [--csv FILE] [--plot FILE]\n"
+        "                    [--model LIST] [--tstep STEP] [--tmax TMAX]\n"
         "                    [--size WxH] [--plot-tmax C] [--plot-pmax BAR] [--log-p]\n"
         "       quardo-batch --help | --version\n"
         "\n"
@@ -71,22 +141,34 @@ std::string usage() {
         }
         s += "\n";
     }
-    s += "  hal solid: ice, nacl or clat (clathrate); chn and chm phase: liquid or gas;\n"
+    s += "  h2o and co2 phase: liquid or vapour (l, v, gas, g), the phase the inclusion\n"
+         "  homogenized into: its isochores alone; empty or left out: both phases.\n"
+         "  hal solid: ice, nacl or clat (clathrate); chn and chm phase: liquid or gas;\n"
          "  chn Tm: the clathrate melting temperature, empty for CO2 with pure water.\n"
          "Fields are separated by commas, semicolons or tabs, as the header line has them.\n"
          "Numbers are decimals such as -12.5, or -12,5 where fields are not separated by\n"
          "commas: no exponent, no thousands separator. Temperatures lie above -273.15.\n"
          "\n"
-         "Equations of state of the isochores (the table's model column, the plot legend):\n";
+         "Equations of state of the isochores (the table's model column, the plot legend,\n"
+         "--model), those of the report first, then the modern ones:\n";
     for (const modes::ModeInfo* m : modes::all_modes()) {
         s += "  " + std::string(m->code) + "  ";
+        std::string modern;
         for (std::size_t k = 0; k < m->models.size(); ++k) {
+            const std::string_view name = eos::model_name(m->models[k].model);
+            if (!m->models[k].in_report) {
+                modern += (modern.empty() ? "" : ", ") + std::string(name);
+                continue;
+            }
             if (k > 0) s += ", ";
-            s += eos::model_name(m->models[k].model);
+            s += name;
         }
+        if (!modern.empty()) s += "; modern: " + modern;
         s += "\n";
     }
     s += "  (chn: Bowers-Helgeson-1983 for a row with a clathrate melting temperature)\n"
+         "The table of chn and chm has rhoCO2_SW_gcm3, the density of the CO2 phase from the\n"
+         "Span-Wagner saturation state at TH.\n"
          "\n"
          "Options:\n"
          "  --reports FILE  every row's report, one after the other (\"-\": standard output)\n"
@@ -103,6 +185,15 @@ std::string usage() {
          "  --plot-pmax BAR the top of the plot's pressure axis (default: the highest\n"
          "                  valid pressure)\n"
          "  --log-p         a logarithmic pressure axis\n"
+         "  --model LIST    the equations of state of the table and the plot, separated by\n"
+         "                  commas, in any case: classic (those of the report, the default),\n"
+         "                  modern, all, or their names\n"
+         "  --tstep STEP    degrees C between the isochore temperatures of the modern\n"
+         "                  models: TH, then every multiple of STEP above it (default 25,\n"
+         "                  at least 0.01)\n"
+         "  --tmax TMAX     the highest isochore temperature of the modern models, C\n"
+         "                  (default 1000, at most 2000); an isochore also ends at its\n"
+         "                  model's pressure limit\n"
          "  --help          this text\n"
          "  --version       the version of quardo-batch\n"
          "\n"
@@ -112,66 +203,41 @@ std::string usage() {
          "\n"
          "A row that cannot be used (a missing or unreadable value, or one the interactive\n"
          "mode refuses) is named on standard error with its line, column and reason, and\n"
-         "left out. Exit status: 0 every row used, 2 some rows left out, 1 the command line\n"
-         "or the input could not be used or an output could not be written.\n";
+         "left out. A modern model that cannot take a row (TH above the critical or below\n"
+         "the triple point of its equation, say) names it the same way and gives it no\n"
+         "isochore; the other models still do. A row of a kind a model is not for (hal:\n"
+         "halite dissolving after the vapour bubble, clathrate melting) gets a note.\n"
+         "Exit status: 0 every row used, 2 some rows left out or refused by a model asked\n"
+         "for, 1 the command line or the input could not be used or an output could not\n"
+         "be written.\n";
     return s;
 }
 
 Command parse_command(const std::vector<std::string>& args) {
     Command c;
+    std::string model_list, tstep, tmax, size, plot_tmax, plot_pmax, log_p;
     struct NamedOption {
         std::string_view name;
         std::string* value;
+        std::string_view needs;  // what an empty value lacks
         bool given;
     };
-    NamedOption named[] = {{"--reports", &c.options.reports, false},
-                           {"--csv", &c.options.csv, false},
-                           {"--plot", &c.options.plot, false}};
-    NamedOption plot_named[] = {{"--size", nullptr, false},
-                                {"--plot-tmax", nullptr, false},
-                                {"--plot-pmax", nullptr, false},
-                                {"--log-p", nullptr, false}};
+    NamedOption named[] = {{"--reports", &c.options.reports, "a file name", false},
+                           {"--csv", &c.options.csv, "a file name", false},
+                           {"--plot", &c.options.plot, "a file name", false},
+                           {"--model", &model_list, "a list of models", false},
+                           {"--tstep", &tstep, "a temperature step", false},
+                           {"--tmax", &tmax, "a temperature", false},
+                           {"--size", &size, "the width and height in millimetres", false},
+                           {"--plot-tmax", &plot_tmax, "a temperature", false},
+                           {"--plot-pmax", &plot_pmax, "a pressure", false},
+                           {"--log-p", &log_p, "", false}};
+    // The options that shape the plot; --log-p is a switch.
+    const std::string* const plot_values[] = {&size, &plot_tmax, &plot_pmax, &log_p};
     const auto find = [&](std::string_view name) -> NamedOption* {
         for (NamedOption& o : named)
             if (o.name == name) return &o;
-        for (NamedOption& o : plot_named)
-            if (o.name == name) return &o;
         return nullptr;
-    };
-    plot::PlotOptions& plot_options = c.options.plot_options;
-    // The plot's options: "" or what is wrong with the value.
-    const auto plot_option = [&](const std::string& name,
-                                 const std::optional<std::string>& value) -> std::string {
-        if (name == "--log-p") {
-            if (value) return "option --log-p takes no value";
-            plot_options.log_p = true;
-            return {};
-        }
-        const std::string given = value ? driver::quoted_value(*value) : "nothing";
-        if (name == "--size") {
-            const auto size = value ? plot_size(*value) : std::nullopt;
-            if (!size || !(size->first >= kMinPlotSize && size->first <= kMaxPlotSize) ||
-                !(size->second >= kMinPlotSize && size->second <= kMaxPlotSize))
-                return "option --size needs the width and height in millimetres, each 20 to "
-                       "1000, such as 120x100: " +
-                       given;
-            plot_options.width_mm = size->first;
-            plot_options.height_mm = size->second;
-            return {};
-        }
-        const std::optional<double> v = value ? decimal(*value) : std::nullopt;
-        if (name == "--plot-tmax") {
-            if (!v || !(*v > -273.15))
-                return "option --plot-tmax needs a temperature in C above -273.15, such as "
-                       "600: " +
-                       given;
-            plot_options.tmax = *v;
-        } else {
-            if (!v || !(*v > 0.0))
-                return "option --plot-pmax needs a pressure in bar above 0, such as 3000: " + given;
-            plot_options.pmax = *v;
-        }
-        return {};
     };
     const ScannedArguments scanned = scan_arguments(
         args, [&](std::string_view name) { return find(name) != nullptr && name != "--log-p"; },
@@ -179,15 +245,16 @@ Command parse_command(const std::vector<std::string>& args) {
             const std::optional<std::string>& value) -> std::string {
             NamedOption* option = find(name);
             if (option == nullptr) return "unknown option " + driver::capped_value(argument);
-            if (option->value == nullptr) {
-                if (option->given) return "option " + name + " is given twice";
-                option->given = true;
-                return plot_option(name, value);
-            }
             if (option->given) return "option " + name + " is given twice";
             option->given = true;
+            if (option->value == &log_p) {
+                if (value) return "option --log-p takes no value";
+                log_p = "yes";
+                return {};
+            }
             if (value) *option->value = *value;
-            if (option->value->empty()) return "option " + name + " needs a file name";
+            if (option->value->empty())
+                return "option " + name + " needs " + std::string(option->needs);
             return {};
         });
     c.help = scanned.help;
@@ -203,13 +270,70 @@ Command parse_command(const std::vector<std::string>& args) {
     }
     c.options.mode = positional[0];
     c.options.input = positional[1];
-    if (modes::find_mode(c.options.mode) == nullptr) {
+    const modes::ModeInfo* mode = modes::find_mode(c.options.mode);
+    if (mode == nullptr) {
         c.error = "unknown mode " + driver::quoted_value(c.options.mode) + "; the modes are " +
                   mode_codes();
         return c;
     }
+    if (!model_list.empty()) {
+        c.options.models = models_named(*mode, model_list, c.error);
+        if (!c.error.empty()) return c;
+    }
+    if (!tstep.empty()) {
+        const std::optional<double> step = decimal_option("--tstep", tstep, c.error);
+        if (!step) return c;
+        if (!(*step >= kSmallestStep)) {
+            c.error = "option --tstep: " + driver::capped_value(tstep) +
+                      " is not at least 0.01 °C, the table's resolution";
+            return c;
+        }
+        c.options.model_options.step = *step;
+    }
+    if (!tmax.empty()) {
+        const std::optional<double> top = decimal_option("--tmax", tmax, c.error);
+        if (!top) return c;
+        if (!(*top > -273.15 && *top <= kHighestTmax)) {
+            c.error = "option --tmax: " + driver::capped_value(tmax) +
+                      " does not lie above -273.15 °C and at most 2000 °C";
+            return c;
+        }
+        c.options.model_options.tmax = *top;
+    }
+    plot::PlotOptions& plot_options = c.options.plot_options;
+    if (!size.empty()) {
+        const std::optional<std::pair<double, double>> mm = plot_size(size, c.error);
+        if (!mm) return c;
+        plot_options.width_mm = mm->first;
+        plot_options.height_mm = mm->second;
+    }
+    if (!plot_tmax.empty()) {
+        const std::optional<double> top = decimal_option("--plot-tmax", plot_tmax, c.error);
+        if (!top) return c;
+        if (!(*top > -273.15)) {
+            c.error = "option --plot-tmax: " + driver::capped_value(plot_tmax) +
+                      " does not lie above -273.15 °C";
+            return c;
+        }
+        plot_options.tmax = *top;
+    }
+    if (!plot_pmax.empty()) {
+        const std::optional<double> top = decimal_option("--plot-pmax", plot_pmax, c.error);
+        if (!top) return c;
+        if (!(*top > 0.0)) {
+            c.error = "option --plot-pmax: " + driver::capped_value(plot_pmax) +
+                      " is not a pressure above 0 bar";
+            return c;
+        }
+        plot_options.pmax = *top;
+    }
+    plot_options.log_p = !log_p.empty();
     const NamedOption* to_stdout = nullptr;
     for (const NamedOption& o : named) {
+        if (o.value == &model_list || o.value == &tstep || o.value == &tmax) continue;
+        if (std::find(std::begin(plot_values), std::end(plot_values), o.value) !=
+            std::end(plot_values))
+            continue;
         if (*o.value != "-") continue;
         if (to_stdout != nullptr) {
             c.error = std::string(to_stdout->name) + " and " + std::string(o.name) +
@@ -222,8 +346,10 @@ Command parse_command(const std::vector<std::string>& args) {
         c.error = "the plot needs a file name";
         return c;
     }
-    for (const NamedOption& o : plot_named) {
-        if (o.given && c.options.plot.empty()) {
+    for (const NamedOption& o : named) {
+        const bool shapes_plot = std::find(std::begin(plot_values), std::end(plot_values),
+                                           o.value) != std::end(plot_values);
+        if (shapes_plot && o.given && c.options.plot.empty()) {
             c.error = "option " + std::string(o.name) + " shapes the plot, which needs --plot FILE";
             return c;
         }

@@ -118,6 +118,12 @@ std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Head
     return std::nullopt;
 }
 
+std::string refusal_message(const Header& header, const modes::ModelRefusal& refusal) {
+    return (refusal.counted ? "" : "note: ") +
+           column_text(header.index[refusal.column], header.names[refusal.column]) + ": " +
+           refusal.reason;
+}
+
 std::string row_label(const Header& header, const Record& record) {
     const std::size_t k = header.index[0];
     return k < record.fields.size() ? repaired_utf8(record.fields[k]) : std::string();

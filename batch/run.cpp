@@ -151,11 +151,15 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
 
     const std::size_t total = csv.records.size() - 1 + csv.errors.size();
     Messages messages(err, source, progress && total > kProgressRows, total);
-    std::string table_text = table.is_open() ? table_header(*mode) : std::string();
+    std::string table_text = table.is_open() ? table_header(*mode, options.models) : std::string();
     // Each row computes what the outputs show.
     modes::Request request;
     request.report = reports.is_open();
     request.values = table.is_open();
+    request.models = options.models;
+    request.options = options.model_options;
+    // Rows refused by a model asked for, per model in the mode's order.
+    std::vector<std::size_t> refused(mode->models.size(), 0);
     // The plot keeps an even share of the inclusions, however many rows there are.
     plot::PlotData plot_data(header->group != Header::kAbsent);
     std::size_t done = 0, used = 0;
@@ -183,10 +187,14 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         }
 
         ++used;
+        for (const modes::ModelRefusal& why : inc->refusals) {
+            messages.row(record.line, refusal_message(*header, why));
+            if (why.counted) ++refused[modes::model_index(*mode, why.model)];
+        }
         const std::string label = row_label(*header, record);
         reports.write(inc->report);
         if (table.is_open()) {
-            append_table_lines(table_text, *mode, label, *inc);
+            append_table_lines(table_text, *mode, label, *inc, options.models);
             if (table_text.size() >= kFlushAt) {
                 table.write(table_text);
                 table_text.clear();
@@ -201,7 +209,14 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
     messages.clear();
     const bool all_rows = done == total;
 
-    int status = used == total ? kAllRowsUsed : kRowsLeftOut;
+    // A row refused by a model is used for the others, but not all that was asked was done.
+    std::string refusals;
+    for (std::size_t k = 0; k < refused.size(); ++k) {
+        if (refused[k] == 0) continue;
+        refusals += (refusals.empty() ? "; " : ", ") + std::to_string(refused[k]) + " refused by " +
+                    std::string(eos::model_name(mode->models[k].model));
+    }
+    int status = used == total && refusals.empty() ? kAllRowsUsed : kRowsLeftOut;
     if (plot.is_open() && all_rows) {
         const plot::Scene scene = plot::build_scene(*mode, plot_data, options.plot_options);
         const std::string why = draw_plot(plot.stream(), *format, scene);
@@ -236,8 +251,8 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         if (renamed == 0) std::fprintf(err, "quardo-batch: no output file was changed\n");
         return status;
     }
-    std::fprintf(err, "quardo-batch: %zu %s, %zu used, %zu left out\n", total,
-                 total == 1 ? "row" : "rows", used, total - used);
+    std::fprintf(err, "quardo-batch: %zu %s, %zu used, %zu left out%s\n", total,
+                 total == 1 ? "row" : "rows", used, total - used, refusals.c_str());
     return status;
 }
 

@@ -426,6 +426,37 @@ TEST(BatchPlot, GroupColumnColoursByGroupAndManyInclusionsShareAColour) {
     EXPECT_EQ(colours(batchtest::numbered_rows("label,solid,Tm,TH", "i", ",ice,-5,150", 11)), 1u);
 }
 
+TEST(BatchPlot, PhaseColumnDrawsOnlyTheObservedIsochore) {
+    struct Case {
+        const char* phase;
+        bool vapour_marks;
+    };
+    const Case kCases[] = {{"liquid", false}, {"vapour", true}, {"", true}};
+    for (const char* mode : {"h2o", "co2"}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(mode) + " " + c.phase);
+            TempDir dir;
+            batchtest::write_file(dir / "in.csv", std::string("label,TH,phase\na,20,") + c.phase +
+                                                      "\nb,25," + c.phase + "\n");
+            const Result r = batchtest::batch(
+                {mode, "in.csv", "--model", "all", "--csv", "t.csv", "--plot", "p.svg"},
+                dir.path());
+            ASSERT_EQ(r.status, 0) << r.err;
+            const Table t = table_of(batchtest::read_file(dir / "t.csv"));
+            std::set<std::string> phases;
+            for (const auto& line : t.lines) phases.insert(line[t.column("isochore")]);
+            const std::optional<svgtest::Drawing> d =
+                svgtest::read_drawing((dir / "p.svg").string());
+            ASSERT_TRUE(d.has_value());
+            const PlotShapes shapes = shapes_of(*d);
+            EXPECT_FALSE(shapes.lines.empty());
+            EXPECT_EQ(shapes.vapour_marks > 0, c.vapour_marks);
+            EXPECT_EQ(phases.contains("vapour"), c.vapour_marks);
+            EXPECT_EQ(phases.contains("liquid"), std::string(c.phase) != "vapour");
+        }
+    }
+}
+
 TEST(BatchPlot, PngAndPdfFilesAreWritten) {
     TempDir dir;
     batchtest::write_file(dir / "in.csv", kHalInput);

@@ -286,15 +286,15 @@ const UnreadableCase kUnreadable[] = {
     {"plot tmax not a number",
      {"h2o", "in.csv", "--plot", "p.svg", "--plot-tmax", "1e3"},
      "label,TH\n",
-     "option --plot-tmax needs a temperature in C above -273.15, such as 600: \"1e3\""},
+     "option --plot-tmax: not a decimal number: \"1e3\""},
     {"plot pmax not above zero",
      {"h2o", "in.csv", "--plot", "p.svg", "--plot-pmax", "-5"},
      "label,TH\n",
-     "option --plot-pmax needs a pressure in bar above 0, such as 3000: \"-5\""},
+     "option --plot-pmax: -5 is not a pressure above 0 bar"},
     {"plot pmax without a value",
      {"h2o", "in.csv", "--plot", "p.svg", "--plot-pmax"},
      "label,TH\n",
-     "option --plot-pmax needs a pressure in bar above 0, such as 3000: nothing"},
+     "option --plot-pmax needs a pressure"},
     {"log-p with a value",
      {"h2o", "in.csv", "--plot", "p.svg", "--log-p=yes"},
      "label,TH\n",
@@ -338,9 +338,9 @@ TEST(BatchRows, HelpPrintsTheUsage) {
               0u);
     EXPECT_NE(r.out.find("  hal  water with NaCl: label, solid, Tm, TH\n"), std::string::npos);
     // The equations of state by the names of the table and the legend.
-    EXPECT_NE(r.out.find("  h2o  KKHM-1969, MRK\n"
-                         "  co2  IUPAC-1976, MRK\n"
-                         "  hal  Potter-Brown-1977, Bowers-Helgeson-1983\n"
+    EXPECT_NE(r.out.find("  h2o  KKHM-1969, MRK; modern: IAPWS-95\n"
+                         "  co2  IUPAC-1976, MRK; modern: Span-Wagner\n"
+                         "  hal  Potter-Brown-1977, Bowers-Helgeson-1983; modern: Driesner\n"
                          "  chn  MRK, Greenwood, Bowers-Helgeson-1983\n"
                          "  chm  MRK, Greenwood\n"),
               std::string::npos)

@@ -138,7 +138,7 @@ TEST(PlotScene, PhaseBoundaryEndsAtTheFluidsCriticalPoint) {
     const Case kCases[] = {
         {"h2o", 373.946, 220.64, 300.0, 85.8790, "L\u2013V curve, IAPWS-95"},
         {"hal", 373.946, 220.64, 300.0, 85.8790, "water L\u2013V, IAPWS-95"},
-        {"co2", 30.9782, 73.773, 0.0, 34.8514, "L\u2013V curve, Span-Wagner-1996"},
+        {"co2", 30.9782, 73.773, 0.0, 34.8514, "L\u2013V curve, Span-Wagner"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.mode);
