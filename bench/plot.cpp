@@ -2,13 +2,14 @@
 // label and for one of 100 000 characters; and a whole plot of 500 inclusions, from the
 // inclusions as the batch gathers them to the file, as a scene alone and rendered by cairo.
 
+#include "batch/plot.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "batch/plot.h"
 #include "modes/registry.h"
 #include "plot/scene.h"
 

@@ -208,12 +208,10 @@ struct PlotShapes {
     std::size_t vapour_marks = 0;
 };
 
-bool grey(const svgtest::Colour& c) { return c.r == c.g && c.g == c.b; }
-
 PlotShapes shapes_of(const svgtest::Drawing& d) {
     PlotShapes out;
     for (const svgtest::Shape& s : d.shapes) {
-        if (!s.stroke || grey(*s.stroke)) continue;
+        if (!s.stroke || svgtest::is_grey(*s.stroke)) continue;
         if (s.kind == svgtest::Shape::Kind::path) out.lines.push_back(s);
         if (s.kind == svgtest::Shape::Kind::circle && s.fill && s.fill->r == 1.0 &&
             s.fill->g == 1.0 && s.fill->b == 1.0)
@@ -323,26 +321,6 @@ TEST(BatchTable, ValidFollowsTheRangeEachReportStates) {
     }
 }
 
-// The frame of the plot area as drawn: the largest stroked rectangle.
-struct Frame {
-    double left = 0, top = 0, right = 0, bottom = 0;
-};
-Frame frame_of(const svgtest::Drawing& d) {
-    Frame best;
-    for (const svgtest::Shape& s : d.shapes) {
-        if (s.kind != svgtest::Shape::Kind::path || !s.stroke || s.fill || s.pieces.size() != 1 ||
-            s.pieces[0].size() != 4)
-            continue;
-        const auto& q = s.pieces[0];
-        const Frame f{std::min(q[0].x, q[2].x), std::min(q[0].y, q[2].y), std::max(q[0].x, q[2].x),
-                      std::max(q[0].y, q[2].y)};
-        if ((f.right - f.left) * (f.bottom - f.top) >
-            (best.right - best.left) * (best.bottom - best.top))
-            best = f;
-    }
-    return best;
-}
-
 // The height above the frame's bottom of the homogenization mark of water at 150 C, in a plot
 // drawn with the options.
 double start_height(const std::vector<std::string>& options) {
@@ -354,10 +332,10 @@ double start_height(const std::vector<std::string>& options) {
     EXPECT_EQ(r.status, 0) << r.err;
     const std::optional<svgtest::Drawing> d = svgtest::read_drawing((dir / "p.svg").string());
     if (!d) return 0.0;
-    const Frame f = frame_of(*d);
+    const svgtest::Box f = svgtest::frame_of(*d);
     for (const svgtest::Shape& s : d->shapes)
-        if (s.kind == svgtest::Shape::Kind::circle && s.fill && s.stroke && grey(*s.stroke) &&
-            !grey(*s.fill))
+        if (s.kind == svgtest::Shape::Kind::circle && s.fill && s.stroke &&
+            svgtest::is_grey(*s.stroke) && !svgtest::is_grey(*s.fill))
             return (f.bottom - s.centre.y) / (f.bottom - f.top);
     ADD_FAILURE() << "no homogenization mark";
     return 0.0;

@@ -289,25 +289,8 @@ TEST(BatchPlot, FontTableHoldsTheAdvancesCairoLaysOut) {
     if (in_run > 0) check();
 }
 
-// The frame of the plot area in a drawing: the largest stroked rectangle.
-plot::Rect frame_of(const Drawing& d) {
-    plot::Rect best{0, 0, 0, 0};
-    for (const Shape& s : d.shapes) {
-        if (s.kind != Shape::Kind::path || !s.stroke || s.fill || s.pieces.size() != 1 ||
-            s.pieces[0].size() != 4)
-            continue;
-        const auto& q = s.pieces[0];
-        const plot::Rect r{std::min(q[0].x, q[2].x), std::min(q[0].y, q[2].y),
-                           std::max(q[0].x, q[2].x), std::max(q[0].y, q[2].y)};
-        if ((r.right - r.left) * (r.bottom - r.top) >
-            (best.right - best.left) * (best.bottom - best.top))
-            best = r;
-    }
-    return best;
-}
-
 // The page position of a state from the frame as drawn and the scene's axis limits.
-svgtest::Point position(const plot::Rect& frame, const Scene& s, double T, double P) {
+svgtest::Point position(const svgtest::Box& frame, const Scene& s, double T, double P) {
     const double fx = (T - s.T.lo) / (s.T.hi - s.T.lo);
     const double fy =
         s.P.log ? (std::log10(P) - std::log10(s.P.lo)) / (std::log10(s.P.hi) - std::log10(s.P.lo))
@@ -325,7 +308,7 @@ TEST(BatchPlot, StartMarkerOfAKnownInclusionSitsAtItsHomogenizationState) {
         o.log_p = log;
         const Scene s = plot::build_scene(mode("h2o"), inclusions("h2o", {{"w", "150"}}), o);
         const Drawing d = cairo_drawing(s);
-        const plot::Rect frame = frame_of(d);
+        const svgtest::Box frame = svgtest::frame_of(d);
         ASSERT_GT(frame.right, frame.left);
         std::vector<svgtest::Point> starts;
         for (const Shape& sh : d.shapes)
@@ -348,11 +331,10 @@ TEST(BatchPlot, NoIsochorePointBelowZeroPressureOrOutsideThePlotArea) {
     for (const plot::PlotOptions& o : {plot::PlotOptions{}, cut, log}) {
         const Scene s = plot::build_scene(mode("hal"), inclusions("hal", kBrines), o);
         const Drawing d = cairo_drawing(s);
-        const plot::Rect frame = frame_of(d);
+        const svgtest::Box frame = svgtest::frame_of(d);
         std::size_t points = 0, on_floor = 0;
         for (const Shape& sh : d.shapes) {
-            if (sh.kind != Shape::Kind::path || !sh.stroke ||
-                (sh.stroke->r == sh.stroke->g && sh.stroke->g == sh.stroke->b))
+            if (sh.kind != Shape::Kind::path || !sh.stroke || svgtest::is_grey(*sh.stroke))
                 continue;
             for (const auto& piece : sh.pieces)
                 for (const svgtest::Point& p : piece) {
@@ -376,7 +358,7 @@ TEST(BatchPlot, DottedExactlyWhereThePointsLieBeyondTheValidRange) {
     data.add({"a", "", {bent(eos::Model::PotterBrown1977, 200.0, 100.0, 10.0, 8, valid)}});
     const Scene s = plot::build_scene(mode("hal"), data, {});
     const Drawing d = cairo_drawing(s);
-    const plot::Rect frame = frame_of(d);
+    const svgtest::Box frame = svgtest::frame_of(d);
     const plot::Rgb colour = plot::inclusion_colour(0);
     // Which of the points each style's paths pass through.
     std::set<int> solid, dotted;
@@ -398,7 +380,7 @@ TEST(BatchPlot, DottedExactlyWhereThePointsLieBeyondTheValidRange) {
 TEST(BatchPlot, BandsAreTranslucentAreasAndCorrectedLinesDoubleLines) {
     const Scene s = plot::build_scene(mode("hal"), interpreted(), {});
     const Drawing d = cairo_drawing(s);
-    const plot::Rect frame = frame_of(d);
+    const svgtest::Box frame = svgtest::frame_of(d);
     std::size_t bands = 0, doubled = 0;
     for (std::size_t i = 0; i < d.shapes.size(); ++i) {
         const Shape& sh = d.shapes[i];

@@ -280,4 +280,22 @@ std::optional<Drawing> read_drawing(const std::string& file) {
     return d;
 }
 
+Box frame_of(const Drawing& d) {
+    Box best;
+    for (const Shape& s : d.shapes) {
+        if (s.kind != Shape::Kind::path || !s.stroke || s.fill || s.pieces.size() != 1 ||
+            s.pieces[0].size() != 4)
+            continue;
+        const auto& q = s.pieces[0];
+        const Box b{std::min(q[0].x, q[2].x), std::min(q[0].y, q[2].y), std::max(q[0].x, q[2].x),
+                    std::max(q[0].y, q[2].y)};
+        if ((b.right - b.left) * (b.bottom - b.top) >
+            (best.right - best.left) * (best.bottom - best.top))
+            best = b;
+    }
+    return best;
+}
+
+bool is_grey(const Colour& c) { return c.r == c.g && c.g == c.b; }
+
 }  // namespace svgtest

@@ -72,4 +72,19 @@ struct Drawing {
 /// of glyphs cairo places for a text as one text. Nothing when the file is no SVG document.
 std::optional<Drawing> read_drawing(const std::string& file);
 
+/// A rectangle on the page.
+struct Box {
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+    bool contains(Point p, double tolerance) const {
+        return p.x >= left - tolerance && p.x <= right + tolerance && p.y >= top - tolerance &&
+               p.y <= bottom + tolerance;
+    }
+};
+
+/// The frame of a plot's area: the largest stroked, unfilled rectangle of the drawing.
+Box frame_of(const Drawing& drawing);
+
+/// True for a colour whose red, green and blue are equal.
+bool is_grey(const Colour& colour);
+
 }  // namespace svgtest
