@@ -273,38 +273,6 @@ std::vector<std::vector<LinePoint>> runs_of(const eos::Isochore& iso) {
     return runs;
 }
 
-struct Extent {
-    double tmin = kInf, tmax = -kInf, pmin = kInf, pmax = -kInf, pmin_positive = kInf;
-    void add(double T, double P) {
-        tmin = std::min(tmin, T);
-        tmax = std::max(tmax, T);
-        pmin = std::min(pmin, P);
-        pmax = std::max(pmax, P);
-        if (P > 0.0) pmin_positive = std::min(pmin_positive, P);
-    }
-    bool empty() const { return !(tmax >= tmin); }
-};
-
-// The extent of the valid parts of the lines and of their starts; of everything when no
-// part is valid.
-Extent extent_of(const PlotData& data) {
-    Extent valid, all;
-    for (const PlotData::Kept& k : data.kept()) {
-        for (const auto* list : {&k.inclusion.isochores, &k.inclusion.corrected}) {
-            for (const eos::Isochore& iso : *list) {
-                for (const auto& run : runs_of(iso)) {
-                    for (const LinePoint& p : run) {
-                        if (p.P < 0.0) continue;
-                        all.add(p.T, p.P);
-                        if (p.valid) valid.add(p.T, p.P);
-                    }
-                }
-            }
-        }
-    }
-    return valid.empty() ? all : valid;
-}
-
 // The liquid-vapour curve of a fluid from its triple point to its critical point (C, bar),
 // closer spaced towards the critical point where it bends most.
 std::vector<eos::StatePoint> saturation_curve(const eos::helmholtz::Fluid& f) {
@@ -423,7 +391,7 @@ Rgb Builder::colour_of(const PlotData::Kept& k) const {
 }
 
 void Builder::layout(double legend_room) {
-    const Extent e = extent_of(data_);
+    const PlotExtent& e = data_.extent();
     const double floor_T = e.empty() ? 0.0 : e.tmin;
     const double top_T = options_.tmax ? *options_.tmax : e.empty() ? 1000.0 : e.tmax;
     scene_.T = linear_axis(std::min(floor_T, top_T), top_T, 6, options_.tmax.has_value());
@@ -984,7 +952,25 @@ void thin(eos::Isochore& iso) {
 
 }  // namespace
 
+void PlotExtent::add(double T, double P) {
+    tmin = std::min(tmin, T);
+    tmax = std::max(tmax, T);
+    pmax = std::max(pmax, P);
+    if (P > 0.0) pmin_positive = std::min(pmin_positive, P);
+}
+
 void PlotData::add(PlotInclusion inclusion) {
+    for (const auto* list : {&inclusion.isochores, &inclusion.corrected}) {
+        for (const eos::Isochore& iso : *list) {
+            for (const auto& run : runs_of(iso)) {
+                for (const LinePoint& p : run) {
+                    if (p.P < 0.0) continue;
+                    all_.add(p.T, p.P);
+                    if (p.valid) valid_.add(p.T, p.P);
+                }
+            }
+        }
+    }
     std::size_t group = 0;
     if (grouped_) {
         const auto it = group_index_.find(inclusion.group);

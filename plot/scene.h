@@ -5,6 +5,7 @@
 // every renderer (cairo for files, plain SVG for a web page) draws the same picture.
 
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -142,6 +143,16 @@ struct PlotInclusion {
     std::vector<Band> bands = {};               // translucent, under the lines
 };
 
+/// The span of states in P-T space (T in C, P in bar) of the points a plot's axes cover.
+struct PlotExtent {
+    double tmin = std::numeric_limits<double>::infinity();
+    double tmax = -std::numeric_limits<double>::infinity();
+    double pmax = -std::numeric_limits<double>::infinity();
+    double pmin_positive = std::numeric_limits<double>::infinity();  // for a logarithmic axis
+    void add(double T, double P);
+    bool empty() const { return !(tmax >= tmin); }
+};
+
 /// Most inclusions a plot draws; beyond, an even share of them (every 2nd, 4th, ...).
 inline constexpr std::size_t kMaxDrawnInclusions = 1000;
 /// Most points kept of one isochore: more are thinned to about this many, keeping the ends
@@ -178,6 +189,9 @@ class PlotData {
     const std::vector<Group>& groups() const { return groups_; }
     /// Inclusions of the groups beyond the first kMaxGroups, drawn in one colour.
     std::size_t other_count() const { return other_count_; }
+    /// The axes' span: the valid parts of every inclusion added, drawn or not, and their
+    /// homogenization states; of all their parts when none is valid.
+    const PlotExtent& extent() const { return valid_.empty() ? all_ : valid_; }
 
   private:
     bool grouped_;
@@ -188,6 +202,8 @@ class PlotData {
     std::vector<Group> groups_;
     std::map<std::string, std::size_t, std::less<>> group_index_;
     std::size_t other_count_ = 0;
+    PlotExtent valid_;
+    PlotExtent all_;
 };
 
 /// How the plot is laid out.

@@ -230,7 +230,9 @@ TEST(PlotData, KeepsAnEvenShareOfManyInclusionsInTheirOrder) {
     plot::PlotData data(true, 100);
     for (std::size_t i = 0; i < 1000; ++i) {
         plot::PlotInclusion inc{"i" + std::to_string(i), i % 3 == 0 ? "A" : "B"};
-        inc.isochores = {line(eos::Model::PotterBrown1977, 150.0, 4.0, 15.0, 400.0)};
+        // The last one, not kept, reaches furthest.
+        inc.isochores = {
+            line(eos::Model::PotterBrown1977, 150.0, 4.0, 15.0, i == 999 ? 900.0 : 400.0)};
         data.add(std::move(inc));
     }
     EXPECT_EQ(data.total(), 1000u);
@@ -246,7 +248,11 @@ TEST(PlotData, KeepsAnEvenShareOfManyInclusionsInTheirOrder) {
     EXPECT_EQ(data.groups()[0].name, "A");
     EXPECT_EQ(data.groups()[0].count, 334u);
     EXPECT_EQ(data.groups()[1].count, 666u);
-    const std::vector<std::string> legend = legend_texts(plot::build_scene(mode("hal"), data, {}));
+    const Scene s = plot::build_scene(mode("hal"), data, {});
+    // The axes cover every inclusion, drawn or not.
+    EXPECT_GE(s.T.hi, 900.0);
+    EXPECT_GE(s.P.hi, 4.0 + 15.0 * 750.0);
+    const std::vector<std::string> legend = legend_texts(s);
     EXPECT_TRUE(has(legend, "A (334)"));
     EXPECT_TRUE(has(legend, "B (666)"));
     EXPECT_TRUE(has(legend, "63 of 1000 drawn"));
