@@ -3,7 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "driver/layout.h"
 #include "driver/shortest.h"
@@ -158,5 +161,26 @@ BENCHMARK_CAPTURE(ShortestText, float_portable, 1234.567f, true)->Name("shortest
 BENCHMARK_CAPTURE(ShortestText, double, 1301.4125693127795, false)->Name("shortest/double");
 BENCHMARK_CAPTURE(ShortestText, double_portable, 1301.4125693127795, true)
     ->Name("shortest/double_portable");
+
+// The same over 1024 values of a table's spread, 10^-4 to 10^5 with all their digits, so
+// that neither the lengths nor the branches repeat.
+template <class T>
+void ShortestTextMix(benchmark::State& state, T, bool portable) {
+    std::vector<T> values(1024);
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> exponent(-4.0, 5.0);
+    for (T& v : values) v = T(std::pow(10.0, exponent(rng)));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const T v = values[i++ % values.size()];
+        std::string s = portable ? driver::shortest_text_portable(v) : driver::shortest_text(v);
+        benchmark::DoNotOptimize(s.data());
+    }
+}
+BENCHMARK_CAPTURE(ShortestTextMix, float, 0.0f, false)->Name("shortest/float_mix");
+BENCHMARK_CAPTURE(ShortestTextMix, float_portable, 0.0f, true)->Name("shortest/float_mix_portable");
+BENCHMARK_CAPTURE(ShortestTextMix, double, 0.0, false)->Name("shortest/double_mix");
+BENCHMARK_CAPTURE(ShortestTextMix, double_portable, 0.0, true)
+    ->Name("shortest/double_mix_portable");
 
 }  // namespace

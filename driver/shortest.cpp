@@ -297,21 +297,54 @@ Decimal shortest_decimal(T a) {
                             exponent - kBias - kMantissaBits, mantissa == 0 && exponent > 1);
 }
 
-constexpr int decimal_length(std::uint64_t v) {
+// 10^n for n = 0 to 19.
+constexpr std::array<std::uint64_t, 20> kPow10 = [] {
+    std::array<std::uint64_t, 20> t{};
+    t[0] = 1;
+    for (std::size_t n = 1; n < t.size(); ++n) t[n] = t[n - 1] * 10;
+    return t;
+}();
+
+// The number of decimal digits of v, by comparisons that do not wait on one another.
+inline int decimal_length(std::uint64_t v) {
     int n = 1;
-    while (v >= 10) {
-        v /= 10;
-        ++n;
-    }
+    while (n < 20 && v >= kPow10[std::size_t(n)]) ++n;
     return n;
 }
 
-// Writes v's decimal digits ending just before end; returns where they begin.
+// "00" to "99", so that digits go out in pairs.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> t{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        t[2 * i] = char('0' + i / 10);
+        t[2 * i + 1] = char('0' + i % 10);
+    }
+    return t;
+}();
+
+inline char* write_pair(char* end, std::uint32_t two_digits) {
+    std::memcpy(end - 2, &kDigitPairs[2 * two_digits], 2);
+    return end - 2;
+}
+
+// Writes v's decimal digits ending just before end; returns where they begin. Eight digits
+// at a time go through 32-bit arithmetic, which is the cheaper on 32-bit targets.
 inline char* write_digits_backwards(char* end, std::uint64_t v) {
-    do {
-        *--end = char('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
+    while (v >= 100000000) {
+        auto low = std::uint32_t(v % 100000000);
+        v /= 100000000;
+        for (int i = 0; i < 4; ++i) {
+            end = write_pair(end, low % 100);
+            low /= 100;
+        }
+    }
+    auto w = std::uint32_t(v);
+    while (w >= 100) {
+        end = write_pair(end, w % 100);
+        w /= 100;
+    }
+    if (w >= 10) return write_pair(end, w);
+    *--end = char('0' + w);
     return end;
 }
 
