@@ -11,6 +11,21 @@
 namespace batch {
 namespace {
 
+// The most threads --jobs may ask for.
+constexpr int kMostJobs = 4096;
+
+// The value of --jobs: a whole number from 1 to kMostJobs, digits alone.
+std::optional<int> jobs_value(std::string_view text) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    int n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > kMostJobs) return std::nullopt;
+    return n;
+}
+
 std::string mode_codes() {
     std::string s;
     for (const modes::ModeInfo* m : modes::all_modes())
@@ -23,6 +38,7 @@ std::string mode_codes() {
 std::string usage() {
     std::string s =
         "Usage: quardo-batch MODE INPUT.csv [--reports FILE] [--csv FILE] [--plot FILE]\n"
+        "                    [--jobs N]\n"
         "       quardo-batch --help | --version\n"
         "\n"
         "Runs the calculation of one quardo mode on every row of a CSV file (a header row,\n"
@@ -62,6 +78,8 @@ std::string usage() {
          "                  and equation of state, with composition and density (\"-\":\n"
          "                  standard output, where it goes when no output is named)\n"
          "  --plot FILE     the isochores drawn in P-T space; FILE ends in .svg, .png or .pdf\n"
+         "  --jobs N        compute the rows on N cores (default: every core this process may\n"
+         "                  use); the outputs are the same for any N\n"
          "  --help          this text\n"
          "  --version       the version of quardo-batch\n"
          "\n"
@@ -83,9 +101,11 @@ Command parse_command(const std::vector<std::string>& args) {
         std::string* value;
         bool given;
     };
+    std::string jobs;
     NamedOption named[] = {{"--reports", &c.options.reports, false},
                            {"--csv", &c.options.csv, false},
-                           {"--plot", &c.options.plot, false}};
+                           {"--plot", &c.options.plot, false},
+                           {"--jobs", &jobs, false}};
     const auto find = [&](std::string_view name) -> NamedOption* {
         for (NamedOption& o : named)
             if (o.name == name) return &o;
@@ -100,6 +120,17 @@ Command parse_command(const std::vector<std::string>& args) {
             if (option->given) return "option " + name + " is given twice";
             option->given = true;
             if (value) *option->value = *value;
+            if (option->value == &jobs) {
+                const std::optional<int> n = jobs_value(jobs);
+                if (!n) {
+                    std::string why =
+                        "option --jobs needs a whole number from 1 to " + std::to_string(kMostJobs);
+                    if (!jobs.empty()) why += ", not " + driver::quoted_value(jobs);
+                    return why;
+                }
+                c.options.jobs = *n;
+                return {};
+            }
             if (option->value->empty()) return "option " + name + " needs a file name";
             return {};
         });
@@ -123,7 +154,7 @@ Command parse_command(const std::vector<std::string>& args) {
     }
     const NamedOption* to_stdout = nullptr;
     for (const NamedOption& o : named) {
-        if (*o.value != "-") continue;
+        if (o.value == &jobs || *o.value != "-") continue;
         if (to_stdout != nullptr) {
             c.error = std::string(to_stdout->name) + " and " + std::string(o.name) +
                       " both name standard output (-)";

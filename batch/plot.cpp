@@ -160,33 +160,14 @@ void set_dash(cairo_t* cr, std::size_t model) {
 bool usable(const std::optional<double>& v) { return v && std::isfinite(*v); }
 bool usable(double v) { return std::isfinite(v); }
 
-struct Extent {
-    double tmin = std::numeric_limits<double>::infinity();
-    double tmax = -std::numeric_limits<double>::infinity();
-    double pmin = std::numeric_limits<double>::infinity();
-    double pmax = -std::numeric_limits<double>::infinity();
-    std::vector<bool> models_used;
-    bool empty() const { return !(tmax >= tmin); }
+// A plot's inclusions with the colour number of each, and what its title, axes and legend
+// cover.
+struct Drawing {
+    std::span<const PlotItem> items;
+    std::vector<std::size_t> numbers;
+    std::size_t count;
+    PlotExtent extent;
 };
-
-Extent extent_of(const modes::ModeInfo& mode, std::span<const PlotItem> items) {
-    Extent e;
-    e.models_used.assign(mode.models.size(), false);
-    for (const PlotItem& item : items) {
-        for (const eos::Isochore& iso : item.inclusion->isochores) {
-            const std::size_t m = modes::model_index(mode, iso.model);
-            for (const eos::IsochorePoint& p : iso.points) {
-                if (!usable(p.T) || !usable(p.P)) continue;
-                e.tmin = std::min(e.tmin, p.T);
-                e.tmax = std::max(e.tmax, p.T);
-                e.pmin = std::min(e.pmin, *p.P);
-                e.pmax = std::max(e.pmax, *p.P);
-                if (m < e.models_used.size()) e.models_used[m] = true;
-            }
-        }
-    }
-    return e;
-}
 
 class Frame {
   public:
@@ -249,15 +230,15 @@ void draw_axes(cairo_t* cr, const Frame& f) {
 
 // One path per isochore: its pieces between values the model does not have are separate
 // sub-paths, and a lone value shows as a dot.
-void draw_curves(cairo_t* cr, const Frame& f, const modes::ModeInfo& mode,
-                 std::span<const PlotItem> items) {
+void draw_curves(cairo_t* cr, const Frame& f, const modes::ModeInfo& mode, const Drawing& d) {
+    const std::span<const PlotItem> items = d.items;
     cairo_save(cr);
     cairo_rectangle(cr, kLeft, kTop, kPlotRight - kLeft, kPlotBottom - kTop);
     cairo_clip(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const Rgb c = inclusion_colour(i);
+        const Rgb c = inclusion_colour(d.numbers[i]);
         for (const eos::Isochore& iso : items[i].inclusion->isochores) {
             std::size_t points = 0, run = 0;
             double last_x = 0.0, last_y = 0.0;
@@ -288,8 +269,9 @@ void draw_curves(cairo_t* cr, const Frame& f, const modes::ModeInfo& mode,
     cairo_restore(cr);
 }
 
-void draw_legend(cairo_t* cr, const modes::ModeInfo& mode, const Extent& e,
-                 std::span<const PlotItem> items) {
+void draw_legend(cairo_t* cr, const modes::ModeInfo& mode, const Drawing& d) {
+    const PlotExtent& e = d.extent;
+    const std::span<const PlotItem> items = d.items;
     const double x = kLegendX;
     const double text_x = kLegendTextX;
     double y = kTop + 8.0;
@@ -311,10 +293,10 @@ void draw_legend(cairo_t* cr, const modes::ModeInfo& mode, const Extent& e,
         y += kLineHeight;
     };
 
-    heading(items.empty() ? "No inclusions" : "Inclusions");
-    const std::size_t shown = items.size() <= room ? items.size() : room - 1;
+    heading(d.count == 0 ? "No inclusions" : "Inclusions");
+    const std::size_t shown = d.count <= room ? items.size() : std::min(items.size(), room - 1);
     for (std::size_t i = 0; i < shown; ++i) {
-        const Rgb c = inclusion_colour(i);
+        const Rgb c = inclusion_colour(d.numbers[i]);
         cairo_set_source_rgb(cr, c.r, c.g, c.b);
         cairo_rectangle(cr, x, y - 7.0, 22.0, 7.0);
         cairo_fill(cr);
@@ -323,9 +305,9 @@ void draw_legend(cairo_t* cr, const modes::ModeInfo& mode, const Extent& e,
                   Align::Left);
         y += kLineHeight;
     }
-    if (shown < items.size()) {
+    if (shown < d.count) {
         set_ink(cr);
-        show_text(cr, "\u2026 and " + std::to_string(items.size() - shown) + " more", text_x, y,
+        show_text(cr, "\u2026 and " + std::to_string(d.count - shown) + " more", text_x, y,
                   Align::Left);
         y += kLineHeight;
     }
@@ -363,12 +345,12 @@ void draw_legend(cairo_t* cr, const modes::ModeInfo& mode, const Extent& e,
     }
 }
 
-void draw(cairo_t* cr, const modes::ModeInfo& mode, std::span<const PlotItem> items) {
+void draw(cairo_t* cr, const modes::ModeInfo& mode, const Drawing& d) {
     cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
     cairo_paint(cr);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 
-    const Extent e = extent_of(mode, items);
+    const PlotExtent& e = d.extent;
     const Axis x = e.empty() ? Axis{0.0, 1300.0, 100.0} : nice_axis(e.tmin, e.tmax, 8);
     const Axis y =
         e.empty() ? Axis{0.0, 1000.0, 100.0} : nice_axis(std::min(0.0, e.pmin), e.pmax, 8);
@@ -377,13 +359,13 @@ void draw(cairo_t* cr, const modes::ModeInfo& mode, std::span<const PlotItem> it
     set_ink(cr);
     cairo_set_font_size(cr, kFontSize + 3.0);
     const std::string title = "Isochores, " + std::string(mode.title) + " (mode " +
-                              std::string(mode.code) + ", " + std::to_string(items.size()) +
-                              (items.size() == 1 ? " inclusion)" : " inclusions)");
+                              std::string(mode.code) + ", " + std::to_string(d.count) +
+                              (d.count == 1 ? " inclusion)" : " inclusions)");
     show_text(cr, title, kLeft, kTop - 14.0, Align::Left);
 
     draw_axes(cr, f);
-    draw_curves(cr, f, mode, items);
-    draw_legend(cr, mode, e, items);
+    draw_curves(cr, f, mode, d);
+    draw_legend(cr, mode, d);
 }
 
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
@@ -453,8 +435,10 @@ Rgb inclusion_colour(std::size_t n) {
     return {r[sector % 6] + m, g[sector % 6] + m, b[sector % 6] + m};
 }
 
-std::string draw_plot(std::FILE* file, PlotFormat format, const modes::ModeInfo& mode,
-                      std::span<const PlotItem> items) {
+namespace {
+
+std::string render(std::FILE* file, PlotFormat format, const modes::ModeInfo& mode,
+                   const Drawing& drawing) {
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface;
     switch (format) {
         case PlotFormat::Svg:
@@ -475,7 +459,7 @@ std::string draw_plot(std::FILE* file, PlotFormat format, const modes::ModeInfo&
     {
         std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
         if (format == PlotFormat::Png) cairo_scale(cr.get(), kPngScale, kPngScale);
-        draw(cr.get(), mode, items);
+        draw(cr.get(), mode, drawing);
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
             return cairo_status_to_string(cairo_status(cr.get()));
     }
@@ -488,6 +472,61 @@ std::string draw_plot(std::FILE* file, PlotFormat format, const modes::ModeInfo&
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return cairo_status_to_string(cairo_surface_status(surface.get()));
     return {};
+}
+
+}  // namespace
+
+void PlotExtent::add(const modes::ModeInfo& mode, const modes::Inclusion& inclusion) {
+    if (models_used.size() != mode.models.size()) models_used.resize(mode.models.size(), false);
+    for (const eos::Isochore& iso : inclusion.isochores) {
+        const std::size_t m = modes::model_index(mode, iso.model);
+        for (const eos::IsochorePoint& p : iso.points) {
+            if (!usable(p.T) || !usable(p.P)) continue;
+            tmin = std::min(tmin, p.T);
+            tmax = std::max(tmax, p.T);
+            pmin = std::min(pmin, *p.P);
+            pmax = std::max(pmax, *p.P);
+            if (m < models_used.size()) models_used[m] = true;
+        }
+    }
+}
+
+void PlotSample::add(std::string_view label, const modes::Inclusion& inclusion) {
+    extent_.add(*mode_, inclusion);
+    const std::size_t number = count_++;
+    if (number % stride_ != 0) return;
+    if (kept_.size() == kPlotInclusions) {
+        // Every other one of those kept goes: the multiples of the doubled stride stay.
+        stride_ *= 2;
+        std::erase_if(kept_, [this](const Kept& k) { return k.number % stride_ != 0; });
+        if (number % stride_ != 0) return;
+    }
+    Kept k{number, std::string(label), {}};
+    k.inclusion.isochores = inclusion.isochores;
+    kept_.push_back(std::move(k));
+}
+
+std::string draw_plot(std::FILE* file, PlotFormat format, const modes::ModeInfo& mode,
+                      std::span<const PlotItem> items) {
+    Drawing d{items, {}, items.size(), {}};
+    d.extent.models_used.assign(mode.models.size(), false);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        d.numbers.push_back(i);
+        d.extent.add(mode, *items[i].inclusion);
+    }
+    return render(file, format, mode, d);
+}
+
+std::string draw_plot(std::FILE* file, PlotFormat format, const PlotSample& sample) {
+    std::vector<PlotItem> items;
+    Drawing d{{}, {}, sample.count(), sample.extent()};
+    d.extent.models_used.resize(sample.mode().models.size(), false);
+    for (const PlotSample::Kept& k : sample.kept()) {
+        items.push_back({k.label, &k.inclusion});
+        d.numbers.push_back(k.number);
+    }
+    d.items = items;
+    return render(file, format, sample.mode(), d);
 }
 
 }  // namespace batch

@@ -3,11 +3,14 @@
 // per inclusion, one line style per equation of state, axes with units and ticks, and a
 // legend with the labels. Values a model does not have are left out of its line.
 
+#include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "modes/common/mode.h"
 
@@ -22,6 +25,52 @@ std::optional<PlotFormat> plot_format(std::string_view file_name);
 struct PlotItem {
     std::string_view label;
     const modes::Inclusion* inclusion;
+};
+
+/// What the axes and the legend of a plot cover: the extent of the usable points, degrees C
+/// and bar, and which of the mode's models have one.
+struct PlotExtent {
+    double tmin = std::numeric_limits<double>::infinity();
+    double tmax = -std::numeric_limits<double>::infinity();
+    double pmin = std::numeric_limits<double>::infinity();
+    double pmax = -std::numeric_limits<double>::infinity();
+    std::vector<bool> models_used;  // by position among the mode's models
+    bool empty() const { return !(tmax >= tmin); }
+    /// Widens the extent to the usable points of an inclusion.
+    void add(const modes::ModeInfo& mode, const modes::Inclusion& inclusion);
+};
+
+/// The most inclusions a plot draws; a page shows no more lines apart.
+inline constexpr std::size_t kPlotInclusions = 1000;
+
+/// The inclusions a plot draws, gathered one after the other in input order, with bounded
+/// memory: every one up to kPlotInclusions, and past that an even selection, every 2nd, 4th,
+/// 8th, ... inclusion, so that no more than kPlotInclusions are held. The axes and the count
+/// in the title cover every inclusion added; each drawn one keeps its colour.
+class PlotSample {
+  public:
+    explicit PlotSample(const modes::ModeInfo& mode) : mode_(&mode) {}
+    /// Adds the next inclusion: its label and isochores are copied when it is kept.
+    void add(std::string_view label, const modes::Inclusion& inclusion);
+
+    /// A kept inclusion: its number among those added (from 0), label and isochores.
+    struct Kept {
+        std::size_t number;
+        std::string label;
+        modes::Inclusion inclusion;  // its isochores alone
+    };
+    const modes::ModeInfo& mode() const { return *mode_; }
+    /// Every inclusion added.
+    std::size_t count() const { return count_; }
+    const PlotExtent& extent() const { return extent_; }
+    const std::vector<Kept>& kept() const { return kept_; }
+
+  private:
+    const modes::ModeInfo* mode_;
+    std::size_t count_ = 0;
+    std::size_t stride_ = 1;  // the numbers kept are its multiples
+    PlotExtent extent_;
+    std::vector<Kept> kept_;
 };
 
 /// Colour of the n-th inclusion (counted from 0), red, green and blue in 0..1: ten
@@ -45,5 +94,8 @@ double legend_text_width(std::string_view text);
 /// Draws the plot into an open file; returns "" or the reason of a failure.
 std::string draw_plot(std::FILE* file, PlotFormat format, const modes::ModeInfo& mode,
                       std::span<const PlotItem> items);
+
+/// The same for the inclusions of a sample.
+std::string draw_plot(std::FILE* file, PlotFormat format, const PlotSample& sample);
 
 }  // namespace batch

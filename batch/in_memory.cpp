@@ -1,0 +1,67 @@
+#include "batch/in_memory.h"
+
+#include "batch/table.h"
+#include "modes/registry.h"
+
+namespace batch {
+namespace {
+
+// The rows' results appended to the texts of a MemoryRun.
+class MemoryOutput final : public RowOutput {
+  public:
+    MemoryOutput(MemoryRun& run, std::string source) : run_(run), source_(std::move(source)) {}
+    void message(const RowMessage& m) override {
+        run_.errors += row_message_line(source_, m.line, m.text);
+        run_.messages.push_back(m);
+    }
+    void reports(std::string_view text) override { run_.reports += text; }
+    void table(std::string_view text) override { run_.table += text; }
+    void plot(std::string_view, const modes::Inclusion&) override {}
+    void progress(std::size_t) override {}
+    bool failed() const override { return false; }
+
+  private:
+    MemoryRun& run_;
+    std::string source_;
+};
+
+}  // namespace
+
+MemoryRun run_in_memory(CsvReader& input, const Options& options) {
+    MemoryRun run;
+    const modes::ModeInfo* mode = modes::find_mode(options.mode);
+    if (mode == nullptr) {
+        run.errors = unknown_mode_message(options.mode);
+        return run;
+    }
+    const std::string source = source_name(options);
+    HeaderProblem problem;
+    const std::optional<Header> header = read_input_header(input, *mode, problem);
+    if (!input.read_error().empty()) {
+        run.errors = read_error_message(source, input.read_error());
+        return run;
+    }
+    if (!header) {
+        run.errors = header_message(source, problem);
+        return run;
+    }
+    Options wanted = options;
+    wanted.plot.clear();
+    if (!wanted.csv.empty()) run.table = table_header(*mode);
+    MemoryOutput output(run, source);
+    run.counts = run_rows(input, *header, row_settings(*mode, wanted), output);
+    if (!input.read_error().empty()) {
+        run.errors += read_error_message(source, input.read_error());
+        return run;
+    }
+    run.errors += summary_line(run.counts);
+    run.status = run.counts.used == run.counts.rows ? kAllRowsUsed : kRowsLeftOut;
+    return run;
+}
+
+MemoryRun run_in_memory(std::string_view csv, const Options& options) {
+    CsvReader input(csv);
+    return run_in_memory(input, options);
+}
+
+}  // namespace batch

@@ -1,0 +1,36 @@
+#pragma once
+// The batch on a text held in memory, for the Python module and the web page: the same rows,
+// reports, table and messages as quardo-batch gives for the same input and options, with no
+// file, no signal and no terminal.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/csv_input.h"
+#include "batch/run.h"
+#include "batch/stream.h"
+
+namespace batch {
+
+/// What a batch gave, as quardo-batch would have written it.
+struct MemoryRun {
+    int status = kNotRun;              // quardo-batch's exit status
+    std::string reports;               // as --reports writes it; "" when not asked for
+    std::string table;                 // as --csv writes it; "" when not asked for
+    std::vector<RowMessage> messages;  // the rows left out and the notes, in input order
+    std::string errors;                // standard error, the progress line apart
+    RowCounts counts;
+};
+
+/// Runs the batch of `options` on the rows of `input`: options.mode, options.jobs and the
+/// options of the models as on the command line; a non-empty options.reports or options.csv
+/// asks for that output (the name itself is not used, no plot is drawn); options.input names
+/// the input in the messages ("-": "(standard input)").
+MemoryRun run_in_memory(CsvReader& input, const Options& options);
+
+/// The same for a CSV text.
+MemoryRun run_in_memory(std::string_view csv, const Options& options);
+
+}  // namespace batch

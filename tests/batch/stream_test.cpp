@@ -1,0 +1,278 @@
+// The batch as a stream: a file read in blocks gives the records its text gives, the plot
+// keeps a bounded even selection of the inclusions, and the batch on a text in memory gives
+// what quardo-batch writes for the same input.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "batch/csv_input.h"
+#include "batch/in_memory.h"
+#include "batch/plot.h"
+#include "modes/hal/mode.h"
+#include "tests/batch/batch_support.h"
+
+namespace {
+
+using batchtest::TempDir;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The file is read in blocks of this size, so a line end or a quoted field may be cut in two.
+constexpr std::size_t kBlock = 65536;
+
+// A header, then rows of padding, then `tail` starting `before` bytes ahead of a block's
+// end, so the block boundary falls inside it.
+std::string across_block(const std::string& tail, std::size_t before) {
+    std::string text = "label,x\r\n";
+    const std::string padding = "padding-row-1234,5\n";
+    const std::size_t start = 3 * kBlock - before;
+    while (start - text.size() >= padding.size() + 4) text += padding;
+    text += std::string(start - text.size() - 3, 'p') + ",6\n";
+    return text + tail;
+}
+
+struct BlockCase {
+    const char* name;
+    std::string text;
+};
+
+std::vector<BlockCase> block_cases() {
+    return {
+        {"CRLF cut between CR and LF", across_block("a,1\r\nb,2\r\n", 4)},
+        {"CR line ends, one at a block's end", across_block("a,1\rb,2\r", 4)},
+        {"quoted line break across blocks", across_block("\"two\nlines\",1\nnext,2\n", 4)},
+        {"doubled quote across blocks", across_block("\"say \"\"hi\"\"\",1\n", 5)},
+        {"stray quote at a block's start", across_block("ab\"c,1\nd,2\n", 2)},
+        {"unclosed quote to the end", across_block("\"open,1\nx,2\n", 6)},
+        {"no line end at the end", across_block("a,1\nb,2", 6)},
+        {"a label longer than three blocks",
+         "label,x\n" + std::string(3 * kBlock + 17, 'q') + ",1\nb,2\n"},
+        {"byte order mark and blank lines first",
+         "\xEF\xBB\xBF\n\r\n  \nlabel;x\n" + std::string(kBlock, 'a') + ";1\n"},
+        {"empty", ""},
+    };
+}
+
+TEST(CsvStream, FileReadInBlocksGivesTheRecordsOfItsText) {
+    for (const BlockCase& c : block_cases()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        batchtest::write_file(dir / "in.csv", c.text);
+        const batch::CsvText whole = batch::parse_csv(c.text);
+        const File f(std::fopen((dir / "in.csv").c_str(), "rb"));
+        ASSERT_NE(f, nullptr);
+        batch::CsvReader reader(f.get());
+        EXPECT_EQ(reader.delimiter(), whole.delimiter);
+        std::size_t record = 0, error = 0;
+        batch::CsvItem item;
+        while (reader.next(item)) {
+            if (item.unreadable) {
+                ASSERT_LT(error, whole.errors.size());
+                EXPECT_EQ(item.error.line, whole.errors[error].line);
+                EXPECT_EQ(item.error.column, whole.errors[error].column);
+                EXPECT_EQ(item.error.reason, whole.errors[error].reason);
+                ++error;
+            } else {
+                ASSERT_LT(record, whole.records.size());
+                EXPECT_EQ(item.record.line, whole.records[record].line);
+                EXPECT_EQ(item.record.fields, whole.records[record].fields);
+                ++record;
+            }
+        }
+        EXPECT_EQ(reader.read_error(), "");
+        EXPECT_EQ(record, whole.records.size());
+        EXPECT_EQ(error, whole.errors.size());
+    }
+}
+
+TEST(CsvStream, BlockCasesHoldWhatTheyName) {
+    // The cases above cut what they name at a block boundary; a few checks that they do.
+    const std::vector<BlockCase> cases = block_cases();
+    EXPECT_EQ(cases[0].text.substr(3 * kBlock - 1, 2), "\r\n");
+    EXPECT_EQ(cases[2].text.substr(3 * kBlock - 4, 5), "\"two\n");
+    EXPECT_EQ(cases[4].text.substr(3 * kBlock, 1), "\"");
+    const batch::CsvText quoted = batch::parse_csv(cases[2].text);
+    ASSERT_GE(quoted.records.size(), 2u);
+    EXPECT_EQ(quoted.records[quoted.records.size() - 2].fields.front(), "two\nlines");
+    EXPECT_EQ(batch::parse_csv(cases[4].text).errors.size(), 1u);
+    EXPECT_EQ(batch::parse_csv(cases[5].text).errors.size(), 1u);
+}
+
+TEST(CsvStream, AFileThatCannotBeReadSaysWhy) {
+    TempDir dir;
+    const File f(std::fopen(dir.path().c_str(), "rb"));  // a folder opens but does not read
+    ASSERT_NE(f, nullptr);
+    batch::CsvReader reader(f.get());
+    batch::CsvItem item;
+    EXPECT_FALSE(reader.next(item));
+    EXPECT_EQ(reader.read_error(), "Is a directory");
+}
+
+// An inclusion of the hal mode with one isochore point at (T, P).
+modes::Inclusion point_at(double T, double P) {
+    modes::Inclusion inc;
+    inc.isochores.push_back(
+        {eos::Model::PotterBrown1977, std::nullopt, eos::Precision::Single, {{T, P, true}}});
+    return inc;
+}
+
+TEST(PlotSample, KeepsEveryInclusionUpToAPageAndAnEvenSelectionBeyond) {
+    batch::PlotSample sample(modes::hal::kMode);
+    constexpr std::size_t n = 5001;
+    for (std::size_t i = 0; i < n; ++i) {
+        // The hottest and the highest pressure are inclusions that are not kept.
+        const double T = i == 4999 ? 900.0 : 100.0 + double(i % 100);
+        const double P = i == 3333 ? 7000.0 : 500.0;
+        sample.add("i" + std::to_string(i), point_at(T, P));
+        if (i + 1 == batch::kPlotInclusions) {
+            ASSERT_EQ(sample.kept().size(), batch::kPlotInclusions);
+            for (std::size_t k = 0; k < sample.kept().size(); ++k)
+                ASSERT_EQ(sample.kept()[k].number, k);
+        }
+        ASSERT_LE(sample.kept().size(), batch::kPlotInclusions);
+    }
+    EXPECT_EQ(sample.count(), n);
+    // 5001 inclusions: every 8th is kept, 0, 8, ..., 5000.
+    const auto& kept = sample.kept();
+    ASSERT_EQ(kept.size(), 626u);
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        ASSERT_EQ(kept[k].number, 8 * k);
+        EXPECT_EQ(kept[k].label, "i" + std::to_string(8 * k));
+        ASSERT_EQ(kept[k].inclusion.isochores.size(), 1u);
+    }
+    EXPECT_EQ(sample.extent().tmax, 900.0);
+    EXPECT_EQ(sample.extent().pmax, 7000.0);
+    EXPECT_EQ(sample.extent().tmin, 100.0);
+}
+
+TEST(PlotSample, APlotOfAllItsInclusionsIsThePlotOfThemAll) {
+    // Up to a page of inclusions, the sample draws what the list of them draws.
+    const std::size_t counts[] = {0, 1, 7, batch::kPlotInclusions};
+    for (const std::size_t n : counts) {
+        SCOPED_TRACE(testing::Message() << n << " inclusions");
+        batch::PlotSample sample(modes::hal::kMode);
+        std::vector<modes::Inclusion> incs;
+        std::vector<std::string> labels;
+        for (std::size_t i = 0; i < n; ++i) {
+            incs.push_back(point_at(100.0 + double(i), 200.0 + 3.0 * double(i)));
+            incs.back().isochores.front().points.push_back({150.0 + double(i), 900.0, true});
+            labels.push_back("i" + std::to_string(i));
+            sample.add(labels.back(), incs.back());
+        }
+        std::vector<batch::PlotItem> items;
+        for (std::size_t i = 0; i < n; ++i) items.push_back({labels[i], &incs[i]});
+        TempDir dir;
+        const File a(std::fopen((dir / "a.svg").c_str(), "wb"));
+        const File b(std::fopen((dir / "b.svg").c_str(), "wb"));
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(batch::draw_plot(a.get(), batch::PlotFormat::Svg, modes::hal::kMode, items), "");
+        EXPECT_EQ(batch::draw_plot(b.get(), batch::PlotFormat::Svg, sample), "");
+        std::fflush(a.get());
+        std::fflush(b.get());
+        // cairo numbers its surfaces over the whole process.
+        const std::regex surface("id=\"surface[0-9]+\"");
+        const std::string from_items =
+            std::regex_replace(batchtest::read_file(dir / "a.svg"), surface, "");
+        EXPECT_FALSE(from_items.empty());
+        EXPECT_EQ(std::regex_replace(batchtest::read_file(dir / "b.svg"), surface, ""), from_items);
+    }
+}
+
+// An input with a row of each kind: used rows of every solid, rows left out for several
+// reasons, and a quote that spoils its record.
+const std::string kHalMixed =
+    "label,solid,Tm,TH\n"
+    "a,ice,-3.5,185.2\n"
+    "b,ice,abc,150\n"
+    "\"c, with a comma\",nacl,212.0,165.0\n"
+    "d,ice,-5,15\"0\n"
+    "e,clat,6.2,280.0\n"
+    "f,ice,-5\n";
+
+TEST(InMemoryBatch, GivesWhatTheProgramWritesForTheExamples) {
+    struct Input {
+        std::string mode, name, text;
+    };
+    std::vector<Input> inputs;
+    for (const auto& entry : std::filesystem::directory_iterator(QUARDO_EXAMPLES_DIR))
+        if (entry.path().extension() == ".csv")
+            inputs.push_back({entry.path().stem().string(), entry.path().filename().string(),
+                              batchtest::read_file(entry.path())});
+    ASSERT_GE(inputs.size(), 5u);
+    inputs.push_back({"hal", "mixed.csv", kHalMixed});
+    inputs.push_back({"hal", "empty.csv", ""});
+    inputs.push_back({"h2o", "header.csv", "label,T\n"});
+    for (const Input& in : inputs) {
+        SCOPED_TRACE(in.name);
+        TempDir dir;
+        batchtest::write_file(dir / in.name, in.text);
+        const batchtest::Result program = batchtest::batch(
+            {in.mode, in.name, "--reports", "r.txt", "--csv", "t.csv"}, dir.path());
+        batch::Options options;
+        options.mode = in.mode;
+        options.input = in.name;
+        options.reports = "r.txt";
+        options.csv = "t.csv";
+        const batch::MemoryRun memory = batch::run_in_memory(in.text, options);
+        EXPECT_EQ(memory.status, program.status);
+        EXPECT_EQ(memory.errors, program.err);
+        EXPECT_EQ(memory.reports, batchtest::read_file(dir / "r.txt"));
+        EXPECT_EQ(memory.table, batchtest::read_file(dir / "t.csv"));
+        options.jobs = 1;
+        const batch::MemoryRun one = batch::run_in_memory(in.text, options);
+        EXPECT_EQ(one.errors, memory.errors);
+        EXPECT_EQ(one.reports, memory.reports);
+        EXPECT_EQ(one.table, memory.table);
+    }
+}
+
+TEST(InMemoryBatch, ListsTheRowsLeftOutWithLineColumnAndReason) {
+    batch::Options options;
+    options.mode = "hal";
+    options.input = "mixed.csv";
+    options.csv = "-";
+    const batch::MemoryRun r = batch::run_in_memory(kHalMixed, options);
+    EXPECT_EQ(r.status, batch::kRowsLeftOut);
+    EXPECT_EQ(r.counts.rows, 6u);
+    EXPECT_EQ(r.counts.used, 3u);
+    EXPECT_EQ(r.reports, "");
+    struct Expected {
+        std::size_t line, column;
+        const char* reason;
+    };
+    const Expected expected[] = {
+        {3, 3, "not a decimal number: \"abc\""},
+        {5, 4, "a quote inside an unquoted field (quote the whole field and double the quote)"},
+        {7, 4, "missing: the row has only 3 fields"},
+    };
+    ASSERT_EQ(r.messages.size(), std::size(expected));
+    std::string errors;
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        const batch::RowMessage& m = r.messages[k];
+        EXPECT_EQ(m.line, expected[k].line);
+        EXPECT_EQ(m.column, expected[k].column);
+        EXPECT_EQ(m.reason, expected[k].reason);
+        EXPECT_FALSE(m.note);
+        errors += "mixed.csv:" + std::to_string(m.line) + ": " + m.text + "\n";
+    }
+    EXPECT_EQ(r.messages[0].text, "column 3 (Tm): not a decimal number: \"abc\"");
+    EXPECT_EQ(r.errors, errors + "quardo-batch: 6 rows, 3 used, 3 left out\n");
+    const batch::MemoryRun unknown = batch::run_in_memory(kHalMixed, [] {
+        batch::Options o;
+        o.mode = "xyz";
+        return o;
+    }());
+    EXPECT_EQ(unknown.status, batch::kNotRun);
+    EXPECT_EQ(unknown.errors, "quardo-batch: unknown mode \"xyz\"\n");
+}
+
+}  // namespace
