@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Whole-process timings of quardo-batch on large inputs: wall time and peak resident memory
-# (VmHWM, as /usr/bin/time -v reports it) of
-#   hal   10^6 rows, table and reports, every core and one core (--jobs 1)
-#   h2o   10^4 rows, table and reports, one core
-# The inputs are made here, the same every time. Usage:
+# (the maximum resident set size /usr/bin/time -v reports) of
+#   hal   10^6 rows: the table, and the table with the reports, on every core; the table on
+#         one core (--jobs 1)
+#   h2o   10^4 rows, Th 100 to 300 C: the table, and the table with the reports, on one core
+# The outputs are files in a temporary folder. The inputs are made here, the same every
+# time. Usage:
 #   bench/batch_scale.sh [BUILD_DIR] [REPEATS]   (default build/release, 3; the best run)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -28,16 +30,15 @@ awk 'BEGIN {
 }' >"$work/hal.csv"
 awk 'BEGIN {
   print "label,TH";
-  for (i = 0; i < 10000; i++) printf "w%d,%.1f\n", i, 100 + (i % 2400) / 10.0;
+  for (i = 0; i < 10000; i++) printf "w%d,%.1f\n", i, 100 + (i % 2001) / 10.0;
 }' >"$work/h2o.csv"
 
-# One run: "seconds MB" of the best of the repeats.
+# One run of quardo-batch with the arguments given: "seconds MB" of the best of the repeats.
 measure() {
   local best_s="" best_kb=""
   for ((r = 0; r < repeats; r++)); do
     rm -f "$work/t.csv" "$work/r.txt"
-    /usr/bin/time -v -o "$work/time.txt" "$batch" "$@" --csv "$work/t.csv" \
-      --reports "$work/r.txt" 2>"$work/err.txt" >/dev/null ||
+    (cd "$work" && /usr/bin/time -v -o time.txt "$batch" "$@" 2>err.txt >/dev/null) ||
       { cat "$work/err.txt" >&2; exit 1; }
     local s kb
     s=$(awk -F': ' '/Elapsed \(wall clock\)/ {
@@ -49,10 +50,14 @@ measure() {
       best_kb=$kb
     fi
   done
-  awk -v s="$best_s" -v kb="$best_kb" 'BEGIN {printf "%6.2f s %7.1f MB", s, kb / 1024}'
+  awk -v s="$best_s" -v kb="$best_kb" 'BEGIN {printf "%6.2f s %6.1f MB", s, kb / 1024}'
 }
 
 echo "quardo-batch on $(nproc) processors, best of $repeats runs"
-printf '%-44s %s\n' "hal, 10^6 rows, every core:" "$(measure hal "$work/hal.csv")"
-printf '%-44s %s\n' "hal, 10^6 rows, --jobs 1:" "$(measure hal "$work/hal.csv" --jobs 1)"
-printf '%-44s %s\n' "h2o, 10^4 rows, --jobs 1:" "$(measure h2o "$work/h2o.csv" --jobs 1)"
+row() { printf '%-52s %s\n' "$1" "$(shift; measure "$@")"; }
+row "hal, 10^6 rows, --csv, every core:" hal hal.csv --csv t.csv
+row "hal, 10^6 rows, --csv and --reports, every core:" hal hal.csv --csv t.csv --reports r.txt
+row "hal, 10^6 rows, --csv, --jobs 1:" hal hal.csv --csv t.csv --jobs 1
+row "h2o, 10^4 rows, --csv, --jobs 1:" h2o h2o.csv --csv t.csv --jobs 1
+row "h2o, 10^4 rows, --csv and --reports, --jobs 1:" h2o h2o.csv --csv t.csv --reports r.txt \
+  --jobs 1

@@ -1,8 +1,11 @@
 #include "driver/parallel.h"
 
-#include <sched.h>
-
 #include <algorithm>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #if QUARDO_HAVE_TBB
 #include <oneapi/tbb/blocked_range.h>
@@ -44,10 +47,12 @@ class SerialFlag {
 }  // namespace
 
 int available_cores() {
+#ifdef __linux__
     cpu_set_t set;
     CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return std::max(1, CPU_COUNT(&set));
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
 #if QUARDO_HAVE_TBB
