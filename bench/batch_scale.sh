@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build/release}
 repeats=${2:-3}
-batch=$build/batch/quardo-batch
+batch=$(cd "$build" 2>/dev/null && pwd)/batch/quardo-batch
 [ -x "$batch" ] || { echo "no $batch: build it first (scripts/build release)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian: time)" >&2; exit 1; }
 work=$(mktemp -d)
@@ -54,7 +54,12 @@ measure() {
 }
 
 echo "quardo-batch on $(nproc) processors, best of $repeats runs"
-row() { printf '%-52s %s\n' "$1" "$(shift; measure "$@")"; }
+row() {
+  local what=$1 result
+  shift
+  result=$(measure "$@") || exit 1
+  printf '%-52s %s\n' "$what" "$result"
+}
 row "hal, 10^6 rows, --csv, every core:" hal hal.csv --csv t.csv
 row "hal, 10^6 rows, --csv and --reports, every core:" hal hal.csv --csv t.csv --reports r.txt
 row "hal, 10^6 rows, --csv, --jobs 1:" hal hal.csv --csv t.csv --jobs 1

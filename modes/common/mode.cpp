@@ -22,13 +22,19 @@ bool has_isochore_of(const Inclusion& inclusion, eos::Model model) {
                        [model](const eos::Isochore& iso) { return iso.model == model; });
 }
 
-std::string number_text(std::optional<double> value, eos::Precision precision) {
-    if (!value || !std::isfinite(*value)) return {};
+void append_number_text(std::string& out, std::optional<double> value, eos::Precision precision) {
+    if (!value || !std::isfinite(*value)) return;
     char buf[64];
     const std::to_chars_result r = precision == eos::Precision::Single
                                        ? std::to_chars(buf, buf + sizeof buf, float(*value))
                                        : std::to_chars(buf, buf + sizeof buf, *value);
-    return std::string(buf, r.ptr);
+    out.append(buf, r.ptr);
+}
+
+std::string number_text(std::optional<double> value, eos::Precision precision) {
+    std::string out;
+    append_number_text(out, value, precision);
+    return out;
 }
 
 std::string number_text(float value) { return number_text(double(value), eos::Precision::Single); }
