@@ -71,12 +71,10 @@ void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::stri
         out += label_field;
         // The ladder temperatures carry the rounding of their single-precision sums
         // (300.00003): to 0.01 degree they are the round values the report shows.
-        out += ',';
-        modes::append_number_text(out, std::round(p.T * 100.0) / 100.0, eos::Precision::Double);
+        (out += ',') += modes::number_text(std::round(p.T * 100.0) / 100.0);
         (out += ',') += eos::model_name(iso.model);
         if (mode.phase_column) (out += ',') += phase_name(iso.phase);
-        out += ',';
-        modes::append_number_text(out, p.P, iso.precision);
+        (out += ',') += modes::number_text(p.P, iso.precision);
         out += beside[pick];
         out += tail;
         out += '\n';

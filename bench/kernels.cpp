@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/layout.h"
+#include "driver/shortest.h"
 #include "eos/co2/co2sat.h"
 #include "eos/co2/pco2.h"
 #include "eos/h2o_co2/hjg.h"
@@ -141,5 +142,21 @@ void LayoutIterations(benchmark::State& state) {
     }
 }
 BENCHMARK(LayoutIterations)->Name("layout/iterations_line");
+
+// The shortest text of a batch table number: the C++ library's std::to_chars, and the
+// portable conversion that stands in for it in the browser build.
+template <class T>
+void ShortestText(benchmark::State& state, T v, bool portable) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(v);
+        std::string s = portable ? driver::shortest_text_portable(v) : driver::shortest_text(v);
+        benchmark::DoNotOptimize(s.data());
+    }
+}
+BENCHMARK_CAPTURE(ShortestText, float, 1234.567f, false)->Name("shortest/float");
+BENCHMARK_CAPTURE(ShortestText, float_portable, 1234.567f, true)->Name("shortest/float_portable");
+BENCHMARK_CAPTURE(ShortestText, double, 1301.4125693127795, false)->Name("shortest/double");
+BENCHMARK_CAPTURE(ShortestText, double_portable, 1301.4125693127795, true)
+    ->Name("shortest/double_portable");
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "driver/numfmt.h"
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -58,10 +57,11 @@ int leading_digits(double a, int count, std::string& out) {
     // The conversion rounds at the last requested digit; ask for more, and print the exact
     // expansion instead whenever a carry from the hidden tail could have reached the
     // digits we keep.
+    // printf's exponent form is correctly rounded from the exact binary value at any
+    // precision, with the C locale's point, as nothing here sets a locale.
     char buf[1200];
     auto print = [&buf, a](int precision) {
-        *std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, precision).ptr =
-            '\0';
+        std::snprintf(buf, sizeof buf, "%.*e", precision, a);
         return std::atoi(std::strchr(buf, 'e') + 1);
     };
     int prec = count + 24;
@@ -232,7 +232,8 @@ struct Rounded {
 // range of the integer path.
 bool round_integer(double v, int sig, Rounded& r) {
     if (sig < 1 || sig > 17) return false;
-    const auto bits = std::bit_cast<std::uint64_t>(v);
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
     const int biased = int((bits >> 52) & 0x7ffu);
     if (biased == 0 || biased == 0x7ff) return false;
     const std::uint64_t M = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);

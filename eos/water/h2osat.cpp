@@ -1,7 +1,8 @@
 #include "eos/water/h2osat.h"
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "eos/water/kkhm_table.h"
 #include "eos/water/residual.h"
@@ -22,11 +23,14 @@ struct Densities {
     float rV;
 };
 
-// Equal as bit patterns, so that a repeat is a repeat of everything the steps compute.
-bool same(Densities a, Densities b) {
-    return std::bit_cast<std::uint32_t>(a.rL) == std::bit_cast<std::uint32_t>(b.rL) &&
-           std::bit_cast<std::uint32_t>(a.rV) == std::bit_cast<std::uint32_t>(b.rV);
+std::uint32_t bits(float x) {
+    std::uint32_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
 }
+
+// Equal as bit patterns, so that a repeat is a repeat of everything the steps compute.
+bool same(Densities a, Densities b) { return bits(a.rL) == bits(b.rL) && bits(a.rV) == bits(b.rV); }
 
 struct NewtonStep {
     Densities next;

@@ -1,8 +1,9 @@
 #include "modes/common/mode.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+
+#include "driver/shortest.h"
 
 namespace modes {
 
@@ -22,19 +23,10 @@ bool has_isochore_of(const Inclusion& inclusion, eos::Model model) {
                        [model](const eos::Isochore& iso) { return iso.model == model; });
 }
 
-void append_number_text(std::string& out, std::optional<double> value, eos::Precision precision) {
-    if (!value || !std::isfinite(*value)) return;
-    char buf[64];
-    const std::to_chars_result r = precision == eos::Precision::Single
-                                       ? std::to_chars(buf, buf + sizeof buf, float(*value))
-                                       : std::to_chars(buf, buf + sizeof buf, *value);
-    out.append(buf, r.ptr);
-}
-
 std::string number_text(std::optional<double> value, eos::Precision precision) {
-    std::string out;
-    append_number_text(out, value, precision);
-    return out;
+    if (!value || !std::isfinite(*value)) return {};
+    return precision == eos::Precision::Single ? driver::shortest_text(float(*value))
+                                               : driver::shortest_text(*value);
 }
 
 std::string number_text(float value) { return number_text(double(value), eos::Precision::Single); }

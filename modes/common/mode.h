@@ -143,7 +143,5 @@ Inclusion compute_inclusion(const driver::Row& row, const Request& request,
 std::string number_text(std::optional<double> value, eos::Precision precision);
 std::string number_text(float value);
 std::string number_text(double value);
-/// number_text appended to `out`.
-void append_number_text(std::string& out, std::optional<double> value, eos::Precision precision);
 
 }  // namespace modes

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -260,6 +262,60 @@ TEST(IntegerPath, AppendsAfterWhatIsThere) {
     driver::append_exponent(out, 0.5, 7, 12, 4);
     driver::append_integer(out, 1001, 5);
     EXPECT_EQ(out, "T   150.00   .5000E+00 1001");
+}
+
+}  // namespace
+
+namespace {
+
+// The first `sig` digits of the exact decimal expansion of |x| (std::to_chars with enough
+// digits to be exact), rounded half away from zero: an independent route to the digits.
+driver::Decimal exact_rounding(double x, int sig) {
+    char buf[1200];
+    *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(x), std::chars_format::scientific, 1100)
+         .ptr = '\0';
+    std::string all(1, buf[0]);
+    const char* e = std::strchr(buf, 'e');
+    all.append(buf + 2, std::size_t(e - (buf + 2)));
+    int X = std::atoi(e + 1);
+    std::string d = all.substr(0, std::size_t(sig));
+    if (all[std::size_t(sig)] >= '5') {
+        std::size_t i = d.size();
+        while (i > 0 && d[i - 1] == '9') d[--i] = '0';
+        if (i == 0) {
+            d[0] = '1';
+            ++X;
+        } else {
+            ++d[i - 1];
+        }
+    }
+    driver::Decimal r;
+    r.negative = std::signbit(x);
+    r.digits = d;
+    r.exponent = X + 1;
+    return r;
+}
+
+TEST(ExpansionPath, RoundsTheExactExpansionAtEveryMagnitude) {
+    std::vector<double> v;
+    for (int k = -1074; k <= 1023; k += 7) {
+        const double p = std::ldexp(1.0, k);
+        v.insert(v.end(), {p, std::nextafter(p, 0.0), -3.0 * p, 0.7 * p});
+    }
+    for (int k = -323; k <= 308; k += 3) v.push_back(5.0 * std::pow(10.0, k));
+    for (bool single : {true, false})
+        for (double x : sample_values(single, 1500)) v.push_back(x);
+    for (double x : v) {
+        if (x == 0.0 || !std::isfinite(x)) continue;
+        for (int sig : {1, 7, 16, 17}) {
+            SCOPED_TRACE(testing::Message() << std::hexfloat << x << " to " << sig);
+            const driver::Decimal a = driver::round_significant_by_expansion(x, sig);
+            const driver::Decimal b = exact_rounding(x, sig);
+            ASSERT_EQ(a.digits, b.digits);
+            ASSERT_EQ(a.exponent, b.exponent);
+            ASSERT_EQ(a.negative, b.negative);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+// window.quardo, the page's programming interface: what users' own pages and these tests
+// call. Reports against the native program's, refusals with their column and reason, and
+// the argument checks.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { fileUrl, kInclusions, launch, nativeReport, open } from './browser.mjs';
+
+let chromium;
+let opened;
+before(async () => {
+  chromium = await launch();
+  opened = await open(chromium.browser, fileUrl());
+});
+after(async () => {
+  await chromium?.close();
+});
+
+// Calls window.quardo.NAME(...args) in the page; the result, or the error's fields.
+function call(name, ...args) {
+  return opened.page.evaluate(async (name, args) => {
+    const quardo = await window.quardoReady;
+    try {
+      return { value: quardo[name](...args) };
+    } catch (e) {
+      return { error: { message: e.message, column: e.column, reason: e.reason, type: e.constructor.name } };
+    }
+  }, name, args);
+}
+
+test('modes lists the five modes with their observations in batch column order', async () => {
+  const { value } = await call('modes');
+  assert.deepEqual(value.map((m) => [m.code, m.observations.map((o) => o.name + (o.optional ? '?' : '')).join(' ')]), [
+    ['h2o', 'label TH'],
+    ['co2', 'label TH'],
+    ['hal', 'label solid Tm TH'],
+    ['chn', 'label TH phase TV F Tm?'],
+    ['chm', 'label TH phase TV F'],
+  ]);
+});
+
+test('report gives the native program\'s report for texts, numbers and names in any case', async () => {
+  for (const { mode, o } of kInclusions) {
+    const { value, error } = await call('report', mode, o);
+    assert.equal(error, undefined, `${mode} ${o.label}`);
+    assert.ok(Buffer.from(value, 'utf8').equals(nativeReport(mode, o)), `${mode} ${o.label}`);
+  }
+  // A number is read as the text JavaScript writes for it, as if typed.
+  const numbers = await call('report', 'chm', { Label: 'numbers', th: 20, PHASE: 'g', tv: 25, f: 0.99 });
+  assert.ok(Buffer.from(numbers.value, 'utf8').equals(
+    nativeReport('chm', { label: 'numbers', TH: '20', phase: 'g', TV: '25', F: '0.99' })));
+  assert.deepEqual(opened.problems, []);
+});
+
+test('report refuses as the batch does, naming the observation and the reason', async () => {
+  const cases = [
+    ['h2o', { label: 'a', TH: '374.2' }, 'TH', '374.2 is above the critical temperature of water, 374.14 °C'],
+    ['h2o', { label: 'a', TH: '-300' }, 'TH', '-300 is at or below absolute zero, -273.15 °C'],
+    ['h2o', { label: 'a', TH: '1e2' }, 'TH', 'not a decimal number: "1e2" (write it without an exponent)'],
+    ['h2o', { label: 'a' }, 'TH', 'no value'],
+    ['h2o', { label: 'two\nlines', TH: '150' }, 'label', 'a label cannot hold a line break'],
+    ['co2', { label: 'a', TH: '31.07' }, 'TH', '31.07 is above the critical temperature of CO2, 31.06 °C'],
+    ['hal', { label: 'a', solid: 'salt', Tm: '-5', TH: '150' }, 'solid', 'must be ice, nacl or clat, not "salt"'],
+    ['hal', { label: 'a', solid: 'ice', Tm: '5', TH: '150' }, 'Tm', '5 gives no salinity from 0 to 100 wt% NaCl for ice'],
+    ['chm', { label: 'a', TH: '20', phase: 'solid', TV: '25', F: '0.5' }, 'phase', 'must be liquid, gas, l or g, not "solid"'],
+    ['chn', { label: 'a', TH: '20', phase: 'l', TV: '25', F: '0.5', Tm: '12' }, 'Tm',
+      'the clathrate melting temperature 12 does not lie between -29.361 and 10 °C'],
+  ];
+  for (const [mode, o, column, reason] of cases) {
+    const { error } = await call('report', mode, o);
+    assert.deepEqual(error, { message: `${column}: ${reason}`, column, reason, type: 'Error' }, `${mode} ${JSON.stringify(o)}`);
+  }
+});
+
+test('report and inclusions check their arguments', async () => {
+  const unknownMode = await call('report', 'nacl', {});
+  assert.equal(unknownMode.error.reason, 'no mode "nacl"; the modes are h2o, co2, hal, chn, chm');
+  const unknownName = await call('report', 'h2o', { label: 'a', Th: '150', T: '1' });
+  assert.equal(unknownName.error.message, 'T: not an observation of mode h2o (label, TH)');
+  const notText = await call('report', 'h2o', { label: 'a', TH: [150] });
+  assert.equal(notText.error.type, 'TypeError');
+  const badOption = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { step: 25 });
+  assert.match(badOption.error.reason, /^no option "step"; the options are models, tstep, tmax, host, sdTh, sdTm, draws, seed$/);
+  const notCsv = await call('inclusions', 'hal', 42, {});
+  assert.equal(notCsv.error.type, 'TypeError');
+});
+
+test('inclusions answers in its contract\'s shape and says the table is not there yet', async () => {
+  const { value } = await call('inclusions', 'h2o', 'label,TH\nA,150\n', { models: 'classic' });
+  assert.equal(value.table, '');
+  assert.equal(value.errors.length, 1);
+  assert.match(value.errors[0], /not available/);
+  assert.deepEqual(opened.problems, []);
+});

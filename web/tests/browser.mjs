@@ -1,0 +1,135 @@
+// What the browser tests share: Debian's chromium through puppeteer-core, the page opened
+// and watched for errors, and the native program's report of the same inclusion.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const site = process.env.QUARDO_SITE;
+export const native = process.env.QUARDO_NATIVE;
+export const shots = process.env.QUARDO_SHOTS;
+if (!site || !native) throw new Error('QUARDO_SITE and QUARDO_NATIVE must be set (ctest sets them)');
+
+// QUARDO_CHROMIUM, or the first chromium on PATH.
+function chromium() {
+  if (process.env.QUARDO_CHROMIUM) return process.env.QUARDO_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch {}
+    }
+  }
+  throw new Error('no chromium on PATH (scripts/setup web installs it; QUARDO_CHROMIUM names another)');
+}
+
+/// A headless chromium with a fresh profile; close() ends it and removes the profile.
+export async function launch() {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'quardo-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  // Chromium's sandbox cannot run as root.
+  if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: chromium(), headless: true, userDataDir, args });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      fs.rmSync(userDataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+/// Opens the page at `url` and waits until the calculator is ready. `problems` collects
+/// every console error or warning, page error, failed request and error response.
+export async function open(browser, url) {
+  const page = await browser.newPage();
+  const problems = [];
+  const requests = [];
+  page.on('console', (m) => {
+    if (['error', 'warn', 'warning', 'assert'].includes(m.type())) problems.push(`console ${m.type()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+  page.on('response', (r) => {
+    requests.push({ url: r.url(), type: r.headers()['content-type'] || '' });
+    if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.ready, { timeout: 20000 });
+  return { page, problems, requests };
+}
+
+export const fileUrl = () => 'file://' + path.resolve(site, 'index.html');
+
+/// The native program's report of an inclusion: the answers its dialogue asks for, with
+/// the report going to a file, and that file's bytes.
+export function nativeReport(mode, o) {
+  const a = [o.label ?? ''];
+  const yes = (b) => (b ? 'y' : 'n');
+  if (mode === 'h2o' || mode === 'co2') a.push(o.TH);
+  if (mode === 'hal') {
+    a.push(yes(o.solid === 'clat'));
+    if (o.solid !== 'clat') a.push(o.solid);
+    a.push(o.Tm, o.TH);
+  }
+  if (mode === 'chm' || mode === 'chn') a.push(o.TH, o.phase, o.TV, o.F);
+  if (mode === 'chn') {
+    a.push(yes(o.Tm));
+    if (o.Tm) a.push(o.Tm);
+  }
+  a.push('1', 'report.txt', 'n');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quardo-native-'));
+  try {
+    execFileSync(native, [mode], { cwd: dir, input: a.join('\n') + '\n', stdio: ['pipe', 'ignore', 'inherit'] });
+    return fs.readFileSync(path.join(dir, 'report.txt'));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/// One inclusion of each mode and each branch of the modes' calculations; the values as a
+/// person types them.
+export const kInclusions = [
+  { mode: 'h2o', o: { label: 'FI 1 TH150', TH: '150' } },
+  { mode: 'h2o', o: { label: 'Quarz 7 – Einschluss mit Rändern, überprüft', TH: '312.5' } },
+  { mode: 'co2', o: { label: 'TH20 LIQUID CO2', TH: '20' } },
+  { mode: 'co2', o: { label: 'near critical', TH: '31.05' } },
+  { mode: 'hal', o: { label: 'ice inclusion', solid: 'ice', Tm: '-10', TH: '100' } },
+  { mode: 'hal', o: { label: 'halite last', solid: 'nacl', Tm: '250', TH: '200' } },
+  { mode: 'hal', o: { label: 'clathrate inclusion', solid: 'clat', Tm: '5', TH: '250' } },
+  { mode: 'chm', o: { label: 'FI 1 GAS', TH: '20', phase: 'gas', TV: '25', F: '0.99' } },
+  { mode: 'chm', o: { label: 'FI 2 LIQUID', TH: '20', phase: 'liquid', TV: '25', F: '0.3' } },
+  { mode: 'chn', o: { label: 'FI 5 DENSE BRINE', TH: '-10', phase: 'liquid', TV: '20', F: '0.22', Tm: '0.5' } },
+  { mode: 'chn', o: { label: 'FI 1 GAS NO CLATHRATE', TH: '20', phase: 'gas', TV: '25', F: '0.99', Tm: '' } },
+];
+
+/// Types the observations into the page's form as a person would and presses Compute;
+/// the report shown, or null with the problem shown instead.
+export async function enter(page, mode, o) {
+  await page.select('#mode', mode);
+  for (const [name, value] of Object.entries(o)) {
+    const selector = `#${mode}-${name}`;
+    const tag = await page.$eval(selector, (e) => e.tagName);
+    if (tag === 'SELECT') {
+      await page.select(selector, value);
+    } else {
+      await page.$eval(selector, (e) => { e.value = ''; });
+      await page.type(selector, value);
+    }
+  }
+  await page.click('#compute');
+  return page.evaluate(() => ({
+    report: document.getElementById('result').hidden ? null : document.getElementById('report').textContent,
+    problem: document.getElementById('problem').hidden ? null : document.getElementById('problem').textContent,
+  }));
+}
+
+export function screenshot(page, name) {
+  if (!shots) return Promise.resolve();
+  fs.mkdirSync(shots, { recursive: true });
+  return page.screenshot({ path: path.join(shots, name), fullPage: true });
+}
