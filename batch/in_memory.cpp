@@ -1,5 +1,6 @@
 #include "batch/in_memory.h"
 
+#include "batch/run_common.h"
 #include "batch/table.h"
 #include "modes/registry.h"
 
@@ -55,7 +56,7 @@ MemoryRun run_in_memory(CsvReader& input, const Options& options) {
         return run;
     }
     run.errors += summary_line(run.counts);
-    run.status = run.counts.used == run.counts.rows ? kAllRowsUsed : kRowsLeftOut;
+    run.status = rows_status(run.counts);
     return run;
 }
 

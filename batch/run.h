@@ -4,10 +4,7 @@
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
-
-#include "batch/stream.h"
 
 namespace batch {
 
@@ -41,28 +38,6 @@ std::string usage();
 
 /// Inputs longer than this many rows get a progress line when `progress` is allowed.
 inline constexpr std::size_t kProgressRows = 300;
-
-/// What each row of a run computes for the outputs the options name, and on how many threads.
-RowSettings row_settings(const modes::ModeInfo& mode, const Options& options);
-
-/// How messages name the input: "(standard input)" for "-", else its name.
-std::string source_name(const Options& options);
-
-/// A message of standard error about a row: "SOURCE:LINE: TEXT" and a line end.
-std::string row_message_line(std::string_view source, std::size_t line, std::string_view text);
-
-/// The message of standard error for a header that cannot be used: "SOURCE:LINE: TEXT", or
-/// "SOURCE: TEXT" where it names no line.
-std::string header_message(std::string_view source, const HeaderProblem& problem);
-
-/// The message of standard error for an input that cannot be read.
-std::string read_error_message(std::string_view source, std::string_view reason);
-
-/// The message of standard error for a mode that no mode has.
-std::string unknown_mode_message(std::string_view mode);
-
-/// The last line of standard error after a run: "quardo-batch: N rows, U used, L left out".
-std::string summary_line(const RowCounts& counts);
 
 /// Runs the batch; messages go to `err`, and a progress line too when `progress` (standard
 /// error is a terminal). Every output is written under a temporary name and renamed over
