@@ -108,29 +108,38 @@ char header_delimiter(std::string_view text) {
 
 namespace {
 
-// Whether the text holds the whole of what header_delimiter() reads: the blank lines before
-// the header line, then that line up to its first line end outside quotes.
-bool holds_header_line(std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t n = line_length(text);
-        if (has_content(text.substr(0, n))) break;
-        text.remove_prefix(n);
+// Finds where the part of a text that header_delimiter() reads ends: the blanks and line
+// ends before the header line, then that line up to its first line end outside quotes. The
+// text may come in pieces; each is looked at once.
+class HeaderScan {
+  public:
+    // Looks at text[scanned, end); true once the end is in it.
+    bool found_in(std::string_view text) {
+        for (; scanned_ < text.size(); ++scanned_) {
+            const char c = text[scanned_];
+            if (!in_line_) {
+                in_line_ = c != ' ' && c != '\t' && c != '\r' && c != '\n';
+                if (!in_line_) continue;
+            }
+            if (c == '"') quoted_ = !quoted_;
+            if (!quoted_ && (c == '\r' || c == '\n')) return true;
+        }
+        return false;
     }
-    bool quoted = false;
-    for (const char c : text) {
-        if (c == '"') quoted = !quoted;
-        if (!quoted && (c == '\r' || c == '\n')) return true;
-    }
-    return false;
-}
+
+  private:
+    std::size_t scanned_ = 0;
+    bool in_line_ = false;
+    bool quoted_ = false;
+};
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kBlock = std::size_t(1) << 16;
 
 }  // namespace
 
 struct CsvReader::State {
     std::FILE* file = nullptr;  // nullptr: the whole text is in `text`
+    std::size_t block = 0;      // bytes read from the file at a time
     std::string buffer;         // the bytes of the file read and not yet parsed, from `start`
     std::size_t start = 0;
     std::string_view text;  // the text not yet parsed, when it is held by the caller
@@ -141,6 +150,7 @@ struct CsvReader::State {
     std::unique_ptr<Parser> parser;
     std::size_t line = 0;
     bool finished = false;
+    std::size_t scanned = 0;  // bytes of the unread text that hold no line end
 
     std::string_view unread() const {
         return file == nullptr ? text : std::string_view(buffer).substr(start);
@@ -154,8 +164,8 @@ struct CsvReader::State {
             start = 0;
         }
         const std::size_t had = buffer.size();
-        buffer.resize(had + kBlock);
-        const std::size_t got = std::fread(buffer.data() + had, 1, kBlock, file);
+        buffer.resize(had + block);
+        const std::size_t got = std::fread(buffer.data() + had, 1, block, file);
         buffer.resize(had + got);
         if (got > 0) return true;
         file_ended = true;
@@ -168,7 +178,7 @@ struct CsvReader::State {
     bool take_line(std::string_view& line_text) {
         while (true) {
             const std::string_view rest = unread();
-            const std::size_t end = rest.find_first_of("\r\n");
+            const std::size_t end = rest.find_first_of("\r\n", scanned);
             const bool whole = end != std::string_view::npos &&
                                (rest[end] == '\n' || end + 1 < rest.size() || file_ended);
             if (whole || (file_ended && !rest.empty())) {
@@ -177,8 +187,11 @@ struct CsvReader::State {
                     text.remove_prefix(line_text.size());
                 else
                     start += line_text.size();
+                scanned = 0;
                 return true;
             }
+            // A long line is looked through once, not again with every block.
+            scanned = end != std::string_view::npos ? end : rest.size();
             if (!read_block()) {
                 if (!error.empty() || unread().empty()) return false;
             }
@@ -233,7 +246,8 @@ struct CsvReader::State {
             else
                 start += kByteOrderMark.size();
         }
-        while (!holds_header_line(unread()) && read_block()) {
+        HeaderScan scan;
+        while (!scan.found_in(unread()) && read_block()) {
         }
         delimiter = header_delimiter(unread());
         parser = std::make_unique<Parser>(delimiter);
@@ -245,8 +259,9 @@ CsvReader::CsvReader(std::string_view text) : state_(std::make_unique<State>()) 
     state_->begin();
 }
 
-CsvReader::CsvReader(std::FILE* file) : state_(std::make_unique<State>()) {
+CsvReader::CsvReader(std::FILE* file, std::size_t block) : state_(std::make_unique<State>()) {
     state_->file = file;
+    state_->block = std::max<std::size_t>(block, 1);
     state_->file_ended = false;
     state_->begin();
 }

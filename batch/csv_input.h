@@ -52,8 +52,10 @@ class CsvReader {
   public:
     /// Reads a text that stays in place while the reader reads it.
     explicit CsvReader(std::string_view text);
-    /// Reads an open file from where it stands, a block at a time; the file stays open.
-    explicit CsvReader(std::FILE* file);
+    /// Reads an open file from where it stands, `block` bytes at a time (at least 1); the
+    /// file stays open.
+    explicit CsvReader(std::FILE* file, std::size_t block = kBlockBytes);
+    static constexpr std::size_t kBlockBytes = std::size_t(1) << 16;
     ~CsvReader();
     CsvReader(const CsvReader&) = delete;
     CsvReader& operator=(const CsvReader&) = delete;

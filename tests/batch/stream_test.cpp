@@ -26,85 +26,66 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The file is read in blocks of this size, so a line end or a quoted field may be cut in two.
-constexpr std::size_t kBlock = 65536;
-
-// A header, then rows of padding, then `tail` starting `before` bytes ahead of a block's
-// end, so the block boundary falls inside it.
-std::string across_block(const std::string& tail, std::size_t before) {
-    std::string text = "label,x\r\n";
-    const std::string padding = "padding-row-1234,5\n";
-    const std::size_t start = 3 * kBlock - before;
-    while (start - text.size() >= padding.size() + 4) text += padding;
-    text += std::string(start - text.size() - 3, 'p') + ",6\n";
-    return text + tail;
-}
-
 struct BlockCase {
     const char* name;
     std::string text;
 };
 
-std::vector<BlockCase> block_cases() {
-    return {
-        {"CRLF cut between CR and LF", across_block("a,1\r\nb,2\r\n", 4)},
-        {"CR line ends, one at a block's end", across_block("a,1\rb,2\r", 4)},
-        {"quoted line break across blocks", across_block("\"two\nlines\",1\nnext,2\n", 4)},
-        {"doubled quote across blocks", across_block("\"say \"\"hi\"\"\",1\n", 5)},
-        {"stray quote at a block's start", across_block("ab\"c,1\nd,2\n", 2)},
-        {"unclosed quote to the end", across_block("\"open,1\nx,2\n", 6)},
-        {"no line end at the end", across_block("a,1\nb,2", 6)},
-        {"a label longer than three blocks",
-         "label,x\n" + std::string(3 * kBlock + 17, 'q') + ",1\nb,2\n"},
-        {"byte order mark and blank lines first",
-         "\xEF\xBB\xBF\n\r\n  \nlabel;x\n" + std::string(kBlock, 'a') + ";1\n"},
-        {"empty", ""},
-    };
-}
+// Inputs with what a block boundary may cut: line ends of every kind, quotes, a line break
+// inside quotes, records the parser cannot read, a header found after blank lines.
+const BlockCase kBlockCases[] = {
+    {"LF", "a,b\n1,2\n3,4\n"},
+    {"CRLF", "a,b\r\n1,2\r\n\r\n3,4\r\n"},
+    {"CR only", "a,b\r1,2\r3,4\r"},
+    {"line break and doubled quotes inside quotes",
+     "l,x\n\"two\r\nlines, \"\"quoted\"\"\",1\nnext,2\n"},
+    {"stray quote", "a,b\n1,2\nx,5\"\n3,4\n"},
+    {"text after the closing quote", "a,b\n\"x\"y,1\n2,3\n"},
+    {"unclosed quote to the end", "a,b\n1,2\n\"open,3\n4,5\n"},
+    {"no line end at the end", "a,b\n1,2"},
+    {"CR at the very end", "a,b\n1,2\r"},
+    {"byte order mark, blank lines, semicolons",
+     "\xEF\xBB\xBF\n\r\n  \nlabel;x\n\"a;b\";1,5\n , ;\n"},
+    {"quoted line break in a tab header", "\"a\nb\"\tc\n1\t2\n"},
+    {"a quote before the header", "\"\n\na,b\n1,2\n"},
+    {"empty", ""},
+    {"a label longer than three blocks of the default size",
+     "label,x\n" + std::string(3 * batch::CsvReader::kBlockBytes + 17, 'q') + ",1\nb,2\n"},
+};
 
-TEST(CsvStream, FileReadInBlocksGivesTheRecordsOfItsText) {
-    for (const BlockCase& c : block_cases()) {
-        SCOPED_TRACE(c.name);
+TEST(CsvStream, FileReadInBlocksOfAnySizeGivesTheRecordsOfItsText) {
+    const std::size_t blocks[] = {1, 2, 3, 4, 5, 7, 16, batch::CsvReader::kBlockBytes};
+    for (const BlockCase& c : kBlockCases) {
+        const batch::CsvText whole = batch::parse_csv(c.text);
         TempDir dir;
         batchtest::write_file(dir / "in.csv", c.text);
-        const batch::CsvText whole = batch::parse_csv(c.text);
-        const File f(std::fopen((dir / "in.csv").c_str(), "rb"));
-        ASSERT_NE(f, nullptr);
-        batch::CsvReader reader(f.get());
-        EXPECT_EQ(reader.delimiter(), whole.delimiter);
-        std::size_t record = 0, error = 0;
-        batch::CsvItem item;
-        while (reader.next(item)) {
-            if (item.unreadable) {
-                ASSERT_LT(error, whole.errors.size());
-                EXPECT_EQ(item.error.line, whole.errors[error].line);
-                EXPECT_EQ(item.error.column, whole.errors[error].column);
-                EXPECT_EQ(item.error.reason, whole.errors[error].reason);
-                ++error;
-            } else {
-                ASSERT_LT(record, whole.records.size());
-                EXPECT_EQ(item.record.line, whole.records[record].line);
-                EXPECT_EQ(item.record.fields, whole.records[record].fields);
-                ++record;
+        for (const std::size_t block : blocks) {
+            SCOPED_TRACE(testing::Message() << c.name << ", blocks of " << block);
+            const File f(std::fopen((dir / "in.csv").c_str(), "rb"));
+            ASSERT_NE(f, nullptr);
+            batch::CsvReader reader(f.get(), block);
+            EXPECT_EQ(reader.delimiter(), whole.delimiter);
+            std::size_t record = 0, error = 0;
+            batch::CsvItem item;
+            while (reader.next(item)) {
+                if (item.unreadable) {
+                    ASSERT_LT(error, whole.errors.size());
+                    EXPECT_EQ(item.error.line, whole.errors[error].line);
+                    EXPECT_EQ(item.error.column, whole.errors[error].column);
+                    EXPECT_EQ(item.error.reason, whole.errors[error].reason);
+                    ++error;
+                } else {
+                    ASSERT_LT(record, whole.records.size());
+                    EXPECT_EQ(item.record.line, whole.records[record].line);
+                    EXPECT_EQ(item.record.fields, whole.records[record].fields);
+                    ++record;
+                }
             }
+            EXPECT_EQ(reader.read_error(), "");
+            EXPECT_EQ(record, whole.records.size());
+            EXPECT_EQ(error, whole.errors.size());
         }
-        EXPECT_EQ(reader.read_error(), "");
-        EXPECT_EQ(record, whole.records.size());
-        EXPECT_EQ(error, whole.errors.size());
     }
-}
-
-TEST(CsvStream, BlockCasesHoldWhatTheyName) {
-    // The cases above cut what they name at a block boundary; a few checks that they do.
-    const std::vector<BlockCase> cases = block_cases();
-    EXPECT_EQ(cases[0].text.substr(3 * kBlock - 1, 2), "\r\n");
-    EXPECT_EQ(cases[2].text.substr(3 * kBlock - 4, 5), "\"two\n");
-    EXPECT_EQ(cases[4].text.substr(3 * kBlock, 1), "\"");
-    const batch::CsvText quoted = batch::parse_csv(cases[2].text);
-    ASSERT_GE(quoted.records.size(), 2u);
-    EXPECT_EQ(quoted.records[quoted.records.size() - 2].fields.front(), "two\nlines");
-    EXPECT_EQ(batch::parse_csv(cases[4].text).errors.size(), 1u);
-    EXPECT_EQ(batch::parse_csv(cases[5].text).errors.size(), 1u);
 }
 
 TEST(CsvStream, AFileThatCannotBeReadSaysWhy) {
