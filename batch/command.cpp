@@ -1,5 +1,7 @@
 // The command line of quardo-batch and its usage text.
 
+#include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -33,12 +35,86 @@ std::string mode_codes() {
     return s;
 }
 
+bool has_modern_model(const modes::ModeInfo& mode) {
+    for (const modes::ModelEntry& m : mode.models)
+        if (!m.in_report) return true;
+    return false;
+}
+
+// "KKHM-1969, MRK and IAPWS-95, or classic, modern or all"
+std::string model_choices(const modes::ModeInfo& mode) {
+    std::string s;
+    for (std::size_t k = 0; k < mode.models.size(); ++k) {
+        if (k > 0) s += k + 1 == mode.models.size() ? " and " : ", ";
+        s += eos::model_name(mode.models[k].model);
+    }
+    return s + (has_modern_model(mode) ? ", or classic, modern or all" : ", or classic or all");
+}
+
+// The models a --model list names, in the mode's order: "classic" those of the report,
+// "modern" the others, "all" every one, or their names, in any case. Empty, with `error`
+// set, for a name the mode does not have. The report's models alone give an empty list, the
+// run of no --model.
+std::vector<eos::Model> models_named(const modes::ModeInfo& mode, std::string_view list,
+                                     std::string& error) {
+    std::vector<bool> chosen(mode.models.size(), false);
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string_view name = driver::trim(list.substr(start, comma - start));
+        bool known = false;
+        for (std::size_t k = 0; k < mode.models.size(); ++k) {
+            const bool in_report = mode.models[k].in_report;
+            const bool named = driver::same_word(name, "all") ||
+                               (driver::same_word(name, "classic") && in_report) ||
+                               (driver::same_word(name, "modern") && !in_report) ||
+                               driver::same_word(name, eos::model_name(mode.models[k].model));
+            chosen[k] = chosen[k] || named;
+            known = known || named;
+        }
+        if (!known) {
+            error = "mode " + std::string(mode.code) +
+                    (driver::same_word(name, "modern")
+                         ? " has no modern model"
+                         : " has no model " + driver::quoted_value(name)) +
+                    ": its models are " + model_choices(mode);
+            return {};
+        }
+        if (comma == list.size()) break;
+        start = comma + 1;
+    }
+    std::vector<eos::Model> models;
+    bool classic = true;
+    for (std::size_t k = 0; k < mode.models.size(); ++k) {
+        if (chosen[k]) models.push_back(mode.models[k].model);
+        classic = classic && chosen[k] == mode.models[k].in_report;
+    }
+    if (classic) models.clear();
+    return models;
+}
+
+// A temperature option's value (C): a plain decimal as the input's numbers are, read in
+// double precision; empty, with `error` set, for another text.
+std::optional<double> temperature_option(const std::string& name, const std::string& text,
+                                         std::string& error) {
+    std::string reason;
+    if (!driver::strict_real(text, reason)) {
+        error = "option " + name + ": " + reason;
+        return std::nullopt;
+    }
+    const std::string_view t = driver::trim(text);
+    const char* first = t.data() + (t.starts_with('+') ? 1 : 0);
+    double value = 0.0;
+    std::from_chars(first, t.data() + t.size(), value);
+    return value;
+}
+
 }  // namespace
 
 std::string usage() {
     std::string s =
         "Usage: quardo-batch MODE INPUT.csv [--reports FILE] [--csv FILE] [--plot FILE]\n"
-        "                    [--jobs N]\n"
+        "                    [--model LIST] [--tstep STEP] [--tmax TMAX] [--jobs N]\n"
         "       quardo-batch --help | --version\n"
         "\n"
         "Runs the calculation of one quardo mode on every row of a CSV file (a header row,\n"
@@ -55,22 +131,34 @@ std::string usage() {
         }
         s += "\n";
     }
-    s += "  hal solid: ice, nacl or clat (clathrate); chn and chm phase: liquid or gas;\n"
+    s += "  h2o and co2 phase: liquid or vapour (l, v, gas, g), the phase the inclusion\n"
+         "  homogenized into: its isochores alone; empty or left out: both phases.\n"
+         "  hal solid: ice, nacl or clat (clathrate); chn and chm phase: liquid or gas;\n"
          "  chn Tm: the clathrate melting temperature, empty for CO2 with pure water.\n"
          "Fields are separated by commas, semicolons or tabs, as the header line has them.\n"
          "Numbers are decimals such as -12.5, or -12,5 where fields are not separated by\n"
          "commas: no exponent, no thousands separator. Temperatures lie above -273.15.\n"
          "\n"
-         "Equations of state of the isochores (the table's model column, the plot legend):\n";
+         "Equations of state of the isochores (the table's model column, the plot legend,\n"
+         "--model), those of the report first, then the modern ones:\n";
     for (const modes::ModeInfo* m : modes::all_modes()) {
         s += "  " + std::string(m->code) + "  ";
+        std::string modern;
         for (std::size_t k = 0; k < m->models.size(); ++k) {
+            const std::string_view name = eos::model_name(m->models[k].model);
+            if (!m->models[k].in_report) {
+                modern += (modern.empty() ? "" : ", ") + std::string(name);
+                continue;
+            }
             if (k > 0) s += ", ";
-            s += eos::model_name(m->models[k].model);
+            s += name;
         }
+        if (!modern.empty()) s += "; modern: " + modern;
         s += "\n";
     }
     s += "  (chn: Bowers-Helgeson-1983 for a row with a clathrate melting temperature)\n"
+         "The table of chn and chm has rhoCO2_SW_gcm3, the density of the CO2 phase from the\n"
+         "Span-Wagner saturation state at TH.\n"
          "\n"
          "Options:\n"
          "  --reports FILE  every row's report, one after the other (\"-\": standard output)\n"
@@ -78,6 +166,15 @@ std::string usage() {
          "                  and equation of state, with composition and density (\"-\":\n"
          "                  standard output, where it goes when no output is named)\n"
          "  --plot FILE     the isochores drawn in P-T space; FILE ends in .svg, .png or .pdf\n"
+         "  --model LIST    the equations of state of the table and the plot, separated by\n"
+         "                  commas, in any case: classic (those of the report, the default),\n"
+         "                  modern, all, or their names\n"
+         "  --tstep STEP    degrees C between the isochore temperatures of the modern\n"
+         "                  models: TH, then every multiple of STEP above it (default 25,\n"
+         "                  at least 0.01)\n"
+         "  --tmax TMAX     the highest isochore temperature of the modern models, C\n"
+         "                  (default 1000, at most 2000); an isochore also ends at its\n"
+         "                  model's pressure limit\n"
          "  --jobs N        the rows computed on N threads (default: one per core); the\n"
          "                  outputs are the same for any N\n"
          "  --help          this text\n"
@@ -89,23 +186,33 @@ std::string usage() {
          "\n"
          "A row that cannot be used (a missing or unreadable value, or one the interactive\n"
          "mode refuses) is named on standard error with its line, column and reason, and\n"
-         "left out. Exit status: 0 every row used, 2 some rows left out, 1 the command line\n"
-         "or the input could not be used or an output could not be written.\n";
+         "left out. A modern model that cannot take a row (TH above the critical or below\n"
+         "the triple point of its equation, say) names it the same way and gives it no\n"
+         "isochore; the other models still do. A row of a kind a model is not for (hal:\n"
+         "halite dissolving after the vapour bubble, clathrate melting) gets a note.\n"
+         "Exit status: 0 every row used, 2 some rows left out or refused by a model asked\n"
+         "for, 1 the command line or the input could not be used or an output could not\n"
+         "be written.\n";
     return s;
 }
 
 Command parse_command(const std::vector<std::string>& args) {
     Command c;
+    std::string model_list, tstep, tmax;
     struct NamedOption {
         std::string_view name;
         std::string* value;
+        std::string_view needs;  // what an empty value lacks
         bool given;
     };
     std::string jobs;
-    NamedOption named[] = {{"--reports", &c.options.reports, false},
-                           {"--csv", &c.options.csv, false},
-                           {"--plot", &c.options.plot, false},
-                           {"--jobs", &jobs, false}};
+    NamedOption named[] = {{"--reports", &c.options.reports, "a file name", false},
+                           {"--csv", &c.options.csv, "a file name", false},
+                           {"--plot", &c.options.plot, "a file name", false},
+                           {"--model", &model_list, "a list of models", false},
+                           {"--tstep", &tstep, "a temperature step", false},
+                           {"--tmax", &tmax, "a temperature", false},
+                           {"--jobs", &jobs, "", false}};
     const auto find = [&](std::string_view name) -> NamedOption* {
         for (NamedOption& o : named)
             if (o.name == name) return &o;
@@ -131,7 +238,8 @@ Command parse_command(const std::vector<std::string>& args) {
                 c.options.jobs = *n;
                 return {};
             }
-            if (option->value->empty()) return "option " + name + " needs a file name";
+            if (option->value->empty())
+                return "option " + name + " needs " + std::string(option->needs);
             return {};
         });
     c.help = scanned.help;
@@ -147,14 +255,41 @@ Command parse_command(const std::vector<std::string>& args) {
     }
     c.options.mode = positional[0];
     c.options.input = positional[1];
-    if (modes::find_mode(c.options.mode) == nullptr) {
+    const modes::ModeInfo* mode = modes::find_mode(c.options.mode);
+    if (mode == nullptr) {
         c.error = "unknown mode " + driver::quoted_value(c.options.mode) + "; the modes are " +
                   mode_codes();
         return c;
     }
+    if (!model_list.empty()) {
+        c.options.models = models_named(*mode, model_list, c.error);
+        if (!c.error.empty()) return c;
+    }
+    if (!tstep.empty()) {
+        const std::optional<double> step = temperature_option("--tstep", tstep, c.error);
+        if (!step) return c;
+        if (!(*step >= kSmallestStep)) {
+            c.error = "option --tstep: " + driver::capped_value(tstep) +
+                      " is not at least 0.01 °C, the table's resolution";
+            return c;
+        }
+        c.options.model_options.step = *step;
+    }
+    if (!tmax.empty()) {
+        const std::optional<double> top = temperature_option("--tmax", tmax, c.error);
+        if (!top) return c;
+        if (!(*top > -273.15 && *top <= kHighestTmax)) {
+            c.error = "option --tmax: " + driver::capped_value(tmax) +
+                      " does not lie above -273.15 °C and at most 2000 °C";
+            return c;
+        }
+        c.options.model_options.tmax = *top;
+    }
     const NamedOption* to_stdout = nullptr;
     for (const NamedOption& o : named) {
-        if (o.value == &jobs || *o.value != "-") continue;
+        if (o.value == &model_list || o.value == &tstep || o.value == &tmax || o.value == &jobs)
+            continue;
+        if (*o.value != "-") continue;
         if (to_stdout != nullptr) {
             c.error = std::string(to_stdout->name) + " and " + std::string(o.name) +
                       " both name standard output (-)";

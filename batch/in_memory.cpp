@@ -48,14 +48,14 @@ MemoryRun run_in_memory(CsvReader& input, const Options& options) {
     }
     Options wanted = options;
     wanted.plot.clear();
-    if (!wanted.csv.empty()) run.table = table_header(*mode);
+    if (!wanted.csv.empty()) run.table = table_header(*mode, wanted.models);
     MemoryOutput output(run, source);
     run.counts = run_rows(input, *header, row_settings(*mode, wanted), output);
     if (!input.read_error().empty()) {
         run.errors += read_error_message(source, input.read_error());
         return run;
     }
-    run.errors += summary_line(run.counts);
+    run.errors += summary_line(*mode, run.counts);
     run.status = rows_status(run.counts);
     return run;
 }

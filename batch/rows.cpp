@@ -127,6 +127,14 @@ std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Head
     return inc;
 }
 
+RowProblem refusal_problem(const Header& header, const modes::ModelRefusal& refusal) {
+    return {header.index[refusal.column] + 1, header.names[refusal.column], refusal.reason};
+}
+
+std::string refusal_message(const Header& header, const modes::ModelRefusal& refusal) {
+    return (refusal.counted ? "" : "note: ") + problem_text(refusal_problem(header, refusal));
+}
+
 std::string row_label(const Header& header, const Record& record) {
     const std::size_t k = header.index[0];
     return k < record.fields.size() ? repaired_utf8(record.fields[k]) : std::string();

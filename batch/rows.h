@@ -66,6 +66,13 @@ std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Head
                                          const Record& record, char delimiter, std::string& problem,
                                          const modes::Request& request = {});
 
+/// A model's refusal of one record as a problem of the column it names.
+RowProblem refusal_problem(const Header& header, const modes::ModelRefusal& refusal);
+
+/// The message of a model's refusal of one record: "column 2 (TH): " and its reason, after
+/// "note: " for a note.
+std::string refusal_message(const Header& header, const modes::ModelRefusal& refusal);
+
 /// The label of a record as every output shows it: its label field repaired to UTF-8.
 std::string row_label(const Header& header, const Record& record);
 

@@ -236,7 +236,7 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
     }
 
     Messages messages(err, source, progress, total);
-    if (table.is_open()) table.write(table_header(*mode));
+    if (table.is_open()) table.write(table_header(*mode, options.models));
     std::optional<PlotSample> sample;
     if (plot.is_open()) sample.emplace(*mode);
     FileOutput output(messages, reports, table, sample ? &*sample : nullptr);
@@ -281,7 +281,7 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         if (renamed == 0) std::fprintf(err, "quardo-batch: no output file was changed\n");
         return status;
     }
-    std::fputs(summary_line(counts).c_str(), err);
+    std::fputs(summary_line(*mode, counts).c_str(), err);
     return status;
 }
 

@@ -6,21 +6,30 @@
 #include <string>
 #include <vector>
 
+#include "modes/common/mode.h"
+
 namespace batch {
 
 /// Exit statuses of quardo-batch.
 inline constexpr int kAllRowsUsed = 0;
-inline constexpr int kNotRun = 1;  // the command line, the input or an output failed
-inline constexpr int kRowsLeftOut = 2;
+inline constexpr int kNotRun = 1;       // the command line, the input or an output failed
+inline constexpr int kRowsLeftOut = 2;  // or refused by a model asked for
+
+/// The smallest --tstep (C): the table gives temperatures to 0.01 degree.
+inline constexpr double kSmallestStep = 0.01;
+/// The highest --tmax (C).
+inline constexpr double kHighestTmax = 2000.0;
 
 struct Options {
     std::string mode;
-    std::string input;              // "-": standard input
-    std::string reports;            // "": none; "-": standard output
-    std::string csv;                // "": none; "-": standard output
-    std::string plot;               // "": none
-    bool table_by_default = false;  // no output was named, so the table goes to standard output
-    int jobs = 0;                   // threads computing the rows; 0: every core
+    std::string input;                  // "-": standard input
+    std::string reports;                // "": none; "-": standard output
+    std::string csv;                    // "": none; "-": standard output
+    std::string plot;                   // "": none
+    bool table_by_default = false;      // no output was named, so the table goes to standard output
+    std::vector<eos::Model> models;     // the equations of state asked for; empty: the report's
+    modes::ModelOptions model_options;  // the ladder of the models outside the report
+    int jobs = 0;                       // threads computing the rows; 0: every core
 };
 
 struct Command {

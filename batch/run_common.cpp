@@ -11,6 +11,8 @@ RowSettings row_settings(const modes::ModeInfo& mode, const Options& options) {
     s.request.report = !options.reports.empty();
     s.request.values = !options.csv.empty();
     s.request.isochores = !options.csv.empty() || !options.plot.empty();
+    s.request.models = options.models;
+    s.request.options = options.model_options;
     s.plot = !options.plot.empty();
     s.jobs = options.jobs;
     return s;
@@ -40,14 +42,24 @@ std::string unknown_mode_message(std::string_view mode) {
     return "quardo-batch: unknown mode " + driver::quoted_value(mode) + "\n";
 }
 
-std::string summary_line(const RowCounts& counts) {
-    return "quardo-batch: " + std::to_string(counts.rows) +
-           (counts.rows == 1 ? " row, " : " rows, ") + std::to_string(counts.used) + " used, " +
-           std::to_string(counts.rows - counts.used) + " left out\n";
+std::string summary_line(const modes::ModeInfo& mode, const RowCounts& counts) {
+    std::string line = "quardo-batch: " + std::to_string(counts.rows) +
+                       (counts.rows == 1 ? " row, " : " rows, ") + std::to_string(counts.used) +
+                       " used, " + std::to_string(counts.rows - counts.used) + " left out";
+    // A row refused by a model is used for the others, but not all that was asked was done.
+    std::string refusals;
+    for (std::size_t k = 0; k < counts.refused.size() && k < mode.models.size(); ++k) {
+        if (counts.refused[k] == 0) continue;
+        refusals += (refusals.empty() ? "; " : ", ") + std::to_string(counts.refused[k]) +
+                    " refused by " + std::string(eos::model_name(mode.models[k].model));
+    }
+    return line + refusals + "\n";
 }
 
 int rows_status(const RowCounts& counts) {
-    return counts.used == counts.rows ? kAllRowsUsed : kRowsLeftOut;
+    bool refused = false;
+    for (const std::size_t n : counts.refused) refused = refused || n > 0;
+    return counts.used == counts.rows && !refused ? kAllRowsUsed : kRowsLeftOut;
 }
 
 }  // namespace batch

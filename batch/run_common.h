@@ -32,10 +32,12 @@ std::string read_error_message(std::string_view source, std::string_view reason)
 /// The message of standard error for a mode that no mode has.
 std::string unknown_mode_message(std::string_view mode);
 
-/// The last line of standard error after a run: "quardo-batch: N rows, U used, L left out".
-std::string summary_line(const RowCounts& counts);
+/// The last line of standard error after a run: "quardo-batch: N rows, U used, L left out",
+/// then "; K refused by MODEL" for the models asked for that refused rows.
+std::string summary_line(const modes::ModeInfo& mode, const RowCounts& counts);
 
-/// The exit status of a run whose rows went as counted: kAllRowsUsed or kRowsLeftOut.
+/// The exit status of a run whose rows went as counted: kAllRowsUsed, or kRowsLeftOut when
+/// a row was left out or refused by a model asked for.
 int rows_status(const RowCounts& counts);
 
 }  // namespace batch

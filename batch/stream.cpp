@@ -18,9 +18,10 @@ constexpr std::size_t kChunksPerJob = 4;
 
 struct Row {
     CsvItem item;
-    std::optional<RowProblem> problem;  // the row is left out
-    std::string label;                  // for the plot
-    modes::Inclusion inclusion;         // its isochores, for the plot
+    std::optional<RowProblem> problem;          // the row is left out
+    std::vector<modes::ModelRefusal> refusals;  // of a used row, by the models asked for
+    std::string label;                          // for the plot
+    modes::Inclusion inclusion;                 // its isochores, for the plot
 };
 
 struct Chunk {
@@ -57,6 +58,7 @@ class ChunkPool {
 
 void compute(const Header& header, const RowSettings& s, char delimiter, Row& row, Chunk& chunk) {
     row.problem.reset();
+    row.refusals.clear();
     row.inclusion.isochores.clear();
     if (row.item.unreadable) {
         row.problem = RowProblem{row.item.error.column, {}, row.item.error.reason};
@@ -70,9 +72,10 @@ void compute(const Header& header, const RowSettings& s, char delimiter, Row& ro
         row.problem = std::move(problem);
         return;
     }
+    row.refusals = std::move(inc->refusals);
     const std::string label = row_label(header, record);
     chunk.reports += inc->report;
-    if (s.request.values) append_table_lines(chunk.table, *s.mode, label, *inc);
+    if (s.request.values) append_table_lines(chunk.table, *s.mode, label, *inc, s.request.models);
     if (s.plot) {
         row.label = label.empty() ? "line " + std::to_string(record.line) : label;
         row.inclusion.isochores = std::move(inc->isochores);
@@ -112,6 +115,7 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
     const char delimiter = input.delimiter();
     ChunkPool pool;
     RowCounts counts;
+    counts.refused.assign(settings.mode->models.size(), 0);
     std::atomic<bool> stop{false};
     bool input_ended = false;
 
@@ -143,9 +147,16 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
                 const std::size_t line =
                     row.item.unreadable ? row.item.error.line : row.item.record.line;
                 output.message({line, row.problem->column, row.problem->reason,
-                                problem_text(*row.problem), false});
+                                problem_text(*row.problem), false, false});
             } else {
                 ++counts.used;
+                for (const modes::ModelRefusal& why : row.refusals) {
+                    const RowProblem p = refusal_problem(header, why);
+                    output.message({row.item.record.line, p.column, p.reason,
+                                    refusal_message(header, why), true, !why.counted});
+                    const std::size_t k = modes::model_index(*settings.mode, why.model);
+                    if (why.counted && k < counts.refused.size()) ++counts.refused[k];
+                }
                 if (settings.plot) output.plot(row.label, row.inclusion);
             }
             output.progress(++counts.rows);

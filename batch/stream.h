@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/csv_input.h"
 #include "batch/rows.h"
@@ -15,13 +16,15 @@
 
 namespace batch {
 
-/// A message about one input row, as standard error shows it after "SOURCE:LINE: ".
+/// A message about one input row, as standard error shows it after "SOURCE:LINE: ": a row
+/// left out, a model asked for that refused a used row, or a note on a used row.
 struct RowMessage {
     std::size_t line = 0;    // the line on which the row starts
     std::size_t column = 0;  // the field the message names, counted from 1; 0: none
     std::string reason;      // the message without its column
-    std::string text;        // the whole message: "column 3 (Tm): reason"
-    bool note = false;       // a remark on a row that was used; otherwise the row is left out
+    std::string text;        // the whole message: "column 3 (Tm): reason", "note: ..."
+    bool used = false;       // the row was used, for the other models
+    bool note = false;       // a remark, no fault of the row: it is not counted as refused
 };
 
 /// Where the rows' results go: one call at a time, in input order, on whichever thread.
@@ -55,7 +58,8 @@ struct RowSettings {
 struct RowCounts {
     std::size_t rows = 0;  // handled: used or left out
     std::size_t used = 0;
-    bool stopped = false;  // the output failed before the input's end
+    std::vector<std::size_t> refused;  // used rows a model asked for refused, per mode model
+    bool stopped = false;              // the output failed before the input's end
 };
 
 /// The header of the input read as the mode's, with the message of standard error (without

@@ -30,28 +30,46 @@ std::string csv_field(std::string_view text) {
     return out + "\"";
 }
 
-std::string table_header(const modes::ModeInfo& mode) {
+std::span<const modes::IsochoreValue> table_isochore_values(const modes::ModeInfo& mode,
+                                                            std::span<const eos::Model> models) {
+    for (const eos::Model m : models) {
+        const std::size_t k = modes::model_index(mode, m);
+        if (k < mode.models.size() && !mode.models[k].in_report) return mode.model_isochore_values;
+    }
+    return mode.isochore_values;
+}
+
+std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model> models) {
     std::string out = "label,T_C,model";
     if (mode.phase_column) out += ",isochore";
     out += ",P_bar";
-    for (modes::IsochoreValue v : mode.isochore_values) (out += ',') += value_name(v);
+    for (modes::IsochoreValue v : table_isochore_values(mode, models))
+        (out += ',') += value_name(v);
     for (std::string_view c : mode.inclusion_columns) (out += ',') += c;
     return out + "\n";
 }
 
 void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::string_view label,
-                        const modes::Inclusion& inc) {
+                        const modes::Inclusion& inc, std::span<const eos::Model> models) {
     const std::string label_field = csv_field(label);
-    std::string tail;
-    for (const std::string& c : inc.values) (tail += ',') += csv_field(c);
+    const auto values_text = [](const std::vector<std::string>& values) {
+        std::string text;
+        for (const std::string& c : values) (text += ',') += csv_field(c);
+        return text;
+    };
+    const std::string tail = values_text(inc.values);
     // The part of each isochore's lines that follows its pressure.
     std::vector<std::string> beside(inc.isochores.size());
     for (std::size_t s = 0; s < inc.isochores.size(); ++s) {
         const eos::Isochore& iso = inc.isochores[s];
-        for (modes::IsochoreValue v : mode.isochore_values) {
+        for (modes::IsochoreValue v : table_isochore_values(mode, models)) {
             const std::optional<double>& x = v == modes::IsochoreValue::Density ? iso.rho : iso.V;
             (beside[s] += ',') += csv_field(modes::number_text(x, iso.precision));
         }
+        if (s < inc.model_values.size() && !inc.model_values[s].empty())
+            beside[s] += values_text(inc.model_values[s]);
+        else
+            beside[s] += tail;
     }
     // The points of all isochores merged in increasing temperature, ties in isochore order,
     // each isochore's points in their own order.
@@ -76,7 +94,6 @@ void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::stri
         if (mode.phase_column) (out += ',') += phase_name(iso.phase);
         (out += ',') += modes::number_text(p.P, iso.precision);
         out += beside[pick];
-        out += tail;
         out += '\n';
     }
 }

@@ -2,6 +2,7 @@
 // The isochore table of a batch: one CSV line per inclusion, isochore point and equation of
 // state, with the inclusion's composition and density beside it.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,14 +10,20 @@
 
 namespace batch {
 
+/// The values per isochore on each line of a table of the given models (none: the report's):
+/// the mode's, or, with a model outside the report, those the modern models have.
+std::span<const modes::IsochoreValue> table_isochore_values(const modes::ModeInfo& mode,
+                                                            std::span<const eos::Model> models);
+
 /// The header line: label, T_C, model, (isochore,) P_bar, the mode's values per isochore and
 /// its values per inclusion. T_C is the temperature to 0.01 degree, the others in full.
-std::string table_header(const modes::ModeInfo& mode);
+std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model> models = {});
 
 /// Appends the lines of one inclusion: its isochores' points in increasing temperature, and at
 /// one temperature in the order of the report's columns, each point that has a finite value.
+/// The values per inclusion are the model's own on the lines of a model outside the report.
 void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::string_view label,
-                        const modes::Inclusion& inclusion);
+                        const modes::Inclusion& inclusion, std::span<const eos::Model> models = {});
 
 /// A field as a CSV writer writes it: quoted (quotes doubled) when it holds a comma, a
 /// quote, a line break or blanks at either end.

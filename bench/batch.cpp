@@ -1,11 +1,18 @@
-// The legend of a batch plot: fitting an inclusion's label to the legend's width, for an
-// ordinary label and for one of 100 000 characters.
+// The batch: the legend of its plot (fitting an inclusion's label to the legend's width, for
+// an ordinary label and for one of 100 000 characters), and whole runs of the modern models
+// over many rows.
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "batch/plot.h"
+#include "batch/run.h"
 
 namespace {
 
@@ -17,5 +24,94 @@ void LegendLabel(benchmark::State& state) {
     }
 }
 BENCHMARK(LegendLabel)->Arg(60)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// A folder of its own for one benchmark's files, removed at the end.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        char name[] = "/tmp/quardo-bench-XXXXXX";
+        if (::mkdtemp(name) != nullptr) path_ = name;
+    }
+    ~ScratchFolder() {
+        if (!path_.empty()) std::filesystem::remove_all(path_);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// The whole batch of the modern model of a mode, as quardo-batch MODE INPUT --model modern
+// --csv FILE runs it: the input read and parsed, every row computed (the classic calculation
+// too, which gives the row's report), the table written and renamed into place; the default
+// ladder, every 25 C to 1000 C. `rows` makes the input text of n rows.
+void ModernBatch(benchmark::State& state, const char* mode, std::string (*rows)(std::size_t)) {
+    ScratchFolder folder;
+    std::FILE* devnull = std::fopen("/dev/null", "w");
+    if (folder.path().empty() || devnull == nullptr) {
+        state.SkipWithError("no scratch folder or /dev/null");
+        if (devnull != nullptr) std::fclose(devnull);
+        return;
+    }
+    batch::Options options;
+    options.mode = mode;
+    options.input = folder.path() + "/in.csv";
+    options.csv = folder.path() + "/table.csv";
+    options.models = {mode == std::string_view("h2o")   ? eos::Model::Iapws95
+                      : mode == std::string_view("co2") ? eos::Model::SpanWagner1996
+                                                        : eos::Model::Driesner2007};
+    std::ofstream(options.input) << rows(std::size_t(state.range(0)));
+    if (batch::run_batch(options, devnull, false) != batch::kAllRowsUsed) {
+        state.SkipWithError("a row was left out or refused");
+        std::fclose(devnull);
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(batch::run_batch(options, devnull, false));
+    state.counters["table_MB"] = double(std::filesystem::file_size(options.csv)) * 1e-6;
+    std::fclose(devnull);
+}
+
+// Water inclusions homogenizing from 20 C to 370 C, both phases.
+std::string water_rows(std::size_t n) {
+    std::string text = "label,TH\n";
+    char line[64];
+    for (std::size_t k = 0; k < n; ++k) {
+        std::snprintf(line, sizeof line, "w%zu,%.2f\n", k, 20.0 + 350.0 * double(k) / double(n));
+        text += line;
+    }
+    return text;
+}
+
+// Brines from ice melting between -0.5 C and -20.5 C (1 to 23 mass %), homogenizing
+// between 100 C and 370 C.
+std::string brine_rows(std::size_t n) {
+    std::string text = "label,solid,Tm,TH\n";
+    char line[80];
+    for (std::size_t k = 0; k < n; ++k) {
+        std::snprintf(line, sizeof line, "b%zu,ice,%.2f,%.1f\n", k,
+                      -0.5 - 20.0 * double(k) / double(n), 100.0 + 45.0 * double(k % 7));
+        text += line;
+    }
+    return text;
+}
+
+void ModernWaterBatch(benchmark::State& state) { ModernBatch(state, "h2o", water_rows); }
+void ModernBrineBatch(benchmark::State& state) { ModernBatch(state, "hal", brine_rows); }
+BENCHMARK(ModernWaterBatch)
+    ->Name("batch/modern/h2o_10000rows")
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(ModernBrineBatch)
+    ->Name("batch/modern/hal_1000rows")
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -3,7 +3,8 @@
 // reference-equation kernel: 1 us for a pressure, 20 us for a saturation state, 5 us for a
 // density, 100 us for an inclusion (saturation and a 40-point isochore); 10 us for an
 // H2O-NaCl molar volume and 2 ms for an H2O-NaCl inclusion (salinity, Ph, density and a
-// 40-point isochore); 5 s for the water densities of a million (T, P) pairs. Takes the
+// 40-point isochore); 5 s for the water densities of a million (T, P) pairs; 2 s for a whole
+// modern batch of 10 000 water rows or of 1000 brine rows. Takes the
 // usual --benchmark_* options; with repetitions the median is checked.
 
 #include <benchmark/benchmark.h>
@@ -76,6 +77,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
         if (starts("modern/inclusion/Driesner")) return 2000.0;
         if (starts("modern/inclusion/")) return 100.0;
         if (starts("modern/arrays/")) return 5e6;
+        if (starts("batch/modern/")) return 2e6;
         return 0.0;
     }
 

@@ -186,21 +186,22 @@ with d = -Tm_C the freezing-point depression. NaN outside -21.2 C (the eutectic)
 const std::string kBrineDensityDoc = std::string(R"(density(T_C, P_bar, W)
 --
 
-Density of an H2O-NaCl liquid, g/cm3.
+Density of an H2O-NaCl fluid, g/cm3.
 
 T_C: temperature, C. P_bar: pressure, bar. W: salinity, mass % NaCl.
 
 Driesner (2007), Geochim. Cosmochim. Acta 71, 4902-4919, eqs. 7 and 17: the molar volume of
-pure water (IAPWS-95) at the same pressure and a scaled temperature; where that temperature
-lies above the boiling point of water at P (below the critical pressure of water), eq. 17
-continues the liquid. The value is that of the liquid (above the critical curve, of the one
-fluid) whether or not it is the stable phase at (T, P): the model does not tell where that
-brine boils or precipitates halite, and at W = 0 it continues the liquid into the vapour
-region of water. NaN
-outside 0 to 1000 C, above 0 and up to 5000 bar, 0 to 100 mass %, where the water state
-behind the value lies outside IAPWS-95's range, and at high temperatures and low pressures
-on the liquid side (above about 595 C and below the vapour + liquid + halite pressure),
-where the model's extrapolation (eq. 18) is not given.
+pure water (IAPWS-95) at the same pressure and a scaled temperature T*. Where T* lies above
+the boiling point of water at P (below the critical pressure of water), a brine with no more
+NaCl than the vapour that coexists there with liquid or halite (Driesner & Heinrich 2007,
+Geochim. Cosmochim. Acta 71, 4880-4901) is a vapour, with the density of water vapour at T*;
+any other brine is the liquid (above the critical curve, the one fluid), which eq. 17
+continues there, whether or not it is the stable phase at (T, P): the model does not tell
+where that liquid boils or precipitates halite. At W = 0 the value is pure water in its
+stable phase. NaN outside 0 to 1000 C, above 0 and up to 5000 bar, 0 to 100 mass %, where
+the water state behind the value lies outside IAPWS-95's range, and at high temperatures and
+low pressures on the liquid side (above about 595 C and below the vapour + liquid + halite
+pressure), where the model's extrapolation (eq. 18) is not given.
 
 )") + kArrays;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The equations of state that give isochores, and the one name each has wherever an isochore
-// is named (the batch table's model column, plot legends, usage texts): the source, with its
-// year where the report heading of the classic equation gives one.
+// is named (the batch table's model column, plot legends, usage texts, the batch's --model):
+// the source, with its year where the report heading of the classic equation gives one.
 
 #include <cstddef>
 #include <iterator>
@@ -39,8 +39,8 @@ inline constexpr ModelName kModelNames[] = {
     {Model::Co2WaterMrk, "MRK"},
     {Model::Greenwood, "Greenwood"},
     {Model::Iapws95, "IAPWS-95"},
-    {Model::SpanWagner1996, "Span-Wagner-1996"},
-    {Model::Driesner2007, "Driesner-2007"},
+    {Model::SpanWagner1996, "Span-Wagner"},
+    {Model::Driesner2007, "Driesner"},
 };
 // clang-format on
 static_assert(std::size(kModelNames) == std::size_t(Model::Driesner2007) + 1, "one name per model");

@@ -115,7 +115,7 @@ BrineResult homogenize(const Salinity& salinity, double TH) {
     if (!branch) return refuse(Refusal::no_liquid_branch);
     std::optional<Solution> Ph = vl_liquid_pressure(*branch, salinity.x);
     if (!Ph) return refuse(Refusal::no_bubble_point);
-    std::optional<BrineVolume> volume = molar_volume(TH, Ph->x, salinity.x);
+    std::optional<BrineVolume> volume = molar_volume(TH, Ph->x, salinity.x, Phase::liquid);
     if (!volume) return refuse(Refusal::no_volume);
     BrineInclusion inclusion{TH,
                              salinity,
@@ -144,7 +144,7 @@ std::optional<IsochoreSolution> isochore_pressure(double T, double x, double V, 
     int steps = 0;
     auto volume_at = [&](const Solution& root) {
         ++steps;
-        return molar_volume(T, root.x, x);
+        return molar_volume(T, root.x, x, Phase::liquid);
     };
     auto solution = [&](const Solution& root, const BrineVolume& v) {
         return IsochoreSolution{{T, root.x, v.in_range}, steps, root.converged};
@@ -174,7 +174,7 @@ std::optional<IsochoreSolution> isochore_pressure(double T, double x, double V, 
     // Elsewhere (eq. 17) the volume itself is matched, each trial a density search.
     auto excess = [&](double P) {
         ++steps;
-        std::optional<BrineVolume> v = molar_volume(T, P, x);
+        std::optional<BrineVolume> v = molar_volume(T, P, x, Phase::liquid);
         return v ? v->V / V - 1.0 : std::numeric_limits<double>::quiet_NaN();
     };
     double g0 = excess(P0);

@@ -107,7 +107,7 @@ std::optional<IsochoreSolution> isochore_pressure(double T, double x, double V, 
 std::vector<IsochorePoint> brine_isochore(const BrineInclusion& inclusion,
                                           std::span<const double> temperatures);
 
-/// The isochore as every output reads it (eos/common/isochore.h): Driesner-2007, the points
+/// The isochore as every output reads it (eos/common/isochore.h): Driesner, the points
 /// of brine_isochore with the inclusion's density and molar volume, double precision.
 Isochore isochore(const BrineInclusion& inclusion, std::span<const IsochorePoint> points);
 

@@ -103,6 +103,31 @@ bool above_boiling(const helmholtz::Fluid& water, double T, double p) {
     return !sat || p < sat->p;
 }
 
+// True when a brine with NaCl fraction x at T (C) and P (bar) holds no more NaCl than the
+// vapour that coexists there with liquid on the V + L surface, or with halite below the
+// V + L + H pressure; above the boiling point of NaCl and below its vapour pressure every
+// composition is vapour. Pure water is always, since the caller asks only where water at
+// T*_V = T lies above its boiling point.
+bool vapour_composition(double T, double P, double x) {
+    if (x == 0.0) return true;
+    if (!(T >= 0.0 && T <= 1000.0)) return false;
+    const bool below_nacl_triple = T < kTripleTemperatureNaCl;
+    const double P_low = below_nacl_triple ? *vlh_pressure(T) : liquid_nacl_vapour_pressure(T);
+    if (P < P_low) {
+        if (!below_nacl_triple) return true;
+        std::optional<double> x_vapour = halite_saturated_vapour_composition(T, P);
+        return x_vapour && x <= *x_vapour;
+    }
+    // The vapour holds that share of the liquid's NaCl fraction, at most 1: a brine richer
+    // than the share is no vapour, whatever the liquid, whose branch needs the boiling
+    // pressure of water.
+    if (x > vl_vapour_liquid_ratio(T, P)) return false;
+    std::optional<VLLiquidBranch> branch = vl_liquid_branch(T);
+    if (!branch || P >= branch->P_high) return false;
+    std::optional<double> x_vapour = vl_vapour_composition(*branch, P);
+    return x_vapour && x <= *x_vapour;
+}
+
 }  // namespace
 
 ScaledTemperature scaled_temperature(double T, double P, double x) {
@@ -132,19 +157,28 @@ bool in_model_range(double T, double P, double x) {
     return T >= 0.0 && T <= 1000.0 && P > 0.0 && P <= 5000.0 && x >= 0.0 && x <= 1.0;
 }
 
-std::optional<BrineVolume> molar_volume(double T, double P, double x) {
+std::optional<BrineVolume> molar_volume(double T, double P, double x, std::optional<Phase> phase) {
     if (!(x >= 0.0 && x <= 1.0 && P > 0.0)) return std::nullopt;
-    if (needs_high_temperature_extrapolation(T, P, x)) return std::nullopt;
     const helmholtz::Fluid& water = water::iapws95();
     const double M = kMolarMassH2O;
     ScaledTemperature s = scaled_temperature(T, P, x);
     double T_starK = s.T_star + kCelsiusToKelvin;
     double p = 0.1 * P;  // MPa
+    // Where T*_V lies in the vapour region of water, eq. 17 continues the liquid (a brine
+    // near 100 C whose T*_V is above the boiling point at P); a vapour there is water vapour.
+    const bool beyond_boiling =
+        p < helmholtz::critical_pressure(water) && above_boiling(water, T_starK, p);
+    if (!phase)
+        phase = beyond_boiling && vapour_composition(T, P, x) ? Phase::vapour : Phase::liquid;
     BrineVolume v{};
     v.T_star = s.T_star;
-    if (p < helmholtz::critical_pressure(water) && above_boiling(water, T_starK, p)) {
+    v.phase = *phase;
+    const bool liquid = *phase == Phase::liquid;
+    if (liquid && needs_high_temperature_extrapolation(T, P, x)) return std::nullopt;
+    if (liquid && beyond_boiling) {
         if (P < kLowestExtrapolationPressure) {
-            std::optional<BrineVolume> floor = molar_volume(T, kLowestExtrapolationPressure, x);
+            std::optional<BrineVolume> floor =
+                molar_volume(T, kLowestExtrapolationPressure, x, Phase::liquid);
             if (floor) floor->in_range = floor->in_range && in_model_range(T, P, x);
             return floor;
         }
@@ -165,9 +199,9 @@ std::optional<BrineVolume> molar_volume(double T, double P, double x) {
         v.V = V_sat + dV_dT * dT + o2 * dT * dT * (s.T_star + 2.0 * T_sat);
         v.low_pressure_extrapolation = true;
         v.in_range = in_model_range(T, P, x) && helmholtz::in_range(water, sat->T, p);
-    }
-    if (!v.low_pressure_extrapolation) {
-        std::optional<double> rho = helmholtz::density(water, T_starK, p, eos::Phase::liquid);
+    } else {
+        // Eq. 7: water at T*_V on the branch of the phase.
+        std::optional<double> rho = helmholtz::density(water, T_starK, p, *phase);
         if (!rho) return std::nullopt;
         v.V = 1000.0 * M / *rho;
         v.in_range = in_model_range(T, P, x) && helmholtz::in_range(water, T_starK, p);

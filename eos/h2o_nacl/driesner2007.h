@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "eos/common/phase.h"
+
 namespace eos::h2o_nacl {
 
 /// The scaled temperature T*_V = n1 + n2 T + D of eqs. 9 to 16, with its parts.
@@ -21,7 +23,7 @@ struct ScaledTemperature {
 /// T*_V (C) at T (C), P (bar) and x; exactly T at x = 0.
 ScaledTemperature scaled_temperature(double T, double P, double x);
 
-/// The volume of the liquid at one state.
+/// The volume of the brine at one state.
 struct BrineVolume {
     double V;       // cm3/mol
     double rho;     // g/cm3
@@ -33,17 +35,28 @@ struct BrineVolume {
     // (T, P, x) lies in 0 to 1000 C, up to 5000 bar, 0 to 1, and the water state used (at
     // T*_V, or at its boiling point for eq. 17) in IAPWS-95's range of validity.
     bool in_range;
+    // The branch of water at T*_V behind V: vapour for a vapour (see molar_volume), liquid
+    // for a liquid and for the one fluid above the critical point of water.
+    Phase phase;
 };
 
-/// Molar volume (cm3/mol) and density (g/cm3) of the liquid, or of the one supercritical
-/// fluid, at T (C), P (bar) and x, eqs. 7 and 17; at x = 0 pure IAPWS-95 water to rounding.
+/// Molar volume (cm3/mol) and density (g/cm3) of the brine at T (C), P (bar) and x, eqs. 7
+/// and 17, as the liquid or the vapour. Without `phase`, the state's own: where T*_V lies
+/// above the boiling temperature of water at P (below water's critical pressure), a brine
+/// with no more NaCl than the vapour that coexists there with liquid (on the V + L surface
+/// of Driesner & Heinrich 2007) or with halite (below the V + L + H pressure) is a vapour,
+/// with the volume of water vapour at T*_V; any other state is the liquid (or the one
+/// supercritical fluid). So at x = 0 it is pure IAPWS-95 water in its stable phase, to
+/// rounding. With `phase` liquid, the liquid wherever eqs. 7 and 17 give one (a bubble-point
+/// liquid and its isochore); with `phase` vapour, water vapour at T*_V.
 /// It computes outside the model's range too, marked there by in_range. No value where the
-/// water state has no liquid root, below the triple-point pressure of water, for x outside
-/// 0 to 1, and at the high temperatures and low pressures of eq. 18 (above the temperature
-/// of the highest V + L + H pressure and below that pressure, on the liquid side of the
-/// vapour composition): the constraints that fix that equation's coefficients could not be
-/// confirmed, so no number is given there.
-std::optional<BrineVolume> molar_volume(double T, double P, double x);
+/// water state has no root on the branch, below the triple-point pressure of water, for x
+/// outside 0 to 1, and for a liquid at the high temperatures and low pressures of eq. 18
+/// (above the temperature of the highest V + L + H pressure and below that pressure, with
+/// more NaCl than the vapour there): the constraints that fix that equation's coefficients
+/// could not be confirmed, so no number is given there.
+std::optional<BrineVolume> molar_volume(double T, double P, double x,
+                                        std::optional<Phase> phase = std::nullopt);
 
 /// True inside the stated range of the correlations: T from 0 to 1000 C, P above 0 and up
 /// to 5000 bar, x from 0 to 1.

@@ -387,10 +387,20 @@ std::optional<double> halite_saturated_vapour_composition(double T, double P) {
     return liquidus_or_melt(T, P) / std::pow(10.0, log10_k);
 }
 
-std::optional<double> vl_vapour_composition(double T, double P) {
-    std::optional<double> x_liquid = vl_liquid_composition(T, P);
+std::optional<double> vl_vapour_composition(const VLLiquidBranch& branch, double P) {
+    std::optional<double> x_liquid = vl_liquid_composition(branch, P);
     if (!x_liquid) return std::nullopt;
-    return *x_liquid * (nacl_vapour_pressure(T) / P) / std::pow(10.0, log10_k_prime(T, P));
+    return *x_liquid * vl_vapour_liquid_ratio(branch.T, P);
+}
+
+double vl_vapour_liquid_ratio(double T, double P) {
+    return (nacl_vapour_pressure(T) / P) / std::pow(10.0, log10_k_prime(T, P));
+}
+
+std::optional<double> vl_vapour_composition(double T, double P) {
+    std::optional<VLLiquidBranch> branch = vl_liquid_branch(T);
+    if (!branch) return std::nullopt;
+    return vl_vapour_composition(*branch, P);
 }
 
 }  // namespace eos::h2o_nacl

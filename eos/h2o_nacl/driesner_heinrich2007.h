@@ -99,4 +99,12 @@ std::optional<double> halite_saturated_vapour_composition(double T, double P);
 /// 17; no value where the liquid branch has none.
 std::optional<double> vl_vapour_composition(double T, double P);
 
+/// The same on the liquid branch of its temperature, for P from P_low to P_high.
+std::optional<double> vl_vapour_composition(const VLLiquidBranch& branch, double P);
+
+/// The ratio of the NaCl fractions of vapour and liquid on the V + L surface at T (C) and P
+/// (bar), (P_NaCl / P) / K' of eqs. 15 to 17: x_VL,vap = ratio x_VL,liq. It needs no water
+/// properties.
+double vl_vapour_liquid_ratio(double T, double P);
+
 }  // namespace eos::h2o_nacl

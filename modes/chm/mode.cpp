@@ -9,8 +9,8 @@ namespace modes::chm {
 namespace {
 
 constexpr ModelEntry kModels[] = {{eos::Model::Co2WaterMrk}, {eos::Model::Greenwood}};
-constexpr std::string_view kInclusionColumns[] = {"phase", "TH_C", "TV_C",     "F",
-                                                  "XH2O",  "XCO2", "rho_gcm3", "V_cm3mol"};
+constexpr std::string_view kInclusionColumns[] = {
+    "phase", "TH_C", "TV_C", "F", "XH2O", "XCO2", "rho_gcm3", "V_cm3mol", "rhoCO2_SW_gcm3"};
 
 Observations read_row(const driver::Row& row) {
     Observations obs;
@@ -26,7 +26,8 @@ std::vector<std::string> values(const Observations& obs, const Result& r) {
             number_text(r.comp.XH2O),
             number_text(r.comp.XCO2),
             number_text(r.comp.DB),
-            number_text(r.comp.VM)};
+            number_text(r.comp.VM),
+            number_text(co2_water::span_wagner_density(obs.TH, obs.phase), eos::Precision::Double)};
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
@@ -35,7 +36,8 @@ Inclusion compute(const driver::Row& row, const Request& request) {
 
 }  // namespace
 
-const ModeInfo kMode{"chm", "carbon dioxide and water", "CO2 and water", kColumns, kModels, false,
-                     {},    kInclusionColumns,          layouts,         RCHMIX,   compute};
+const ModeInfo kMode{
+    "chm", "carbon dioxide and water", "CO2 and water", kColumns, kModels, false, {},
+    {},    kInclusionColumns,          layouts,         RCHMIX,   compute};
 
 }  // namespace modes::chm

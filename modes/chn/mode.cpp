@@ -10,9 +10,9 @@ namespace {
 
 constexpr ModelEntry kModels[] = {
     {eos::Model::Co2WaterMrk}, {eos::Model::Greenwood}, {eos::Model::BowersHelgeson1983}};
-constexpr std::string_view kInclusionColumns[] = {"phase",   "TH_C",    "TV_C",     "F",
-                                                  "Tm_C",    "XH2O",    "XCO2",     "XNaCl",
-                                                  "W_wtpct", "m_molkg", "rho_gcm3", "V_cm3mol"};
+constexpr std::string_view kInclusionColumns[] = {
+    "phase", "TH_C",    "TV_C",    "F",        "Tm_C",     "XH2O",          "XCO2",
+    "XNaCl", "W_wtpct", "m_molkg", "rho_gcm3", "V_cm3mol", "rhoCO2_SW_gcm3"};
 
 Observations read_row(const driver::Row& row) {
     Observations obs;
@@ -27,6 +27,8 @@ Observations read_row(const driver::Row& row) {
 
 std::vector<std::string> values(const Observations& obs, const Result& r) {
     const std::string phase = co2_water::phase_word(obs.phase);
+    std::string rho_co2 =
+        number_text(co2_water::span_wagner_density(obs.TH, obs.phase), eos::Precision::Double);
     if (const SaltFree* b = std::get_if<SaltFree>(&r.branch)) {
         return {phase,
                 number_text(obs.TH),
@@ -39,7 +41,8 @@ std::vector<std::string> values(const Observations& obs, const Result& r) {
                 "",
                 "",
                 number_text(b->comp.DB),
-                number_text(b->comp.VM)};
+                number_text(b->comp.VM),
+                std::move(rho_co2)};
     }
     const ClathrateComposition& c = std::get<Clathrate>(r.branch).comp;
     return {phase,
@@ -53,7 +56,8 @@ std::vector<std::string> values(const Observations& obs, const Result& r) {
             number_text(c.W),
             number_text(c.MS),
             number_text(c.DB),
-            number_text(c.VM)};
+            number_text(c.VM),
+            std::move(rho_co2)};
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
@@ -68,6 +72,7 @@ const ModeInfo kMode{"chn",
                      kColumns,
                      kModels,
                      false,
+                     {},
                      {},
                      kInclusionColumns,
                      layouts,

@@ -5,6 +5,7 @@
 #include "eos/co2/pco2.h"
 #include "eos/common/constants.h"
 #include "modes/common/phase_isochores.h"
+#include "modes/common/reference_isochores.h"
 
 namespace modes::co2 {
 namespace {
@@ -62,6 +63,7 @@ Result calc(const Observations& obs) {
     Result r;
     r.s = saturation_at(obs.Th);
     r.rows = isochore_rows(r.s);
+    r.phase = obs.phase;
     return r;
 }
 
@@ -76,7 +78,8 @@ std::vector<eos::Isochore> isochores(const Result& r) {
         {Model::Co2Mrk, Phase::liquid, r.s.DL, VL, &IsochoreRow::PML},
         {Model::Co2Mrk, Phase::vapour, r.s.DV, VV, &IsochoreRow::PMV},
     };
-    return phase_isochores<IsochoreRow, double>(r.rows, columns, eos::Precision::Double);
+    return of_phase(phase_isochores<IsochoreRow, double>(r.rows, columns, eos::Precision::Double),
+                    r.phase);
 }
 
 }  // namespace modes::co2

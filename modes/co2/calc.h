@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "eos/common/isochore.h"
+#include "eos/common/phase.h"
 #include "modes/common/observations.h"
 
 namespace modes::co2 {
@@ -18,13 +19,14 @@ inline constexpr float kThMax = 31.06f;
 
 /// What is observed of one inclusion besides its label.
 struct Observations {
-    float Th = 0.0f;  // homogenization temperature, C
+    float Th = 0.0f;                                 // homogenization temperature, C
+    std::optional<eos::Phase> phase = std::nullopt;  // the phase it homogenized into, where known
 };
 
-/// The observation columns: the label, then TH.
-enum Column : std::size_t { kLabel, kTH };
-inline constexpr ObservationColumn kColumns[] = {{"label"}, {"TH"}};
-static_assert(std::size(kColumns) == kTH + 1);
+/// The observation columns: the label, TH, and the phase (may be left out).
+enum Column : std::size_t { kLabel, kTH, kPhase };
+inline constexpr ObservationColumn kColumns[] = {{"label"}, {"TH"}, {"phase", true}};
+static_assert(std::size(kColumns) == kPhase + 1);
 
 /// True when Th (C) lies above the critical temperature: not a pure-CO2 inclusion.
 bool above_critical(float Th);
@@ -63,6 +65,8 @@ std::vector<IsochoreRow> isochore_rows(const Saturation& s);
 struct Result {
     Saturation s;
     std::vector<IsochoreRow> rows;
+    std::optional<eos::Phase> phase =
+        std::nullopt;  // the phase observed, whose isochores alone are wanted
 };
 
 /// The saturation state at Th and the isochore table.
@@ -73,7 +77,8 @@ Result calc(const Observations& obs);
 inline constexpr double kIupacDataLimit = 1000.0;
 
 /// The four isochores of the report's table: PCO2 (IUPAC-1976) along the liquid and the
-/// vapour density, then the modified Redlich-Kwong equation along both.
+/// vapour density, then the modified Redlich-Kwong equation along both; only the two of the
+/// phase observed when one is.
 std::vector<eos::Isochore> isochores(const Result& result);
 
 }  // namespace modes::co2

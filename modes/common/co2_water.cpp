@@ -3,6 +3,7 @@
 #include "driver/promptio.h"
 #include "eos/co2/co2sat.h"
 #include "eos/co2/pco2.h"
+#include "eos/co2/span_wagner.h"
 #include "eos/common/constants.h"
 #include "eos/h2o_co2/hjg.h"
 #include "eos/h2o_co2/pmrk.h"
@@ -53,6 +54,13 @@ SaltFreeComposition salt_free_composition(const Co2Phase& co2, float Fw) {
     s.MM = double(kMolarMassH2O) * s.XH2O + double(kMolarMassCO2Short) * s.XCO2;
     s.DB = s.MM / s.VM;
     return s;
+}
+
+std::optional<double> span_wagner_density(float TH, eos::Phase phase) {
+    const std::optional<eos::helmholtz::Saturation> s =
+        eos::helmholtz::saturation(eos::co2::span_wagner(), double(TH) + eos::kCelsiusToKelvin);
+    if (!s) return std::nullopt;
+    return 1e-3 * (phase == eos::Phase::liquid ? s->rho_liquid : s->rho_vapour);
 }
 
 std::vector<double> isochore_temperatures(double THK) {

@@ -70,6 +70,12 @@ struct SaltFreeComposition {
 /// Composition when the aqueous volume fraction Fw (0..1) holds pure water.
 SaltFreeComposition salt_free_composition(const Co2Phase& co2, float Fw);
 
+/// Density (g/cm3) of the CO2 phase from the saturation state of Span & Wagner (1996) at TH
+/// (C): the saturated liquid's or vapour's, as the phase homogenized, which it keeps at TV.
+/// No value below the triple point (-56.558 C) or at and above the critical temperature of
+/// that equation (30.978 C).
+std::optional<double> span_wagner_density(float TH, eos::Phase phase);
+
 /// Kelvin temperatures of the isochore tables: 173.15 + 100 k for k = 1..14 (0 to 1300 C),
 /// only those at or above THK.
 std::vector<double> isochore_temperatures(double THK);

@@ -23,6 +23,25 @@ bool has_isochore_of(const Inclusion& inclusion, eos::Model model) {
                        [model](const eos::Isochore& iso) { return iso.model == model; });
 }
 
+ModelRefusal model_refusal(const driver::Row& row, ModelRefusal refusal) {
+    refusal.reason = std::string(row.text(refusal.column)) + ": no " +
+                     std::string(eos::model_name(refusal.model)) + " isochore: " + refusal.reason;
+    return refusal;
+}
+
+std::vector<double> ladder_above(double TH, const ModelOptions& options) {
+    std::vector<double> temperatures;
+    // Each temperature a multiple k step, not a running sum, so that 1000 stays 1000.
+    const double step = options.step;
+    double k = std::floor(TH / step);
+    while (k * step <= TH) k += 1.0;
+    while ((k - 1.0) * step > TH) k -= 1.0;
+    // The last multiple at or below tmax, allowing for the rounding of tmax / step.
+    const double last = std::floor(options.tmax / step * (1.0 + 1e-12));
+    for (; k <= last; k += 1.0) temperatures.push_back(k * step);
+    return temperatures;
+}
+
 std::string number_text(std::optional<double> value, eos::Precision precision) {
     if (!value || !std::isfinite(*value)) return {};
     return precision == eos::Precision::Single ? driver::shortest_text(float(*value))

@@ -32,11 +32,11 @@
 namespace modes {
 
 /// Options of the models that lay out their own isochores instead of following the ladder of
-/// the report's table.
+/// the report's table: the first point at the homogenization temperature, then every
+/// multiple of `step` above it up to `tmax`.
 struct ModelOptions {
-    std::optional<double> step;       // C between two isochore temperatures
-    std::optional<double> tmax;       // C, the highest isochore temperature
-    std::optional<eos::Phase> phase;  // the phase the fluid homogenized into
+    double step = 25.0;    // C between two isochore temperatures
+    double tmax = 1000.0;  // C, the highest isochore temperature
 };
 
 /// The options a model reads, as bits of ModelEntry::needs.
@@ -44,7 +44,6 @@ enum ModelNeeds : unsigned {
     kNeedsNothing = 0,
     kNeedsStep = 1u << 0,
     kNeedsTmax = 1u << 1,
-    kNeedsPhase = 1u << 2,
 };
 
 /// One equation of state of a mode.
@@ -64,11 +63,29 @@ struct Request {
     ModelOptions options;
 };
 
+/// Why a model outside the report gives an inclusion no isochore: the observation column
+/// whose value it cannot take and why. A refusal leaves the inclusion out of the model's
+/// results; a note (`counted` false) says that the inclusion is of a kind the model is not
+/// for, which is no fault of the row.
+struct ModelRefusal {
+    eos::Model model;
+    std::size_t column;
+    std::string reason;  // from the mode: why; in Inclusion::refusals: the whole message
+    bool counted = true;
+};
+
 /// What one inclusion gives a front end.
 struct Inclusion {
     std::string report;                    // as the dialogue writes it; empty when not asked
     std::vector<eos::Isochore> isochores;  // in the order of the report's columns
     std::vector<std::string> values;       // one text per inclusion column of the mode
+    /// Per isochore, the inclusion's values as a model outside the report gives them (its
+    /// own homogenization pressure, salinity or density), to stand for `values` on the table
+    /// lines of that isochore; empty for the report's isochores and when values are not asked.
+    std::vector<std::vector<std::string>> model_values;
+    /// The models asked for that give the inclusion no isochore, in the order asked, each
+    /// reason written out: the value as written, then "no <model> isochore" and why.
+    std::vector<ModelRefusal> refusals;
 };
 
 /// A value of an isochore that a table writes on each of its lines.
@@ -82,7 +99,10 @@ struct ModeInfo {
     std::span<const ObservationColumn> columns;  // the label first
     std::span<const ModelEntry> models;          // in the order of the report's columns
     bool phase_column;  // the isochores follow the liquid and the vapour density
-    std::span<const IsochoreValue> isochore_values;       // per isochore, on each table line
+    std::span<const IsochoreValue> isochore_values;  // per isochore, on each table line
+    /// The same when a model outside the report is asked: the report's values and those the
+    /// modern models add.
+    std::span<const IsochoreValue> model_isochore_values;
     std::span<const std::string_view> inclusion_columns;  // names of Inclusion::values
     std::span<const std::string_view> (*layouts)();       // every layout of the report
     driver::ModeEnd (*dialogue)(driver::Session& session);
@@ -101,16 +121,33 @@ bool requested(const Request& request, eos::Model model);
 /// True when the inclusion has an isochore of `model`.
 bool has_isochore_of(const Inclusion& inclusion, eos::Model model);
 
+/// A model's refusal with its whole message: the value of its column as the row writes it,
+/// "no <model> isochore" and the mode's reason.
+ModelRefusal model_refusal(const driver::Row& row, ModelRefusal refusal);
+
+/// The temperatures (C) of a model's own isochore above the homogenization temperature TH
+/// (C): every multiple of options.step above TH up to options.tmax, in increasing order.
+std::vector<double> ladder_above(double TH, const ModelOptions& options);
+
+/// What a model outside the report gives one inclusion: its isochores (none where it has no
+/// value for them), the inclusion's values as it gives them (when the request asks for
+/// values) and, where it gives no isochore, why.
+struct ModelOutput {
+    std::vector<eos::Isochore> isochores;
+    std::vector<std::string> values;
+    std::optional<ModelRefusal> refusal;
+};
+
 /// The isochores of a model outside the report, for the observations and their result, with
-/// the request's options; none where the model has no value for them (or is no such model).
+/// the request's options.
 template <class Observations, class Result>
-using ModelIsochores = std::vector<eos::Isochore> (*)(const Observations&, const Result&,
-                                                      eos::Model, const ModelOptions&);
+using ModelIsochores = ModelOutput (*)(const Observations&, const Result&, eos::Model,
+                                       const Request&);
 
 /// The steps of one inclusion, the same in every mode: the observations read from the row
 /// (refused where refusal() says), the calculation, then what the request asks for: the
 /// isochores of the report's models, and of each model the request names that the report
-/// has none of, those `more` gives.
+/// has none of, what `more` gives.
 template <class Observations, class Result>
 Inclusion compute_inclusion(const driver::Row& row, const Request& request,
                             Observations (*read)(const driver::Row&),
@@ -130,8 +167,14 @@ Inclusion compute_inclusion(const driver::Row& row, const Request& request,
             if (requested(request, iso.model)) inc.isochores.push_back(std::move(iso));
         for (const eos::Model model : request.models) {
             if (more == nullptr || has_isochore_of(inc, model)) continue;
-            for (eos::Isochore& iso : more(obs, result, model, request.options))
+            ModelOutput out = more(obs, result, model, request);
+            if (out.refusal) inc.refusals.push_back(model_refusal(row, std::move(*out.refusal)));
+            if (out.isochores.empty()) continue;
+            inc.model_values.resize(inc.isochores.size());
+            for (eos::Isochore& iso : out.isochores) {
                 inc.isochores.push_back(std::move(iso));
+                inc.model_values.push_back(out.values);
+            }
         }
     }
     if (request.values) inc.values = values(obs, result);

@@ -5,6 +5,7 @@
 #include "eos/water/mrk.h"
 #include "eos/water/residual.h"
 #include "modes/common/phase_isochores.h"
+#include "modes/common/reference_isochores.h"
 
 namespace modes::h2o {
 namespace {
@@ -28,6 +29,7 @@ std::optional<Refusal> refusal(const Observations& obs) {
 
 Result calc(const Observations& obs) {
     Result r{};
+    r.phase = obs.phase;
     r.THK = obs.TH + kKelvinOffset;
     const eos::water::WaterSaturation sat = eos::water::H2OSAT(r.THK);
     r.rhoL = sat.rhoL;
@@ -70,7 +72,8 @@ std::vector<eos::Isochore> isochores(const Result& r) {
         {Model::WaterMrk, Phase::liquid, rhoL, VL, &IsochoreRow::liquid_mrk},
         {Model::WaterMrk, Phase::vapour, rhoV, VV, &IsochoreRow::vapour_mrk},
     };
-    return phase_isochores<IsochoreRow, float>(r.rows, columns, eos::Precision::Single);
+    return of_phase(phase_isochores<IsochoreRow, float>(r.rows, columns, eos::Precision::Single),
+                    r.phase);
 }
 
 }  // namespace modes::h2o

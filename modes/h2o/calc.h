@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "eos/common/isochore.h"
+#include "eos/common/phase.h"
 #include "modes/common/observations.h"
 
 namespace modes::h2o {
@@ -18,13 +19,14 @@ inline constexpr float kCriticalTH = 374.14f;
 
 /// What is observed of one inclusion besides its label.
 struct Observations {
-    float TH = 0.0f;  // homogenization temperature, C
+    float TH = 0.0f;                                 // homogenization temperature, C
+    std::optional<eos::Phase> phase = std::nullopt;  // the phase it homogenized into, where known
 };
 
-/// The observation columns: the label, then TH.
-enum Column : std::size_t { kLabel, kTH };
-inline constexpr ObservationColumn kColumns[] = {{"label"}, {"TH"}};
-static_assert(std::size(kColumns) == kTH + 1);
+/// The observation columns: the label, TH, and the phase (may be left out).
+enum Column : std::size_t { kLabel, kTH, kPhase };
+inline constexpr ObservationColumn kColumns[] = {{"label"}, {"TH"}, {"phase", true}};
+static_assert(std::size(kColumns) == kPhase + 1);
 
 /// Why the observations are not computed: TH at or below absolute zero, or above the
 /// critical temperature of water. None when they are computed.
@@ -53,13 +55,16 @@ struct Result {
     float VL;  // molar volumes, cm3/mol
     float VV;
     std::vector<IsochoreRow> rows;  // from TH (or the next multiple of 50 C) to 1300
+    std::optional<eos::Phase> phase =
+        std::nullopt;  // the phase observed, whose isochores alone are wanted
 };
 
 /// Saturation properties at TH (C, at most the critical temperature) and the isochores.
 Result calc(const Observations& obs);
 
 /// The four isochores of the report's table: the water equation of state (KKHM-1969) along
-/// the liquid and the vapour density, then the modified Redlich-Kwong equation along both.
+/// the liquid and the vapour density, then the modified Redlich-Kwong equation along both;
+/// only the two of the phase observed when one is.
 std::vector<eos::Isochore> isochores(const Result& result);
 
 }  // namespace modes::h2o

@@ -1,5 +1,7 @@
 #include "modes/h2o/mode.h"
 
+#include "eos/water/iapws95.h"
+#include "modes/common/reference_isochores.h"
 #include "modes/h2o/calc.h"
 #include "modes/h2o/dialogue.h"
 #include "modes/h2o/report.h"
@@ -7,7 +9,9 @@
 namespace modes::h2o {
 namespace {
 
-constexpr ModelEntry kModels[] = {{eos::Model::Kkhm1969}, {eos::Model::WaterMrk}};
+constexpr ModelEntry kModels[] = {{eos::Model::Kkhm1969},
+                                  {eos::Model::WaterMrk},
+                                  {eos::Model::Iapws95, false, kNeedsStep | kNeedsTmax}};
 constexpr IsochoreValue kIsochoreValues[] = {IsochoreValue::Density, IsochoreValue::MolarVolume};
 constexpr std::string_view kInclusionColumns[] = {"TH_C", "Ph_bar"};
 
@@ -15,6 +19,7 @@ Observations read_row(const driver::Row& row) {
     Observations obs;
     obs.TH = row.number(kTH);
     check(row, refusal(obs));
+    obs.phase = phase_of(row, kPhase);
     return obs;
 }
 
@@ -22,13 +27,22 @@ std::vector<std::string> values(const Observations& obs, const Result& r) {
     return {number_text(obs.TH), number_text(r.P)};
 }
 
+// IAPWS-95 (Wagner & Pruss 2002): the saturation state at TH and the isochores from there.
+ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
+                   const Request& request) {
+    if (model != eos::Model::Iapws95) return {};
+    return reference_isochores(eos::water::iapws95(), "water", model, obs.TH, obs.phase, kTH,
+                               request);
+}
+
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, calc, report, isochores, values);
+    return compute_inclusion(row, request, read_row, calc, report, isochores, values, modern);
 }
 
 }  // namespace
 
-const ModeInfo kMode{"h2o",           "pure water",      "pure water", kColumns, kModels, true,
-                     kIsochoreValues, kInclusionColumns, layouts,      RH2O,     compute};
+const ModeInfo kMode{"h2o", "pure water",    "pure water",    kColumns,          kModels,
+                     true,  kIsochoreValues, kIsochoreValues, kInclusionColumns, layouts,
+                     RH2O,  compute};
 
 }  // namespace modes::h2o

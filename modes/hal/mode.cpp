@@ -1,5 +1,6 @@
 #include "modes/hal/mode.h"
 
+#include "eos/h2o_nacl/brine_inclusion.h"
 #include "modes/hal/calc.h"
 #include "modes/hal/dialogue.h"
 #include "modes/hal/report.h"
@@ -7,7 +8,9 @@
 namespace modes::hal {
 namespace {
 
-constexpr ModelEntry kModels[] = {{eos::Model::PotterBrown1977}, {eos::Model::BowersHelgeson1983}};
+constexpr ModelEntry kModels[] = {{eos::Model::PotterBrown1977},
+                                  {eos::Model::BowersHelgeson1983},
+                                  {eos::Model::Driesner2007, false, kNeedsStep | kNeedsTmax}};
 constexpr std::string_view kInclusionColumns[] = {
     "solid", "Tm_C", "TH_C", "W_wtpct", "X_NaCl", "m_molkg", "rho_gcm3", "V_cm3mol", "Ph_bar"};
 // The words of the solid column, in the order of LastSolid.
@@ -36,8 +39,63 @@ std::vector<std::string> values(const Observations& obs, const Result& r) {
             p.Ph ? number_text(*p.Ph) : std::string()};
 }
 
+// The column whose value a refusal of the Driesner model names, and whether it is a note:
+// halite dissolving last and clathrate melting are inclusions the model is not for.
+ModelRefusal driesner_refusal(eos::h2o_nacl::Refusal why) {
+    using eos::h2o_nacl::Refusal;
+    std::size_t column = kTH;
+    bool counted = true;
+    switch (why) {
+        case Refusal::no_clathrate_model:
+            column = kSolid;
+            counted = false;
+            break;
+        case Refusal::halite_dissolves_last:
+            column = kTm;
+            counted = false;
+            break;
+        case Refusal::melting_out_of_range:
+            column = kTm;
+            break;
+        default:
+            break;
+    }
+    return {eos::Model::Driesner2007, column, std::string(eos::h2o_nacl::refusal_reason(why)),
+            counted};
+}
+
+// Driesner & Heinrich (2007) and Driesner (2007): salinity, homogenization pressure, density
+// and the isochore at that molar volume.
+ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
+                   const Request& request) {
+    namespace nacl = eos::h2o_nacl;
+    ModelOutput out;
+    if (model != eos::Model::Driesner2007) return out;
+    const nacl::BrineResult r = nacl::brine_inclusion({obs.solid, double(obs.Tm), double(obs.TH)});
+    if (!r.inclusion) {
+        out.refusal = driesner_refusal(r.refusal);
+        return out;
+    }
+    const nacl::BrineInclusion& b = *r.inclusion;
+    const std::vector<nacl::IsochorePoint> points =
+        nacl::brine_isochore(b, ladder_above(b.TH, request.options));
+    out.isochores.push_back(nacl::isochore(b, points));
+    if (request.values) {
+        out.values = {std::string(kSolidWords[std::size_t(obs.solid)]),
+                      number_text(obs.Tm),
+                      number_text(obs.TH),
+                      number_text(b.salinity.W),
+                      number_text(b.salinity.x),
+                      number_text(b.salinity.m),
+                      number_text(b.rho),
+                      number_text(b.V),
+                      number_text(b.Ph)};
+    }
+    return out;
+}
+
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, calc, report, isochores, values);
+    return compute_inclusion(row, request, read_row, calc, report, isochores, values, modern);
 }
 
 }  // namespace
@@ -48,6 +106,7 @@ const ModeInfo kMode{"hal",
                      kColumns,
                      kModels,
                      false,
+                     {},
                      {},
                      kInclusionColumns,
                      layouts,

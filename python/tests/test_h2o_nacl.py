@@ -59,15 +59,19 @@ def test_density_matches_check_values_in_one_call():
     assert reference.within(computed, published, tolerance).all(), computed
 
 
-def test_density_at_zero_salinity_is_liquid_water():
-    # Liquid water and the dense fluid above the critical pressure of water (below it, above
-    # the boiling point, the model continues a liquid that pure water does not have).
-    T = np.array([[25.0], [150.0], [300.0], [450.0], [800.0]])
-    P = np.array([300.0, 1000.0, 4000.0])
+def test_density_at_zero_salinity_is_water_in_its_stable_phase():
+    # Liquid water, the dense fluid above the critical pressure of water, and the vapour
+    # below the boiling pressure (450 C and 100 bar: 0.034 g/cm3, not a continued liquid).
+    T = np.array([[25.0], [150.0], [300.0], [370.0], [450.0], [800.0]])
+    P = np.array([0.5, 1.0, 10.0, 100.0, 200.0, 300.0, 1000.0, 4000.0])
     brine = quardo.h2o_nacl.density(T, P, 0.0)
-    water = quardo.water.density(T, P, phase="liquid")
-    assert brine.shape == (5, 3)
+    water = quardo.water.density(T, P)
+    assert brine.shape == (6, 8)
     assert np.allclose(brine, water, rtol=1e-15, atol=0.0)
+    vapour = P < quardo.water.saturation(T).p_bar
+    assert vapour.sum() >= 10
+    assert (brine[vapour] < 0.2).all()
+    assert np.isclose(quardo.h2o_nacl.density(450.0, 100.0, 0.0), 0.034, atol=5e-4)
 
 
 @pytest.mark.parametrize(

@@ -301,9 +301,9 @@ TEST(BatchRows, HelpPrintsTheUsage) {
               0u);
     EXPECT_NE(r.out.find("  hal  water with NaCl: label, solid, Tm, TH\n"), std::string::npos);
     // The equations of state by the names of the table and the legend.
-    EXPECT_NE(r.out.find("  h2o  KKHM-1969, MRK\n"
-                         "  co2  IUPAC-1976, MRK\n"
-                         "  hal  Potter-Brown-1977, Bowers-Helgeson-1983\n"
+    EXPECT_NE(r.out.find("  h2o  KKHM-1969, MRK; modern: IAPWS-95\n"
+                         "  co2  IUPAC-1976, MRK; modern: Span-Wagner\n"
+                         "  hal  Potter-Brown-1977, Bowers-Helgeson-1983; modern: Driesner\n"
                          "  chn  MRK, Greenwood, Bowers-Helgeson-1983\n"
                          "  chm  MRK, Greenwood\n"),
               std::string::npos)

@@ -64,13 +64,15 @@ struct AllOutputs {
     Result run;
     std::string reports, table, plot;
 };
-AllOutputs run_with_jobs(const std::string& mode, const std::string& input, const char* jobs) {
+AllOutputs run_with_jobs(const std::string& mode, const std::string& input, const char* jobs,
+                         const std::vector<std::string>& more = {}) {
     TempDir dir;
     batchtest::write_file(dir / "in.csv", input);
     AllOutputs o;
-    o.run = batchtest::batch(
-        {mode, "in.csv", "--reports", "r.txt", "--csv", "t.csv", "--plot", "p.svg", "--jobs", jobs},
-        dir.path());
+    std::vector<std::string> args = {mode,    "in.csv", "--reports", "r.txt",  "--csv",
+                                     "t.csv", "--plot", "p.svg",     "--jobs", jobs};
+    args.insert(args.end(), more.begin(), more.end());
+    o.run = batchtest::batch(args, dir.path());
     o.reports = batchtest::read_file(dir / "r.txt");
     o.table = batchtest::read_file(dir / "t.csv");
     o.plot = batchtest::read_file(dir / "p.svg");
@@ -99,20 +101,32 @@ TEST(BatchJobs, EveryModeGivesTheSameOutputsOnOneCoreAndOnEight) {
     struct ModeInput {
         const char* mode;
         const char* header;
-        const char* rest;
+        std::vector<const char*> rests;  // the rows after their labels, in turn
+        std::vector<std::string> more;   // further options
+        int status;
     };
     const ModeInput kInputs[] = {
-        {"h2o", "label,TH", ",150"},
-        {"co2", "label,TH", ",20"},
-        {"chn", "label,TH,phase,TV,F,Tm", ",20,l,22,0.4,5"},
-        {"chm", "label,TH,phase,TV,F", ",10,g,10,0.95"},
+        {"h2o", "label,TH", {",150", ",250"}, {}, 0},
+        {"co2", "label,TH", {",20"}, {}, 0},
+        {"chn", "label,TH,phase,TV,F,Tm", {",20,l,22,0.4,5", ",20,l,25,0.3,"}, {}, 0},
+        {"chm", "label,TH,phase,TV,F", {",10,g,10,0.95"}, {}, 0},
+        // Rows the modern models refuse and rows they leave with a note, among the others.
+        {"h2o", "label,TH,phase", {",200,", ",167.5,l", ",374,", ",-5,"}, {"--model", "all"}, 2},
+        {"hal",
+         "label,solid,Tm,TH",
+         {",ice,-3.02797,200", ",nacl,250,200", ",clat,6.2,280", ",ice,-25,200"},
+         {"--model", "all", "--tstep", "50"},
+         2},
     };
     for (const ModeInput& c : kInputs) {
         SCOPED_TRACE(c.mode);
-        const std::string input = batchtest::numbered_rows(c.header, "r", c.rest, 150);
-        const AllOutputs one = run_with_jobs(c.mode, input, "1");
-        const AllOutputs eight = run_with_jobs(c.mode, input, "8");
-        EXPECT_EQ(one.run.status, 0) << one.run.err;
+        std::string input = std::string(c.header) + "\n";
+        for (std::size_t i = 0; i < 150; ++i)
+            input += "r" + std::to_string(i) + c.rests[i % c.rests.size()] + "\n";
+        const AllOutputs one = run_with_jobs(c.mode, input, "1", c.more);
+        const AllOutputs eight = run_with_jobs(c.mode, input, "8", c.more);
+        EXPECT_EQ(one.run.status, c.status) << one.run.err;
+        EXPECT_EQ(eight.run.status, c.status);
         EXPECT_EQ(eight.run.err, one.run.err);
         EXPECT_EQ(eight.reports, one.reports);
         EXPECT_EQ(eight.table, one.table);

@@ -182,27 +182,51 @@ const std::string kHalMixed =
 TEST(InMemoryBatch, GivesWhatTheProgramWritesForTheExamples) {
     struct Input {
         std::string mode, name, text;
+        std::vector<std::string> model_args;  // --model and the ladder as the program takes them
+        std::vector<eos::Model> models;       // the same for the batch in memory
     };
     std::vector<Input> inputs;
     for (const auto& entry : std::filesystem::directory_iterator(QUARDO_EXAMPLES_DIR))
         if (entry.path().extension() == ".csv")
-            inputs.push_back({entry.path().stem().string(), entry.path().filename().string(),
-                              batchtest::read_file(entry.path())});
+            inputs.push_back({entry.path().stem().string(),
+                              entry.path().filename().string(),
+                              batchtest::read_file(entry.path()),
+                              {},
+                              {}});
     ASSERT_GE(inputs.size(), 5u);
-    inputs.push_back({"hal", "mixed.csv", kHalMixed});
-    inputs.push_back({"hal", "empty.csv", ""});
-    inputs.push_back({"h2o", "header.csv", "label,T\n"});
+    inputs.push_back({"hal", "mixed.csv", kHalMixed, {}, {}});
+    inputs.push_back({"hal", "empty.csv", "", {}, {}});
+    inputs.push_back({"h2o", "header.csv", "label,T\n", {}, {}});
+    // The modern models: rows they refuse and rows they leave with a note.
+    inputs.push_back(
+        {"hal",
+         "modern.csv",
+         "label,solid,Tm,TH\nW5,ice,-3.02797,200\nlast,nacl,250,200\n"
+         "clathrate,clat,6.2,280\ncold,ice,-25,200\n",
+         {"--model", "all", "--tstep", "50", "--tmax", "600"},
+         {eos::Model::PotterBrown1977, eos::Model::BowersHelgeson1983, eos::Model::Driesner2007}});
+    inputs.push_back({"h2o",
+                      "water.csv",
+                      "label,TH,phase\nsat,200,\nliquid,167.5,l\nhot,374.0,\n",
+                      {"--model", "IAPWS-95"},
+                      {eos::Model::Iapws95}});
     for (const Input& in : inputs) {
         SCOPED_TRACE(in.name);
         TempDir dir;
         batchtest::write_file(dir / in.name, in.text);
-        const batchtest::Result program = batchtest::batch(
-            {in.mode, in.name, "--reports", "r.txt", "--csv", "t.csv"}, dir.path());
+        std::vector<std::string> args = {in.mode, in.name, "--reports", "r.txt", "--csv", "t.csv"};
+        args.insert(args.end(), in.model_args.begin(), in.model_args.end());
+        const batchtest::Result program = batchtest::batch(args, dir.path());
         batch::Options options;
         options.mode = in.mode;
         options.input = in.name;
         options.reports = "r.txt";
         options.csv = "t.csv";
+        options.models = in.models;
+        if (!in.model_args.empty() && in.model_args.size() > 2) {
+            options.model_options.step = 50.0;
+            options.model_options.tmax = 600.0;
+        }
         const batch::MemoryRun memory = batch::run_in_memory(in.text, options);
         EXPECT_EQ(memory.status, program.status);
         EXPECT_EQ(memory.errors, program.err);
@@ -246,6 +270,7 @@ TEST(InMemoryBatch, ListsTheRowsLeftOutWithLineColumnAndReason) {
         errors += "mixed.csv:" + std::to_string(m.line) + ": " + m.text + "\n";
     }
     EXPECT_EQ(r.messages[0].text, "column 3 (Tm): not a decimal number: \"abc\"");
+    for (const batch::RowMessage& m : r.messages) EXPECT_FALSE(m.used);
     EXPECT_EQ(r.errors, errors + "quardo-batch: 6 rows, 3 used, 3 left out\n");
     const batch::MemoryRun unknown = batch::run_in_memory(kHalMixed, [] {
         batch::Options o;
@@ -254,6 +279,39 @@ TEST(InMemoryBatch, ListsTheRowsLeftOutWithLineColumnAndReason) {
     }());
     EXPECT_EQ(unknown.status, batch::kNotRun);
     EXPECT_EQ(unknown.errors, "quardo-batch: unknown mode \"xyz\"\n");
+}
+
+TEST(InMemoryBatch, ListsTheRowsAModelRefusesAndItsNotesAsUsedRows) {
+    batch::Options options;
+    options.mode = "hal";
+    options.input = "modern.csv";
+    options.csv = "-";
+    options.models = {eos::Model::Driesner2007};
+    const batch::MemoryRun r = batch::run_in_memory(
+        "label,solid,Tm,TH\nW5,ice,-3.02797,200\nlast,nacl,250,200\nclathrate,clat,6.2,280\n"
+        "cold,ice,-25,200\n",
+        options);
+    EXPECT_EQ(r.status, batch::kRowsLeftOut);
+    EXPECT_EQ(r.counts.used, 4u);
+    ASSERT_EQ(r.messages.size(), 3u);
+    struct Expected {
+        std::size_t line, column;
+        bool note;
+    };
+    const Expected expected[] = {{3, 3, true}, {4, 2, true}, {5, 3, false}};
+    for (std::size_t k = 0; k < std::size(expected); ++k) {
+        SCOPED_TRACE(k);
+        const batch::RowMessage& m = r.messages[k];
+        EXPECT_EQ(m.line, expected[k].line);
+        EXPECT_EQ(m.column, expected[k].column);
+        EXPECT_TRUE(m.used);
+        EXPECT_EQ(m.note, expected[k].note);
+        EXPECT_EQ(m.text.rfind("note: ", 0) == 0, expected[k].note) << m.text;
+        EXPECT_NE(m.reason.find("no Driesner isochore"), std::string::npos) << m.reason;
+    }
+    EXPECT_NE(r.errors.find("\nquardo-batch: 4 rows, 4 used, 0 left out; 1 refused by Driesner\n"),
+              std::string::npos)
+        << r.errors;
 }
 
 }  // namespace

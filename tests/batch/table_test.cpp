@@ -47,9 +47,51 @@ TEST(BatchTable, HeaderNamesTheModesColumns) {
               "Ph_bar\n");
     EXPECT_EQ(batch::table_header(modes::chn::kMode),
               "label,T_C,model,P_bar,phase,TH_C,TV_C,F,Tm_C,XH2O,XCO2,XNaCl,W_wtpct,m_molkg,"
-              "rho_gcm3,V_cm3mol\n");
-    EXPECT_EQ(batch::table_header(modes::chm::kMode),
-              "label,T_C,model,P_bar,phase,TH_C,TV_C,F,XH2O,XCO2,rho_gcm3,V_cm3mol\n");
+              "rho_gcm3,V_cm3mol,rhoCO2_SW_gcm3\n");
+    EXPECT_EQ(
+        batch::table_header(modes::chm::kMode),
+        "label,T_C,model,P_bar,phase,TH_C,TV_C,F,XH2O,XCO2,rho_gcm3,V_cm3mol,rhoCO2_SW_gcm3\n");
+    // With a modern model the CO2 table gains the molar volume; the others stay.
+    const eos::Model sw[] = {eos::Model::SpanWagner1996};
+    const eos::Model classic[] = {eos::Model::Iupac1976, eos::Model::Co2Mrk};
+    EXPECT_EQ(batch::table_header(modes::co2::kMode, sw),
+              "label,T_C,model,isochore,P_bar,rho_gcm3,V_cm3mol,TH_C,Ph_bar\n");
+    EXPECT_EQ(batch::table_header(modes::co2::kMode, classic),
+              batch::table_header(modes::co2::kMode));
+    const eos::Model iapws[] = {eos::Model::Iapws95};
+    EXPECT_EQ(batch::table_header(modes::h2o::kMode, iapws),
+              batch::table_header(modes::h2o::kMode));
+}
+
+TEST(BatchTable, LinesOfAModelOutsideTheReportCarryItsOwnValues) {
+    // A classic and a modern isochore of one CO2 inclusion: each line its own density, molar
+    // volume and homogenization pressure.
+    modes::Inclusion inc;
+    inc.isochores = {
+        {eos::Model::Iupac1976,
+         eos::Phase::liquid,
+         eos::Precision::Double,
+         {{20.0, 57.4}, {50.0, 200.5}},
+         0.77,
+         57.2},
+        {eos::Model::SpanWagner1996,
+         eos::Phase::liquid,
+         eos::Precision::Double,
+         {{20.0, 57.29}, {25.0, 100.25}},
+         0.773,
+         56.9},
+    };
+    inc.values = {"20", "57.4"};
+    inc.model_values = {{}, {"20", "57.29"}};
+    const eos::Model all[] = {eos::Model::Iupac1976, eos::Model::Co2Mrk,
+                              eos::Model::SpanWagner1996};
+    std::string out;
+    batch::append_table_lines(out, modes::co2::kMode, "g", inc, all);
+    EXPECT_EQ(out,
+              "g,20,IUPAC-1976,liquid,57.4,0.77,57.2,20,57.4\n"
+              "g,20,Span-Wagner,liquid,57.29,0.773,56.9,20,57.29\n"
+              "g,25,Span-Wagner,liquid,100.25,0.773,56.9,20,57.29\n"
+              "g,50,IUPAC-1976,liquid,200.5,0.77,57.2,20,57.4\n");
 }
 
 TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {

@@ -130,6 +130,40 @@ TEST(Registry, ARequestComputesOnlyWhatItAsksFor) {
     }
 }
 
+TEST(Registry, AModelOutsideTheReportGivesItsLadderWithItsOwnValues) {
+    for (const Sample& s : kSamples) {
+        const modes::ModeInfo* mode = modes::find_mode(s.code);
+        ASSERT_NE(mode, nullptr);
+        for (const modes::ModelEntry& m : mode->models) {
+            if (m.in_report) continue;
+            SCOPED_TRACE(testing::Message() << s.code << " " << eos::model_name(m.model));
+            EXPECT_EQ(m.needs, unsigned(modes::kNeedsStep | modes::kNeedsTmax));
+            modes::Request request;
+            request.report = false;
+            request.models = {&m.model, 1};
+            request.options = {50.0, 400.0};
+            const modes::Inclusion inc = mode->compute(driver::Row(s.values), request);
+            EXPECT_TRUE(inc.refusals.empty());
+            ASSERT_FALSE(inc.isochores.empty());
+            ASSERT_EQ(inc.model_values.size(), inc.isochores.size());
+            std::string reason;
+            const double TH = double(*driver::strict_real(s.values.back(), reason));
+            for (std::size_t k = 0; k < inc.isochores.size(); ++k) {
+                const eos::Isochore& iso = inc.isochores[k];
+                EXPECT_EQ(iso.model, m.model);
+                EXPECT_EQ(iso.phase.has_value(), mode->phase_column);
+                EXPECT_EQ(inc.model_values[k].size(), mode->inclusion_columns.size());
+                ASSERT_FALSE(iso.points.empty());
+                EXPECT_EQ(iso.points[0].T, TH);
+                std::vector<double> ladder;
+                for (std::size_t j = 1; j < iso.points.size(); ++j)
+                    ladder.push_back(iso.points[j].T);
+                EXPECT_EQ(ladder, modes::ladder_above(TH, request.options));
+            }
+        }
+    }
+}
+
 TEST(Registry, EveryTemperatureAtOrBelowAbsoluteZeroIsRefusedInItsColumn) {
     // Every temperature column of every mode (their names begin with T), as the dialogue's
     // temperature prompts refuse it.
@@ -175,12 +209,13 @@ std::vector<eos::Isochore> isochores_test(const TestResult& r) {
     return {{eos::Model::Kkhm1969, std::nullopt, eos::Precision::Single, {{double(r.TH), 1.0}}}};
 }
 std::vector<std::string> values_test(const TestObservations&, const TestResult&) { return {}; }
-std::vector<eos::Isochore> more_test(const TestObservations& obs, const TestResult&,
-                                     eos::Model model, const modes::ModelOptions& options) {
-    if (model != eos::Model::Iapws95 || !options.step) return {};
+modes::ModelOutput more_test(const TestObservations& obs, const TestResult&, eos::Model model,
+                             const modes::Request& request) {
+    if (model != eos::Model::Iapws95) return {};
     eos::Isochore iso{model};
-    for (int k = 0; k < 3; ++k) iso.points.push_back({double(obs.TH) + k * *options.step, 2.0});
-    return {iso};
+    for (int k = 0; k < 3; ++k)
+        iso.points.push_back({double(obs.TH) + k * request.options.step, 2.0});
+    return {{iso}, {}, std::nullopt};
 }
 
 modes::Inclusion test_inclusion(const modes::Request& request) {

@@ -18,7 +18,11 @@ const kObservations = {
   TV: { text: 'Temperature TV of the CO2 volume estimate, °C', number: true },
   F: { text: 'CO2 volume fraction F at TV, 0 to 1', number: true },
 };
+// The phase of a pure-water or pure-CO2 inclusion chooses the isochores of a table; the report
+// this page shows is the same either way, so the form does not ask for it.
 const kModeObservations = {
+  h2o: { phase: { omitted: true } },
+  co2: { phase: { omitted: true } },
   chm: { TH: { text: 'CO2 homogenization temperature TH, °C', number: true } },
   chn: {
     TH: { text: 'CO2 homogenization temperature TH, °C', number: true },
@@ -55,6 +59,7 @@ function buildForm(modes) {
     set.appendChild(legend);
     for (const o of mode.observations) {
       const d = describe(mode.code, o.name);
+      if (d.omitted) continue;
       const id = mode.code + '-' + o.name;
       const field = document.createElement('div');
       field.className = 'field';

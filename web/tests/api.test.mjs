@@ -30,8 +30,8 @@ function call(name, ...args) {
 test('modes lists the five modes with their observations in batch column order', async () => {
   const { value } = await call('modes');
   assert.deepEqual(value.map((m) => [m.code, m.observations.map((o) => o.name + (o.optional ? '?' : '')).join(' ')]), [
-    ['h2o', 'label TH'],
-    ['co2', 'label TH'],
+    ['h2o', 'label TH phase?'],
+    ['co2', 'label TH phase?'],
     ['hal', 'label solid Tm TH'],
     ['chn', 'label TH phase TV F Tm?'],
     ['chm', 'label TH phase TV F'],
@@ -75,7 +75,7 @@ test('report and inclusions check their arguments', async () => {
   const unknownMode = await call('report', 'nacl', {});
   assert.equal(unknownMode.error.reason, 'no mode "nacl"; the modes are h2o, co2, hal, chn, chm');
   const unknownName = await call('report', 'h2o', { label: 'a', Th: '150', T: '1' });
-  assert.equal(unknownName.error.message, 'T: not an observation of mode h2o (label, TH)');
+  assert.equal(unknownName.error.message, 'T: not an observation of mode h2o (label, TH, phase)');
   const notText = await call('report', 'h2o', { label: 'a', TH: [150] });
   assert.equal(notText.error.type, 'TypeError');
   const badOption = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { step: 25 });

@@ -81,25 +81,87 @@ TEST(MolarVolume, MatchesHandbookDensitiesAt20C) {
     }
 }
 
-TEST(MolarVolume, IsIapws95WaterWithoutSalt) {
+// Pure water in its stable phase at (T, P): the liquid at or above the boiling pressure of
+// the full equation (and above the critical temperature of water, the one fluid), the vapour
+// below it.
+double stable_water_density(double T, double P) {
     const helmholtz::Fluid& water = eos::water::iapws95();
-    struct State {
+    const double TK = T + 273.15;
+    eos::Phase phase = eos::Phase::liquid;
+    if (TK < helmholtz::critical_temperature(water) &&
+        0.1 * P < helmholtz::saturation(water, TK)->p)
+        phase = eos::Phase::vapour;
+    return *helmholtz::density(water, TK, 0.1 * P, phase);
+}
+
+TEST(MolarVolume, IsIapws95WaterWithoutSalt) {
+    // Liquids, supercritical fluids and vapours: below the boiling pressure (150 C, 1 bar;
+    // 450 C, 100 bar, where a continued liquid would be 0.394 g/cm3 instead of 0.034) and
+    // above the critical temperature below the critical pressure of water.
+    constexpr double kTemperatures[] = {0.5,   25.0,  100.0, 150.0, 300.0, 370.0,
+                                        373.9, 400.0, 450.0, 500.0, 700.0, 1000.0};
+    constexpr double kPressures[] = {0.05, 1.0, 10.0, 100.0, 200.0, 220.0, 250.0, 1000.0, 5000.0};
+    int vapours = 0;
+    for (double T : kTemperatures) {
+        for (double P : kPressures) {
+            SCOPED_TRACE(testing::Message() << "T = " << T << ", P = " << P);
+            std::optional<BrineVolume> v = molar_volume(T, P, 0.0);
+            ASSERT_TRUE(v.has_value());
+            double rho_w = stable_water_density(T, P);
+            vapours += v->phase == eos::Phase::vapour ? 1 : 0;
+            EXPECT_EQ(v->T_star, T);
+            EXPECT_FALSE(v->low_pressure_extrapolation);
+            EXPECT_EQ(v->V, 1000.0 * kMolarMassH2O / rho_w);
+            EXPECT_NEAR(v->rho, 0.001 * rho_w, 4e-16 * rho_w);
+        }
+    }
+    EXPECT_GE(vapours, 30);
+    EXPECT_NEAR(molar_volume(450.0, 100.0, 0.0)->rho, 0.034, 0.0005);
+}
+
+TEST(MolarVolume, IsAVapourAtMostAsSaltyAsTheCoexistingVapour) {
+    // Compositions of the V + L surface (the check values), below the critical pressure of
+    // water where T*_V lies above the boiling point of water: the liquid's composition is a
+    // liquid, the vapour's a vapour.
+    struct Case {
         double T;
         double P;
+        double x_liquid;
+        double x_vapour;
     };
-    constexpr State kStates[] = {{0.5, 1.0},      {25.0, 1.0},     {100.0, 100.0},  {300.0, 500.0},
-                                 {370.0, 250.0},  {400.0, 300.0},  {500.0, 1000.0}, {700.0, 300.0},
-                                 {800.0, 5000.0}, {1000.0, 2000.0}};
-    for (const State& s : kStates) {
-        SCOPED_TRACE(testing::Message() << "T = " << s.T << ", P = " << s.P);
-        std::optional<BrineVolume> v = molar_volume(s.T, s.P, 0.0);
-        ASSERT_TRUE(v.has_value());
-        double rho_w = *helmholtz::density(water, s.T + 273.15, 0.1 * s.P, eos::Phase::liquid);
-        EXPECT_EQ(v->T_star, s.T);
-        EXPECT_FALSE(v->low_pressure_extrapolation);
-        EXPECT_EQ(v->V, 1000.0 * kMolarMassH2O / rho_w);
-        EXPECT_NEAR(v->rho, 0.001 * rho_w, 4e-16 * rho_w);
+    constexpr Case kCases[] = {
+        {300.0, 70.0, 0.103146, 8.8501e-07},
+        {300.0, 80.0, 0.041558, 1.0325e-06},
+        {350.0, 150.0, 0.050002, 1.8483e-05},
+        {400.0, 200.0, 0.162694, 6.3296e-05},
+    };
+    const helmholtz::Fluid& water = eos::water::iapws95();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "T = " << c.T << ", P = " << c.P);
+        // Just inside the vapour's composition (its printed digits), and twice as salty.
+        std::optional<BrineVolume> vapour = molar_volume(c.T, c.P, 0.9999 * c.x_vapour);
+        std::optional<BrineVolume> richer = molar_volume(c.T, c.P, 2.0 * c.x_vapour);
+        std::optional<BrineVolume> liquid = molar_volume(c.T, c.P, c.x_liquid);
+        ASSERT_TRUE(vapour && richer && liquid);
+        EXPECT_EQ(vapour->phase, eos::Phase::vapour);
+        double rho_w =
+            *helmholtz::density(water, vapour->T_star + 273.15, 0.1 * c.P, eos::Phase::vapour);
+        EXPECT_EQ(vapour->V, 1000.0 * kMolarMassH2O / rho_w);
+        EXPECT_FALSE(vapour->low_pressure_extrapolation);
+        EXPECT_EQ(richer->phase, eos::Phase::liquid);
+        EXPECT_EQ(liquid->phase, eos::Phase::liquid);
+        EXPECT_GT(liquid->rho, 5.0 * vapour->rho);
+        // Asked for the liquid, the vapour's composition is the liquid of eq. 17.
+        std::optional<BrineVolume> forced =
+            molar_volume(c.T, c.P, 0.9999 * c.x_vapour, eos::Phase::liquid);
+        ASSERT_TRUE(forced.has_value());
+        EXPECT_EQ(forced->phase, eos::Phase::liquid);
+        EXPECT_TRUE(forced->low_pressure_extrapolation);
     }
+    // Below the V + L + H pressure (0.7666 bar at 100 C) a brine is richer than the vapour
+    // saturated with halite: the liquid, as at its bubble point.
+    EXPECT_EQ(molar_volume(100.0, 0.6, mole_fraction(25.0))->phase, eos::Phase::liquid);
+    EXPECT_EQ(molar_volume(100.0, 0.8009, mole_fraction(25.0))->phase, eos::Phase::liquid);
 }
 
 TEST(MolarVolume, DensityRisesWithSalinity) {
@@ -124,13 +186,14 @@ TEST(MolarVolume, DensityRisesWithSalinity) {
 
 TEST(LowPressureExtrapolation, TakesOverAtTheBoilingPointOfWaterContinuously) {
     const helmholtz::Fluid& water = eos::water::iapws95();
-    // Without salt T*_V = T, so eq. 17 starts exactly at the boiling point of water at P.
+    // Without salt T*_V = T, so eq. 17, asked for the liquid, starts exactly at the boiling
+    // point of water at P.
     for (double P : {0.5, 1.0, 100.0, 200.0}) {
         SCOPED_TRACE(testing::Message() << "P = " << P);
         double T_sat = helmholtz::saturation_at_pressure(water, 0.1 * P)->T - 273.15;
         const double dT = 1e-6;
-        std::optional<BrineVolume> below = molar_volume(T_sat - dT, P, 0.0);
-        std::optional<BrineVolume> above = molar_volume(T_sat + dT, P, 0.0);
+        std::optional<BrineVolume> below = molar_volume(T_sat - dT, P, 0.0, eos::Phase::liquid);
+        std::optional<BrineVolume> above = molar_volume(T_sat + dT, P, 0.0, eos::Phase::liquid);
         ASSERT_TRUE(below && above);
         EXPECT_FALSE(below->low_pressure_extrapolation);
         EXPECT_TRUE(above->low_pressure_extrapolation);
@@ -140,7 +203,8 @@ TEST(LowPressureExtrapolation, TakesOverAtTheBoilingPointOfWaterContinuously) {
     // Above the critical pressure of water there is no boiling point to extrapolate from.
     EXPECT_FALSE(molar_volume(500.0, 221.0, 0.1)->low_pressure_extrapolation);
     // Saturated brine at 100 C and 0.8 bar lies beyond it.
-    std::optional<BrineVolume> brine = molar_volume(100.0, 0.8, mole_fraction(25.0));
+    std::optional<BrineVolume> brine =
+        molar_volume(100.0, 0.8, mole_fraction(25.0), eos::Phase::liquid);
     EXPECT_TRUE(brine->low_pressure_extrapolation);
     EXPECT_TRUE(brine->in_range);
 }

@@ -1,0 +1,82 @@
+#include "modes/common/reference_isochores.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "eos/common/constants.h"
+#include "eos/helmholtz/inclusion.h"
+
+namespace modes {
+namespace {
+
+using eos::kCelsiusToKelvin;
+
+// A temperature given in kelvin as a reason shows it: in C, to the millikelvin of the
+// equations' constants, without trailing zeros (0.01 C, 373.946 C).
+std::string celsius_text(double TK) {
+    std::string text = number_text(std::round((TK - kCelsiusToKelvin) * 1000.0) / 1000.0);
+    return text + " °C";
+}
+
+std::string reason(const eos::helmholtz::Fluid& fluid, std::string_view substance,
+                   const eos::helmholtz::InclusionResult& r) {
+    const std::string of = " of " + std::string(substance) + ", ";
+    switch (r.refusal) {
+        case eos::helmholtz::Refusal::below_triple_point:
+            return "TH lies below the triple point" + of + celsius_text(fluid.Tt);
+        case eos::helmholtz::Refusal::above_critical_point:
+            return "TH is not below the critical temperature" + of + celsius_text(fluid.Tc);
+        case eos::helmholtz::Refusal::none:
+        case eos::helmholtz::Refusal::no_saturation_state:
+            break;
+    }
+    return "the saturation state" + of.substr(0, of.size() - 2) + " has no value at TH";
+}
+
+// The words of a phase column, in the order: liquid ones, then vapour ones.
+constexpr std::string_view kPhaseWords[] = {"liquid", "l", "vapour", "v", "gas", "g"};
+
+}  // namespace
+
+ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_view substance,
+                                eos::Model model, float TH, std::optional<eos::Phase> phase,
+                                std::size_t TH_column, const Request& request) {
+    ModelOutput out;
+    const double THK = double(TH) + kCelsiusToKelvin;
+    std::vector<double> temperatures = ladder_above(double(TH), request.options);
+    for (double& T : temperatures) T += kCelsiusToKelvin;
+    for (const eos::Phase p : {eos::Phase::liquid, eos::Phase::vapour}) {
+        if (phase && *phase != p) continue;
+        eos::helmholtz::InclusionResult r =
+            eos::helmholtz::homogenize(fluid, THK, p, temperatures, fluid.p_max);
+        if (!r.value) {
+            out.isochores.clear();
+            out.refusal = ModelRefusal{model, TH_column, reason(fluid, substance, r)};
+            return out;
+        }
+        eos::helmholtz::Homogenization& h = *r.value;
+        // The first point is the homogenization itself, at the saturation pressure.
+        h.isochore.insert(h.isochore.begin(),
+                          {THK, h.Ph, eos::helmholtz::in_range(fluid, THK, h.Ph)});
+        out.isochores.push_back(eos::helmholtz::isochore(h, model));
+        if (request.values && out.values.empty())
+            out.values = {number_text(TH), number_text(10.0 * h.Ph)};
+    }
+    return out;
+}
+
+std::optional<eos::Phase> phase_of(const driver::Row& row, std::size_t column) {
+    if (row.empty(column)) return std::nullopt;
+    return row.choice(column, kPhaseWords) < 2 ? eos::Phase::liquid : eos::Phase::vapour;
+}
+
+std::vector<eos::Isochore> of_phase(std::vector<eos::Isochore> isochores,
+                                    std::optional<eos::Phase> phase) {
+    if (!phase) return isochores;
+    std::erase_if(isochores, [&](const eos::Isochore& iso) { return iso.phase != phase; });
+    return isochores;
+}
+
+}  // namespace modes

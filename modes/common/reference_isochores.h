@@ -1,0 +1,36 @@
+#pragma once
+// The inclusion of a pure fluid from a reference equation of state (IAPWS-95 for water,
+// Span-Wagner for CO2), which the "h2o" and "co2" modes give beside their classic equations:
+// the saturation state of the full equation at the homogenization temperature, and the
+// isochore at the density of the phase it homogenized into.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "eos/common/phase.h"
+#include "eos/helmholtz/helmholtz.h"
+#include "modes/common/mode.h"
+
+namespace modes {
+
+/// The isochores of an inclusion of `fluid` (named `substance` in reasons) that homogenized
+/// at TH (C) into `phase`, or one each for the liquid and the vapour when no phase is known,
+/// from the equation `model`: the point (TH, Ph = p_sat(TH)), then one at each temperature of
+/// ladder_above(TH, request.options) up to the equation's pressure limit (valid where it is
+/// in the equation's range, extrapolated above its temperature limit). The values are TH and
+/// Ph (bar) for the columns TH_C and Ph_bar. TH below the triple point or not below the
+/// critical temperature: no isochore, refused in `TH_column`.
+ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_view substance,
+                                eos::Model model, float TH, std::optional<eos::Phase> phase,
+                                std::size_t TH_column, const Request& request);
+
+/// The words of a phase column of a one-component inclusion: liquid, vapour and gas, and
+/// their first letters, in any case.
+std::optional<eos::Phase> phase_of(const driver::Row& row, std::size_t column);
+
+/// The isochores of the one phase given, all of them when none is.
+std::vector<eos::Isochore> of_phase(std::vector<eos::Isochore> isochores,
+                                    std::optional<eos::Phase> phase);
+
+}  // namespace modes
