@@ -5,7 +5,12 @@
 // results.
 //
 // Results never depend on the number of workers as long as each piece of work writes only
-// what belongs to its own index or item: which thread runs a piece, and when, varies.
+// what belongs to its own index or item: which thread runs a piece, and when, varies. A
+// Monte Carlo over N draws, say, gives draw i its own random stream and its own slot of the
+// results, and sums or sorts them after parallel_for returns. Parallel calls may nest (a
+// loop over draws inside a row of a stream); a thread that waits for one may meanwhile run
+// other pieces of the same workers, so what a thread keeps for itself (a cache) must not be
+// held across a parallel call.
 
 #include <cstddef>
 #include <functional>

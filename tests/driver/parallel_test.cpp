@@ -110,6 +110,39 @@ TEST(Parallel, StreamWritesEveryItemInTheOrderReadWithFewItemsHeld) {
     EXPECT_TRUE(streamed(4, 0, 6).empty());
 }
 
+TEST(Parallel, LoopsInsideTheWorkOfAStreamGiveTheSameResultsOnAnyNumberOfThreads) {
+    // Each item's value is a sum over draws of its own, worked out by a loop inside its work.
+    constexpr std::size_t count = 200, draws = 64;
+    std::vector<std::uint64_t> expected(count, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t d = 0; d < draws; ++d) expected[i] += worked(i * draws + d);
+    for (const int jobs : kJobCounts) {
+        SCOPED_TRACE(testing::Message() << jobs << " jobs");
+        std::vector<Item> items(count);
+        std::size_t next = 0;
+        std::vector<std::uint64_t> written;
+        driver::StreamSteps<Item> steps;
+        steps.read = [&]() -> Item* {
+            if (next == count) return nullptr;
+            items[next].number = next;
+            return &items[next++];
+        };
+        steps.work = [](Item& item) {
+            std::vector<std::uint64_t> values(draws);
+            driver::parallel_for(draws, 4, [&](std::size_t begin, std::size_t end) {
+                for (std::size_t d = begin; d < end; ++d)
+                    values[d] = worked(item.number * draws + d);
+            });
+            item.value = 0;
+            for (const std::uint64_t v : values) item.value += v;
+        };
+        steps.write = [&](Item& item) { written.push_back(item.value); };
+        driver::Workers workers(jobs);
+        workers.run([&] { driver::ordered_stream(8, steps); });
+        EXPECT_EQ(written, expected);
+    }
+}
+
 TEST(Parallel, AnErrorOfAStepEndsTheWorkAndIsPassedOn) {
     for (const int jobs : kJobCounts) {
         SCOPED_TRACE(testing::Message() << jobs << " jobs");
