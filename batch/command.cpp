@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "batch/arguments.h"
 #include "batch/run.h"
@@ -93,10 +94,10 @@ std::vector<eos::Model> models_named(const modes::ModeInfo& mode, std::string_vi
     return models;
 }
 
-// A temperature option's value (C): a plain decimal as the input's numbers are, read in
-// double precision; empty, with `error` set, for another text.
-std::optional<double> temperature_option(const std::string& name, const std::string& text,
-                                         std::string& error) {
+// A number option's value: a plain decimal as the input's numbers are, read in double
+// precision; empty, with `error` set, for another text.
+std::optional<double> decimal_option(const std::string& name, const std::string& text,
+                                     std::string& error) {
     std::string reason;
     if (!driver::strict_real(text, reason)) {
         error = "option " + name + ": " + reason;
@@ -109,12 +110,36 @@ std::optional<double> temperature_option(const std::string& name, const std::str
     return value;
 }
 
+// Sizes a page of a journal, or a poster's figure, may have, in millimetres.
+constexpr double kMinPlotSize = 20.0;
+constexpr double kMaxPlotSize = 1000.0;
+
+// The plot's size "WxH" in millimetres, each within the sizes above; empty, with `error` set,
+// for another text.
+std::optional<std::pair<double, double>> plot_size(const std::string& text, std::string& error) {
+    error =
+        "option --size needs the width and height in millimetres, each 20 to 1000, such "
+        "as 120x100: " +
+        driver::quoted_value(text);
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    std::string unused;
+    const std::optional<double> w = decimal_option("--size", text.substr(0, x), unused);
+    const std::optional<double> h = decimal_option("--size", text.substr(x + 1), unused);
+    if (!w || !h || !(*w >= kMinPlotSize && *w <= kMaxPlotSize) ||
+        !(*h >= kMinPlotSize && *h <= kMaxPlotSize))
+        return std::nullopt;
+    error.clear();
+    return std::pair{*w, *h};
+}
+
 }  // namespace
 
 std::string usage() {
     std::string s =
         "Usage: quardo-batch MODE INPUT.csv [--reports FILE] [--csv FILE] [--plot FILE]\n"
         "                    [--model LIST] [--tstep STEP] [--tmax TMAX] [--jobs N]\n"
+        "                    [--size WxH] [--plot-tmax C] [--plot-pmax BAR] [--log-p]\n"
         "       quardo-batch --help | --version\n"
         "\n"
         "Runs the calculation of one quardo mode on every row of a CSV file (a header row,\n"
@@ -165,7 +190,16 @@ std::string usage() {
          "  --csv FILE      the isochores as a table: one line per inclusion, temperature\n"
          "                  and equation of state, with composition and density (\"-\":\n"
          "                  standard output, where it goes when no output is named)\n"
-         "  --plot FILE     the isochores drawn in P-T space; FILE ends in .svg, .png or .pdf\n"
+         "  --plot FILE     the isochores drawn in P-T space from their homogenization\n"
+         "                  states on the liquid-vapour curve; FILE ends in .svg, .png or\n"
+         "                  .pdf; a column \"group\" in the input colours by group\n"
+         "  --size WxH      the plot's size in millimetres (default 120x100; a PNG has\n"
+         "                  300 dots per inch)\n"
+         "  --plot-tmax C   the right end of the plot's temperature axis (default: the\n"
+         "                  highest temperature of a valid isochore point)\n"
+         "  --plot-pmax BAR the top of the plot's pressure axis (default: the highest\n"
+         "                  valid pressure)\n"
+         "  --log-p         a logarithmic pressure axis\n"
          "  --model LIST    the equations of state of the table and the plot, separated by\n"
          "                  commas, in any case: classic (those of the report, the default),\n"
          "                  modern, all, or their names\n"
@@ -198,7 +232,7 @@ std::string usage() {
 
 Command parse_command(const std::vector<std::string>& args) {
     Command c;
-    std::string model_list, tstep, tmax;
+    std::string model_list, tstep, tmax, size, plot_tmax, plot_pmax, log_p;
     struct NamedOption {
         std::string_view name;
         std::string* value;
@@ -212,20 +246,31 @@ Command parse_command(const std::vector<std::string>& args) {
                            {"--model", &model_list, "a list of models", false},
                            {"--tstep", &tstep, "a temperature step", false},
                            {"--tmax", &tmax, "a temperature", false},
+                           {"--size", &size, "the width and height in millimetres", false},
+                           {"--plot-tmax", &plot_tmax, "a temperature", false},
+                           {"--plot-pmax", &plot_pmax, "a pressure", false},
+                           {"--log-p", &log_p, "", false},
                            {"--jobs", &jobs, "", false}};
+    // The options that shape the plot; --log-p is a switch.
+    const std::string* const plot_values[] = {&size, &plot_tmax, &plot_pmax, &log_p};
     const auto find = [&](std::string_view name) -> NamedOption* {
         for (NamedOption& o : named)
             if (o.name == name) return &o;
         return nullptr;
     };
     const ScannedArguments scanned = scan_arguments(
-        args, [&](std::string_view name) { return find(name) != nullptr; },
+        args, [&](std::string_view name) { return find(name) != nullptr && name != "--log-p"; },
         [&](const std::string& name, const std::string& argument,
             const std::optional<std::string>& value) -> std::string {
             NamedOption* option = find(name);
             if (option == nullptr) return "unknown option " + driver::capped_value(argument);
             if (option->given) return "option " + name + " is given twice";
             option->given = true;
+            if (option->value == &log_p) {
+                if (value) return "option --log-p takes no value";
+                log_p = "yes";
+                return {};
+            }
             if (value) *option->value = *value;
             if (option->value == &jobs) {
                 const std::optional<int> n = jobs_value(jobs);
@@ -266,7 +311,7 @@ Command parse_command(const std::vector<std::string>& args) {
         if (!c.error.empty()) return c;
     }
     if (!tstep.empty()) {
-        const std::optional<double> step = temperature_option("--tstep", tstep, c.error);
+        const std::optional<double> step = decimal_option("--tstep", tstep, c.error);
         if (!step) return c;
         if (!(*step >= kSmallestStep)) {
             c.error = "option --tstep: " + driver::capped_value(tstep) +
@@ -276,7 +321,7 @@ Command parse_command(const std::vector<std::string>& args) {
         c.options.model_options.step = *step;
     }
     if (!tmax.empty()) {
-        const std::optional<double> top = temperature_option("--tmax", tmax, c.error);
+        const std::optional<double> top = decimal_option("--tmax", tmax, c.error);
         if (!top) return c;
         if (!(*top > -273.15 && *top <= kHighestTmax)) {
             c.error = "option --tmax: " + driver::capped_value(tmax) +
@@ -285,9 +330,40 @@ Command parse_command(const std::vector<std::string>& args) {
         }
         c.options.model_options.tmax = *top;
     }
+    plot::PlotOptions& plot_options = c.options.plot_options;
+    if (!size.empty()) {
+        const std::optional<std::pair<double, double>> mm = plot_size(size, c.error);
+        if (!mm) return c;
+        plot_options.width_mm = mm->first;
+        plot_options.height_mm = mm->second;
+    }
+    if (!plot_tmax.empty()) {
+        const std::optional<double> top = decimal_option("--plot-tmax", plot_tmax, c.error);
+        if (!top) return c;
+        if (!(*top > -273.15)) {
+            c.error = "option --plot-tmax: " + driver::capped_value(plot_tmax) +
+                      " does not lie above -273.15 °C";
+            return c;
+        }
+        plot_options.tmax = *top;
+    }
+    if (!plot_pmax.empty()) {
+        const std::optional<double> top = decimal_option("--plot-pmax", plot_pmax, c.error);
+        if (!top) return c;
+        if (!(*top > 0.0)) {
+            c.error = "option --plot-pmax: " + driver::capped_value(plot_pmax) +
+                      " is not a pressure above 0 bar";
+            return c;
+        }
+        plot_options.pmax = *top;
+    }
+    plot_options.log_p = !log_p.empty();
     const NamedOption* to_stdout = nullptr;
     for (const NamedOption& o : named) {
         if (o.value == &model_list || o.value == &tstep || o.value == &tmax || o.value == &jobs)
+            continue;
+        if (std::find(std::begin(plot_values), std::end(plot_values), o.value) !=
+            std::end(plot_values))
             continue;
         if (*o.value != "-") continue;
         if (to_stdout != nullptr) {
@@ -300,6 +376,14 @@ Command parse_command(const std::vector<std::string>& args) {
     if (c.options.plot == "-") {
         c.error = "the plot needs a file name";
         return c;
+    }
+    for (const NamedOption& o : named) {
+        const bool shapes_plot = std::find(std::begin(plot_values), std::end(plot_values),
+                                           o.value) != std::end(plot_values);
+        if (shapes_plot && o.given && c.options.plot.empty()) {
+            c.error = "option " + std::string(o.name) + " shapes the plot, which needs --plot FILE";
+            return c;
+        }
     }
     if (c.options.reports.empty() && c.options.csv.empty() && c.options.plot.empty()) {
         c.options.csv = "-";

@@ -17,7 +17,7 @@ class MemoryOutput final : public RowOutput {
     }
     void reports(std::string_view text) override { run_.reports += text; }
     void table(std::string_view text) override { run_.table += text; }
-    void plot(std::string_view, const modes::Inclusion&) override {}
+    void plot(plot::PlotInclusion&&) override {}
     void progress(std::size_t) override {}
     bool failed() const override { return false; }
 

@@ -31,7 +31,20 @@ std::string delimiter_name(char delimiter) {
 
 std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
                                   std::string& problem) {
-    return read_header(mode.columns, "mode " + std::string(mode.code), record, problem);
+    std::optional<Header> h =
+        read_header(mode.columns, "mode " + std::string(mode.code), record, problem);
+    if (!h) return h;
+    for (std::size_t k = 0; k < record.fields.size(); ++k) {
+        const std::string_view name = trim(record.fields[k]);
+        if (!same_word(name, "group")) continue;
+        if (h->group != Header::kAbsent) {
+            problem = "column " + std::to_string(k + 1) + ": the header names " +
+                      quoted_value(name) + " a second time";
+            return std::nullopt;
+        }
+        h->group = k;
+    }
+    return h;
 }
 
 std::optional<Header> read_header(std::span<const modes::ObservationColumn> inputs,
@@ -138,6 +151,11 @@ std::string refusal_message(const Header& header, const modes::ModelRefusal& ref
 std::string row_label(const Header& header, const Record& record) {
     const std::size_t k = header.index[0];
     return k < record.fields.size() ? repaired_utf8(record.fields[k]) : std::string();
+}
+
+std::string row_group(const Header& header, const Record& record) {
+    return header.group < record.fields.size() ? repaired_utf8(record.fields[header.group])
+                                               : std::string();
 }
 
 }  // namespace batch

@@ -20,10 +20,11 @@ struct Header {
     std::vector<std::size_t> index;  // per mode input: field number, or kAbsent
     std::vector<std::string> names;  // per mode input: the name as the header writes it
     std::size_t fields = 0;
+    std::size_t group = kAbsent;  // field number of the column "group", the assemblage
 };
 
-/// The header of the mode's rows; empty, with `problem` set to the message, when it lacks
-/// a column the mode needs or names one twice.
+/// The header of the mode's rows, and where it has a column "group"; empty, with `problem`
+/// set to the message, when it lacks a column the mode needs or names one twice.
 std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
                                   std::string& problem);
 
@@ -75,5 +76,8 @@ std::string refusal_message(const Header& header, const modes::ModelRefusal& ref
 
 /// The label of a record as every output shows it: its label field repaired to UTF-8.
 std::string row_label(const Header& header, const Record& record);
+
+/// The group of a record, repaired to UTF-8; "" without a group column.
+std::string row_group(const Header& header, const Record& record);
 
 }  // namespace batch

@@ -121,13 +121,13 @@ class Messages {
 // The rows' results into the output files, the messages onto standard error.
 class FileOutput final : public RowOutput {
   public:
-    FileOutput(Messages& messages, Output& reports, Output& table, PlotSample* plot)
+    FileOutput(Messages& messages, Output& reports, Output& table, plot::PlotData* plot)
         : messages_(messages), reports_(reports), table_(table), plot_(plot) {}
     void message(const RowMessage& m) override { messages_.row(m.line, m.text); }
     void reports(std::string_view text) override { reports_.write(text); }
     void table(std::string_view text) override { table_.write(text); }
-    void plot(std::string_view label, const modes::Inclusion& inclusion) override {
-        if (plot_ != nullptr) plot_->add(label, inclusion);
+    void plot(plot::PlotInclusion&& inclusion) override {
+        if (plot_ != nullptr) plot_->add(std::move(inclusion));
     }
     void progress(std::size_t done) override { messages_.progress(done); }
     bool failed() const override { return reports_.failed() || table_.failed(); }
@@ -136,7 +136,7 @@ class FileOutput final : public RowOutput {
     Messages& messages_;
     Output& reports_;
     Output& table_;
-    PlotSample* plot_;
+    plot::PlotData* plot_;
 };
 
 // The number of records after the header in a regular file, read from where it stands and
@@ -237,9 +237,10 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
 
     Messages messages(err, source, progress, total);
     if (table.is_open()) table.write(table_header(*mode, options.models));
-    std::optional<PlotSample> sample;
-    if (plot.is_open()) sample.emplace(*mode);
-    FileOutput output(messages, reports, table, sample ? &*sample : nullptr);
+    // The plot keeps an even share of the inclusions, however many rows there are.
+    std::optional<plot::PlotData> plot_data;
+    if (plot.is_open()) plot_data.emplace(header->group != Header::kAbsent);
+    FileOutput output(messages, reports, table, plot_data ? &*plot_data : nullptr);
     const RowCounts counts = run_rows(input, *header, row_settings(*mode, options), output);
     messages.clear();
 
@@ -248,8 +249,9 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         cannot_read(input);
         status = kNotRun;
     }
-    if (sample && !counts.stopped && status != kNotRun) {
-        const std::string why = draw_plot(plot.stream(), *format, *sample);
+    if (plot_data && !counts.stopped && status != kNotRun) {
+        const plot::Scene scene = plot::build_scene(*mode, *plot_data, options.plot_options);
+        const std::string why = draw_plot(plot.stream(), *format, scene);
         if (!why.empty()) {
             std::fprintf(err, "quardo-batch: cannot draw %s: %s\n", options.plot.c_str(),
                          why.c_str());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modes/common/mode.h"
+#include "plot/scene.h"
 
 namespace batch {
 
@@ -30,6 +31,7 @@ struct Options {
     std::vector<eos::Model> models;     // the equations of state asked for; empty: the report's
     modes::ModelOptions model_options;  // the ladder of the models outside the report
     int jobs = 0;                       // threads computing the rows; 0: every core
+    plot::PlotOptions plot_options;     // the plot's size and axes
 };
 
 struct Command {

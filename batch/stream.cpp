@@ -20,8 +20,7 @@ struct Row {
     CsvItem item;
     std::optional<RowProblem> problem;          // the row is left out
     std::vector<modes::ModelRefusal> refusals;  // of a used row, by the models asked for
-    std::string label;                          // for the plot
-    modes::Inclusion inclusion;                 // its isochores, for the plot
+    plot::PlotInclusion plot;                   // its label, group and isochores
 };
 
 struct Chunk {
@@ -59,7 +58,7 @@ class ChunkPool {
 void compute(const Header& header, const RowSettings& s, char delimiter, Row& row, Chunk& chunk) {
     row.problem.reset();
     row.refusals.clear();
-    row.inclusion.isochores.clear();
+    row.plot.isochores.clear();
     if (row.item.unreadable) {
         row.problem = RowProblem{row.item.error.column, {}, row.item.error.reason};
         return;
@@ -76,10 +75,9 @@ void compute(const Header& header, const RowSettings& s, char delimiter, Row& ro
     const std::string label = row_label(header, record);
     chunk.reports += inc->report;
     if (s.request.values) append_table_lines(chunk.table, *s.mode, label, *inc, s.request.models);
-    if (s.plot) {
-        row.label = label.empty() ? "line " + std::to_string(record.line) : label;
-        row.inclusion.isochores = std::move(inc->isochores);
-    }
+    if (s.plot)
+        row.plot = {label.empty() ? "line " + std::to_string(record.line) : label,
+                    row_group(header, record), std::move(inc->isochores)};
 }
 
 }  // namespace
@@ -142,7 +140,7 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
             return;
         }
         for (std::size_t i = 0; i < chunk.size; ++i) {
-            const Row& row = chunk.rows[i];
+            Row& row = chunk.rows[i];
             if (row.problem) {
                 const std::size_t line =
                     row.item.unreadable ? row.item.error.line : row.item.record.line;
@@ -157,7 +155,7 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
                     const std::size_t k = modes::model_index(*settings.mode, why.model);
                     if (why.counted && k < counts.refused.size()) ++counts.refused[k];
                 }
-                if (settings.plot) output.plot(row.label, row.inclusion);
+                if (settings.plot) output.plot(std::move(row.plot));
             }
             output.progress(++counts.rows);
         }

@@ -13,6 +13,7 @@
 #include "batch/csv_input.h"
 #include "batch/rows.h"
 #include "modes/common/mode.h"
+#include "plot/scene.h"
 
 namespace batch {
 
@@ -38,8 +39,8 @@ class RowOutput {
     /// The table lines of the next rows, when the run computes them.
     virtual void table(std::string_view text) = 0;
     /// A used row for the plot, when the run asks for one: its label ("line N" for a row
-    /// without one) and its isochores.
-    virtual void plot(std::string_view label, const modes::Inclusion& inclusion) = 0;
+    /// without one), group and isochores, which the output may keep.
+    virtual void plot(plot::PlotInclusion&& inclusion) = 0;
     /// `done` rows handled so far, after each row.
     virtual void progress(std::size_t done) = 0;
     /// True once the results cannot be written any more: the run stops reading rows.

@@ -42,7 +42,7 @@ std::span<const modes::IsochoreValue> table_isochore_values(const modes::ModeInf
 std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model> models) {
     std::string out = "label,T_C,model";
     if (mode.phase_column) out += ",isochore";
-    out += ",P_bar";
+    out += ",P_bar,valid";
     for (modes::IsochoreValue v : table_isochore_values(mode, models))
         (out += ',') += value_name(v);
     for (std::string_view c : mode.inclusion_columns) (out += ',') += c;
@@ -93,6 +93,7 @@ void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::stri
         (out += ',') += eos::model_name(iso.model);
         if (mode.phase_column) (out += ',') += phase_name(iso.phase);
         (out += ',') += modes::number_text(p.P, iso.precision);
+        out += p.valid ? ",true" : ",false";
         out += beside[pick];
         out += '\n';
     }

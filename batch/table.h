@@ -15,8 +15,10 @@ namespace batch {
 std::span<const modes::IsochoreValue> table_isochore_values(const modes::ModeInfo& mode,
                                                             std::span<const eos::Model> models);
 
-/// The header line: label, T_C, model, (isochore,) P_bar, the mode's values per isochore and
-/// its values per inclusion. T_C is the temperature to 0.01 degree, the others in full.
+/// The header line: label, T_C, model, (isochore,) P_bar, valid, the mode's values per
+/// isochore and its values per inclusion. T_C is the temperature to 0.01 degree, the others
+/// in full; valid is true where the point lies in its model's stated range, false where the
+/// pressure is extrapolated (or below zero).
 std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model> models = {});
 
 /// Appends the lines of one inclusion: its isochores' points in increasing temperature, and at

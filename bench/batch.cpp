@@ -1,6 +1,5 @@
-// The batch: the legend of its plot (fitting an inclusion's label to the legend's width, for
-// an ordinary label and for one of 100 000 characters), and whole runs of the modern models
-// over many rows.
+// The batch: whole runs of the modern models over many rows (the plot's timings are in
+// bench/plot.cpp).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -11,21 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/plot.h"
 #include "batch/run.h"
-
-namespace {
-
-void LegendLabel(benchmark::State& state) {
-    const std::string label(std::size_t(state.range(0)), 'm');
-    for (auto _ : state) {
-        const std::string shown = batch::legend_label(label);
-        benchmark::DoNotOptimize(shown.data());
-    }
-}
-BENCHMARK(LegendLabel)->Arg(60)->Arg(100000)->Unit(benchmark::kMicrosecond);
-
-}  // namespace
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An isochore as every equation of state gives it and every output reads it: which model,
-// which phase, the precision of its values, and the points (T, P), each valid or
-// extrapolated.
+// which phase, the precision of its values, the points (T, P), each valid or extrapolated,
+// and the homogenization state it starts from.
 
 #include <optional>
 #include <vector>
@@ -15,6 +15,12 @@ namespace eos {
 /// double for the others. A value written as text takes the shortest form that reads back
 /// as the same number in this precision.
 enum class Precision { Single, Double };
+
+/// A state in P-T space: temperature (C) and pressure (bar).
+struct StatePoint {
+    double T;
+    double P;
+};
 
 /// One point of an isochore.
 struct IsochorePoint {
@@ -33,6 +39,9 @@ struct Isochore {
     std::vector<IsochorePoint> points = {};    // in the order of the model's temperature ladder
     std::optional<double> rho = std::nullopt;  // g/cm3, the density it follows
     std::optional<double> V = std::nullopt;    // cm3/mol, the molar volume it follows
+    /// Where the isochore leaves the phase boundary, the homogenization state (TH, Ph), when
+    /// the model gives it.
+    std::optional<StatePoint> start = std::nullopt;
 };
 
 }  // namespace eos

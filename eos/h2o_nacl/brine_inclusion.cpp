@@ -211,8 +211,13 @@ std::vector<IsochorePoint> brine_isochore(const BrineInclusion& inclusion,
 }
 
 Isochore isochore(const BrineInclusion& inclusion, std::span<const IsochorePoint> points) {
-    Isochore iso{Model::Driesner2007, std::nullopt, Precision::Double, {},
-                 inclusion.rho,       inclusion.V};
+    Isochore iso{Model::Driesner2007,
+                 std::nullopt,
+                 Precision::Double,
+                 {},
+                 inclusion.rho,
+                 inclusion.V,
+                 StatePoint{inclusion.TH, inclusion.Ph}};
     iso.points.reserve(points.size());
     for (const IsochorePoint& p : points) iso.points.push_back({p.T, p.P, p.in_range});
     return iso;

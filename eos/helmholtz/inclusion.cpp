@@ -57,7 +57,13 @@ InclusionResult homogenize(const Fluid& fluid, double TH, Phase phase,
 }
 
 Isochore isochore(const Homogenization& h, Model model) {
-    Isochore iso{model, h.phase, Precision::Double, {}, 1e-3 * h.rho, h.V};
+    Isochore iso{model,
+                 h.phase,
+                 Precision::Double,
+                 {},
+                 1e-3 * h.rho,
+                 h.V,
+                 StatePoint{h.TH - kCelsiusToKelvin, 10.0 * h.Ph}};
     iso.points.reserve(h.isochore.size());
     for (const IsochorePoint& p : h.isochore)
         iso.points.push_back({p.T - kCelsiusToKelvin, 10.0 * p.p, p.in_range});

@@ -78,8 +78,10 @@ std::vector<eos::Isochore> isochores(const Result& r) {
         {Model::Co2Mrk, Phase::liquid, r.s.DL, VL, &IsochoreRow::PML},
         {Model::Co2Mrk, Phase::vapour, r.s.DV, VV, &IsochoreRow::PMV},
     };
-    return of_phase(phase_isochores<IsochoreRow, double>(r.rows, columns, eos::Precision::Double),
-                    r.phase);
+    const eos::StatePoint start{r.s.THK - double(kKelvinOffset), r.s.Psat};
+    return of_phase(
+        phase_isochores<IsochoreRow, double>(r.rows, columns, eos::Precision::Double, start),
+        r.phase);
 }
 
 }  // namespace modes::co2

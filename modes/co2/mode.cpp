@@ -44,8 +44,18 @@ Inclusion compute(const driver::Row& row, const Request& request) {
 
 }  // namespace
 
-const ModeInfo kMode{
-    "co2",           "pure carbon dioxide", "pure CO2",        kColumns, kModels, true,
-    kIsochoreValues, kModelIsochoreValues,  kInclusionColumns, layouts,  RCO2,    compute};
+const ModeInfo kMode{"co2",
+                     "pure carbon dioxide",
+                     "pure CO2",
+                     kColumns,
+                     kModels,
+                     true,
+                     kIsochoreValues,
+                     kModelIsochoreValues,
+                     kInclusionColumns,
+                     layouts,
+                     RCO2,
+                     compute,
+                     PhaseBoundary::co2};
 
 }  // namespace modes::co2

@@ -23,6 +23,12 @@ bool has_isochore_of(const Inclusion& inclusion, eos::Model model) {
                        [model](const eos::Isochore& iso) { return iso.model == model; });
 }
 
+void flag_negative_pressures(std::vector<eos::Isochore>& isochores) {
+    for (eos::Isochore& iso : isochores)
+        for (eos::IsochorePoint& p : iso.points)
+            if (p.P && *p.P < 0.0) p.valid = false;
+}
+
 ModelRefusal model_refusal(const driver::Row& row, ModelRefusal refusal) {
     refusal.reason = std::string(row.text(refusal.column)) + ": no " +
                      std::string(eos::model_name(refusal.model)) + " isochore: " + refusal.reason;

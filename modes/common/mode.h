@@ -91,6 +91,10 @@ struct Inclusion {
 /// A value of an isochore that a table writes on each of its lines.
 enum class IsochoreValue { Density, MolarVolume };
 
+/// The liquid-vapour curve a plot draws for a mode's inclusions: that of the fluid itself,
+/// that of pure water for comparison with a solution, or none.
+enum class PhaseBoundary { none, water, co2, pure_water };
+
 /// A mode as the registry lists it.
 struct ModeInfo {
     std::string_view code;    // the three characters of the command line
@@ -109,6 +113,7 @@ struct ModeInfo {
     /// One inclusion from the texts of its observation columns, in the order of `columns`;
     /// throws driver::Refused for a value that cannot be read or that refusal() refuses.
     Inclusion (*compute)(const driver::Row& row, const Request& request);
+    PhaseBoundary boundary = PhaseBoundary::none;  // the curve its isochores start from
 };
 
 /// The position of a model among the mode's models, or the count of its models when it
@@ -120,6 +125,10 @@ bool requested(const Request& request, eos::Model model);
 
 /// True when the inclusion has an isochore of `model`.
 bool has_isochore_of(const Inclusion& inclusion, eos::Model model);
+
+/// Marks every point with a pressure below zero as beyond its model's range: no model is
+/// stated for negative pressures, whatever its own limits say.
+void flag_negative_pressures(std::vector<eos::Isochore>& isochores);
 
 /// A model's refusal with its whole message: the value of its column as the row writes it,
 /// "no <model> isochore" and the mode's reason.
@@ -147,7 +156,7 @@ using ModelIsochores = ModelOutput (*)(const Observations&, const Result&, eos::
 /// The steps of one inclusion, the same in every mode: the observations read from the row
 /// (refused where refusal() says), the calculation, then what the request asks for: the
 /// isochores of the report's models, and of each model the request names that the report
-/// has none of, what `more` gives.
+/// has none of, what `more` gives; their negative pressures flagged as extrapolated.
 template <class Observations, class Result>
 Inclusion compute_inclusion(const driver::Row& row, const Request& request,
                             Observations (*read)(const driver::Row&),
@@ -176,6 +185,7 @@ Inclusion compute_inclusion(const driver::Row& row, const Request& request,
                 inc.model_values.push_back(out.values);
             }
         }
+        flag_negative_pressures(inc.isochores);
     }
     if (request.values) inc.values = values(obs, result);
     return inc;

@@ -23,14 +23,15 @@ struct PhaseColumn {
     double valid_up_to = std::numeric_limits<double>::infinity();
 };
 
-/// The isochores of the columns, in their order, with the values in `precision`.
+/// The isochores of the columns, in their order, with the values in `precision`, each
+/// starting from the saturation state `start` (TH in C, Ph in bar) of the table.
 template <class Row, class Pressure>
 std::vector<eos::Isochore> phase_isochores(const std::vector<Row>& rows,
                                            std::span<const PhaseColumn<Row, Pressure>> columns,
-                                           eos::Precision precision) {
+                                           eos::Precision precision, eos::StatePoint start) {
     std::vector<eos::Isochore> out;
     for (const PhaseColumn<Row, Pressure>& c : columns) {
-        eos::Isochore iso{c.model, c.phase, precision, {}, c.rho, c.V};
+        eos::Isochore iso{c.model, c.phase, precision, {}, c.rho, c.V, start};
         iso.points.reserve(rows.size());
         for (const Row& row : rows) {
             const double P = double(row.*c.P);

@@ -66,14 +66,20 @@ std::vector<eos::Isochore> isochores(const Result& r) {
     using Pressures = PhaseColumn<IsochoreRow, float>;
     const double rhoL = double(r.rhoL), rhoV = double(r.rhoV);
     const double VL = double(r.VL), VV = double(r.VV);
+    // The report states no range for the 1969 water equation; beyond 2000 bar its isochores
+    // run away from IAPWS-95 (+46 % at 0.9 g/cm3 and 600 C), so those points count as
+    // extrapolated. Below 2000 bar they stay within about 3.5 % of it.
+    constexpr double kKkhmValidUpTo = 2000.0;
     const Pressures columns[] = {
-        {Model::Kkhm1969, Phase::liquid, rhoL, VL, &IsochoreRow::liquid},
-        {Model::Kkhm1969, Phase::vapour, rhoV, VV, &IsochoreRow::vapour},
+        {Model::Kkhm1969, Phase::liquid, rhoL, VL, &IsochoreRow::liquid, kKkhmValidUpTo},
+        {Model::Kkhm1969, Phase::vapour, rhoV, VV, &IsochoreRow::vapour, kKkhmValidUpTo},
         {Model::WaterMrk, Phase::liquid, rhoL, VL, &IsochoreRow::liquid_mrk},
         {Model::WaterMrk, Phase::vapour, rhoV, VV, &IsochoreRow::vapour_mrk},
     };
-    return of_phase(phase_isochores<IsochoreRow, float>(r.rows, columns, eos::Precision::Single),
-                    r.phase);
+    const eos::StatePoint start{double(r.THK) - double(kKelvinOffset), double(r.P)};
+    return of_phase(
+        phase_isochores<IsochoreRow, float>(r.rows, columns, eos::Precision::Single, start),
+        r.phase);
 }
 
 }  // namespace modes::h2o

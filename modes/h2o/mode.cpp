@@ -41,8 +41,8 @@ Inclusion compute(const driver::Row& row, const Request& request) {
 
 }  // namespace
 
-const ModeInfo kMode{"h2o", "pure water",    "pure water",    kColumns,          kModels,
-                     true,  kIsochoreValues, kIsochoreValues, kInclusionColumns, layouts,
-                     RH2O,  compute};
+const ModeInfo kMode{"h2o", "pure water",    "pure water",        kColumns,          kModels,
+                     true,  kIsochoreValues, kIsochoreValues,     kInclusionColumns, layouts,
+                     RH2O,  compute,         PhaseBoundary::water};
 
 }  // namespace modes::h2o

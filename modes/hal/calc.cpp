@@ -161,6 +161,12 @@ std::vector<eos::Isochore> isochores(const Result& r) {
                       {},
                       double(r.p.rho),
                       double(r.p.V)};
+    // Both follow the liquid from its homogenization state, where it has a pressure.
+    if (r.p.Ph) {
+        table.start =
+            eos::StatePoint{double(r.p.THK) - double(eos::kKelvinOffset), double(*r.p.Ph)};
+        mrk.start = table.start;
+    }
     for (const IsochoreRow& row : r.rows) {
         const double t = double(row.t);
         if (row.Ppb) {

@@ -111,6 +111,7 @@ const ModeInfo kMode{"hal",
                      kInclusionColumns,
                      layouts,
                      RHALWAT,
-                     compute};
+                     compute,
+                     PhaseBoundary::pure_water};
 
 }  // namespace modes::hal

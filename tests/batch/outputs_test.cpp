@@ -158,8 +158,9 @@ TEST(BatchTable, HoldsCompositionAndDensity) {
     const Outputs h2o = run_all("h2o", "label,TH\nw150,150\n");
     ASSERT_EQ(h2o.run.status, 0) << h2o.run.err;
     const Table& t = h2o.table;
-    EXPECT_EQ(t.header, (std::vector<std::string>{"label", "T_C", "model", "isochore", "P_bar",
-                                                  "rho_gcm3", "V_cm3mol", "TH_C", "Ph_bar"}));
+    EXPECT_EQ(t.header,
+              (std::vector<std::string>{"label", "T_C", "model", "isochore", "P_bar", "valid",
+                                        "rho_gcm3", "V_cm3mol", "TH_C", "Ph_bar"}));
     ASSERT_EQ(t.lines.size(), 24u * 4u);  // 150 to 1300 C, two models, two isochores
     for (const std::vector<std::string>& line : t.lines) {
         EXPECT_NEAR(std::strtod(line[t.column("Ph_bar")].c_str(), nullptr), 4.76165, 0.02);
@@ -192,46 +193,71 @@ struct PlotCase {
 };
 
 const PlotCase kPlots[] = {
-    {"hal", kHalInput, 4, 2},
+    {"hal", kHalInput + "Qtz-2,ice,-10.4,236.5\n", 5, 2},
     {"h2o", "label,TH\na,150\nb,250\n", 2, 2},
     {"co2", "label,TH\na,20\nb,-10\nc,31\n", 3, 2},
     // Salt-free liquid and gas (Greenwood's pressure only at 500 to 700 C) and a clathrate.
-    {"chn", "label,TH,phase,TV,F,Tm\nfl,20,l,25,0.3,\nfg,10,g,10,0.95,\ncl,20,l,22,0.4,5\n", 3, 3},
+    {"chn", "label,TH,phase,TV,F,Tm\nfl,20,l,25,0.3,\nfg,10,g,10,0.95,\ncg,25,g,26,0.8,5\n", 3, 3},
     {"chm", "label,TH,phase,TV,F\nl,20,l,25,0.3\ng,10,g,10,0.95\n", 2, 2},
 };
 
-TEST(BatchPlot, SvgHoldsOnePathPerInclusionAndModel) {
+// The shapes of a plot as drawn: isochore lines (stroked in an inclusion's colour), and the
+// open marks along vapour isochores.
+struct PlotShapes {
+    std::vector<svgtest::Shape> lines;
+    std::size_t vapour_marks = 0;
+};
+
+PlotShapes shapes_of(const svgtest::Drawing& d) {
+    PlotShapes out;
+    for (const svgtest::Shape& s : d.shapes) {
+        if (!s.stroke || svgtest::is_grey(*s.stroke)) continue;
+        if (s.kind == svgtest::Shape::Kind::path) out.lines.push_back(s);
+        if (s.kind == svgtest::Shape::Kind::circle && s.fill && s.fill->r == 1.0 &&
+            s.fill->g == 1.0 && s.fill->b == 1.0)
+            ++out.vapour_marks;
+    }
+    return out;
+}
+
+TEST(BatchPlot, SvgShowsEachInclusionInAColourAndEachModelInALineStyle) {
     for (const PlotCase& c : kPlots) {
         SCOPED_TRACE(c.mode);
-        const Outputs o = run_all(c.mode, c.input);
-        ASSERT_EQ(o.run.status, 0) << o.run.err;
-        ASSERT_TRUE(o.paths.has_value()) << "not a well-formed SVG file";
-        std::vector<svgtest::StrokedPath> curves;
-        for (const svgtest::StrokedPath& p : *o.paths)
-            if (!svgtest::is_grey(p.stroke)) curves.push_back(p);
+        TempDir dir;
+        batchtest::write_file(dir / "in.csv", c.input);
+        const Result r =
+            batchtest::batch({c.mode, "in.csv", "--csv", "t.csv", "--plot", "p.svg"}, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Table table = table_of(batchtest::read_file(dir / "t.csv"));
+        const std::optional<svgtest::Drawing> d = svgtest::read_drawing((dir / "p.svg").string());
+        ASSERT_TRUE(d.has_value()) << "not a well-formed SVG file";
+        const PlotShapes shapes = shapes_of(*d);
 
-        for (const std::vector<std::string>& line : o.table.lines)
-            ASSERT_EQ(line.size(), o.table.header.size()) << "a table line of the wrong width";
-        const auto isochores = isochores_of(o.table);
-        EXPECT_EQ(curves.size(), isochores.size());
-        std::set<std::string> colours, dashes;
-        std::set<std::pair<std::string, std::string>> styles;
-        std::size_t thin = 0;
-        for (const svgtest::StrokedPath& p : curves) {
-            colours.insert(p.stroke);
-            dashes.insert(p.dasharray);
-            EXPECT_TRUE(
-                styles.insert({p.stroke, p.dasharray + "/" + std::to_string(p.width)}).second)
-                << "two paths of one style";
-            EXPECT_EQ(p.d.find("nan"), std::string::npos);
-            EXPECT_EQ(p.d.find("inf"), std::string::npos);
-            thin += p.width < 1.0 ? 1 : 0;
+        for (const std::vector<std::string>& line : table.lines)
+            ASSERT_EQ(line.size(), table.header.size()) << "a table line of the wrong width";
+        const auto isochores = isochores_of(table);
+        EXPECT_GE(shapes.lines.size(), isochores.size());
+        std::set<std::tuple<int, int, int>> colours;
+        std::set<std::vector<double>> dashes;
+        std::set<double> widths;
+        // The dotted parts beyond a model's range: the one pattern of dots.
+        const std::vector<double> dots = {0.0, 2.0};
+        for (const svgtest::Shape& s : shapes.lines) {
+            colours.insert(
+                {int(s.stroke->r * 1000), int(s.stroke->g * 1000), int(s.stroke->b * 1000)});
+            if (s.dash != dots) dashes.insert(s.dash);
+            widths.insert(s.stroke_width);
+            for (const auto& piece : s.pieces)
+                for (const svgtest::Point& p : piece) {
+                    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+                }
         }
         EXPECT_EQ(colours.size(), c.inclusions);
         EXPECT_EQ(dashes.size(), c.models);
+        EXPECT_EQ(widths.size(), 1u) << "liquid and vapour told apart by width";
         std::size_t vapour = 0;
         for (const auto& i : isochores) vapour += std::get<2>(i) == "vapour" ? 1 : 0;
-        EXPECT_EQ(thin, vapour);
+        EXPECT_EQ(shapes.vapour_marks > 0, vapour > 0);
     }
 }
 
@@ -249,6 +275,164 @@ TEST(BatchPlot, ModelWithFewValuesHasItsOwnPath) {
     ASSERT_EQ(curves.size(), 2u);
     EXPECT_EQ(curves[1].subpaths, 1);
     EXPECT_NE(curves[0].dasharray, curves[1].dasharray);
+}
+
+TEST(BatchTable, ValidFollowsTheRangeEachReportStates) {
+    struct Case {
+        const char* mode;
+        std::string input;
+        const char* model;  // the model whose rows are checked
+        // The range the report's heading states for it.
+        bool (*valid)(double T, double P);
+        bool some_extrapolated;
+    };
+    const Case kCases[] = {
+        // "BOTH ISOCHORES EXTRAPOLATED ABOVE 2000 BARS."; below zero nothing is valid.
+        {"hal", kHalInput, "Potter-Brown-1977",
+         [](double, double P) { return P >= 0.0 && P <= 2000.0; }, true},
+        {"hal", kHalInput, "Bowers-Helgeson-1983",
+         [](double, double P) { return P >= 0.0 && P <= 2000.0; }, true},
+        // "THE FIRST SET ARE EXTRAPOLATIONS BEYOND THE DATA FOR PRESSURES ABOVE 1000 BARS."
+        {"co2", "label,TH\na,20\nb,-10\n", "IUPAC-1976",
+         [](double, double P) { return P <= 1000.0; }, true},
+        {"co2", "label,TH\na,20\nb,-10\n", "MRK", [](double, double P) { return P >= 0.0; }, false},
+        // "350 TO 600 DEGREES C AND PRESSURES IN THE RANGE, 500 TO 2000 BARS" (W below 35 %).
+        {"chn", "label,TH,phase,TV,F,Tm\ncg,25,g,26,0.8,5\n", "Bowers-Helgeson-1983",
+         [](double T, double P) { return T >= 350.0 && T <= 600.0 && P >= 500.0 && P <= 2000.0; },
+         true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.model);
+        const Outputs o = run_all(c.mode, c.input);
+        ASSERT_EQ(o.run.status, 0) << o.run.err;
+        const std::size_t model = o.table.column("model"), T = o.table.column("T_C"),
+                          P = o.table.column("P_bar"), valid = o.table.column("valid");
+        ASSERT_EQ(valid, P + 1);
+        std::set<std::string> seen;
+        for (const std::vector<std::string>& line : o.table.lines) {
+            if (line[model] != c.model) continue;
+            const double t = std::strtod(line[T].c_str(), nullptr);
+            const double p = std::strtod(line[P].c_str(), nullptr);
+            EXPECT_EQ(line[valid], c.valid(t, p) ? "true" : "false") << t << " C, " << p << " bar";
+            seen.insert(line[valid]);
+        }
+        EXPECT_TRUE(seen.contains("true"));
+        EXPECT_EQ(seen.contains("false"), c.some_extrapolated);
+    }
+}
+
+// The height above the frame's bottom of the homogenization mark of water at 150 C, in a plot
+// drawn with the options.
+double start_height(const std::vector<std::string>& options) {
+    TempDir dir;
+    batchtest::write_file(dir / "in.csv", "label,TH\nw,150\n");
+    std::vector<std::string> args = {"h2o", "in.csv", "--plot", "p.svg"};
+    args.insert(args.end(), options.begin(), options.end());
+    const Result r = batchtest::batch(args, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::optional<svgtest::Drawing> d = svgtest::read_drawing((dir / "p.svg").string());
+    if (!d) return 0.0;
+    const svgtest::Box f = svgtest::frame_of(*d);
+    for (const svgtest::Shape& s : d->shapes)
+        if (s.kind == svgtest::Shape::Kind::circle && s.fill && s.stroke &&
+            svgtest::is_grey(*s.stroke) && !svgtest::is_grey(*s.fill))
+            return (f.bottom - s.centre.y) / (f.bottom - f.top);
+    ADD_FAILURE() << "no homogenization mark";
+    return 0.0;
+}
+
+TEST(BatchPlot, AxisOptionsSetTheTopOfThePressureAxisOrMakeItLogarithmic) {
+    // 4.76 bar on axes from 0 to 100 and to 50 bar.
+    const double to_100 = start_height({"--plot-pmax", "100"});
+    const double to_50 = start_height({"--plot-pmax=50", "--plot-tmax", "400"});
+    EXPECT_NEAR(to_100, 4.76165 / 100.0, 0.002);
+    EXPECT_NEAR(to_50, 4.76165 / 50.0, 0.002);
+    // From 1 to 100 bar in decades.
+    EXPECT_NEAR(start_height({"--log-p", "--plot-pmax", "100"}), std::log10(4.76165) / 2.0, 0.002);
+}
+
+TEST(BatchPlot, SizeIsInMillimetresAndAPngHas300DotsPerInch) {
+    TempDir dir;
+    batchtest::write_file(dir / "in.csv", kHalInput);
+    Result r =
+        batchtest::batch({"hal", "in.csv", "--plot", "p.svg", "--size", "85x60"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::optional<svgtest::Drawing> d = svgtest::read_drawing((dir / "p.svg").string());
+    ASSERT_TRUE(d.has_value());
+    EXPECT_NEAR(std::atof(d->width.c_str()), 85.0 / 25.4 * 72.0, 0.01);
+    EXPECT_NEAR(std::atof(d->height.c_str()), 60.0 / 25.4 * 72.0, 0.01);
+    for (const auto& [size, width, height] :
+         {std::tuple{"85x60", 1004u, 709u}, std::tuple{"", 1417u, 1181u}}) {
+        SCOPED_TRACE(size);
+        std::vector<std::string> args = {"hal", "in.csv", "--plot", "p.png"};
+        if (*size != '\0') args.insert(args.end(), {"--size", size});
+        r = batchtest::batch(args, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string png = batchtest::read_file(dir / "p.png");
+        ASSERT_GT(png.size(), 24u);
+        const auto be32 = [&](std::size_t at) {
+            unsigned v = 0;
+            for (std::size_t k = 0; k < 4; ++k)
+                v = v << 8 | static_cast<unsigned char>(png[at + k]);
+            return v;
+        };
+        EXPECT_EQ(png.substr(12, 4), "IHDR");
+        EXPECT_EQ(be32(16), width);
+        EXPECT_EQ(be32(20), height);
+    }
+}
+
+TEST(BatchPlot, GroupColumnColoursByGroupAndManyInclusionsShareAColour) {
+    const auto colours = [](const std::string& input) {
+        TempDir dir;
+        batchtest::write_file(dir / "in.csv", input);
+        const Result r = batchtest::batch({"hal", "in.csv", "--plot", "p.svg"}, dir.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::optional<svgtest::Drawing> d = svgtest::read_drawing((dir / "p.svg").string());
+        std::set<std::tuple<int, int, int>> out;
+        if (d)
+            for (const svgtest::Shape& s : shapes_of(*d).lines)
+                out.insert(
+                    {int(s.stroke->r * 1000), int(s.stroke->g * 1000), int(s.stroke->b * 1000)});
+        return out.size();
+    };
+    EXPECT_EQ(colours(kHalInput), 4u);
+    EXPECT_EQ(colours("label,solid,Tm,TH,group\n"
+                      "a,ice,-5,150,vein 1\nb,ice,-4,160,vein 2\nc,ice,-3,170,vein 1\n"
+                      "d,ice,-2,180,vein 2\n"),
+              2u);
+    EXPECT_EQ(colours(batchtest::numbered_rows("label,solid,Tm,TH", "i", ",ice,-5,150", 11)), 1u);
+}
+
+TEST(BatchPlot, PhaseColumnDrawsOnlyTheObservedIsochore) {
+    struct Case {
+        const char* phase;
+        bool vapour_marks;
+    };
+    const Case kCases[] = {{"liquid", false}, {"vapour", true}, {"", true}};
+    for (const char* mode : {"h2o", "co2"}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(mode) + " " + c.phase);
+            TempDir dir;
+            batchtest::write_file(dir / "in.csv", std::string("label,TH,phase\na,20,") + c.phase +
+                                                      "\nb,25," + c.phase + "\n");
+            const Result r = batchtest::batch(
+                {mode, "in.csv", "--model", "all", "--csv", "t.csv", "--plot", "p.svg"},
+                dir.path());
+            ASSERT_EQ(r.status, 0) << r.err;
+            const Table t = table_of(batchtest::read_file(dir / "t.csv"));
+            std::set<std::string> phases;
+            for (const auto& line : t.lines) phases.insert(line[t.column("isochore")]);
+            const std::optional<svgtest::Drawing> d =
+                svgtest::read_drawing((dir / "p.svg").string());
+            ASSERT_TRUE(d.has_value());
+            const PlotShapes shapes = shapes_of(*d);
+            EXPECT_FALSE(shapes.lines.empty());
+            EXPECT_EQ(shapes.vapour_marks > 0, c.vapour_marks);
+            EXPECT_EQ(phases.contains("vapour"), c.vapour_marks);
+            EXPECT_EQ(phases.contains("liquid"), std::string(c.phase) != "vapour");
+        }
+    }
 }
 
 TEST(BatchPlot, PngAndPdfFilesAreWritten) {

@@ -244,7 +244,7 @@ TEST(BatchRows, HeaderOnlyIsAnEmptyBatch) {
     EXPECT_EQ(r.run.err, "quardo-batch: 0 rows, 0 used, 0 left out\n");
     EXPECT_EQ(r.reports, "");
     EXPECT_EQ(r.table,
-              "label,T_C,model,P_bar,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,rho_gcm3,"
+              "label,T_C,model,P_bar,valid,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,rho_gcm3,"
               "V_cm3mol,Ph_bar\n");
 }
 
@@ -274,6 +274,43 @@ const UnreadableCase kUnreadable[] = {
     {"plot format", {"h2o", "in.csv", "--plot", "p.gif"}, "label,TH\n", ".svg, .png or .pdf"},
     {"unknown option", {"h2o", "in.csv", "--pdf", "x"}, "label,TH\n", "unknown option --pdf"},
     {"no input", {"h2o"}, "label,TH\n", "a mode and an input file are needed"},
+    {"plot size not a size",
+     {"h2o", "in.csv", "--plot", "p.svg", "--size", "120"},
+     "label,TH\n",
+     "option --size needs the width and height in millimetres, each 20 to 1000, such as "
+     "120x100: \"120\""},
+    {"plot size too small",
+     {"h2o", "in.csv", "--plot", "p.svg", "--size=10x100"},
+     "label,TH\n",
+     "option --size needs"},
+    {"plot tmax not a number",
+     {"h2o", "in.csv", "--plot", "p.svg", "--plot-tmax", "1e3"},
+     "label,TH\n",
+     "option --plot-tmax: not a decimal number: \"1e3\""},
+    {"plot pmax not above zero",
+     {"h2o", "in.csv", "--plot", "p.svg", "--plot-pmax", "-5"},
+     "label,TH\n",
+     "option --plot-pmax: -5 is not a pressure above 0 bar"},
+    {"plot pmax without a value",
+     {"h2o", "in.csv", "--plot", "p.svg", "--plot-pmax"},
+     "label,TH\n",
+     "option --plot-pmax needs a pressure"},
+    {"log-p with a value",
+     {"h2o", "in.csv", "--plot", "p.svg", "--log-p=yes"},
+     "label,TH\n",
+     "option --log-p takes no value"},
+    {"log-p twice",
+     {"h2o", "in.csv", "--plot", "p.svg", "--log-p", "--log-p"},
+     "label,TH\n",
+     "option --log-p is given twice"},
+    {"plot option without a plot",
+     {"h2o", "in.csv", "--csv", "t.csv", "--log-p"},
+     "label,TH\n",
+     "option --log-p shapes the plot, which needs --plot FILE"},
+    {"group column twice",
+     {"h2o", "in.csv"},
+     "label,TH,group,Group\nA,1,x,y\n",
+     "in.csv:1: column 4: the header names \"Group\" a second time"},
     {"unwritable report",
      {"h2o", "in.csv", "--reports", "no/such/folder/r.txt"},
      "label,TH\nA,150\n",

@@ -229,13 +229,16 @@ TEST(BatchMemory, HundredThousandRowsStayWithinABoundOfMemory) {
     EXPECT_EQ(r.status, 0);
     if (!r.vm_hwm_kb) GTEST_SKIP() << "the program cannot be traced here";
     EXPECT_LT(*r.vm_hwm_kb, 64 * 1024) << "kB at the peak";
-    // The plot draws an even selection of the inclusions, two isochores each.
+    // The plot draws an even selection of the inclusions: of 100 000, every 128th, the
+    // first selection of at most 1000, so 782 of them. Each has two isochores, drawn solid
+    // up to 2000 bar and dotted above: one or two strokes each. All of them would be
+    // 200 000 strokes at least.
     const auto paths = svgtest::stroked_paths((dir / "p.svg").string());
     ASSERT_TRUE(paths.has_value());
     std::size_t curves = 0;
     for (const svgtest::StrokedPath& p : *paths) curves += svgtest::is_grey(p.stroke) ? 0 : 1;
-    EXPECT_GT(curves, 1000u);
-    EXPECT_LE(curves, 2000u);
+    EXPECT_GE(curves, 2u * 782u);
+    EXPECT_LE(curves, 4u * 782u);
 #endif
 }
 

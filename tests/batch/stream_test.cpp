@@ -7,14 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "batch/csv_input.h"
 #include "batch/in_memory.h"
-#include "batch/plot.h"
-#include "modes/hal/mode.h"
+#include "plot/scene.h"
 #include "tests/batch/batch_support.h"
 
 namespace {
@@ -99,73 +97,38 @@ TEST(CsvStream, AFileThatCannotBeReadSaysWhy) {
 }
 
 // An inclusion of the hal mode with one isochore point at (T, P).
-modes::Inclusion point_at(double T, double P) {
-    modes::Inclusion inc;
-    inc.isochores.push_back(
-        {eos::Model::PotterBrown1977, std::nullopt, eos::Precision::Single, {{T, P, true}}});
-    return inc;
+plot::PlotInclusion point_at(std::string label, double T, double P) {
+    return {std::move(label),
+            {},
+            {{eos::Model::PotterBrown1977, std::nullopt, eos::Precision::Single, {{T, P, true}}}}};
 }
 
-TEST(PlotSample, KeepsEveryInclusionUpToAPageAndAnEvenSelectionBeyond) {
-    batch::PlotSample sample(modes::hal::kMode);
+TEST(PlotData, KeepsEveryInclusionUpToAPageAndAnEvenSelectionBeyond) {
+    plot::PlotData data;
     constexpr std::size_t n = 5001;
     for (std::size_t i = 0; i < n; ++i) {
         // The hottest and the highest pressure are inclusions that are not kept.
         const double T = i == 4999 ? 900.0 : 100.0 + double(i % 100);
         const double P = i == 3333 ? 7000.0 : 500.0;
-        sample.add("i" + std::to_string(i), point_at(T, P));
-        if (i + 1 == batch::kPlotInclusions) {
-            ASSERT_EQ(sample.kept().size(), batch::kPlotInclusions);
-            for (std::size_t k = 0; k < sample.kept().size(); ++k)
-                ASSERT_EQ(sample.kept()[k].number, k);
+        data.add(point_at("i" + std::to_string(i), T, P));
+        if (i + 1 == plot::kMaxDrawnInclusions) {
+            ASSERT_EQ(data.kept().size(), plot::kMaxDrawnInclusions);
+            for (std::size_t k = 0; k < data.kept().size(); ++k) ASSERT_EQ(data.kept()[k].index, k);
         }
-        ASSERT_LE(sample.kept().size(), batch::kPlotInclusions);
+        ASSERT_LE(data.kept().size(), plot::kMaxDrawnInclusions);
     }
-    EXPECT_EQ(sample.count(), n);
+    EXPECT_EQ(data.total(), n);
     // 5001 inclusions: every 8th is kept, 0, 8, ..., 5000.
-    const auto& kept = sample.kept();
+    const auto& kept = data.kept();
     ASSERT_EQ(kept.size(), 626u);
     for (std::size_t k = 0; k < kept.size(); ++k) {
-        ASSERT_EQ(kept[k].number, 8 * k);
-        EXPECT_EQ(kept[k].label, "i" + std::to_string(8 * k));
+        ASSERT_EQ(kept[k].index, 8 * k);
+        EXPECT_EQ(kept[k].inclusion.label, "i" + std::to_string(8 * k));
         ASSERT_EQ(kept[k].inclusion.isochores.size(), 1u);
     }
-    EXPECT_EQ(sample.extent().tmax, 900.0);
-    EXPECT_EQ(sample.extent().pmax, 7000.0);
-    EXPECT_EQ(sample.extent().tmin, 100.0);
-}
-
-TEST(PlotSample, APlotOfAllItsInclusionsIsThePlotOfThemAll) {
-    // Up to a page of inclusions, the sample draws what the list of them draws.
-    const std::size_t counts[] = {0, 1, 7, batch::kPlotInclusions};
-    for (const std::size_t n : counts) {
-        SCOPED_TRACE(testing::Message() << n << " inclusions");
-        batch::PlotSample sample(modes::hal::kMode);
-        std::vector<modes::Inclusion> incs;
-        std::vector<std::string> labels;
-        for (std::size_t i = 0; i < n; ++i) {
-            incs.push_back(point_at(100.0 + double(i), 200.0 + 3.0 * double(i)));
-            incs.back().isochores.front().points.push_back({150.0 + double(i), 900.0, true});
-            labels.push_back("i" + std::to_string(i));
-            sample.add(labels.back(), incs.back());
-        }
-        std::vector<batch::PlotItem> items;
-        for (std::size_t i = 0; i < n; ++i) items.push_back({labels[i], &incs[i]});
-        TempDir dir;
-        const File a(std::fopen((dir / "a.svg").c_str(), "wb"));
-        const File b(std::fopen((dir / "b.svg").c_str(), "wb"));
-        ASSERT_TRUE(a && b);
-        EXPECT_EQ(batch::draw_plot(a.get(), batch::PlotFormat::Svg, modes::hal::kMode, items), "");
-        EXPECT_EQ(batch::draw_plot(b.get(), batch::PlotFormat::Svg, sample), "");
-        std::fflush(a.get());
-        std::fflush(b.get());
-        // cairo numbers its surfaces over the whole process.
-        const std::regex surface("id=\"surface[0-9]+\"");
-        const std::string from_items =
-            std::regex_replace(batchtest::read_file(dir / "a.svg"), surface, "");
-        EXPECT_FALSE(from_items.empty());
-        EXPECT_EQ(std::regex_replace(batchtest::read_file(dir / "b.svg"), surface, ""), from_items);
-    }
+    EXPECT_EQ(data.extent().tmax, 900.0);
+    EXPECT_EQ(data.extent().pmax, 7000.0);
+    EXPECT_EQ(data.extent().tmin, 100.0);
 }
 
 // An input with a row of each kind: used rows of every solid, rows left out for several

@@ -39,23 +39,23 @@ TEST(BatchTable, QuotesFieldsThatNeedIt) {
 
 TEST(BatchTable, HeaderNamesTheModesColumns) {
     EXPECT_EQ(batch::table_header(modes::h2o::kMode),
-              "label,T_C,model,isochore,P_bar,rho_gcm3,V_cm3mol,TH_C,Ph_bar\n");
+              "label,T_C,model,isochore,P_bar,valid,rho_gcm3,V_cm3mol,TH_C,Ph_bar\n");
     EXPECT_EQ(batch::table_header(modes::co2::kMode),
-              "label,T_C,model,isochore,P_bar,rho_gcm3,TH_C,Ph_bar\n");
+              "label,T_C,model,isochore,P_bar,valid,rho_gcm3,TH_C,Ph_bar\n");
     EXPECT_EQ(batch::table_header(modes::hal::kMode),
-              "label,T_C,model,P_bar,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,rho_gcm3,V_cm3mol,"
-              "Ph_bar\n");
+              "label,T_C,model,P_bar,valid,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,rho_gcm3,"
+              "V_cm3mol,Ph_bar\n");
     EXPECT_EQ(batch::table_header(modes::chn::kMode),
-              "label,T_C,model,P_bar,phase,TH_C,TV_C,F,Tm_C,XH2O,XCO2,XNaCl,W_wtpct,m_molkg,"
-              "rho_gcm3,V_cm3mol,rhoCO2_SW_gcm3\n");
-    EXPECT_EQ(
-        batch::table_header(modes::chm::kMode),
-        "label,T_C,model,P_bar,phase,TH_C,TV_C,F,XH2O,XCO2,rho_gcm3,V_cm3mol,rhoCO2_SW_gcm3\n");
+              "label,T_C,model,P_bar,valid,phase,TH_C,TV_C,F,Tm_C,XH2O,XCO2,XNaCl,W_wtpct,"
+              "m_molkg,rho_gcm3,V_cm3mol,rhoCO2_SW_gcm3\n");
+    EXPECT_EQ(batch::table_header(modes::chm::kMode),
+              "label,T_C,model,P_bar,valid,phase,TH_C,TV_C,F,XH2O,XCO2,rho_gcm3,V_cm3mol,"
+              "rhoCO2_SW_gcm3\n");
     // With a modern model the CO2 table gains the molar volume; the others stay.
     const eos::Model sw[] = {eos::Model::SpanWagner1996};
     const eos::Model classic[] = {eos::Model::Iupac1976, eos::Model::Co2Mrk};
     EXPECT_EQ(batch::table_header(modes::co2::kMode, sw),
-              "label,T_C,model,isochore,P_bar,rho_gcm3,V_cm3mol,TH_C,Ph_bar\n");
+              "label,T_C,model,isochore,P_bar,valid,rho_gcm3,V_cm3mol,TH_C,Ph_bar\n");
     EXPECT_EQ(batch::table_header(modes::co2::kMode, classic),
               batch::table_header(modes::co2::kMode));
     const eos::Model iapws[] = {eos::Model::Iapws95};
@@ -88,15 +88,16 @@ TEST(BatchTable, LinesOfAModelOutsideTheReportCarryItsOwnValues) {
     std::string out;
     batch::append_table_lines(out, modes::co2::kMode, "g", inc, all);
     EXPECT_EQ(out,
-              "g,20,IUPAC-1976,liquid,57.4,0.77,57.2,20,57.4\n"
-              "g,20,Span-Wagner,liquid,57.29,0.773,56.9,20,57.29\n"
-              "g,25,Span-Wagner,liquid,100.25,0.773,56.9,20,57.29\n"
-              "g,50,IUPAC-1976,liquid,200.5,0.77,57.2,20,57.4\n");
+              "g,20,IUPAC-1976,liquid,57.4,true,0.77,57.2,20,57.4\n"
+              "g,20,Span-Wagner,liquid,57.29,true,0.773,56.9,20,57.29\n"
+              "g,25,Span-Wagner,liquid,100.25,true,0.773,56.9,20,57.29\n"
+              "g,50,IUPAC-1976,liquid,200.5,true,0.77,57.2,20,57.4\n");
 }
 
 TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {
     // Rows at 200, 300.00003 and 400 C: Potter-Brown in single precision with an infinite
-    // pressure at 300, MRK in double precision with no value at 200.
+    // pressure at 300 and an extrapolated one at 400, MRK in double precision with no value
+    // at 200.
     const double T[] = {double(200.0f), double(300.00003f), double(400.0f)};
     modes::Inclusion inc;
     inc.isochores = {
@@ -105,7 +106,7 @@ TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {
          eos::Precision::Single,
          {{T[0], double(493.5f)},
           {T[1], double(std::numeric_limits<float>::infinity())},
-          {T[2], double(0.1f)}}},
+          {T[2], double(0.1f), false}}},
         {eos::Model::BowersHelgeson1983,
          std::nullopt,
          eos::Precision::Double,
@@ -115,10 +116,10 @@ TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {
     std::string out;
     batch::append_table_lines(out, modes::hal::kMode, "A, b", inc);
     EXPECT_EQ(out,
-              "\"A, b\",200,Potter-Brown-1977,493.5,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",300,Bowers-Helgeson-1983,2033.25,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",400,Potter-Brown-1977,0.1,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",400,Bowers-Helgeson-1983,0.1,ice,-5,150,7.85,,,,,\n");
+              "\"A, b\",200,Potter-Brown-1977,493.5,true,ice,-5,150,7.85,,,,,\n"
+              "\"A, b\",300,Bowers-Helgeson-1983,2033.25,true,ice,-5,150,7.85,,,,,\n"
+              "\"A, b\",400,Potter-Brown-1977,0.1,false,ice,-5,150,7.85,,,,,\n"
+              "\"A, b\",400,Bowers-Helgeson-1983,0.1,true,ice,-5,150,7.85,,,,,\n");
 }
 
 TEST(BatchTable, NumbersReadBackExactlyInTheirPrecision) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -107,6 +108,40 @@ TEST(Registry, AnInclusionGivesItsReportIsochoresOfItsModelsAndOneValuePerColumn
                 EXPECT_GT(iso.points[j].T, iso.points[j - 1].T);
         }
     }
+}
+
+TEST(Registry, IsochoresStartAtTheHomogenizationStateAndNoPressureBelowZeroIsValid) {
+    std::size_t negative = 0;
+    for (const Sample& s : kSamples) {
+        const modes::ModeInfo* mode = modes::find_mode(s.code);
+        ASSERT_NE(mode, nullptr);
+        SCOPED_TRACE(testing::Message() << s.code << " " << s.values.back());
+        const modes::Inclusion inc = mode->compute(driver::Row(s.values), {});
+        // The mode's own TH and Ph columns say where its isochores start; the CO2 mixtures
+        // do not homogenize where they are observed, and give none.
+        const auto value = [&](std::string_view column) -> std::optional<double> {
+            for (std::size_t k = 0; k < mode->inclusion_columns.size(); ++k)
+                if (mode->inclusion_columns[k] == column) return std::stod(inc.values[k]);
+            return std::nullopt;
+        };
+        const bool starts = mode->boundary != modes::PhaseBoundary::none;
+        EXPECT_EQ(starts, value("Ph_bar").has_value());
+        for (const eos::Isochore& iso : inc.isochores) {
+            ASSERT_EQ(iso.start.has_value(), starts) << eos::model_name(iso.model);
+            if (starts) {
+                // The start is formed from the temperature in kelvin: a float's rounding.
+                EXPECT_NEAR(iso.start->T, *value("TH_C"), 1e-4);
+                EXPECT_NEAR(iso.start->P, *value("Ph_bar"), 1e-6 * *value("Ph_bar"));
+                EXPECT_LE(iso.start->T, iso.points.front().T);
+            }
+            for (const eos::IsochorePoint& p : iso.points) {
+                if (!p.P || *p.P >= 0.0) continue;
+                ++negative;
+                EXPECT_FALSE(p.valid) << p.T << " C, " << *p.P << " bar";
+            }
+        }
+    }
+    EXPECT_GT(negative, 0u) << "no sample with a pressure below zero";
 }
 
 TEST(Registry, ARequestComputesOnlyWhatItAsksFor) {

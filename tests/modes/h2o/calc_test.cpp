@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -146,13 +147,18 @@ TEST(WaterIsochores, FourIsochoresFollowTheReportsColumns) {
         eos::Phase phase;
         float IsochoreRow::*P;
         float rho;
+        double valid_up_to_bar;
     };
+    // The 1969 equation's points above 2000 bar are extrapolations (its isochores run away from
+    // IAPWS-95 there); MRK has no stated limit.
+    constexpr double kNone = std::numeric_limits<double>::infinity();
     const Expected expected[] = {
-        {eos::Model::Kkhm1969, eos::Phase::liquid, &IsochoreRow::liquid, r.rhoL},
-        {eos::Model::Kkhm1969, eos::Phase::vapour, &IsochoreRow::vapour, r.rhoV},
-        {eos::Model::WaterMrk, eos::Phase::liquid, &IsochoreRow::liquid_mrk, r.rhoL},
-        {eos::Model::WaterMrk, eos::Phase::vapour, &IsochoreRow::vapour_mrk, r.rhoV},
+        {eos::Model::Kkhm1969, eos::Phase::liquid, &IsochoreRow::liquid, r.rhoL, 2000.0},
+        {eos::Model::Kkhm1969, eos::Phase::vapour, &IsochoreRow::vapour, r.rhoV, 2000.0},
+        {eos::Model::WaterMrk, eos::Phase::liquid, &IsochoreRow::liquid_mrk, r.rhoL, kNone},
+        {eos::Model::WaterMrk, eos::Phase::vapour, &IsochoreRow::vapour_mrk, r.rhoV, kNone},
     };
+    bool some_extrapolated = false;
     for (std::size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(iso[k].model, expected[k].model);
@@ -163,9 +169,13 @@ TEST(WaterIsochores, FourIsochoresFollowTheReportsColumns) {
         for (std::size_t j = 0; j < r.rows.size(); ++j) {
             EXPECT_EQ(iso[k].points[j].T, double(r.rows[j].t));
             EXPECT_EQ(iso[k].points[j].P, double(r.rows[j].*expected[k].P));
-            EXPECT_TRUE(iso[k].points[j].valid);
+            const float P = r.rows[j].*expected[k].P;
+            EXPECT_EQ(iso[k].points[j].valid, double(P) <= expected[k].valid_up_to_bar);
+            some_extrapolated = some_extrapolated || !iso[k].points[j].valid;
         }
     }
+    // TH 150 C: the liquid isochore passes 2000 bar on its way to about 6.3e4 bar at 1300 C.
+    EXPECT_TRUE(some_extrapolated);
 }
 
 }  // namespace

@@ -1,0 +1,241 @@
+#pragma once
+// The isochore plot as a scene: everything it shows (axes, ticks, the phase boundary,
+// isochores, markers, bands and the legend) as paths, markers and texts in page
+// coordinates, built from the inclusions of a batch without any drawing library, so that
+// every renderer (cairo for files, plain SVG for a web page) draws the same picture.
+
+#include <cstddef>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "eos/common/isochore.h"
+#include "modes/common/mode.h"
+
+namespace plot {
+
+/// A position on the page in points, x to the right and y down from the top left corner.
+struct Point {
+    double x;
+    double y;
+};
+
+/// A colour, red, green and blue in 0..1.
+struct Rgb {
+    double r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+/// Colour of the n-th inclusion or group (counted from 0): ten well-separated colours first,
+/// then hues spaced by the golden angle. Never a grey, which the axes, the phase boundary and
+/// the legend's samples use.
+Rgb inclusion_colour(std::size_t n);
+
+/// What an element of the scene shows; a renderer may name it (the SVG class).
+enum class Role {
+    background,
+    frame,
+    tick,
+    band,            // a translucent range of pressures, such as p05 to p95
+    boundary,        // the liquid-vapour curve
+    critical_point,  // its end
+    isochore,        // the part within the model's stated range
+    extrapolated,    // the part beyond it, dotted
+    corrected,       // a host-corrected isochore, the second line style (a line and its core)
+    vapour_marker,   // the marks along an isochore of the vapour's density
+    start,           // the homogenization state an isochore starts from
+    legend,          // the legend's box, samples and texts
+    label,           // tick and axis labels
+};
+std::string_view role_name(Role role);
+
+/// A line or an area: sub-paths of straight segments, stroked and/or filled.
+struct Path {
+    Role role;
+    std::vector<std::vector<Point>> pieces = {};  // each piece a sub-path
+    bool closed = false;                          // each piece closed (areas, the frame)
+    std::optional<Rgb> stroke = std::nullopt;
+    double stroke_opacity = 1.0;
+    double width = 0.0;             // stroke width, pt
+    std::vector<double> dash = {};  // on and off lengths, pt; empty: solid
+    bool round = false;             // round caps and joins; otherwise butt caps and mitre joins
+    std::optional<Rgb> fill = std::nullopt;
+    double fill_opacity = 1.0;
+};
+
+enum class Shape { circle, square };
+
+/// A marker centred on a point: filled (or white) and outlined.
+struct Marker {
+    Role role;
+    Point at;
+    double radius;  // pt; half the side of a square
+    Shape shape;
+    Rgb fill;
+    Rgb outline;
+    double outline_width;
+};
+
+enum class Anchor { start, middle, end };
+
+/// A line of text on a baseline; `left` is where its first character starts as the font's
+/// advance widths lay it out (plot/text.h), which a renderer that places glyphs itself uses.
+struct Text {
+    Role role;
+    std::string text;  // drawable UTF-8
+    Point at;          // the anchor point on the baseline
+    Anchor anchor;
+    double size;    // pt
+    bool vertical;  // turned a quarter anticlockwise about `at`, reading upwards
+    Rgb colour;
+    Point left;  // the start of the first character
+};
+
+using Item = std::variant<Path, Marker, Text>;
+
+/// One axis: its limits, the values of its ticks and labels, and whether it is logarithmic.
+struct Axis {
+    double lo;
+    double hi;
+    bool log = false;
+    std::vector<double> ticks;        // labelled
+    std::vector<double> minor_ticks;  // unlabelled (the logarithmic axis)
+};
+
+/// A rectangle on the page.
+struct Rect {
+    double left, top, right, bottom;
+    bool contains(Point p, double tolerance = 1e-9) const {
+        return p.x >= left - tolerance && p.x <= right + tolerance && p.y >= top - tolerance &&
+               p.y <= bottom + tolerance;
+    }
+};
+
+/// The plot: page size, plot area, axes and what is drawn, in drawing order.
+struct Scene {
+    double width;   // pt
+    double height;  // pt
+    Rect area;      // the plot area inside the frame
+    Axis T;         // C
+    Axis P;         // bar
+    std::vector<Item> items;
+    /// Page position of a state (T in C, P in bar); a P at or below zero on a logarithmic
+    /// axis lies below the area.
+    Point at(double T_C, double P_bar) const;
+};
+
+/// Uncertainty of an isochore, as a band between two lines in P-T space.
+struct Band {
+    std::vector<eos::StatePoint> lower;
+    std::vector<eos::StatePoint> upper;
+};
+
+/// One inclusion as the plot draws it.
+struct PlotInclusion {
+    std::string label;
+    std::string group = {};                     // its assemblage, where the input names one
+    std::vector<eos::Isochore> isochores = {};  // as the mode gave them
+    std::vector<eos::Isochore> corrected = {};  // host-corrected, the second line style
+    std::vector<Band> bands = {};               // translucent, under the lines
+};
+
+/// The span of states in P-T space (T in C, P in bar) of the points a plot's axes cover.
+struct PlotExtent {
+    double tmin = std::numeric_limits<double>::infinity();
+    double tmax = -std::numeric_limits<double>::infinity();
+    double pmax = -std::numeric_limits<double>::infinity();
+    double pmin_positive = std::numeric_limits<double>::infinity();  // for a logarithmic axis
+    void add(double T, double P);
+    bool empty() const { return !(tmax >= tmin); }
+};
+
+/// Most inclusions a plot draws; beyond, an even share of them (every 2nd, 4th, ...).
+inline constexpr std::size_t kMaxDrawnInclusions = 1000;
+/// Most points kept of one isochore: more are thinned to about this many, keeping the ends
+/// and both sides of every change of validity.
+inline constexpr std::size_t kMaxIsochorePoints = 256;
+/// Up to this many inclusions get a colour and a legend line each; more are coloured by group.
+inline constexpr std::size_t kMaxLabelledInclusions = 10;
+/// Most groups kept by name; the inclusions of the others are counted and drawn together.
+inline constexpr std::size_t kMaxGroups = 256;
+
+/// The inclusions of a plot, gathered one by one in input order with bounded memory: every
+/// inclusion is counted (and its group), but only up to kMaxDrawnInclusions are kept, an
+/// even share of all of them in their order.
+class PlotData {
+  public:
+    /// `grouped`: the input has a group column, so the plot colours by group.
+    explicit PlotData(bool grouped = false, std::size_t capacity = kMaxDrawnInclusions);
+
+    void add(PlotInclusion inclusion);
+
+    struct Kept {
+        std::size_t index;  // among all inclusions added
+        std::size_t group;  // index into groups(); kMaxGroups for the others
+        PlotInclusion inclusion;
+    };
+    struct Group {
+        std::string name;
+        std::size_t count;
+    };
+    bool grouped() const { return grouped_; }
+    std::size_t total() const { return total_; }
+    std::size_t stride() const { return stride_; }  // every stride-th inclusion is kept
+    const std::vector<Kept>& kept() const { return kept_; }
+    const std::vector<Group>& groups() const { return groups_; }
+    /// Inclusions of the groups beyond the first kMaxGroups, drawn in one colour.
+    std::size_t other_count() const { return other_count_; }
+    /// The axes' span: the valid parts of every inclusion added, drawn or not, and their
+    /// homogenization states; of all their parts when none is valid.
+    const PlotExtent& extent() const { return valid_.empty() ? all_ : valid_; }
+
+  private:
+    bool grouped_;
+    std::size_t capacity_;
+    std::size_t total_ = 0;
+    std::size_t stride_ = 1;
+    std::vector<Kept> kept_;
+    std::vector<Group> groups_;
+    std::map<std::string, std::size_t, std::less<>> group_index_;
+    std::size_t other_count_ = 0;
+    PlotExtent valid_;
+    PlotExtent all_;
+};
+
+/// How the plot is laid out.
+struct PlotOptions {
+    double width_mm = 120.0;
+    double height_mm = 100.0;
+    std::optional<double> tmax;  // C, the right end of the temperature axis
+    std::optional<double> pmax;  // bar, the top of the pressure axis
+    bool log_p = false;          // a logarithmic pressure axis
+};
+
+/// Points per millimetre.
+inline constexpr double kPointsPerMm = 72.0 / 25.4;
+
+/// Room for a label in the legend, in points, and the size of the legend's text.
+inline constexpr double kLegendTextRoom = 96.0;
+inline constexpr double kLegendFontSize = 7.0;
+
+/// A label as the legend shows it: drawable UTF-8, and when wider than the room, cut at a
+/// character boundary and ended with an ellipsis.
+std::string legend_label(std::string_view label);
+
+/// The line style of the mode's n-th model (dash lengths in pt; empty: solid) and of the
+/// parts beyond a model's stated range.
+const std::vector<double>& model_dash(std::size_t model);
+const std::vector<double>& extrapolated_dash();
+
+/// The scene of the mode's inclusions: the phase boundary of the mode's fluid with its
+/// critical point, every kept isochore from its homogenization state (valid parts in the
+/// model's line style, extrapolated parts dotted, nothing below zero pressure or outside the
+/// plot area), vapour isochores marked with open circles, and the legend in the corner of
+/// the plot area where it hides the least.
+Scene build_scene(const modes::ModeInfo& mode, const PlotData& data, const PlotOptions& options);
+
+}  // namespace plot
