@@ -1,8 +1,9 @@
 // The command line of quardo-batch and its usage text.
 
 #include <algorithm>
-#include <charconv>
+#include <locale>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -103,10 +104,12 @@ std::optional<double> decimal_option(const std::string& name, const std::string&
         error = "option " + name + ": " + reason;
         return std::nullopt;
     }
-    const std::string_view t = driver::trim(text);
-    const char* first = t.data() + (t.starts_with('+') ? 1 : 0);
+    // Read in the classic locale, whatever the caller's, and without std::from_chars, which
+    // not every standard library has for floating point.
+    std::istringstream in{std::string(driver::trim(text))};
+    in.imbue(std::locale::classic());
     double value = 0.0;
-    std::from_chars(first, t.data() + t.size(), value);
+    in >> value;
     return value;
 }
 

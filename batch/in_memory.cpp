@@ -28,6 +28,16 @@ class MemoryOutput final : public RowOutput {
 
 }  // namespace
 
+Command parse_options(std::string_view mode, const std::vector<std::string>& args,
+                      std::string_view input) {
+    // "-" holds the place of the input: before every option, it is no option's value.
+    std::vector<std::string> line = {std::string(mode), "-"};
+    line.insert(line.end(), args.begin(), args.end());
+    Command c = parse_command(line);
+    c.options.input = input;
+    return c;
+}
+
 MemoryRun run_in_memory(CsvReader& input, const Options& options) {
     MemoryRun run;
     const modes::ModeInfo* mode = modes::find_mode(options.mode);

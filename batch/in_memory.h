@@ -2,6 +2,14 @@
 // The batch on a text held in memory, for the Python module and the web page: the same rows,
 // reports, table and messages as quardo-batch gives for the same input and options, with no
 // file, no signal and no terminal.
+//
+// A caller reads its options as quardo-batch reads its command line, so that every option
+// of the program is there too:
+//
+//     const batch::Command c = batch::parse_options("hal", {"--csv", "-", "--model", "all"});
+//     if (!c.error.empty()) fail(c.error);  // quardo-batch prints "quardo-batch: ERROR (...)"
+//     const batch::MemoryRun run = batch::run_in_memory(csv_text, c.options);
+//     // run.table, run.reports, run.messages, run.errors, run.status
 
 #include <cstddef>
 #include <string>
@@ -23,6 +31,16 @@ struct MemoryRun {
     std::string errors;                // standard error, the progress line apart
     RowCounts counts;
 };
+
+/// The options of a batch in `mode` from the arguments quardo-batch takes after MODE and
+/// INPUT.csv ("--model", "all", "--tstep=10", ...), read by the program's own parser: the
+/// Command it gives, whose error is the message the program prints for them ("" when they
+/// are sound; help or version set for --help or --version). Naming an output (--csv NAME,
+/// --reports NAME, NAME unused; one of them may be "-") asks for it; none named asks for the
+/// table alone, as in the program. `input` is the name the messages give the input ("-":
+/// "(standard input)").
+Command parse_options(std::string_view mode, const std::vector<std::string>& args,
+                      std::string_view input = "-");
 
 /// Runs the batch of `options` on the rows of `input`: options.mode, options.jobs and the
 /// options of the models as on the command line; a non-empty options.reports or options.csv

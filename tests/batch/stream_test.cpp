@@ -277,4 +277,54 @@ TEST(InMemoryBatch, ListsTheRowsAModelRefusesAndItsNotesAsUsedRows) {
         << r.errors;
 }
 
+TEST(InMemoryBatch, OptionsReadFromArgumentsGiveWhatTheProgramGivesForThem) {
+    const std::string text =
+        "label,solid,Tm,TH\nW5,ice,-3.02797,200\nlast,nacl,250,200\nclathrate,clat,6.2,280\n"
+        "cold,ice,-25,200\nbad,ice,x,200\n";
+    // Sound arguments give the outputs the program writes on standard output; others the
+    // program's message for them.
+    const std::vector<std::string> cases[] = {
+        {},
+        {"--csv", "-", "--model", "all", "--tstep", "50", "--tmax", "600"},
+        {"--csv=-", "--model", "DRIESNER", "--jobs", "3"},
+        {"--tmax", "+600.5", "--tstep=12.5", "--model", "modern"},
+        {"--reports", "-", "--csv", "table"},
+        {"--tstep", "0"},
+        {"--tmax", "1e3"},
+        {"--model", "nosuch"},
+        {"--jobs", "x"},
+        {"--csv", "-", "--reports", "-"},
+        {"stray"},
+        {"--bogus"},
+    };
+    TempDir dir;
+    batchtest::write_file(dir / "in.csv", text);
+    std::size_t sound = 0;
+    for (const std::vector<std::string>& args : cases) {
+        std::string shown;
+        for (const std::string& a : args) shown += " " + a;
+        SCOPED_TRACE(shown);
+        std::vector<std::string> line = {"hal", "in.csv"};
+        line.insert(line.end(), args.begin(), args.end());
+        const batchtest::Result program = batchtest::batch(line, dir.path());
+        const batch::Command c = batch::parse_options("hal", args, "in.csv");
+        if (!c.error.empty()) {
+            EXPECT_EQ(program.status, batch::kNotRun);
+            EXPECT_EQ(program.err,
+                      "quardo-batch: " + c.error + " (quardo-batch --help shows the usage)\n");
+            EXPECT_EQ(program.out, "");
+            continue;
+        }
+        ++sound;
+        const batch::MemoryRun memory = batch::run_in_memory(text, c.options);
+        EXPECT_EQ(memory.status, program.status);
+        EXPECT_EQ(memory.errors, program.err);
+        EXPECT_EQ(c.options.reports == "-" ? memory.reports : memory.table, program.out);
+    }
+    EXPECT_EQ(sound, 5u);
+    EXPECT_EQ(batch::parse_options("hal", {"--jobs", "3"}).options.jobs, 3);
+    EXPECT_EQ(batch::parse_options("hal", {"--tmax", "+600.5"}).options.model_options.tmax, 600.5);
+    EXPECT_TRUE(batch::parse_options("hal", {"--help"}).help);
+}
+
 }  // namespace
