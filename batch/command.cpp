@@ -9,6 +9,7 @@
 #include "batch/arguments.h"
 #include "batch/run.h"
 #include "driver/fields.h"
+#include "driver/read_double.h"
 #include "modes/registry.h"
 
 namespace batch {
@@ -91,7 +92,7 @@ std::optional<double> decimal_option(const std::string& name, const std::string&
     const std::string_view t = driver::trim(text);
     const char* first = t.data() + (t.starts_with('+') ? 1 : 0);
     double value = 0.0;
-    std::from_chars(first, t.data() + t.size(), value);
+    driver::read_double(first, t.data() + t.size(), value);
     return value;
 }
 
