@@ -92,7 +92,7 @@ val lines_of(std::string_view text) {
 /// note}.
 val inclusions(const std::string& code, const std::string& csv, const val& arguments, bool reports,
                bool plot) {
-    std::vector<std::string> args = {code, "-", "--csv", "table.csv", "--jobs", "1"};
+    std::vector<std::string> args = {"--csv", "table.csv", "--jobs", "1"};
     if (reports) args.insert(args.end(), {"--reports", "reports.txt"});
     if (plot) args.insert(args.end(), {"--plot", "isochores.svg"});
     for (std::string& a : emscripten::vecFromJSArray<std::string>(arguments))
@@ -105,7 +105,7 @@ val inclusions(const std::string& code, const std::string& csv, const val& argum
     out.set("svg", std::string());
     out.set("summary", std::string());
     out.set("messages", val::array());
-    const batch::Command command = batch::parse_command(args);
+    const batch::Command command = batch::parse_options(code, args);
     if (command.help || command.version || !command.error.empty()) {
         val errors = val::array();
         errors.call<void>(

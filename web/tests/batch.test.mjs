@@ -93,7 +93,9 @@ test('inclusions names each bad row with its line, column and reason, as the bat
   assert.deepEqual(got.messages.map((m) => [m.line, m.column, m.note]), [
     [3, 4, false], [4, 2, false], [5, 3, false], [6, 3, true], [7, 3, false],
   ]);
-  for (const m of got.messages) assert.ok(m.text.endsWith(m.reason) && m.text.startsWith(`column ${m.column} (`), m.text);
+  for (const m of got.messages) {
+    assert.ok(m.text.startsWith((m.note ? 'note: ' : '') + `column ${m.column} (`) && m.text.endsWith(m.reason), m.text);
+  }
   // A header that is not the mode's: the run does not start.
   const header = await inclusions('hal', 'label,TH\nA,150\n', {});
   assert.equal(header.status, 1);
@@ -174,7 +176,13 @@ test('a dropped file and a chosen file fill the text and are computed', async ()
   }, csv);
   await page.waitForFunction((text) => document.getElementById('csv').value === text, {}, csv);
   await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Computed'));
-  assert.deepEqual([(await shown()).head, ...(await shown()).rows], cells(nativeBatch('co2', csv).stdout));
+  // The first 300 lines are shown, the caption says how many there are.
+  const dropped = await shown();
+  const want = cells(nativeBatch('co2', csv).stdout);
+  assert.equal(dropped.rows.length, 300);
+  assert.deepEqual([dropped.head, ...dropped.rows], want.slice(0, 301));
+  assert.equal(await page.$eval('#table-caption', (e) => e.textContent),
+    `The first 300 of ${want.length - 1} lines; the download holds all of them.`);
 
   const file = path.join(examples, 'chm.csv');
   await page.select('#mode', 'chm');
@@ -207,16 +215,17 @@ test('the downloads hold the table, an SVG of the plot and a PNG of it', async (
     const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
     const count = (s) => doc.querySelectorAll(s).length;
     return { root: doc.documentElement.nodeName, errors: count('parsererror'), boundary: count('path.boundary'),
-      critical: count('.critical_point'), starts: count('.start'), lines: count('path.isochore'),
+      critical: count('.critical-point'), starts: count('.start'), lines: count('path.isochore'),
       texts: [...doc.querySelectorAll('text')].map((t) => t.textContent) };
   }, svg);
   assert.equal(parsed.root, 'svg');
   assert.equal(parsed.errors, 0);
   assert.equal(parsed.boundary, 1);
   assert.equal(parsed.critical, 1);
-  // An isochore of the table is its label, model and density (liquid or vapour).
+  // An isochore of the table is its label, model and density (liquid or vapour); each starts
+  // at its inclusion's homogenization state, one mark where the models' starts coincide.
   const isochores = new Set(cells(want.stdout).slice(1).map((f) => [f[0], f[2], f[3]].join(' ')));
-  assert.equal(parsed.starts, isochores.size);
+  assert.ok(parsed.starts >= 3 && parsed.starts <= isochores.size, `${parsed.starts} of ${isochores.size}`);
   assert.ok(parsed.lines >= 3);
   for (const label of ['Cal-1', 'Cal-2', 'Qtz-5, trail']) assert.ok(parsed.texts.includes(label), label);
 
@@ -298,6 +307,8 @@ test('a table is computed, read and downloaded from the keyboard alone', async (
 
 test('at phone width the table and plot fit, only the table scrolls sideways', async () => {
   await page.setViewport({ width: 360, height: 740, isMobile: true, hasTouch: true });
+  await page.goto(fileUrl(), { waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.ready);
   await page.select('#mode', 'hal');
   await page.$eval('#csv', (e) => { e.value = ''; });
   await page.type('#csv', kBadRows);
