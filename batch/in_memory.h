@@ -27,6 +27,7 @@ struct MemoryRun {
     int status = kNotRun;              // quardo-batch's exit status
     std::string reports;               // as --reports writes it; "" when not asked for
     std::string table;                 // as --csv writes it; "" when not asked for
+    std::string svg;                   // the plot as plain SVG; "" when not asked for
     std::vector<RowMessage> messages;  // the rows left out and the notes, in input order
     std::string errors;                // standard error, the progress line apart
     RowCounts counts;
@@ -44,7 +45,9 @@ Command parse_options(std::string_view mode, const std::vector<std::string>& arg
 
 /// Runs the batch of `options` on the rows of `input`: options.mode, options.jobs and the
 /// options of the models as on the command line; a non-empty options.reports or options.csv
-/// asks for that output (the name itself is not used, no plot is drawn); options.input names
+/// asks for that output (the name itself is not used), a non-empty options.plot for the plot
+/// of options.plot_options as a plain SVG document (plot::svg_document), whatever the name's
+/// extension; options.input names
 /// the input in the messages ("-": "(standard input)").
 MemoryRun run_in_memory(CsvReader& input, const Options& options);
 

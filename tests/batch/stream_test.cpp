@@ -328,3 +328,24 @@ TEST(InMemoryBatch, OptionsReadFromArgumentsGiveWhatTheProgramGivesForThem) {
 }
 
 }  // namespace
+
+// The plot of a batch in memory: the plain SVG of the scene quardo-batch draws, asked for by
+// naming a plot; its legend names every inclusion, and a run without rows draws none.
+TEST(InMemoryBatch, DrawsThePlotAsPlainSvgWhenOneIsNamed) {
+    batch::Options options;
+    options.mode = "h2o";
+    options.input = "-";
+    options.csv = "t.csv";
+    const std::string rows = "label,TH\nCal-1,128.4\n\"Qtz-5, <trail>\",242.7\n";
+    EXPECT_EQ(batch::run_in_memory(rows, options).svg, "");
+    options.plot = "p.png";  // the name's extension does not matter
+    const batch::MemoryRun r = batch::run_in_memory(rows, options);
+    EXPECT_EQ(r.status, batch::kAllRowsUsed);
+    EXPECT_TRUE(r.svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "));
+    EXPECT_TRUE(r.svg.ends_with("</svg>\n"));
+    EXPECT_NE(r.svg.find("<path class=\"boundary\""), std::string::npos);
+    EXPECT_NE(r.svg.find(">Cal-1</text>"), std::string::npos);
+    EXPECT_NE(r.svg.find(">Qtz-5, &lt;trail&gt;</text>"), std::string::npos);
+    // A header that is not the mode's: no rows, no plot.
+    EXPECT_EQ(batch::run_in_memory("label,T\nA,1\n", options).svg, "");
+}
