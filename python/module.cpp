@@ -15,8 +15,9 @@ PYBIND11_MODULE(_quardo, m) {
     // Each docstring starts with its own signature, which help() and inspect read.
     py::options options;
     options.disable_function_signatures();
-    m.doc() = "The compiled part of quardo: fluid properties over numpy arrays, the modes'\n"
-              "reports and the batch programs on tables held in memory.";
+    m.doc() =
+        "The compiled part of quardo: fluid properties over numpy arrays, the modes'\n"
+        "reports and the batch programs on tables held in memory.";
     m.attr("__version__") = QUARDO_VERSION;
     python::bind_fluid_properties(m);
     python::bind_tables(m);
