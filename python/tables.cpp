@@ -10,6 +10,7 @@
 
 #include "batch/cross.h"
 #include "batch/csv_input.h"
+#include "batch/in_memory.h"
 #include "eos/common/models.h"
 #include "modes/inclusion_report.h"
 #include "modes/registry.h"
@@ -75,6 +76,31 @@ py::dict cross(const std::vector<std::string>& args, const std::vector<std::stri
     return out;
 }
 
+// quardo-batch in `mode` with the arguments `args` (those after MODE and INPUT.csv: "--csv
+// -" and the options) on the CSV text `csv`: {status, table, errors, messages}, each message a
+// tuple (line, column, text, used, note). ValueError with the program's message for a command line
+// it refuses.
+py::dict inclusions(const std::string& mode, const std::vector<std::string>& args,
+                    const std::string& csv) {
+    const batch::Command command = batch::parse_options(mode, args);
+    if (command.help || command.version) throw py::value_error("no --help or --version here");
+    if (!command.error.empty()) throw py::value_error(command.error);
+    batch::MemoryRun run;
+    {
+        py::gil_scoped_release unlocked;
+        run = batch::run_in_memory(std::string_view(csv), command.options);
+    }
+    py::list messages;
+    for (const batch::RowMessage& m : run.messages)
+        messages.append(py::make_tuple(m.line, m.column, m.text, m.used, m.note));
+    py::dict out;
+    out["status"] = run.status;
+    out["table"] = run.table;
+    out["errors"] = run.errors;
+    out["messages"] = messages;
+    return out;
+}
+
 // The line on which each record of a CSV text starts, unreadable records among them, in
 // order: the header first.
 std::vector<std::size_t> record_lines(const std::string& text) {
@@ -101,6 +127,12 @@ void bind_tables(py::module_& m) {
           "cross(args, texts) -> dict(status, csv, messages, errors)\n\n"
           "quardo-cross with the command-line arguments args, whose input names stand for\n"
           "the tables in texts; ValueError with the program's message for a bad command line.");
+    m.def("inclusions", &inclusions, py::arg("mode"), py::arg("args"), py::arg("csv"),
+          "inclusions(mode, args, csv) -> dict(status, table, errors, messages)\n\n"
+          "quardo-batch in mode with the arguments after MODE and INPUT.csv on the CSV text\n"
+          "csv, read by the program's own parser; messages\n"
+          "are (line, column, text, used, note). ValueError with the program's message for a\n"
+          "bad command line.");
     m.def("record_lines", &record_lines, py::arg("text"),
           "record_lines(text) -> list of int\n\n"
           "The line on which each record of a CSV text starts, as the programs read it.");

@@ -12,6 +12,8 @@ programs:
 
 Inclusions, by the same code as the programs quardo, quardo-batch and quardo-cross:
 
+    quardo.inclusions(mode, table, models="classic", **options)
+                                             quardo-batch on a DataFrame
     quardo.report(mode, **observations)      the classic report of one inclusion
     quardo.cross(a, b=None, **options)       quardo-cross on DataFrames
 
@@ -25,10 +27,10 @@ import sys
 
 from . import _quardo
 from ._quardo import Saturation, co2, h2o_nacl, water
-from ._tables import Result, cross, report
+from ._tables import Result, cross, inclusions, report
 
 __version__ = _quardo.__version__
-__all__ = ["Result", "Saturation", "co2", "cross", "h2o_nacl", "report", "water"]
+__all__ = ["Result", "Saturation", "co2", "cross", "h2o_nacl", "inclusions", "report", "water"]
 
 # The compiled submodules under their public names, importable as quardo.water and so on.
 for _name in ("water", "co2", "h2o_nacl"):

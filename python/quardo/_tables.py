@@ -124,16 +124,17 @@ def _float_column(column):
 def _csv_of_frame(frame):
     """A DataFrame as the CSV text a user's spreadsheet would save: the header, then one line
     per row; numbers with every digit and no exponent, missing values empty."""
-    columns = {}
-    for name in frame.columns:
-        column = frame[name]
+    columns = []
+    for k in range(frame.shape[1]):
+        column = frame.iloc[:, k]
         if pd.api.types.is_float_dtype(column.dtype):
-            columns[name] = _float_column(column)
+            columns.append(_float_column(column))
         elif pd.api.types.is_bool_dtype(column.dtype):
-            columns[name] = column.map(lambda b: "true" if b else "false").to_numpy(dtype=object)
+            columns.append(column.map(lambda b: "true" if b else "false").to_numpy(dtype=object))
         else:
-            columns[name] = np.array([_cell(v) for v in column.to_numpy()], dtype=object)
-    texts = pd.DataFrame(columns, columns=list(frame.columns))
+            columns.append(np.array([_cell(v) for v in column.to_numpy()], dtype=object))
+    texts = pd.DataFrame(dict(enumerate(columns)), index=range(frame.shape[0]))
+    texts.columns = [str(c) for c in frame.columns]
     out = io.StringIO()
     texts.to_csv(out, index=False, lineterminator="\n")
     return out.getvalue()
@@ -155,9 +156,6 @@ def _input_text(table, what):
     """The CSV text of an input table and, where it is a DataFrame, its index (the labels of
     its rows in order). A path or file is read as it is, as the program would read it."""
     if isinstance(table, pd.DataFrame):
-        names = [str(c) for c in table.columns]
-        if len(set(n.lower() for n in names)) != len(names):
-            raise ValueError("%s: a column is named twice: %s" % (what, ", ".join(names)))
         return _csv_of_frame(table), table.index
     if isinstance(table, (str, os.PathLike)):
         with open(table, "rb") as f:
@@ -300,4 +298,70 @@ def cross(a, b=None, **options):
         raise ValueError(run["errors"].strip())
     rejected, notes = _cross_messages(run["messages"], sources, texts, indexes)
     return Result(_read_output(run["csv"]), rejected, notes, run["csv"], run["errors"],
+                  run["status"])
+
+
+# Options of quardo-batch that name files or draw: the module gives its table instead.
+_BATCH_REFUSED = {
+    "csv": "the table comes back as a DataFrame (and as text in .csv)",
+    "reports": "quardo.report gives the report of one inclusion",
+    "plot": "the table is there to plot with pandas or matplotlib",
+    "size": "no plot is drawn here", "plot_tmax": "no plot is drawn here",
+    "plot_pmax": "no plot is drawn here", "log_p": "no plot is drawn here",
+    "model": "write models=", "help": "see help(quardo.inclusions)",
+    "version": "see quardo.__version__",
+}
+
+
+def inclusions(mode, table, models="classic", **options):
+    """Many inclusions of one mode, as quardo-batch computes them.
+
+    inclusions(mode, table, models="classic", **options) -> Result(table, rejected)
+
+    mode     "h2o", "co2", "hal", "chn" or "chm"
+    table    the observations, one inclusion a row, in the columns of quardo-batch's input
+             for the mode (names in any case, other columns ignored): a DataFrame, a CSV
+             file (a path, read as the program reads it) or what pandas.DataFrame takes
+    models   the equations of state, as quardo-batch --model: "classic" (the report's),
+             "modern", "all", or model names, in a list or one text with commas
+    options  quardo-batch's options, --name VALUE as name=VALUE (a dash as "_"):
+             tstep=25 and tmax=1000 (C) for the isochores of the modern models, jobs=N
+             threads, and any the program has (host, sd_th, sd_tm, draws, seed where
+             it has them); True a switch alone
+
+    The table has exactly the columns and values of `quardo-batch --csv` for the same
+    input and options: numbers as floats, true/false as booleans, empty fields NaN;
+    result.csv holds the program's CSV text itself. Rows the batch leaves out, and models
+    that refuse a row, come back in result.rejected: row (the input's index label; for a
+    file, the record's position from 0), line (of the CSV text, as the program names it),
+    column (its name, None for none), reason, and used (the row gave the other models'
+    isochores). Remarks on used rows are in result.notes. Nothing is raised for a bad row.
+
+    ValueError with the program's message for an unknown mode, model or option, a bad
+    option value, or an input it cannot use (a column missing or named twice).
+    """
+    _mode(mode)
+    text, index = _input_text(table, "table")
+    if not isinstance(models, str):
+        models = ",".join(str(m) for m in models)
+    args = ["--csv", "-", "--model", models] + _option_arguments(options, _BATCH_REFUSED)
+    run = _quardo.inclusions(mode, args, text)
+    if run["status"] == 1:
+        raise ValueError(run["errors"].strip())
+    starts = None
+    rejected, notes = [], []
+    for line, number, message, used, note in run["messages"]:
+        if starts is None:
+            starts = _record_starts(text)
+        column = _COLUMN.match(message)
+        if note:
+            column = _COLUMN.match(message[len("note: "):])
+        name = column["name"] if column and column["name"] is not None else None
+        reason = column["reason"] if name is not None else message
+        entry = (_row_of(line, starts, index), line, name, reason, used)
+        (notes if note else rejected).append(entry)
+    columns = ["row", "line", "column", "reason", "used"]
+    rejected = pd.DataFrame(rejected, columns=columns).astype({"line": "int64", "used": bool})
+    notes = pd.DataFrame(notes, columns=columns).astype({"line": "int64", "used": bool})
+    return Result(_read_output(run["table"]), rejected, notes, run["table"], run["errors"],
                   run["status"])
