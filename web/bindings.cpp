@@ -7,7 +7,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "batch/run.h"
 #include "driver/fields.h"
 #include "eos/minerals/hp2011.h"
+#include "modes/inclusion_report.h"
 #include "modes/registry.h"
 
 namespace {
@@ -56,17 +56,13 @@ val report(const std::string& code, const val& texts) {
     }
     const std::vector<std::string> values = emscripten::vecFromJSArray<std::string>(texts);
     const std::vector<std::string_view> views(values.begin(), values.end());
-    modes::Request request;
-    request.isochores = false;
-    request.values = false;
-    try {
-        out.set("report", mode->compute(driver::Row(views), request).report);
-    } catch (const driver::Refused& refused) {
-        out.set("column", std::string(mode->columns[refused.column].name));
-        out.set("reason", refused.reason);
-    } catch (const std::exception& e) {
-        out.set("column", std::string());
-        out.set("reason", std::string("the calculation failed: ") + e.what());
+    const modes::ReportOutcome outcome = modes::inclusion_report(*mode, views);
+    if (outcome.report) {
+        out.set("report", *outcome.report);
+    } else {
+        out.set("column",
+                outcome.column ? std::string(mode->columns[*outcome.column].name) : std::string());
+        out.set("reason", outcome.reason);
     }
     return out;
 }
