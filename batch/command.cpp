@@ -1,8 +1,9 @@
 // The command line of quardo-batch and its usage text.
 
 #include <algorithm>
-#include <charconv>
+#include <locale>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -13,6 +14,21 @@
 
 namespace batch {
 namespace {
+
+// The most threads --jobs may ask for.
+constexpr int kMostJobs = 4096;
+
+// The value of --jobs: a whole number from 1 to kMostJobs, digits alone.
+std::optional<int> jobs_value(std::string_view text) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    int n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > kMostJobs) return std::nullopt;
+    return n;
+}
 
 std::string mode_codes() {
     std::string s;
@@ -88,10 +104,12 @@ std::optional<double> decimal_option(const std::string& name, const std::string&
         error = "option " + name + ": " + reason;
         return std::nullopt;
     }
-    const std::string_view t = driver::trim(text);
-    const char* first = t.data() + (t.starts_with('+') ? 1 : 0);
+    // Read in the classic locale, whatever the caller's, and without std::from_chars, which
+    // not every standard library has for floating point.
+    std::istringstream in{std::string(driver::trim(text))};
+    in.imbue(std::locale::classic());
     double value = 0.0;
-    std::from_chars(first, t.data() + t.size(), value);
+    in >> value;
     return value;
 }
 
@@ -123,7 +141,7 @@ std::optional<std::pair<double, double>> plot_size(const std::string& text, std:
 std::string usage() {
     std::string s =
         "Usage: quardo-batch MODE INPUT.csv [--reports FILE] [--csv FILE] [--plot FILE]\n"
-        "                    [--model LIST] [--tstep STEP] [--tmax TMAX]\n"
+        "                    [--model LIST] [--tstep STEP] [--tmax TMAX] [--jobs N]\n"
         "                    [--size WxH] [--plot-tmax C] [--plot-pmax BAR] [--log-p]\n"
         "       quardo-batch --help | --version\n"
         "\n"
@@ -194,6 +212,8 @@ std::string usage() {
          "  --tmax TMAX     the highest isochore temperature of the modern models, C\n"
          "                  (default 1000, at most 2000); an isochore also ends at its\n"
          "                  model's pressure limit\n"
+         "  --jobs N        the rows computed on N threads (default: one per core); the\n"
+         "                  outputs are the same for any N\n"
          "  --help          this text\n"
          "  --version       the version of quardo-batch\n"
          "\n"
@@ -222,6 +242,7 @@ Command parse_command(const std::vector<std::string>& args) {
         std::string_view needs;  // what an empty value lacks
         bool given;
     };
+    std::string jobs;
     NamedOption named[] = {{"--reports", &c.options.reports, "a file name", false},
                            {"--csv", &c.options.csv, "a file name", false},
                            {"--plot", &c.options.plot, "a file name", false},
@@ -231,7 +252,8 @@ Command parse_command(const std::vector<std::string>& args) {
                            {"--size", &size, "the width and height in millimetres", false},
                            {"--plot-tmax", &plot_tmax, "a temperature", false},
                            {"--plot-pmax", &plot_pmax, "a pressure", false},
-                           {"--log-p", &log_p, "", false}};
+                           {"--log-p", &log_p, "", false},
+                           {"--jobs", &jobs, "", false}};
     // The options that shape the plot; --log-p is a switch.
     const std::string* const plot_values[] = {&size, &plot_tmax, &plot_pmax, &log_p};
     const auto find = [&](std::string_view name) -> NamedOption* {
@@ -253,6 +275,17 @@ Command parse_command(const std::vector<std::string>& args) {
                 return {};
             }
             if (value) *option->value = *value;
+            if (option->value == &jobs) {
+                const std::optional<int> n = jobs_value(jobs);
+                if (!n) {
+                    std::string why =
+                        "option --jobs needs a whole number from 1 to " + std::to_string(kMostJobs);
+                    if (!jobs.empty()) why += ", not " + driver::quoted_value(jobs);
+                    return why;
+                }
+                c.options.jobs = *n;
+                return {};
+            }
             if (option->value->empty())
                 return "option " + name + " needs " + std::string(option->needs);
             return {};
@@ -330,7 +363,8 @@ Command parse_command(const std::vector<std::string>& args) {
     plot_options.log_p = !log_p.empty();
     const NamedOption* to_stdout = nullptr;
     for (const NamedOption& o : named) {
-        if (o.value == &model_list || o.value == &tstep || o.value == &tmax) continue;
+        if (o.value == &model_list || o.value == &tstep || o.value == &tmax || o.value == &jobs)
+            continue;
         if (std::find(std::begin(plot_values), std::end(plot_values), o.value) !=
             std::end(plot_values))
             continue;

@@ -60,7 +60,8 @@ struct Found {
 };
 
 // Every output line is complete before a flush, so a failure leaves whole lines only.
-void add_line(Found& found, Output& output, std::string line) {
+template <class Out>
+void add_line(Found& found, Out& output, std::string line) {
     found.text += line;
     found.text += '\n';
     ++found.lines;
@@ -70,7 +71,8 @@ void add_line(Found& found, Output& output, std::string line) {
     }
 }
 
-void append_pairs(Found& found, Output& output, const TableIsochore& a, const TableIsochore& b,
+template <class Out>
+void append_pairs(Found& found, Out& output, const TableIsochore& a, const TableIsochore& b,
                   bool band) {
     for (const PairCrossing& c : pair_crossings(a, b)) {
         std::string line = key_fields(a) + ',' + key_fields(b);
@@ -80,7 +82,8 @@ void append_pairs(Found& found, Output& output, const TableIsochore& a, const Ta
     }
 }
 
-void find_pairs(const std::vector<CrossTable>& tables, bool band, Found& found, Output& output) {
+template <class Out>
+void find_pairs(const std::vector<CrossTable>& tables, bool band, Found& found, Out& output) {
     output.write(std::string("label_a,model_a,isochore_a,label_b,model_b,isochore_b,T_C,P_bar") +
                  (band ? ",P_p05,P_p95,T_p05,T_p95\n" : "\n"));
     if (tables.size() == 2) {
@@ -98,8 +101,9 @@ void find_pairs(const std::vector<CrossTable>& tables, bool band, Found& found, 
                 append_pairs(found, output, isochores[i], isochores[j], band);
 }
 
+template <class Out>
 void find_geotherm(const std::vector<CrossTable>& tables, const interpret::Geotherm& g, bool band,
-                   Found& found, Output& output) {
+                   Found& found, Out& output) {
     output.write(std::string("label,model,isochore,T_C,P_bar,depth_km") +
                  (band ? ",P_p05,P_p95,T_p05,T_p95,depth_p05,depth_p95\n" : "\n"));
     for (const CrossTable& table : tables) {
@@ -116,8 +120,9 @@ void find_geotherm(const std::vector<CrossTable>& tables, const interpret::Geoth
     }
 }
 
+template <class Out>
 void find_at_T(const std::vector<CrossTable>& tables, double T, bool band, Found& found,
-               Output& output) {
+               Out& output) {
     output.write(std::string("label,model,isochore,T_C,P_bar") + (band ? ",P_p05,P_p95\n" : "\n"));
     for (const CrossTable& table : tables) {
         for (const TableIsochore& iso : table.isochores) {
@@ -185,6 +190,54 @@ bool files_are_distinct(const CrossOptions& options, std::FILE* err) {
     if (same.empty()) return true;
     std::fprintf(err, "quardo-cross: %s\n", same.c_str());
     return false;
+}
+
+// The output of a run held in memory.
+struct TextOutput {
+    std::string& text;
+    void write(std::string_view t) { text += t; }
+};
+
+// Writes the header and every line of the task; the count of lines.
+template <class Out>
+std::size_t write_crossings(const std::vector<CrossTable>& tables, const CrossOptions& options,
+                            Out& output) {
+    bool band = false;
+    for (const CrossTable& table : tables) band = band || table.band;
+    Found found;
+    switch (options.task) {
+        case CrossTask::Pairs:
+            find_pairs(tables, band, found, output);
+            break;
+        case CrossTask::Geotherm:
+            find_geotherm(tables, options.geotherm, band, found, output);
+            break;
+        case CrossTask::AtT:
+            find_at_T(tables, options.at_T, band, found, output);
+            break;
+    }
+    output.write(found.text);
+    return found.lines;
+}
+
+// The last lines on standard error: each input's rows, then what was found.
+std::string totals(const CrossOptions& options, const std::vector<CrossTable>& tables,
+                   std::size_t lines) {
+    std::string s;
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        const CrossTable& t = tables[k];
+        s += "quardo-cross: " + input_name(options.inputs[k]) + ": " +
+             plural(t.rows, "row", "rows") + ", " + std::to_string(t.used) + " used, " +
+             std::to_string(t.without_pressure) + " without a pressure, " +
+             std::to_string(t.left_out()) + " left out\n";
+    }
+    return s + "quardo-cross: " + summary(options, tables, lines) + "\n";
+}
+
+int cross_status(const std::vector<CrossTable>& tables) {
+    std::size_t left_out = 0;
+    for (const CrossTable& table : tables) left_out += table.left_out();
+    return left_out == 0 ? kAllRowsUsed : kRowsLeftOut;
 }
 
 }  // namespace
@@ -267,27 +320,9 @@ int run_cross(const CrossOptions& options, std::FILE* err) {
         std::fprintf(err, "quardo-cross: cannot write %s: %s\n", options.csv.c_str(), why.c_str());
         return kNotRun;
     }
-    bool band = false;
-    std::size_t left_out = 0;
-    for (const CrossTable& table : tables) {
+    for (const CrossTable& table : tables)
         for (const std::string& m : table.messages) std::fprintf(err, "%s\n", m.c_str());
-        band = band || table.band;
-        left_out += table.left_out();
-    }
-
-    Found found;
-    switch (options.task) {
-        case CrossTask::Pairs:
-            find_pairs(tables, band, found, output);
-            break;
-        case CrossTask::Geotherm:
-            find_geotherm(tables, options.geotherm, band, found, output);
-            break;
-        case CrossTask::AtT:
-            find_at_T(tables, options.at_T, band, found, output);
-            break;
-    }
-    output.write(found.text);
+    const std::size_t lines = write_crossings(tables, options, output);
 
     const std::string flushed = output.flush();
     const std::string committed = flushed.empty() ? output.commit() : flushed;
@@ -297,14 +332,34 @@ int run_cross(const CrossOptions& options, std::FILE* err) {
         std::fprintf(err, "quardo-cross: no output file was changed\n");
         return kNotRun;
     }
-    for (std::size_t k = 0; k < tables.size(); ++k) {
-        const CrossTable& t = tables[k];
-        std::fprintf(err, "quardo-cross: %s: %s, %zu used, %zu without a pressure, %zu left out\n",
-                     input_name(options.inputs[k]).c_str(), plural(t.rows, "row", "rows").c_str(),
-                     t.used, t.without_pressure, t.left_out());
+    std::fputs(totals(options, tables, lines).c_str(), err);
+    return cross_status(tables);
+}
+
+CrossRun cross_in_memory(std::span<const std::string_view> texts, const CrossOptions& options) {
+    CrossRun run;
+    std::vector<CrossTable> tables;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        std::string problem;
+        std::optional<CrossTable> table =
+            read_cross_table(texts[k], input_name(options.inputs[k]), options.uncorrected, problem);
+        if (!table) {
+            run.errors = problem + "\n";
+            return run;
+        }
+        tables.push_back(std::move(*table));
     }
-    std::fprintf(err, "quardo-cross: %s\n", summary(options, tables, found.lines).c_str());
-    return left_out == 0 ? kAllRowsUsed : kRowsLeftOut;
+    for (const CrossTable& table : tables) {
+        for (const std::string& m : table.messages) {
+            run.messages.push_back(m);
+            run.errors += m + "\n";
+        }
+    }
+    TextOutput output{run.csv};
+    const std::size_t lines = write_crossings(tables, options, output);
+    run.errors += totals(options, tables, lines);
+    run.status = cross_status(tables);
+    return run;
 }
 
 }  // namespace batch

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/cross_table.h"
@@ -74,5 +76,17 @@ std::optional<PressureAtT> pressure_at(const TableIsochore& isochore, double T);
 /// and renamed over its file only when it is whole. Returns the exit status (those of
 /// quardo-batch).
 int run_cross(const CrossOptions& options, std::FILE* err);
+
+/// What quardo-cross gives for tables held in memory.
+struct CrossRun {
+    int status = 1;                     // quardo-cross's exit status: 1, an input unusable
+    std::string csv;                    // as --csv writes it; "" when an input cannot be used
+    std::vector<std::string> messages;  // the notes and rows left out, in input order
+    std::string errors;                 // standard error
+};
+
+/// Runs quardo-cross on the texts of the tables, one per options.inputs, which name them in
+/// the messages ("-": "(standard input)").
+CrossRun cross_in_memory(std::span<const std::string_view> texts, const CrossOptions& options);
 
 }  // namespace batch

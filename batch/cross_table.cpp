@@ -11,6 +11,7 @@
 #include "batch/csv_input.h"
 #include "batch/rows.h"
 #include "driver/fields.h"
+#include "driver/read_double.h"
 #include "modes/common/mode.h"
 
 namespace batch {
@@ -100,7 +101,7 @@ std::optional<double> table_number(std::string_view text, std::string& reason, b
     }
     std::string s(t);
     if (decimal_comma) std::replace(s.begin(), s.end(), ',', '.');
-    // std::from_chars reads no plus sign, and it reads inf, nan and hexadecimal words, which
+    // A double's reading takes no plus sign, and it reads inf, nan and hexadecimal words, which
     // no table holds: a number starts with a digit or a point and a digit after its sign.
     const std::size_t sign = s[0] == '+' || s[0] == '-' ? 1 : 0;
     const bool starts_well =
@@ -109,8 +110,7 @@ std::optional<double> table_number(std::string_view text, std::string& reason, b
     const std::size_t start = s[0] == '+' ? 1 : 0;
     double value = 0.0;
     const char* const end = s.data() + s.size();
-    const std::from_chars_result r =
-        std::from_chars(s.data() + start, end, value, std::chars_format::general);
+    const std::from_chars_result r = driver::read_double(s.data() + start, end, value);
     if (!starts_well || (r.ec == std::errc() && r.ptr != end) ||
         r.ec == std::errc::invalid_argument) {
         reason = "not a number: " + driver::quoted_value(t);

@@ -3,6 +3,9 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <deque>
 #include <iterator>
 #include <stdexcept>
 
@@ -14,7 +17,7 @@ constexpr unsigned char kOptions = CSV_STRICT | CSV_STRICT_FINI;
 // The reader state the parser's callbacks share. The text is fed to the parser one physical
 // line at a time, so the line on which a record starts is known when its first field ends.
 struct Reader {
-    CsvText out;
+    std::deque<CsvItem> ready;  // records and unreadable records not yet taken, in line order
     Record current;
     std::size_t record_start = 0;  // line on which the open record began
     bool record_open = false;      // a record has begun and not yet ended
@@ -31,7 +34,7 @@ void on_record_end(int, void* data) {
     Reader& r = *static_cast<Reader*>(data);
     const bool all_empty = std::all_of(r.current.fields.begin(), r.current.fields.end(),
                                        [](const std::string& f) { return f.empty(); });
-    if (!all_empty) r.out.records.push_back(std::move(r.current));
+    if (!all_empty) r.ready.push_back({false, std::move(r.current), {}});
     r.current = Record{};
     r.record_ended = true;
 }
@@ -103,42 +106,199 @@ char header_delimiter(std::string_view text) {
     return kDelimiters[best];
 }
 
-CsvText parse_csv(std::string_view text) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        text.remove_prefix(kByteOrderMark.size());
+namespace {
 
-    Reader r;
-    r.out.delimiter = header_delimiter(text);
-    Parser parser(r.out.delimiter);
+// Finds where the part of a text that header_delimiter() reads ends: the blanks and line
+// ends before the header line, then that line up to its first line end outside quotes. The
+// text may come in pieces; each is looked at once.
+class HeaderScan {
+  public:
+    // Looks at text[scanned, end); true once the end is in it.
+    bool found_in(std::string_view text) {
+        for (; scanned_ < text.size(); ++scanned_) {
+            const char c = text[scanned_];
+            if (!in_line_) {
+                in_line_ = c != ' ' && c != '\t' && c != '\r' && c != '\n';
+                if (!in_line_) continue;
+            }
+            if (c == '"') quoted_ = !quoted_;
+            if (!quoted_ && (c == '\r' || c == '\n')) return true;
+        }
+        return false;
+    }
+
+  private:
+    std::size_t scanned_ = 0;
+    bool in_line_ = false;
+    bool quoted_ = false;
+};
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+struct CsvReader::State {
+    std::FILE* file = nullptr;  // nullptr: the whole text is in `text`
+    std::size_t block = 0;      // bytes read from the file at a time
+    std::string buffer;         // the bytes of the file read and not yet parsed, from `start`
+    std::size_t start = 0;
+    std::string_view text;  // the text not yet parsed, when it is held by the caller
+    bool file_ended = true;
+    std::string error;
+    char delimiter = ',';
+    Reader reader;
+    std::unique_ptr<Parser> parser;
     std::size_t line = 0;
-    while (!text.empty()) {
-        const std::string_view chunk = text.substr(0, line_length(text));
-        text.remove_prefix(chunk.size());
+    bool finished = false;
+    std::size_t scanned = 0;  // bytes of the unread text that hold no line end
+
+    std::string_view unread() const {
+        return file == nullptr ? text : std::string_view(buffer).substr(start);
+    }
+
+    // Reads the next block of the file onto the unread bytes; false at its end or on an error.
+    bool read_block() {
+        if (file_ended) return false;
+        if (start > 0) {
+            buffer.erase(0, start);
+            start = 0;
+        }
+        const std::size_t had = buffer.size();
+        buffer.resize(had + block);
+        const std::size_t got = std::fread(buffer.data() + had, 1, block, file);
+        buffer.resize(had + got);
+        if (got > 0) return true;
+        file_ended = true;
+        if (std::ferror(file) != 0) error = std::strerror(errno != 0 ? errno : EIO);
+        return false;
+    }
+
+    // The next physical line, its line end included: a CR at the end of what was read waits
+    // for the next byte, which may make it a CRLF. False when no line is left.
+    bool take_line(std::string_view& line_text) {
+        while (true) {
+            const std::string_view rest = unread();
+            const std::size_t end = rest.find_first_of("\r\n", scanned);
+            const bool whole = end != std::string_view::npos &&
+                               (rest[end] == '\n' || end + 1 < rest.size() || file_ended);
+            if (whole || (file_ended && !rest.empty())) {
+                line_text = rest.substr(0, line_length(rest));
+                if (file == nullptr)
+                    text.remove_prefix(line_text.size());
+                else
+                    start += line_text.size();
+                scanned = 0;
+                return true;
+            }
+            // A long line is looked through once, not again with every block.
+            scanned = end != std::string_view::npos ? end : rest.size();
+            if (!read_block()) {
+                if (!error.empty() || unread().empty()) return false;
+            }
+        }
+    }
+
+    // Feeds one physical line to the parser.
+    void feed(std::string_view chunk) {
+        Reader& r = reader;
         ++line;
         if (!r.record_open) r.record_start = line;
         r.record_ended = false;
-        const std::size_t used = parser.parse(chunk, r);
-        if (used < chunk.size() && parser.error() == CSV_EPARSE) {
+        const std::size_t used = parser->parse(chunk, r);
+        if (used < chunk.size() && parser->error() == CSV_EPARSE) {
             const bool quote = chunk[used] == '"';
-            r.out.errors.push_back(
-                {r.record_start, r.current.fields.size() + 1,
-                 quote ? "a quote inside an unquoted field (quote the whole field and double "
-                         "the quote)"
-                       : "text after the closing quote of a quoted field"});
+            CsvItem item;
+            item.unreadable = true;
+            item.error = {r.record_start, r.current.fields.size() + 1,
+                          quote ? "a quote inside an unquoted field (quote the whole field and "
+                                  "double the quote)"
+                                : "text after the closing quote of a quoted field"};
+            r.ready.push_back(std::move(item));
             r.current = Record{};
             r.record_open = false;
-            parser.reset();
-            continue;
+            parser->reset();
+            return;
         }
         if (used < chunk.size()) throw std::bad_alloc();
         r.record_open = r.record_ended ? false : (r.record_open || has_content(chunk));
     }
-    if (parser.finish(r) != 0) {
-        r.out.errors.push_back({r.record_start, r.current.fields.size() + 1,
-                                "a quoted field is not closed before the end of the input"});
+
+    void finish() {
+        finished = true;
+        Reader& r = reader;
+        if (parser->finish(r) != 0) {
+            CsvItem item;
+            item.unreadable = true;
+            item.error = {r.record_start, r.current.fields.size() + 1,
+                          "a quoted field is not closed before the end of the input"};
+            r.ready.push_back(std::move(item));
+        }
     }
-    return std::move(r.out);
+
+    // After the text or the first blocks of the file are in place: the byte order mark
+    // dropped, the header line's delimiter found, the parser made for it.
+    void begin() {
+        while (unread().size() < kByteOrderMark.size() && read_block()) {
+        }
+        if (unread().substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+            if (file == nullptr)
+                text.remove_prefix(kByteOrderMark.size());
+            else
+                start += kByteOrderMark.size();
+        }
+        HeaderScan scan;
+        while (!scan.found_in(unread()) && read_block()) {
+        }
+        delimiter = header_delimiter(unread());
+        parser = std::make_unique<Parser>(delimiter);
+    }
+};
+
+CsvReader::CsvReader(std::string_view text) : state_(std::make_unique<State>()) {
+    state_->text = text;
+    state_->begin();
+}
+
+CsvReader::CsvReader(std::FILE* file, std::size_t block) : state_(std::make_unique<State>()) {
+    state_->file = file;
+    state_->block = std::max<std::size_t>(block, 1);
+    state_->file_ended = false;
+    state_->begin();
+}
+
+CsvReader::~CsvReader() = default;
+
+char CsvReader::delimiter() const { return state_->delimiter; }
+
+const std::string& CsvReader::read_error() const { return state_->error; }
+
+bool CsvReader::next(CsvItem& item) {
+    State& s = *state_;
+    while (s.reader.ready.empty()) {
+        if (s.finished || !s.error.empty()) return false;
+        std::string_view line_text;
+        if (s.take_line(line_text))
+            s.feed(line_text);
+        else if (s.error.empty())
+            s.finish();
+    }
+    item = std::move(s.reader.ready.front());
+    s.reader.ready.pop_front();
+    return true;
+}
+
+CsvText parse_csv(std::string_view text) {
+    CsvReader reader(text);
+    CsvText out;
+    out.delimiter = reader.delimiter();
+    CsvItem item;
+    while (reader.next(item)) {
+        if (item.unreadable)
+            out.errors.push_back(std::move(item.error));
+        else
+            out.records.push_back(std::move(item.record));
+    }
+    return out;
 }
 
 }  // namespace batch

@@ -1,8 +1,11 @@
 #pragma once
 // Reading the batch input: a CSV text parsed by libcsv into records, each with the line on
-// which it starts, so that a bad row can be named by its line number.
+// which it starts, so that a bad row can be named by its line number. A file is read as it
+// comes, one record after the other, holding no more of it than the record being read.
 
 #include <cstddef>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +38,40 @@ struct CsvText {
 /// comma, semicolon and tab, the one it holds most often outside double quotes; a comma
 /// when it holds none, and on a tie the first of comma, semicolon, tab.
 char header_delimiter(std::string_view text);
+
+/// One item of the input: a record, or a record the parser could not read.
+struct CsvItem {
+    bool unreadable = false;  // `error` holds it; otherwise `record`
+    Record record;
+    SyntaxError error;
+};
+
+/// The records of a CSV text or file, read one after the other, as parse_csv below reads
+/// them; unreadable records among them in line order.
+class CsvReader {
+  public:
+    /// Reads a text that stays in place while the reader reads it.
+    explicit CsvReader(std::string_view text);
+    /// Reads an open file from where it stands, `block` bytes at a time (at least 1); the
+    /// file stays open.
+    explicit CsvReader(std::FILE* file, std::size_t block = kBlockBytes);
+    static constexpr std::size_t kBlockBytes = std::size_t(1) << 16;
+    ~CsvReader();
+    CsvReader(const CsvReader&) = delete;
+    CsvReader& operator=(const CsvReader&) = delete;
+
+    /// The field separator of the header line, as header_delimiter() finds it.
+    char delimiter() const;
+    /// Replaces `item` by the next record or unreadable record; false at the end of the input
+    /// or when the file cannot be read (read_error() then says why).
+    bool next(CsvItem& item);
+    /// "" or why the file could not be read.
+    const std::string& read_error() const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 /// Parses a CSV text: fields separated by the header line's delimiter, quoted with double
 /// quotes (a doubled quote inside a quoted field stands for one), records ended by LF, CRLF

@@ -1,5 +1,6 @@
 #include "batch/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,14 @@ namespace batch {
 
 std::string output_name(const std::string& name) { return name == "-" ? "standard output" : name; }
 
+namespace {
+
+// A file's pages go to the disk while the run goes on, every so many bytes, so that the sync
+// at its end has little left to wait for.
+constexpr std::size_t kWriteBackBytes = std::size_t(8) << 20;
+
+}  // namespace
+
 std::string Output::open(const std::string& name) {
     name_ = name;
     if (name == "-") {
@@ -17,14 +26,29 @@ std::string Output::open(const std::string& name) {
         return {};
     }
     std::string why = file_.open(name);
-    if (why.empty()) stream_ = file_.stream();
+    if (why.empty()) {
+        stream_ = file_.stream();
+        struct stat st {};
+        regular_ = ::fstat(::fileno(stream_), &st) == 0 && S_ISREG(st.st_mode);
+    }
     return why;
 }
 
 void Output::write(std::string_view text) {
     if (stream_ == nullptr || error_ != 0 || text.empty()) return;
-    if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size())
+    if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) {
         error_ = errno != 0 ? errno : EIO;
+        return;
+    }
+#ifdef SYNC_FILE_RANGE_WRITE
+    unsynced_ += text.size();
+    if (regular_ && unsynced_ >= kWriteBackBytes) {
+        unsynced_ = 0;
+        // Starts the write-back of what was written and does not wait for it.
+        if (std::fflush(stream_) == 0)
+            ::sync_file_range(::fileno(stream_), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+#endif
 }
 
 std::string Output::flush() {

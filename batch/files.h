@@ -37,6 +37,8 @@ class Output {
     std::FILE* stream_ = nullptr;
     std::string name_;
     int error_ = 0;
+    bool regular_ = false;      // a regular file, synced to the disk by flush()
+    std::size_t unsynced_ = 0;  // bytes written since the disk was last asked to take them
 };
 
 /// The whole text of a file ("-": standard input), or no value with `reason` set.

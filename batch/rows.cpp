@@ -13,10 +13,6 @@ using driver::repaired_utf8;
 using driver::same_word;
 using driver::trim;
 
-std::string column_text(std::size_t index, std::string_view name) {
-    return "column " + std::to_string(index + 1) + " (" + std::string(name) + ")";
-}
-
 std::string column_list(std::span<const modes::ObservationColumn> inputs) {
     std::string out;
     for (const modes::ObservationColumn& c : inputs) {
@@ -80,48 +76,76 @@ std::optional<Header> read_header(std::span<const modes::ObservationColumn> inpu
     return h;
 }
 
-std::string beyond_header(std::size_t fields, const Record& record, char delimiter) {
+std::string problem_text(const RowProblem& problem) {
+    if (problem.column == 0) return problem.reason;
+    std::string text = "column " + std::to_string(problem.column);
+    if (!problem.name.empty()) text += " (" + problem.name + ")";
+    return text + ": " + problem.reason;
+}
+
+std::optional<RowProblem> beyond_header_problem(std::size_t fields, const Record& record,
+                                                char delimiter) {
     // Fields beyond the header are allowed when empty (a spreadsheet's trailing delimiters);
     // a value there most often means an unquoted delimiter in a label.
     std::size_t beyond = fields;
     while (beyond < record.fields.size() && trim(record.fields[beyond]).empty()) ++beyond;
-    if (beyond >= record.fields.size()) return {};
-    return "column " + std::to_string(beyond + 1) + ": more fields than the header has (" +
-           std::to_string(fields) + "); a label that holds " + delimiter_name(delimiter) +
-           " must be quoted";
+    if (beyond >= record.fields.size()) return std::nullopt;
+    return RowProblem{beyond + 1,
+                      {},
+                      "more fields than the header has (" + std::to_string(fields) +
+                          "); a label that holds " + delimiter_name(delimiter) + " must be quoted"};
+}
+
+std::string beyond_header(std::size_t fields, const Record& record, char delimiter) {
+    const std::optional<RowProblem> problem = beyond_header_problem(fields, record, delimiter);
+    return problem ? problem_text(*problem) : std::string();
 }
 
 std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Header& header,
-                                         const Record& record, char delimiter, std::string& problem,
+                                         const Record& record, char delimiter, RowProblem& problem,
                                          const modes::Request& request) {
-    problem = beyond_header(header.fields, record, delimiter);
-    if (!problem.empty()) return std::nullopt;
+    if (std::optional<RowProblem> beyond =
+            beyond_header_problem(header.fields, record, delimiter)) {
+        problem = std::move(*beyond);
+        return std::nullopt;
+    }
     std::vector<std::string_view> values(mode.columns.size());
     for (std::size_t j = 0; j < values.size(); ++j) {
         const std::size_t k = header.index[j];
         if (k != Header::kAbsent && k < record.fields.size()) {
             values[j] = record.fields[k];
         } else if (k != Header::kAbsent && !mode.columns[j].optional) {
-            problem = column_text(k, header.names[j]) + ": missing: the row has only " +
-                      std::to_string(record.fields.size()) + " fields";
+            problem = {
+                k + 1, header.names[j],
+                "missing: the row has only " + std::to_string(record.fields.size()) + " fields"};
             return std::nullopt;
         }
     }
     try {
         return mode.compute(driver::Row(values, delimiter != ','), request);
     } catch (const driver::Refused& refused) {
-        problem = column_text(header.index[refused.column], header.names[refused.column]) + ": " +
-                  refused.reason;
+        problem = {header.index[refused.column] + 1, header.names[refused.column], refused.reason};
     } catch (const std::exception& e) {
-        problem = std::string("the calculation failed: ") + e.what();
+        problem = {0, {}, std::string("the calculation failed: ") + e.what()};
     }
     return std::nullopt;
 }
 
+std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Header& header,
+                                         const Record& record, char delimiter, std::string& problem,
+                                         const modes::Request& request) {
+    RowProblem why;
+    std::optional<modes::Inclusion> inc = read_row(mode, header, record, delimiter, why, request);
+    problem = inc ? std::string() : problem_text(why);
+    return inc;
+}
+
+RowProblem refusal_problem(const Header& header, const modes::ModelRefusal& refusal) {
+    return {header.index[refusal.column] + 1, header.names[refusal.column], refusal.reason};
+}
+
 std::string refusal_message(const Header& header, const modes::ModelRefusal& refusal) {
-    return (refusal.counted ? "" : "note: ") +
-           column_text(header.index[refusal.column], header.names[refusal.column]) + ": " +
-           refusal.reason;
+    return (refusal.counted ? "" : "note: ") + problem_text(refusal_problem(header, refusal));
 }
 
 std::string row_label(const Header& header, const Record& record) {

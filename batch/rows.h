@@ -34,17 +34,41 @@ std::optional<Header> read_header(std::span<const modes::ObservationColumn> inpu
                                   std::string_view reader, const Record& record,
                                   std::string& problem);
 
+/// Why a row is left out: the field it lies in, counted from 1 (0 when the reason names
+/// none), the name the header gives that column ("" where it has none) and the reason.
+struct RowProblem {
+    std::size_t column = 0;
+    std::string name;
+    std::string reason;
+};
+
+/// The problem as a message: "column 3 (Tm): reason", "column 5: reason" or the reason.
+std::string problem_text(const RowProblem& problem);
+
 /// Why a record is refused for a value beyond the header's `fields` columns (most often an
-/// unquoted delimiter in a label); "" when it has none, empty fields there being allowed.
+/// unquoted delimiter in a label); no value when it has none, empty fields there being
+/// allowed.
+std::optional<RowProblem> beyond_header_problem(std::size_t fields, const Record& record,
+                                                char delimiter);
+
+/// The same as a message; "" when there is none.
 std::string beyond_header(std::size_t fields, const Record& record, char delimiter);
 
 /// The inclusion of one record, computed by the mode as `request` asks; empty, with `problem`
-/// set to the message naming the column, when a value is missing or cannot be read, when a
-/// value lies beyond the header's columns, or when the mode refuses one. Where the fields are
-/// not separated by commas (`delimiter`), a number may have a comma for its point.
+/// set to what names the column, when a value is missing or cannot be read, when a value
+/// lies beyond the header's columns, or when the mode refuses one. Where the fields are not
+/// separated by commas (`delimiter`), a number may have a comma for its point.
+std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Header& header,
+                                         const Record& record, char delimiter, RowProblem& problem,
+                                         const modes::Request& request = {});
+
+/// The same with `problem` set to its message.
 std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Header& header,
                                          const Record& record, char delimiter, std::string& problem,
                                          const modes::Request& request = {});
+
+/// A model's refusal of one record as a problem of the column it names.
+RowProblem refusal_problem(const Header& header, const modes::ModelRefusal& refusal);
 
 /// The message of a model's refusal of one record: "column 2 (TH): " and its reason, after
 /// "note: " for a note.

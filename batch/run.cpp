@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -13,6 +15,8 @@
 #include "batch/files.h"
 #include "batch/plot.h"
 #include "batch/rows.h"
+#include "batch/run_common.h"
+#include "batch/stream.h"
 #include "batch/table.h"
 #include "driver/fields.h"
 #include "driver/safe_file.h"
@@ -20,8 +24,6 @@
 
 namespace batch {
 namespace {
-
-constexpr std::size_t kFlushAt = std::size_t(1) << 20;
 
 // False, with a message, when an output is the input or another output: the same regular
 // file after every symbolic link, or the same name of a file still to be made. Devices,
@@ -53,23 +55,40 @@ bool outputs_are_distinct(const Options& options, std::FILE* err) {
     return false;
 }
 
-// Messages on standard error, clearing the progress line first when one is shown.
+// Messages on standard error, clearing the progress line first when one is shown. The
+// progress line names the row, the rows per second so far and, when the count of rows is
+// known, the time left.
 class Messages {
   public:
-    Messages(std::FILE* err, std::string source, bool progress, std::size_t total)
+    Messages(std::FILE* err, std::string source, bool progress, std::optional<std::size_t> total)
         : err_(err),
           source_(std::move(source)),
-          progress_(progress),
+          progress_(progress && (!total || *total > kProgressRows)),
           total_(total),
-          step_(total / 200 > 0 ? total / 200 : 1) {}
+          step_(!total             ? kUnknownTotalStep
+                : *total / 200 > 0 ? *total / 200
+                                   : 1),
+          start_(std::chrono::steady_clock::now()) {}
 
     void row(std::size_t line, std::string_view text) {
         clear();
-        std::fprintf(err_, "%s:%zu: %.*s\n", source_.c_str(), line, int(text.size()), text.data());
+        const std::string m = row_message_line(source_, line, text);
+        std::fwrite(m.data(), 1, m.size(), err_);
     }
     void progress(std::size_t done) {
-        if (!progress_ || (done % step_ != 0 && done != total_)) return;
-        std::fprintf(err_, "\rquardo-batch: row %zu of %zu", done, total_);
+        if (!progress_ || (done % step_ != 0 && (!total_ || done != *total_))) return;
+        if (!total_ && done <= kProgressRows) return;
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        std::string line = "\rquardo-batch: row " + std::to_string(done);
+        if (total_) line += " of " + std::to_string(*total_);
+        if (seconds > 0.0) {
+            const double rate = double(done) / seconds;
+            line += ", " + std::to_string(std::llround(rate)) + " rows/s";
+            if (total_) line += ", " + time_text(double(*total_ - done) / rate) + " left";
+        }
+        line += "\033[K";
+        std::fputs(line.c_str(), err_);
         std::fflush(err_);
         shown_ = true;
     }
@@ -80,12 +99,81 @@ class Messages {
     }
 
   private:
+    // Without the count of rows (an input that is not a file) the line shows every so many.
+    static constexpr std::size_t kUnknownTotalStep = 1000;
+
+    static std::string time_text(double seconds) {
+        const long long s = std::llround(seconds);
+        if (s < 60) return std::to_string(s) + " s";
+        if (s < 3600) return std::to_string(s / 60) + " min " + std::to_string(s % 60) + " s";
+        return std::to_string(s / 3600) + " h " + std::to_string(s % 3600 / 60) + " min";
+    }
+
     std::FILE* err_;
     std::string source_;
     bool progress_;
-    std::size_t total_;
+    std::optional<std::size_t> total_;
     std::size_t step_;
+    std::chrono::steady_clock::time_point start_;
     bool shown_ = false;
+};
+
+// The rows' results into the output files, the messages onto standard error.
+class FileOutput final : public RowOutput {
+  public:
+    FileOutput(Messages& messages, Output& reports, Output& table, plot::PlotData* plot)
+        : messages_(messages), reports_(reports), table_(table), plot_(plot) {}
+    void message(const RowMessage& m) override { messages_.row(m.line, m.text); }
+    void reports(std::string_view text) override { reports_.write(text); }
+    void table(std::string_view text) override { table_.write(text); }
+    void plot(plot::PlotInclusion&& inclusion) override {
+        if (plot_ != nullptr) plot_->add(std::move(inclusion));
+    }
+    void progress(std::size_t done) override { messages_.progress(done); }
+    bool failed() const override { return reports_.failed() || table_.failed(); }
+
+  private:
+    Messages& messages_;
+    Output& reports_;
+    Output& table_;
+    plot::PlotData* plot_;
+};
+
+// The number of records after the header in a regular file, read from where it stands and
+// put back there; no value for anything else (a pipe, a terminal) or when it cannot be read.
+std::optional<std::size_t> rows_in_file(std::FILE* file) {
+    struct stat st {};
+    if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const off_t at = ::ftello(file);
+    if (at < 0) return std::nullopt;
+    std::size_t records = 0;
+    bool whole = false;
+    {
+        CsvReader counter(file);
+        CsvItem item;
+        while (counter.next(item)) ++records;
+        whole = counter.read_error().empty();
+    }
+    std::clearerr(file);
+    if (::fseeko(file, at, SEEK_SET) != 0 || !whole) return std::nullopt;
+    return records > 0 ? records - 1 : 0;
+}
+
+// An input file open for reading, closed at the end ("-": standard input, left open).
+class InputFile {
+  public:
+    explicit InputFile(const std::string& name)
+        : file_(name == "-" ? stdin : std::fopen(name.c_str(), "rb")), owned_(name != "-") {}
+    ~InputFile() {
+        if (owned_ && file_ != nullptr) std::fclose(file_);
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    std::FILE* get() const { return file_; }
+
+  private:
+    std::FILE* file_;
+    bool owned_;
 };
 
 }  // namespace
@@ -93,8 +181,7 @@ class Messages {
 int run_batch(const Options& options, std::FILE* err, bool progress) {
     const modes::ModeInfo* mode = modes::find_mode(options.mode);
     if (mode == nullptr) {
-        std::fprintf(err, "quardo-batch: unknown mode %s\n",
-                     driver::quoted_value(options.mode).c_str());
+        std::fputs(unknown_mode_message(options.mode).c_str(), err);
         return kNotRun;
     }
     std::optional<PlotFormat> format;
@@ -108,29 +195,28 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         }
     }
     if (!outputs_are_distinct(options, err)) return kNotRun;
-    const std::string source = options.input == "-" ? "(standard input)" : options.input;
+    const std::string source = source_name(options);
 
-    std::string reason;
-    const std::optional<std::string> text = read_input(options.input, reason);
-    if (!text) {
-        std::fprintf(err, "quardo-batch: cannot read %s: %s\n", source.c_str(), reason.c_str());
+    const InputFile file(options.input);
+    if (file.get() == nullptr) {
+        std::fputs(read_error_message(source, std::strerror(errno)).c_str(), err);
         return kNotRun;
     }
-    const CsvText csv = parse_csv(*text);
-    if (csv.records.empty()) {
-        std::fprintf(err, "%s: no header row: the input holds no record\n", source.c_str());
+    const auto cannot_read = [&](const CsvReader& input) {
+        std::fputs(read_error_message(source, input.read_error()).c_str(), err);
+    };
+    // The count of rows for the progress line, where the input is a file that can be read
+    // twice.
+    const std::optional<std::size_t> total = progress ? rows_in_file(file.get()) : std::nullopt;
+    CsvReader input(file.get());
+    HeaderProblem header_problem;
+    const std::optional<Header> header = read_input_header(input, *mode, header_problem);
+    if (!input.read_error().empty()) {
+        cannot_read(input);
         return kNotRun;
     }
-    const Record& header_record = csv.records.front();
-    if (!csv.errors.empty() && csv.errors.front().line <= header_record.line) {
-        std::fprintf(err, "%s:%zu: the header row cannot be read: %s\n", source.c_str(),
-                     csv.errors.front().line, csv.errors.front().reason.c_str());
-        return kNotRun;
-    }
-    std::string problem;
-    const std::optional<Header> header = read_header(*mode, header_record, problem);
     if (!header) {
-        std::fprintf(err, "%s:%zu: %s\n", source.c_str(), header_record.line, problem.c_str());
+        std::fputs(header_message(source, header_problem).c_str(), err);
         return kNotRun;
     }
 
@@ -149,76 +235,22 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         }
     }
 
-    const std::size_t total = csv.records.size() - 1 + csv.errors.size();
-    Messages messages(err, source, progress && total > kProgressRows, total);
-    std::string table_text = table.is_open() ? table_header(*mode, options.models) : std::string();
-    // Each row computes what the outputs show.
-    modes::Request request;
-    request.report = reports.is_open();
-    request.values = table.is_open();
-    request.models = options.models;
-    request.options = options.model_options;
-    // Rows refused by a model asked for, per model in the mode's order.
-    std::vector<std::size_t> refused(mode->models.size(), 0);
+    Messages messages(err, source, progress, total);
+    if (table.is_open()) table.write(table_header(*mode, options.models));
     // The plot keeps an even share of the inclusions, however many rows there are.
-    plot::PlotData plot_data(header->group != Header::kAbsent);
-    std::size_t done = 0, used = 0;
-
-    std::size_t next_error = 0;
-    for (std::size_t r = 1; r <= csv.records.size(); ++r) {
-        // A write that failed (a closed pipe, a full disk) ends the run: nothing will be kept.
-        if (reports.failed() || table.failed()) break;
-        // Unreadable records in line order among the others.
-        const std::size_t line = r < csv.records.size() ? csv.records[r].line : std::size_t(-1);
-        while (next_error < csv.errors.size() && csv.errors[next_error].line < line) {
-            const SyntaxError& e = csv.errors[next_error++];
-            messages.row(e.line, "column " + std::to_string(e.column) + ": " + e.reason);
-            messages.progress(++done);
-        }
-        if (r == csv.records.size()) break;
-        const Record& record = csv.records[r];
-
-        std::optional<modes::Inclusion> inc =
-            read_row(*mode, *header, record, csv.delimiter, problem, request);
-        if (!inc) {
-            messages.row(record.line, problem);
-            messages.progress(++done);
-            continue;
-        }
-
-        ++used;
-        for (const modes::ModelRefusal& why : inc->refusals) {
-            messages.row(record.line, refusal_message(*header, why));
-            if (why.counted) ++refused[modes::model_index(*mode, why.model)];
-        }
-        const std::string label = row_label(*header, record);
-        reports.write(inc->report);
-        if (table.is_open()) {
-            append_table_lines(table_text, *mode, label, *inc, options.models);
-            if (table_text.size() >= kFlushAt) {
-                table.write(table_text);
-                table_text.clear();
-            }
-        }
-        if (plot.is_open())
-            plot_data.add({label.empty() ? "line " + std::to_string(record.line) : label,
-                           row_group(*header, record), std::move(inc->isochores)});
-        messages.progress(++done);
-    }
-    table.write(table_text);
+    std::optional<plot::PlotData> plot_data;
+    if (plot.is_open()) plot_data.emplace(header->group != Header::kAbsent);
+    FileOutput output(messages, reports, table, plot_data ? &*plot_data : nullptr);
+    const RowCounts counts = run_rows(input, *header, row_settings(*mode, options), output);
     messages.clear();
-    const bool all_rows = done == total;
 
-    // A row refused by a model is used for the others, but not all that was asked was done.
-    std::string refusals;
-    for (std::size_t k = 0; k < refused.size(); ++k) {
-        if (refused[k] == 0) continue;
-        refusals += (refusals.empty() ? "; " : ", ") + std::to_string(refused[k]) + " refused by " +
-                    std::string(eos::model_name(mode->models[k].model));
+    int status = rows_status(counts);
+    if (!input.read_error().empty()) {
+        cannot_read(input);
+        status = kNotRun;
     }
-    int status = used == total && refusals.empty() ? kAllRowsUsed : kRowsLeftOut;
-    if (plot.is_open() && all_rows) {
-        const plot::Scene scene = plot::build_scene(*mode, plot_data, options.plot_options);
+    if (plot_data && !counts.stopped && status != kNotRun) {
+        const plot::Scene scene = plot::build_scene(*mode, *plot_data, options.plot_options);
         const std::string why = draw_plot(plot.stream(), *format, scene);
         if (!why.empty()) {
             std::fprintf(err, "quardo-batch: cannot draw %s: %s\n", options.plot.c_str(),
@@ -251,8 +283,7 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         if (renamed == 0) std::fprintf(err, "quardo-batch: no output file was changed\n");
         return status;
     }
-    std::fprintf(err, "quardo-batch: %zu %s, %zu used, %zu left out%s\n", total,
-                 total == 1 ? "row" : "rows", used, total - used, refusals.c_str());
+    std::fputs(summary_line(*mode, counts).c_str(), err);
     return status;
 }
 

@@ -30,6 +30,7 @@ struct Options {
     bool table_by_default = false;      // no output was named, so the table goes to standard output
     std::vector<eos::Model> models;     // the equations of state asked for; empty: the report's
     modes::ModelOptions model_options;  // the ladder of the models outside the report
+    int jobs = 0;                       // threads computing the rows; 0: every core
     plot::PlotOptions plot_options;     // the plot's size and axes
 };
 

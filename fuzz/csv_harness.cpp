@@ -1,5 +1,7 @@
 #include "fuzz/csv_harness.h"
 
+#include <cstdio>
+
 #include "batch/cross.h"
 #include "batch/cross_table.h"
 #include "batch/csv_input.h"
@@ -77,10 +79,46 @@ std::string check_cross_table(std::string_view bytes, bool uncorrected) {
     return {};
 }
 
+// The bytes read from a file in small blocks, cut at other places for other inputs: the
+// records and unreadable records the text gives.
+std::string check_stream(std::string_view bytes, const batch::CsvText& csv) {
+    if (bytes.empty()) return {};
+    std::string copy(bytes);
+    std::FILE* f = ::fmemopen(copy.data(), copy.size(), "rb");
+    if (f == nullptr) return {};
+    const std::size_t block = 1 + std::size_t(static_cast<unsigned char>(bytes[0])) % 8;
+    std::string failure;
+    {
+        batch::CsvReader reader(f, block);
+        if (reader.delimiter() != csv.delimiter) failure = "streamed: another delimiter";
+        std::size_t record = 0, error = 0;
+        batch::CsvItem item;
+        while (failure.empty() && reader.next(item)) {
+            if (item.unreadable) {
+                if (error >= csv.errors.size() || item.error.line != csv.errors[error].line ||
+                    item.error.column != csv.errors[error].column ||
+                    item.error.reason != csv.errors[error].reason)
+                    failure = "streamed: another syntax error";
+                ++error;
+            } else {
+                if (record >= csv.records.size() || item.record.line != csv.records[record].line ||
+                    item.record.fields != csv.records[record].fields)
+                    failure = "streamed: another record";
+                ++record;
+            }
+        }
+        if (failure.empty() && (record != csv.records.size() || error != csv.errors.size()))
+            failure = "streamed: records missing";
+    }
+    std::fclose(f);
+    return failure;
+}
+
 }  // namespace
 
 std::string check_csv(std::string_view bytes) {
     const batch::CsvText csv = batch::parse_csv(bytes);
+    if (std::string f = check_stream(bytes, csv); !f.empty()) return f;
     if (csv.delimiter != ',' && csv.delimiter != ';' && csv.delimiter != '\t')
         return "delimiter " + std::to_string(int(csv.delimiter));
     for (std::size_t i = 1; i < csv.records.size(); ++i)

@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 
 #include "python/fluid_properties.h"
+#include "python/tables.h"
 
 namespace py = pybind11;
 
@@ -14,7 +15,10 @@ PYBIND11_MODULE(_quardo, m) {
     // Each docstring starts with its own signature, which help() and inspect read.
     py::options options;
     options.disable_function_signatures();
-    m.doc() = "The compiled part of quardo: fluid properties over numpy arrays.";
+    m.doc() =
+        "The compiled part of quardo: fluid properties over numpy arrays, the modes'\n"
+        "reports and the batch programs on tables held in memory.";
     m.attr("__version__") = QUARDO_VERSION;
     python::bind_fluid_properties(m);
+    python::bind_tables(m);
 }

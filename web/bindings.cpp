@@ -1,17 +1,21 @@
-// The functions of the page's module (embind): the modes with their observations, and the
+// The functions of the page's module (embind): the modes with their observations; the
 // report of one inclusion exactly as the interactive program writes it, computed by the
-// mode's own calculation and report code from the observations read as a batch row is read.
-// Every mode is taken from the list of modes, as the programs take them.
+// mode's own calculation and report code from the observations read as a batch row is read;
+// and the batch of many inclusions, with quardo-batch's own command line, rows, table, plot
+// and messages. Every mode is taken from the list of modes, as the programs take them.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "batch/in_memory.h"
+#include "batch/run.h"
 #include "driver/fields.h"
+#include "eos/minerals/hp2011.h"
+#include "modes/inclusion_report.h"
 #include "modes/registry.h"
 
 namespace {
@@ -52,31 +56,110 @@ val report(const std::string& code, const val& texts) {
     }
     const std::vector<std::string> values = emscripten::vecFromJSArray<std::string>(texts);
     const std::vector<std::string_view> views(values.begin(), values.end());
-    modes::Request request;
-    request.isochores = false;
-    request.values = false;
-    try {
-        out.set("report", mode->compute(driver::Row(views), request).report);
-    } catch (const driver::Refused& refused) {
-        out.set("column", std::string(mode->columns[refused.column].name));
-        out.set("reason", refused.reason);
-    } catch (const std::exception& e) {
-        out.set("column", std::string());
-        out.set("reason", std::string("the calculation failed: ") + e.what());
+    const modes::ReportOutcome outcome = modes::inclusion_report(*mode, views);
+    if (outcome.report) {
+        out.set("report", *outcome.report);
+    } else {
+        out.set("column",
+                outcome.column ? std::string(mode->columns[*outcome.column].name) : std::string());
+        out.set("reason", outcome.reason);
     }
     return out;
 }
 
-/// The batch table of many inclusions: not part of this module yet, which says so.
-val inclusions(const std::string&, const std::string&, const val&) {
-    val out = val::object();
-    out.set("table", std::string());
-    val errors = val::array();
-    errors.call<void>("push",
-                      std::string("the table of many inclusions is not available here yet"));
-    out.set("errors", errors);
+/// The lines of a text, without their line ends.
+val lines_of(std::string_view text) {
+    val out = val::array();
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        out.call<void>("push", std::string(text.substr(0, end)));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
     return out;
 }
+
+/// quardo-batch on the rows of `csv` (standard input) in mode `code` with the command line
+/// options `arguments`, on one thread: {status, table, reports, svg, errors, summary,
+/// messages}. The table is what --csv writes; `reports` and `svg` hold what --reports and
+/// --plot of an .svg file write when `reports` and `plot` ask for them. `errors` are the
+/// lines of standard error but the last, `summary` that last line ("" when the run could not
+/// start), and `messages` the rows left out and the notes as {line, column, reason, text,
+/// note}.
+val inclusions(const std::string& code, const std::string& csv, const val& arguments, bool reports,
+               bool plot) {
+    std::vector<std::string> args = {"--csv", "table.csv", "--jobs", "1"};
+    if (reports) args.insert(args.end(), {"--reports", "reports.txt"});
+    if (plot) args.insert(args.end(), {"--plot", "isochores.svg"});
+    for (std::string& a : emscripten::vecFromJSArray<std::string>(arguments))
+        args.push_back(std::move(a));
+
+    val out = val::object();
+    out.set("status", batch::kNotRun);
+    out.set("table", std::string());
+    out.set("reports", std::string());
+    out.set("svg", std::string());
+    out.set("summary", std::string());
+    out.set("messages", val::array());
+    const batch::Command command = batch::parse_options(code, args);
+    if (command.help || command.version || !command.error.empty()) {
+        val errors = val::array();
+        errors.call<void>(
+            "push", command.error.empty() ? std::string("no such option here") : command.error);
+        out.set("errors", errors);
+        return out;
+    }
+    batch::MemoryRun run;
+    try {
+        run = batch::run_in_memory(csv, command.options);
+    } catch (const std::exception& e) {
+        val errors = val::array();
+        errors.call<void>("push", std::string("the calculation failed: ") + e.what());
+        out.set("errors", errors);
+        return out;
+    }
+    std::string_view errors = run.errors;
+    if (!errors.empty() && errors.back() == '\n') errors.remove_suffix(1);
+    if (run.status != batch::kNotRun) {
+        const std::size_t cut = errors.rfind('\n');
+        out.set("summary",
+                std::string(cut == std::string_view::npos ? errors : errors.substr(cut + 1)));
+        errors = cut == std::string_view::npos ? std::string_view() : errors.substr(0, cut);
+    }
+    out.set("errors", lines_of(errors));
+    out.set("status", run.status);
+    out.set("table", run.table);
+    out.set("reports", run.reports);
+    out.set("svg", run.svg);
+    val messages = val::array();
+    for (const batch::RowMessage& m : run.messages) {
+        val message = val::object();
+        message.set("line", double(m.line));
+        message.set("column", double(m.column));
+        message.set("reason", m.reason);
+        message.set("text", m.text);
+        message.set("note", m.note);
+        messages.call<void>("push", message);
+    }
+    out.set("messages", messages);
+    return out;
+}
+
+/// The options of the batch's command line, as its usage lists them.
+val batch_options() {
+    const std::string usage = batch::usage();
+    val out = val::array();
+    std::size_t at = 0;
+    while ((at = usage.find("\n  --", at)) != std::string::npos) {
+        at += 3;
+        const std::size_t end = usage.find_first_of(" \n", at);
+        out.call<void>("push", usage.substr(at, end - at));
+    }
+    return out;
+}
+
+/// The host minerals by name.
+val hosts() { return lines_of(eos::minerals::mineral_names("\n")); }
 
 }  // namespace
 
@@ -84,4 +167,6 @@ EMSCRIPTEN_BINDINGS(quardo) {
     emscripten::function("modes", &mode_list);
     emscripten::function("report", &report);
     emscripten::function("inclusions", &inclusions);
+    emscripten::function("batchOptions", &batch_options);
+    emscripten::function("hosts", &hosts);
 }

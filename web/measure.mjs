@@ -1,7 +1,11 @@
 // Sizes of the site and how soon its page is ready in Debian's chromium, from disk and over
-// http; and how long one report takes in the page.
+// http; how long one report takes in the page; and a 1000-row hal table with the modern
+// model in the page against the native quardo-batch (QUARDO_NATIVE_BATCH, default
+// build/release/batch/quardo-batch) on the same rows.
 //   node web/measure.mjs SITE        (scripts/web measure builds the site and runs this)
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { serve } from './serve.mjs';
@@ -64,6 +68,38 @@ try {
   });
   console.log('one report through window.quardo.report, median of 5 runs of 200 ms:');
   for (const [name, ms] of Object.entries(times)) console.log(`  ${name}: ${(ms * 1000).toFixed(0)} µs`);
+
+  // 1000 brine inclusions, ice melting at -0.5 to -20 °C and TH 100 to 400 °C.
+  let csv = 'label,solid,Tm,TH\n';
+  for (let i = 0; i < 1000; ++i) {
+    csv += `FI ${i},ice,${(-0.5 - (i % 40) * 0.5).toFixed(1)},${(100 + (i * 7) % 300).toFixed(1)}\n`;
+  }
+  const page = await p.evaluate((csv) => {
+    const runs = [];
+    for (let r = 0; r < 5; ++r) {
+      const t0 = performance.now();
+      window.quardo.inclusions('hal', csv, { models: 'modern' });
+      runs.push(performance.now() - t0);
+    }
+    return runs.sort((a, b) => a - b)[2];
+  }, csv);
+  const program = process.env.QUARDO_NATIVE_BATCH ??
+    path.resolve(path.dirname(new URL(import.meta.url).pathname), '../build/release/batch/quardo-batch');
+  const nativeRuns = (jobs) => {
+    const runs = [];
+    for (let r = 0; r < 5; ++r) {
+      const t0 = performance.now();
+      spawnSync(program, ['hal', '-', '--csv', '-', '--model', 'modern', '--jobs', String(jobs)], { input: csv });
+      runs.push(performance.now() - t0);
+    }
+    return runs.sort((a, b) => a - b)[2];
+  };
+  const one = nativeRuns(1);
+  const all = nativeRuns(os.availableParallelism());
+  console.log('1000-row hal table, --model modern, median of 5:');
+  console.log(`  page, window.quardo.inclusions (one thread): ${page.toFixed(0)} ms`);
+  console.log(`  native quardo-batch, whole program: --jobs 1 ${one.toFixed(0)} ms (page ${(page / one).toFixed(2)}x), ` +
+    `--jobs ${os.availableParallelism()} ${all.toFixed(0)} ms (page ${(page / all).toFixed(2)}x)`);
   await context.close();
 } finally {
   await chromium.close();

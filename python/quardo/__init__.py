@@ -10,6 +10,13 @@ programs:
     quardo.h2o_nacl.salinity_ice(Tm_C)       Bodnar (1993)
     quardo.h2o_nacl.density(T_C, P_bar, W)   Driesner (2007)
 
+Inclusions, by the same code as the programs quardo, quardo-batch and quardo-cross:
+
+    quardo.inclusions(mode, table, models="classic", **options)
+                                             quardo-batch on a DataFrame
+    quardo.report(mode, **observations)      the classic report of one inclusion
+    quardo.cross(a, b=None, **options)       quardo-cross on DataFrames
+
 Temperatures in C, pressures in bar, densities in g/cm3, salinities in mass % NaCl; NaN
 where a state lies outside its model. The saturation functions return a named tuple
 Saturation(p_bar, rho_liquid, rho_vapour) of arrays; Saturation._asdict() gives the dict
@@ -20,9 +27,10 @@ import sys
 
 from . import _quardo
 from ._quardo import Saturation, co2, h2o_nacl, water
+from ._tables import Result, cross, inclusions, report
 
 __version__ = _quardo.__version__
-__all__ = ["Saturation", "co2", "h2o_nacl", "water"]
+__all__ = ["Result", "Saturation", "co2", "cross", "h2o_nacl", "inclusions", "report", "water"]
 
 # The compiled submodules under their public names, importable as quardo.water and so on.
 for _name in ("water", "co2", "h2o_nacl"):

@@ -41,6 +41,17 @@ int wait_status(pid_t pid, int timeout_seconds) {
     return status;
 }
 
+// Writes all of a text to a descriptor; false when it cannot.
+bool write_whole(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
 int wait_for(pid_t pid, int timeout_seconds) {
     const int status = wait_status(pid, timeout_seconds);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -74,17 +85,34 @@ Result run(const std::string& binary, const std::vector<std::string>& args,
 }
 
 Result run_with_terminal(const std::string& binary, const std::vector<std::string>& args,
-                         const std::filesystem::path& cwd) {
+                         const std::filesystem::path& cwd,
+                         const std::optional<std::string>& piped_input) {
     TempDir io;
     const std::string out = (io / "stdout").string();
     std::vector<std::string> storage;
     std::vector<char*> argv = argv_of(binary, args, storage);
+    // The whole input waits in the pipe, so nothing has to be written while the terminal is
+    // read.
+    int pipe_fds[2] = {-1, -1};
+    if (piped_input) {
+        if (piped_input->size() > 65536 || ::pipe(pipe_fds) != 0)
+            return Result{{}, {}, kNoTerminal};
+        const bool written = write_whole(pipe_fds[1], *piped_input);
+        ::close(pipe_fds[1]);
+        if (!written) {
+            ::close(pipe_fds[0]);
+            return Result{{}, {}, kNoTerminal};
+        }
+    }
     int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid < 0) return Result{{}, {}, kNoTerminal};
+    if (pid < 0) {
+        if (piped_input) ::close(pipe_fds[0]);
+        return Result{{}, {}, kNoTerminal};
+    }
     if (pid == 0) {
         // The child: standard error stays on the terminal.
-        const int devnull = ::open("/dev/null", O_RDONLY);
+        const int devnull = piped_input ? pipe_fds[0] : ::open("/dev/null", O_RDONLY);
         const int outfd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (devnull < 0 || outfd < 0 || ::dup2(devnull, 0) < 0 || ::dup2(outfd, 1) < 0 ||
             ::chdir(cwd.c_str()) != 0)
@@ -92,6 +120,7 @@ Result run_with_terminal(const std::string& binary, const std::vector<std::strin
         ::execv(binary.c_str(), argv.data());
         ::_exit(127);
     }
+    if (piped_input) ::close(pipe_fds[0]);
     Result r;
     char buf[4096];
     while (true) {

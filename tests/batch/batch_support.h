@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,10 @@ Result run(const std::string& binary, const std::vector<std::string>& args,
 inline constexpr int kNoTerminal = -2;
 
 /// Runs a program in `cwd` with standard error on a pseudo-terminal (standard output to a
-/// file, standard input empty).
+/// file, standard input empty, or with `piped_input` a pipe that holds it: at most 64 KiB).
 Result run_with_terminal(const std::string& binary, const std::vector<std::string>& args,
-                         const std::filesystem::path& cwd);
+                         const std::filesystem::path& cwd,
+                         const std::optional<std::string>& piped_input = std::nullopt);
 
 /// quardo-batch with arguments, in `cwd`, with standard output going to `out`.
 Result batch(const std::vector<std::string>& args, const std::filesystem::path& cwd,

@@ -1,4 +1,5 @@
-// The page: a form for the observations of one inclusion, and its report. It calls the
+// The page: a form for the observations of one inclusion and its report; the isochore
+// table and plot of that inclusion or of a table of many, with their downloads. It calls the
 // calculator only through window.quardo (quardo-api.js).
 'use strict';
 
@@ -137,6 +138,13 @@ function showProblem(code, error) {
   }
 }
 
+// The table of the last computation, its plot and its mode, for the downloads.
+const last = { code: '', table: '', svg: '' };
+// The table shows this many of its lines; the download holds all of them.
+const kShownLines = 300;
+// Pixels of the PNG per point of the plot: 300 dots per inch, as quardo-batch draws it.
+const kPngPixelsPerPoint = 300 / 72;
+
 function compute(event) {
   event.preventDefault();
   clearProblem();
@@ -152,16 +160,301 @@ function compute(event) {
   } catch (error) {
     $('status').textContent = 'Not computed: the form says why.';
     showProblem(code, error);
+    return;
   }
+  // The same inclusion as a table of one row gives its isochores.
+  const names = Object.keys(observations);
+  const quote = (v) => '"' + String(v).replace(/"/g, '""') + '"';
+  const csv = names.join(',') + '\n' + names.map((n) => quote(observations[n])).join(',') + '\n';
+  computeTable(code, csv, { form: names });
+}
+
+// The options of the table and plot as the controls give them; only those this build has.
+function tableOptions() {
+  const available = new Set(window.quardo.options());
+  const o = { reports: true, plot: true };
+  for (const id of ['models', 'tstep', 'tmax', 'host', 'sdTh', 'sdTm', 'draws', 'seed']) {
+    if (!available.has(id)) continue;
+    const value = $(id).value.trim();
+    if (value !== '') o[id] = value;
+  }
+  if (available.has('logP') && $('logP').checked) o.logP = true;
+  return o;
+}
+
+function clearBatchProblem() {
+  $('batch-problem').hidden = true;
+  $('batch-problem').textContent = '';
+  for (const input of $('batch').querySelectorAll('[aria-invalid]')) {
+    input.removeAttribute('aria-invalid');
+    input.removeAttribute('aria-errormessage');
+  }
+}
+
+// A run that could not start (an option, the header of the table): the reason beside the
+// controls, the control to blame marked; nothing typed changes.
+function showBatchProblem(errors) {
+  const problem = $('batch-problem');
+  problem.textContent = errors.join('\n');
+  problem.hidden = false;
+  const options = { '--tstep': 'tstep', '--tmax': 'tmax', '--model': 'models', '--host': 'host',
+    '--sd-th': 'sdTh', '--sd-tm': 'sdTm', '--draws': 'draws', '--seed': 'seed' };
+  const named = /^option (--[a-z-]+)/.exec(errors[0] || '');
+  const input = named && options[named[1]] ? $(options[named[1]]) : $('csv');
+  input.setAttribute('aria-invalid', 'true');
+  input.setAttribute('aria-errormessage', 'batch-problem');
+  input.focus();
+}
+
+// The fields of a CSV text as rows (the table quardo-batch writes: commas, double quotes).
+function parseCsv(text, most) {
+  const rows = [];
+  let row = [];
+  let field = '';
+  let quoted = false;
+  for (let i = 0; i < text.length && rows.length < most; ++i) {
+    const c = text[i];
+    if (quoted) {
+      if (c === '"' && text[i + 1] === '"') { field += '"'; ++i; }
+      else if (c === '"') quoted = false;
+      else field += c;
+    } else if (c === '"') quoted = true;
+    else if (c === ',') { row.push(field); field = ''; }
+    else if (c === '\n') { row.push(field); rows.push(row); row = []; field = ''; }
+    else if (c !== '\r') field += c;
+  }
+  if (field !== '' || row.length > 0) rows.push([...row, field]);
+  return rows;
+}
+
+function countLines(text) {
+  let n = 0;
+  for (let i = text.indexOf('\n'); i >= 0; i = text.indexOf('\n', i + 1)) ++n;
+  return n;
+}
+
+function showTable(table) {
+  const rows = parseCsv(table, kShownLines + 1);
+  const lines = Math.max(countLines(table) - 1, 0);
+  const head = $('table').tHead;
+  const body = $('table').tBodies[0];
+  head.replaceChildren();
+  body.replaceChildren();
+  if (rows.length > 0) {
+    const tr = head.insertRow();
+    for (const name of rows[0]) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = name;
+      tr.appendChild(th);
+    }
+  }
+  for (const row of rows.slice(1)) {
+    const tr = body.insertRow();
+    for (const value of row) tr.insertCell().textContent = value;
+  }
+  $('table-caption').textContent = lines > kShownLines
+    ? `The first ${kShownLines} of ${lines} lines; the download holds all of them.`
+    : `${lines} ${lines === 1 ? 'line' : 'lines'}: one per inclusion, temperature and model.`;
+}
+
+// Selects line `n` (from 1) of the text area, where a message points.
+function selectLine(n) {
+  const text = $('csv').value;
+  let start = 0;
+  for (let k = 1; k < n && start >= 0; ++k) {
+    start = text.indexOf('\n', start);
+    if (start >= 0) ++start;
+  }
+  if (start < 0) return;
+  const end = text.indexOf('\n', start);
+  $('csv').focus();
+  $('csv').setSelectionRange(start, end < 0 ? text.length : end);
+}
+
+// The rows left out and the notes beside the table; each leads to its row (the text area's
+// line) or, for the inclusion of the form, to the field it names.
+function showMessages(code, messages, source) {
+  const list = $('message-list');
+  list.replaceChildren();
+  for (const m of messages) {
+    const item = document.createElement('li');
+    if (m.note) item.className = 'note';
+    const go = document.createElement('button');
+    go.type = 'button';
+    go.className = 'link';
+    const field = source.form && m.column > 0 ? source.form[m.column - 1] : null;
+    go.textContent = source.form ? (field ? describe(code, field).text : 'The inclusion')
+      : `Line ${m.line}`;
+    go.addEventListener('click', () => {
+      if (source.form) { if (field) $(code + '-' + field).focus(); } else selectLine(m.line);
+    });
+    item.append(go, ': ' + m.text);
+    list.appendChild(item);
+  }
+  $('messages').hidden = messages.length === 0;
+}
+
+function showPlot(svg) {
+  const doc = new DOMParser().parseFromString(svg, 'image/svg+xml');
+  const root = doc.documentElement;
+  $('plot').replaceChildren();
+  if (root.nodeName !== 'svg' || doc.getElementsByTagName('parsererror').length > 0) return false;
+  root.removeAttribute('width');
+  root.removeAttribute('height');
+  root.setAttribute('aria-hidden', 'true');
+  $('plot').appendChild(document.importNode(root, true));
+  return true;
+}
+
+// Computes the table and plot of `csv`, from the text area or (source.form, the names of
+// its columns) from the form, and shows them.
+function computeTable(code, csv, source) {
+  clearBatchProblem();
+  let r;
+  try {
+    r = window.quardo.inclusions(code, csv, tableOptions());
+  } catch (error) {
+    showBatchProblem([error.message]);
+    return;
+  }
+  if (r.status === 1) {
+    $('results').hidden = true;
+    $('status').textContent = 'Not computed: the reason is beside the table’s controls.';
+    showBatchProblem(r.errors.length > 0 ? r.errors : [r.summary]);
+    return;
+  }
+  last.code = code;
+  last.table = r.table;
+  last.svg = r.svg;
+  $('summary').textContent = r.summary.replace(/^quardo-batch: /, '');
+  showTable(r.table);
+  showMessages(code, r.messages, source);
+  const drawn = showPlot(r.svg);
+  $('plot-figure').hidden = !drawn;
+  $('download-svg').disabled = !drawn;
+  $('download-png').disabled = !drawn;
+  $('reports').textContent = r.reports;
+  $('results').hidden = false;
+  if (!source.form) {
+    $('status').textContent = r.messages.some((m) => !m.note)
+      ? 'Computed; some rows are left out, the list beside the table says why.'
+      : 'Computed: the table and the plot are below.';
+  }
+}
+
+function computeCsv(event) {
+  event.preventDefault();
+  computeTable($('mode').value, $('csv').value, {});
+}
+
+// A file chosen or dropped: its text goes into the text area (so it can be looked at and
+// mended there), then it is computed.
+async function readFile(file) {
+  if (!file) return;
+  try {
+    $('csv').value = await file.text();
+  } catch (error) {
+    showBatchProblem(['cannot read ' + file.name + ': ' + error.message]);
+    return;
+  }
+  $('status').textContent = 'Read ' + file.name + '.';
+  computeTable($('mode').value, $('csv').value, {});
+}
+
+function download(name, blob) {
+  const url = URL.createObjectURL(blob);
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+// The plot drawn into a canvas at 300 dots per inch, white behind it, as a PNG.
+function pngOf(svg) {
+  return new Promise((resolve, reject) => {
+    const box = /viewBox="0 0 ([\d.]+) ([\d.]+)"/.exec(svg);
+    const image = new Image();
+    image.onload = () => {
+      const canvas = document.createElement('canvas');
+      canvas.width = Math.round(Number(box[1]) * kPngPixelsPerPoint);
+      canvas.height = Math.round(Number(box[2]) * kPngPixelsPerPoint);
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#ffffff';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      context.drawImage(image, 0, 0, canvas.width, canvas.height);
+      canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('no PNG'))), 'image/png');
+    };
+    image.onerror = () => reject(new Error('the plot could not be drawn as an image'));
+    image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
+  });
+}
+
+function setUpTable(quardo) {
+  const available = new Set(quardo.options());
+  const host = $('host');
+  for (const name of quardo.hosts()) {
+    const option = document.createElement('option');
+    option.value = name;
+    option.textContent = name;
+    host.appendChild(option);
+  }
+  let any = false;
+  for (const field of $('interpretation-options').querySelectorAll('[data-option]')) {
+    field.hidden = !available.has(field.dataset.option);
+    any ||= !field.hidden;
+  }
+  $('interpretation-options').hidden = !any;
+  for (const id of ['tstep', 'tmax', 'logP']) {
+    if (!available.has(id)) $(id).closest('.field').hidden = true;
+  }
+
+  $('batch').addEventListener('submit', computeCsv);
+  $('csv-file').addEventListener('change', () => readFile($('csv-file').files[0]));
+  const area = $('table-input');
+  area.addEventListener('dragover', (e) => {
+    if ([...e.dataTransfer.types].includes('Files')) {
+      e.preventDefault();
+      area.classList.add('dropping');
+    }
+  });
+  area.addEventListener('dragleave', () => area.classList.remove('dropping'));
+  area.addEventListener('drop', (e) => {
+    area.classList.remove('dropping');
+    if (e.dataTransfer.files.length === 0) return;
+    e.preventDefault();
+    readFile(e.dataTransfer.files[0]);
+  });
+  $('download-csv').addEventListener('click', () =>
+    download(`quardo-${last.code}.csv`, new Blob([last.table], { type: 'text/csv' })));
+  $('download-svg').addEventListener('click', () =>
+    download(`quardo-${last.code}.svg`, new Blob([last.svg], { type: 'image/svg+xml' })));
+  $('download-png').addEventListener('click', () =>
+    pngOf(last.svg).then((blob) => download(`quardo-${last.code}.png`, blob),
+      (error) => { $('status').textContent = error.message; }));
+  $('compute-table').disabled = false;
+}
+
+function showColumns() {
+  const mode = window.quardo.modes().find((m) => m.code === $('mode').value);
+  if (!mode) return;
+  $('csv-columns').textContent = mode.observations
+    .map((o) => o.name + (o.optional ? ' (optional)' : '')).join(', ');
 }
 
 window.quardoReady.then(
   (quardo) => {
     buildForm(quardo.modes());
     $('inclusion').addEventListener('submit', compute);
+    $('mode').addEventListener('change', showColumns);
+    showColumns();
+    setUpTable(quardo);
     $('mode').disabled = false;
     $('compute').disabled = false;
-    $('status').textContent = 'Ready. Choose the chemical system, type the observations and press Compute.';
+    $('status').textContent = 'Ready. Choose the chemical system, type the observations and press Compute, or give a table of inclusions below.';
     document.documentElement.dataset.ready = String(performance.now());
   },
   (error) => {

@@ -6,7 +6,21 @@
 //       interactive program writes it; observations by name (any case), texts or numbers,
 //       e.g. report('h2o', {label: 'FI 1', TH: '150'}). A refused value throws an Error
 //       whose `column` and `reason` say which value and why.
-//   quardo.inclusions(mode, csvText, options) -> {table, errors}: the batch table.
+//   quardo.inclusions(mode, csvText, options) -> {table, errors, messages, summary, status}:
+//       the table quardo-batch --csv writes for the rows of csvText (`,` or `;` between the
+//       fields, the first line naming the columns), and the lines it writes on standard
+//       error: `errors` every one but the last, `summary` the last (rows, used, left out).
+//       `messages` are the rows left out and the notes, in input order, as
+//       {line, column, reason, text, note}. Options, all optional, as on the command line:
+//         models  'classic', 'modern', 'all' or model names (a text or a list)  --model
+//         tstep, tmax                                                   --tstep, --tmax
+//         host, sdTh, sdTm, draws, seed           --host, --sd-th, --sd-tm, --draws, --seed
+//         logP (true: a logarithmic pressure axis)                                --log-p
+//         reports (true: `reports` holds every row's report, as --reports writes them)
+//         plot (true: `svg` holds the isochore plot, as --plot x.svg draws it)
+//       An option the calculator does not have yet (see quardo.options()) is in `errors`.
+//   quardo.options()   -> the names of the options inclusions() takes in this build
+//   quardo.hosts()     -> the host minerals by name
 'use strict';
 
 (function () {
@@ -25,7 +39,13 @@
     });
   }
 
-  const kOptions = ['models', 'tstep', 'tmax', 'host', 'sdTh', 'sdTm', 'draws', 'seed'];
+  // Each option of inclusions() with the command line option it stands for.
+  const kArguments = {
+    models: '--model', tstep: '--tstep', tmax: '--tmax', host: '--host', sdTh: '--sd-th',
+    sdTm: '--sd-tm', draws: '--draws', seed: '--seed', logP: '--log-p',
+  };
+  const kOptions = [...Object.keys(kArguments), 'reports', 'plot'];
+  const kSwitches = ['logP', 'reports', 'plot'];
 
   function refusal(column, reason) {
     const e = new Error(column ? column + ': ' + reason : reason);
@@ -70,22 +90,49 @@
       return r.report;
     }
 
-    function inclusions(code, csvText, options) {
-      const mode = modeOf(code);
-      if (typeof csvText !== 'string') throw new TypeError('the CSV text must be a string');
-      for (const key of Object.keys(options || {})) {
+    // The command line arguments of the options; absent, null or empty ones are left out.
+    function commandLine(options) {
+      const args = [];
+      for (const [key, value] of Object.entries(options)) {
         if (!kOptions.includes(key)) {
           throw refusal('', 'no option "' + key + '"; the options are ' + kOptions.join(', '));
         }
+        if (value === undefined || value === null || value === '' || value === false) continue;
+        if (kSwitches.includes(key)) {
+          if (value !== true) throw new TypeError('option ' + key + ' is true or false');
+          if (kArguments[key]) args.push(kArguments[key]);
+          continue;
+        }
+        const words = Array.isArray(value) ? value.map(text).join(',') : text(value);
+        args.push(kArguments[key], words);
       }
-      return module.inclusions(mode.code, csvText, options || {});
+      return args;
     }
+
+    function inclusions(code, csvText, options) {
+      const mode = modeOf(code);
+      if (typeof csvText !== 'string') throw new TypeError('the CSV text must be a string');
+      const o = options || {};
+      const r = module.inclusions(mode.code, csvText, commandLine(o), o.reports === true,
+                                  o.plot === true);
+      const out = { table: r.table, errors: r.errors, messages: r.messages, summary: r.summary,
+                    status: r.status };
+      if (o.reports === true) out.reports = r.reports;
+      if (o.plot === true) out.svg = r.svg;
+      return out;
+    }
+
+    // The options whose command line option this build's batch has.
+    const available = new Set(module.batchOptions());
+    const options = () => kOptions.filter((k) => !kArguments[k] || available.has(kArguments[k]));
 
     return Object.freeze({
       modes: () => modes.map((m) => ({ code: m.code, fluid: m.fluid,
         observations: m.observations.map((o) => ({ name: o.name, optional: o.optional })) })),
       report,
       inclusions,
+      options,
+      hosts: () => module.hosts(),
     });
   }
 

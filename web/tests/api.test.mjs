@@ -79,15 +79,23 @@ test('report and inclusions check their arguments', async () => {
   const notText = await call('report', 'h2o', { label: 'a', TH: [150] });
   assert.equal(notText.error.type, 'TypeError');
   const badOption = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { step: 25 });
-  assert.match(badOption.error.reason, /^no option "step"; the options are models, tstep, tmax, host, sdTh, sdTm, draws, seed$/);
+  assert.equal(badOption.error.reason,
+    'no option "step"; the options are models, tstep, tmax, host, sdTh, sdTm, draws, seed, logP, reports, plot');
+  const notSwitch = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { plot: 'yes' });
+  assert.equal(notSwitch.error.type, 'TypeError');
   const notCsv = await call('inclusions', 'hal', 42, {});
   assert.equal(notCsv.error.type, 'TypeError');
 });
 
-test('inclusions answers in its contract\'s shape and says the table is not there yet', async () => {
-  const { value } = await call('inclusions', 'h2o', 'label,TH\nA,150\n', { models: 'classic' });
-  assert.equal(value.table, '');
-  assert.equal(value.errors.length, 1);
-  assert.match(value.errors[0], /not available/);
+test('options names what this build\'s batch takes, hosts the minerals', async () => {
+  const { value: options } = await call('options');
+  for (const o of ['models', 'tstep', 'tmax', 'logP', 'reports', 'plot']) assert.ok(options.includes(o), o);
+  const { value: hosts } = await call('hosts');
+  assert.ok(hosts.includes('quartz'), hosts.join(' '));
+  // An option this build lacks goes to the program's parser, which names it.
+  if (!options.includes('host')) {
+    const { value } = await call('inclusions', 'h2o', 'label,TH\nA,150\n', { host: 'quartz' });
+    assert.deepEqual([value.status, value.table, value.errors], [1, '', ['unknown option --host']]);
+  }
   assert.deepEqual(opened.problems, []);
 });

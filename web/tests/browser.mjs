@@ -1,6 +1,6 @@
 // What the browser tests share: Debian's chromium through puppeteer-core, the page opened
 // and watched for errors, and the native program's report of the same inclusion.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -8,6 +8,8 @@ import puppeteer from 'puppeteer-core';
 
 export const site = process.env.QUARDO_SITE;
 export const native = process.env.QUARDO_NATIVE;
+export const nativeBatchProgram = process.env.QUARDO_NATIVE_BATCH;
+export const examples = process.env.QUARDO_EXAMPLES;
 export const shots = process.env.QUARDO_SHOTS;
 if (!site || !native) throw new Error('QUARDO_SITE and QUARDO_NATIVE must be set (ctest sets them)');
 
@@ -132,4 +134,52 @@ export function screenshot(page, name) {
   if (!shots) return Promise.resolve();
   fs.mkdirSync(shots, { recursive: true });
   return page.screenshot({ path: path.join(shots, name), fullPage: true });
+}
+
+/// quardo-batch of the native build on `csv` as standard input: its standard output and
+/// error as texts and its exit status.
+export function nativeBatch(mode, csv, args = []) {
+  if (!nativeBatchProgram) throw new Error('QUARDO_NATIVE_BATCH must be set (ctest sets it)');
+  const r = spawnSync(nativeBatchProgram, [mode, '-', '--csv', '-', ...args], { input: csv, encoding: 'utf8' });
+  if (r.error) throw r.error;
+  return { stdout: r.stdout, stderr: r.stderr, status: r.status };
+}
+
+/// The lines of a text without their line ends; none for an empty text.
+export const linesOf = (text) => (text === '' ? [] : text.replace(/\n$/, '').split('\n'));
+
+/// A folder into which the browser's downloads go; file(name) resolves to a downloaded
+/// file's bytes once it is complete.
+export async function downloads(browser) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quardo-downloads-'));
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, eventsEnabled: true });
+  const names = new Map();
+  const files = new Map();
+  const waiting = new Map();
+  session.on('Browser.downloadWillBegin', (e) => names.set(e.guid, e.suggestedFilename));
+  session.on('Browser.downloadProgress', (e) => {
+    if (e.state !== 'completed') return;
+    const name = names.get(e.guid);
+    const file = path.join(dir, name);
+    const bytes = fs.readFileSync(file);
+    fs.rmSync(file, { force: true });
+    if (waiting.has(name)) waiting.get(name)(bytes);
+    else files.set(name, bytes);
+    waiting.delete(name);
+  });
+  return {
+    file: (name) => new Promise((resolve) => {
+      if (files.has(name)) {
+        resolve(files.get(name));
+        files.delete(name);
+      } else {
+        waiting.set(name, resolve);
+      }
+    }),
+    remove: async () => {
+      await session.detach();
+      fs.rmSync(dir, { recursive: true, force: true });
+    },
+  };
 }

@@ -1,0 +1,86 @@
+#include "batch/in_memory.h"
+
+#include "batch/run_common.h"
+#include "batch/table.h"
+#include "modes/registry.h"
+#include "plot/svg.h"
+
+namespace batch {
+namespace {
+
+// The rows' results appended to the texts of a MemoryRun.
+class MemoryOutput final : public RowOutput {
+  public:
+    MemoryOutput(MemoryRun& run, std::string source, plot::PlotData* plot)
+        : run_(run), source_(std::move(source)), plot_(plot) {}
+    void message(const RowMessage& m) override {
+        run_.errors += row_message_line(source_, m.line, m.text);
+        run_.messages.push_back(m);
+    }
+    void reports(std::string_view text) override { run_.reports += text; }
+    void table(std::string_view text) override { run_.table += text; }
+    void plot(plot::PlotInclusion&& inclusion) override {
+        if (plot_ != nullptr) plot_->add(std::move(inclusion));
+    }
+    void progress(std::size_t) override {}
+    bool failed() const override { return false; }
+
+  private:
+    MemoryRun& run_;
+    std::string source_;
+    plot::PlotData* plot_;
+};
+
+}  // namespace
+
+Command parse_options(std::string_view mode, const std::vector<std::string>& args,
+                      std::string_view input) {
+    // "-" holds the place of the input: before every option, it is no option's value.
+    std::vector<std::string> line = {std::string(mode), "-"};
+    line.insert(line.end(), args.begin(), args.end());
+    Command c = parse_command(line);
+    c.options.input = input;
+    return c;
+}
+
+MemoryRun run_in_memory(CsvReader& input, const Options& options) {
+    MemoryRun run;
+    const modes::ModeInfo* mode = modes::find_mode(options.mode);
+    if (mode == nullptr) {
+        run.errors = unknown_mode_message(options.mode);
+        return run;
+    }
+    const std::string source = source_name(options);
+    HeaderProblem problem;
+    const std::optional<Header> header = read_input_header(input, *mode, problem);
+    if (!input.read_error().empty()) {
+        run.errors = read_error_message(source, input.read_error());
+        return run;
+    }
+    if (!header) {
+        run.errors = header_message(source, problem);
+        return run;
+    }
+    if (!options.csv.empty()) run.table = table_header(*mode, options.models);
+    std::optional<plot::PlotData> plot_data;
+    if (!options.plot.empty()) plot_data.emplace(header->group != Header::kAbsent);
+    MemoryOutput output(run, source, plot_data ? &*plot_data : nullptr);
+    run.counts = run_rows(input, *header, row_settings(*mode, options), output);
+    if (!input.read_error().empty()) {
+        run.errors += read_error_message(source, input.read_error());
+        return run;
+    }
+    run.errors += summary_line(*mode, run.counts);
+    run.status = rows_status(run.counts);
+    // As quardo-batch, a plot of every row read.
+    if (plot_data && !run.counts.stopped)
+        run.svg = plot::svg_document(plot::build_scene(*mode, *plot_data, options.plot_options));
+    return run;
+}
+
+MemoryRun run_in_memory(std::string_view csv, const Options& options) {
+    CsvReader input(csv);
+    return run_in_memory(input, options);
+}
+
+}  // namespace batch

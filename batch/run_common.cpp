@@ -1,0 +1,65 @@
+#include "batch/run_common.h"
+
+#include "driver/fields.h"
+
+namespace batch {
+
+RowSettings row_settings(const modes::ModeInfo& mode, const Options& options) {
+    RowSettings s;
+    s.mode = &mode;
+    // Each row computes what the outputs show.
+    s.request.report = !options.reports.empty();
+    s.request.values = !options.csv.empty();
+    s.request.isochores = !options.csv.empty() || !options.plot.empty();
+    s.request.models = options.models;
+    s.request.options = options.model_options;
+    s.plot = !options.plot.empty();
+    s.jobs = options.jobs;
+    return s;
+}
+
+std::string source_name(const Options& options) {
+    return options.input == "-" ? "(standard input)" : options.input;
+}
+
+std::string row_message_line(std::string_view source, std::size_t line, std::string_view text) {
+    std::string m(source);
+    ((m += ':') += std::to_string(line)) += ": ";
+    (m += text) += '\n';
+    return m;
+}
+
+std::string header_message(std::string_view source, const HeaderProblem& problem) {
+    if (problem.line > 0) return row_message_line(source, problem.line, problem.text);
+    return std::string(source) + ": " + problem.text + "\n";
+}
+
+std::string read_error_message(std::string_view source, std::string_view reason) {
+    return "quardo-batch: cannot read " + std::string(source) + ": " + std::string(reason) + "\n";
+}
+
+std::string unknown_mode_message(std::string_view mode) {
+    return "quardo-batch: unknown mode " + driver::quoted_value(mode) + "\n";
+}
+
+std::string summary_line(const modes::ModeInfo& mode, const RowCounts& counts) {
+    std::string line = "quardo-batch: " + std::to_string(counts.rows) +
+                       (counts.rows == 1 ? " row, " : " rows, ") + std::to_string(counts.used) +
+                       " used, " + std::to_string(counts.rows - counts.used) + " left out";
+    // A row refused by a model is used for the others, but not all that was asked was done.
+    std::string refusals;
+    for (std::size_t k = 0; k < counts.refused.size() && k < mode.models.size(); ++k) {
+        if (counts.refused[k] == 0) continue;
+        refusals += (refusals.empty() ? "; " : ", ") + std::to_string(counts.refused[k]) +
+                    " refused by " + std::string(eos::model_name(mode.models[k].model));
+    }
+    return line + refusals + "\n";
+}
+
+int rows_status(const RowCounts& counts) {
+    bool refused = false;
+    for (const std::size_t n : counts.refused) refused = refused || n > 0;
+    return counts.used == counts.rows && !refused ? kAllRowsUsed : kRowsLeftOut;
+}
+
+}  // namespace batch

@@ -1,0 +1,43 @@
+#pragma once
+// What quardo-batch and the batch in memory share of a run, so that both give the same: what
+// each row computes for the outputs asked for, the exit status, and the texts of the
+// messages on standard error.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "batch/run.h"
+#include "batch/stream.h"
+#include "modes/common/mode.h"
+
+namespace batch {
+
+/// What each row of a run computes for the outputs the options name, and on how many threads.
+RowSettings row_settings(const modes::ModeInfo& mode, const Options& options);
+
+/// How messages name the input: "(standard input)" for "-", else its name.
+std::string source_name(const Options& options);
+
+/// A message of standard error about a row: "SOURCE:LINE: TEXT" and a line end.
+std::string row_message_line(std::string_view source, std::size_t line, std::string_view text);
+
+/// The message of standard error for a header that cannot be used: "SOURCE:LINE: TEXT", or
+/// "SOURCE: TEXT" where it names no line.
+std::string header_message(std::string_view source, const HeaderProblem& problem);
+
+/// The message of standard error for an input that cannot be read.
+std::string read_error_message(std::string_view source, std::string_view reason);
+
+/// The message of standard error for a mode that no mode has.
+std::string unknown_mode_message(std::string_view mode);
+
+/// The last line of standard error after a run: "quardo-batch: N rows, U used, L left out",
+/// then "; K refused by MODEL" for the models asked for that refused rows.
+std::string summary_line(const modes::ModeInfo& mode, const RowCounts& counts);
+
+/// The exit status of a run whose rows went as counted: kAllRowsUsed, or kRowsLeftOut when
+/// a row was left out or refused by a model asked for.
+int rows_status(const RowCounts& counts);
+
+}  // namespace batch

@@ -1,0 +1,175 @@
+#include "batch/stream.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "batch/table.h"
+#include "driver/parallel.h"
+
+namespace batch {
+namespace {
+
+// Rows are handed between the steps in chunks, so the work of one chunk outweighs the
+// scheduling; a few chunks per thread are in flight, which bounds the rows held.
+constexpr std::size_t kChunkRows = 32;
+constexpr std::size_t kChunksPerJob = 4;
+
+struct Row {
+    CsvItem item;
+    std::optional<RowProblem> problem;          // the row is left out
+    std::vector<modes::ModelRefusal> refusals;  // of a used row, by the models asked for
+    plot::PlotInclusion plot;                   // its label, group and isochores
+};
+
+struct Chunk {
+    std::vector<Row> rows;  // the first `size` are this chunk's
+    std::size_t size = 0;
+    std::string reports;
+    std::string table;
+};
+
+// The chunks made so far; one handed back is used again, with the room its texts had.
+class ChunkPool {
+  public:
+    Chunk* take() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.empty()) {
+            all_.push_back(std::make_unique<Chunk>());
+            all_.back()->rows.resize(kChunkRows);
+            return all_.back().get();
+        }
+        Chunk* c = free_.back();
+        free_.pop_back();
+        return c;
+    }
+    void give_back(Chunk* c) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        free_.push_back(c);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Chunk>> all_;
+    std::vector<Chunk*> free_;
+};
+
+void compute(const Header& header, const RowSettings& s, char delimiter, Row& row, Chunk& chunk) {
+    row.problem.reset();
+    row.refusals.clear();
+    row.plot.isochores.clear();
+    if (row.item.unreadable) {
+        row.problem = RowProblem{row.item.error.column, {}, row.item.error.reason};
+        return;
+    }
+    const Record& record = row.item.record;
+    RowProblem problem;
+    std::optional<modes::Inclusion> inc =
+        read_row(*s.mode, header, record, delimiter, problem, s.request);
+    if (!inc) {
+        row.problem = std::move(problem);
+        return;
+    }
+    row.refusals = std::move(inc->refusals);
+    const std::string label = row_label(header, record);
+    chunk.reports += inc->report;
+    if (s.request.values) append_table_lines(chunk.table, *s.mode, label, *inc, s.request.models);
+    if (s.plot)
+        row.plot = {label.empty() ? "line " + std::to_string(record.line) : label,
+                    row_group(header, record), std::move(inc->isochores)};
+}
+
+}  // namespace
+
+std::optional<Header> read_input_header(CsvReader& input, const modes::ModeInfo& mode,
+                                        HeaderProblem& problem) {
+    // Records that cannot be read before the first one spoil the header; the input may also
+    // hold none that can.
+    CsvItem item;
+    bool found = false;
+    std::optional<SyntaxError> first_error;
+    while (!found && input.next(item)) {
+        found = !item.unreadable;
+        if (!found && !first_error) first_error = std::move(item.error);
+    }
+    if (!found) {
+        problem = {0, "no header row: the input holds no record"};
+        return std::nullopt;
+    }
+    if (first_error) {
+        problem = {first_error->line, "the header row cannot be read: " + first_error->reason};
+        return std::nullopt;
+    }
+    std::string why;
+    std::optional<Header> header = read_header(mode, item.record, why);
+    if (!header) problem = {item.record.line, std::move(why)};
+    return header;
+}
+
+RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& settings,
+                   RowOutput& output) {
+    driver::Workers workers(settings.jobs);
+    const char delimiter = input.delimiter();
+    ChunkPool pool;
+    RowCounts counts;
+    counts.refused.assign(settings.mode->models.size(), 0);
+    std::atomic<bool> stop{false};
+    bool input_ended = false;
+
+    driver::StreamSteps<Chunk> steps;
+    steps.read = [&]() -> Chunk* {
+        if (input_ended || stop.load()) return nullptr;
+        Chunk* chunk = pool.take();
+        chunk->size = 0;
+        while (chunk->size < kChunkRows && input.next(chunk->rows[chunk->size].item)) ++chunk->size;
+        if (chunk->size < kChunkRows) input_ended = true;
+        if (chunk->size > 0) return chunk;
+        pool.give_back(chunk);
+        return nullptr;
+    };
+    steps.work = [&](Chunk& chunk) {
+        chunk.reports.clear();
+        chunk.table.clear();
+        for (std::size_t i = 0; i < chunk.size; ++i)
+            compute(header, settings, delimiter, chunk.rows[i], chunk);
+    };
+    steps.write = [&](Chunk& chunk) {
+        if (stop.load()) {
+            pool.give_back(&chunk);
+            return;
+        }
+        for (std::size_t i = 0; i < chunk.size; ++i) {
+            Row& row = chunk.rows[i];
+            if (row.problem) {
+                const std::size_t line =
+                    row.item.unreadable ? row.item.error.line : row.item.record.line;
+                output.message({line, row.problem->column, row.problem->reason,
+                                problem_text(*row.problem), false, false});
+            } else {
+                ++counts.used;
+                for (const modes::ModelRefusal& why : row.refusals) {
+                    const RowProblem p = refusal_problem(header, why);
+                    output.message({row.item.record.line, p.column, p.reason,
+                                    refusal_message(header, why), true, !why.counted});
+                    const std::size_t k = modes::model_index(*settings.mode, why.model);
+                    if (why.counted && k < counts.refused.size()) ++counts.refused[k];
+                }
+                if (settings.plot) output.plot(std::move(row.plot));
+            }
+            output.progress(++counts.rows);
+        }
+        output.reports(chunk.reports);
+        output.table(chunk.table);
+        pool.give_back(&chunk);
+        if (output.failed()) {
+            counts.stopped = true;
+            stop.store(true);
+        }
+    };
+    workers.run(
+        [&] { driver::ordered_stream(kChunksPerJob * std::size_t(workers.jobs()), steps); });
+    return counts;
+}
+
+}  // namespace batch

@@ -1,0 +1,81 @@
+#pragma once
+// A batch as a stream of rows: each record of the input read as one mode's row and computed
+// on the cores in parallel, and what the rows give handed on in input order while later rows
+// are still being computed. A bounded number of rows is held at any time, however long the
+// input.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/csv_input.h"
+#include "batch/rows.h"
+#include "modes/common/mode.h"
+#include "plot/scene.h"
+
+namespace batch {
+
+/// A message about one input row, as standard error shows it after "SOURCE:LINE: ": a row
+/// left out, a model asked for that refused a used row, or a note on a used row.
+struct RowMessage {
+    std::size_t line = 0;    // the line on which the row starts
+    std::size_t column = 0;  // the field the message names, counted from 1; 0: none
+    std::string reason;      // the message without its column
+    std::string text;        // the whole message: "column 3 (Tm): reason", "note: ..."
+    bool used = false;       // the row was used, for the other models
+    bool note = false;       // a remark, no fault of the row: it is not counted as refused
+};
+
+/// Where the rows' results go: one call at a time, in input order, on whichever thread.
+class RowOutput {
+  public:
+    virtual ~RowOutput() = default;
+    /// A row left out, or a note on a used row.
+    virtual void message(const RowMessage& message) = 0;
+    /// The reports of the next rows, when the run computes them.
+    virtual void reports(std::string_view text) = 0;
+    /// The table lines of the next rows, when the run computes them.
+    virtual void table(std::string_view text) = 0;
+    /// A used row for the plot, when the run asks for one: its label ("line N" for a row
+    /// without one), group and isochores, which the output may keep.
+    virtual void plot(plot::PlotInclusion&& inclusion) = 0;
+    /// `done` rows handled so far, after each row.
+    virtual void progress(std::size_t done) = 0;
+    /// True once the results cannot be written any more: the run stops reading rows.
+    virtual bool failed() const = 0;
+};
+
+/// What a run computes of each row and on how many threads.
+struct RowSettings {
+    const modes::ModeInfo* mode = nullptr;
+    modes::Request request;  // report and values as the outputs need them
+    bool plot = false;
+    int jobs = 0;  // 0: every core
+};
+
+/// How the rows went.
+struct RowCounts {
+    std::size_t rows = 0;  // handled: used or left out
+    std::size_t used = 0;
+    std::vector<std::size_t> refused;  // used rows a model asked for refused, per mode model
+    bool stopped = false;              // the output failed before the input's end
+};
+
+/// The header of the input read as the mode's, with the message of standard error (without
+/// "SOURCE") and the line it names (0: none) when it cannot be used.
+struct HeaderProblem {
+    std::size_t line = 0;
+    std::string text;
+};
+std::optional<Header> read_input_header(CsvReader& input, const modes::ModeInfo& mode,
+                                        HeaderProblem& problem);
+
+/// Runs the rows after the header through the mode, on `settings.jobs` threads, and hands
+/// their results to `output` in input order. The results are the same whatever the number
+/// of threads. A read error of the input ends the rows early (input.read_error() says it).
+RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& settings,
+                   RowOutput& output);
+
+}  // namespace batch

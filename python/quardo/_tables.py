@@ -1,0 +1,367 @@
+"""Inclusions in tables: the reports, quardo-batch and quardo-cross on pandas DataFrames.
+
+The work is done in C++ by the programs' own code; this part turns keyword arguments into
+the texts and command lines the programs read, and their CSV output into DataFrames.
+"""
+
+import io
+import numbers
+import os
+import re
+
+import numpy as np
+import pandas as pd
+
+from . import _quardo
+
+# code -> (system, [(observation, optional)], [models])
+_MODES = {code: (system, columns, models) for code, system, columns, models in _quardo.modes()}
+
+
+def _mode(mode):
+    if not isinstance(mode, str) or mode not in _MODES:
+        raise ValueError(
+            "no mode %s; the modes are %s" % (
+                '"%s"' % mode if isinstance(mode, str) else _shown(mode), ", ".join(_MODES)))
+    return _MODES[mode]
+
+
+def _shown(value):
+    text = repr(value)
+    return text if len(text) <= 40 else text[:40] + "..."
+
+
+def _number_text(value):
+    """A number as a person would type it: no exponent, every digit that tells it apart."""
+    if isinstance(value, (bool, np.bool_)):
+        raise TypeError("an observation is a text or a number, not %s" % _shown(value))
+    if isinstance(value, numbers.Integral):
+        return str(int(value))
+    if isinstance(value, numbers.Real):
+        if isinstance(value, np.floating):
+            x = value
+        else:
+            x = float(value)
+        if not np.isfinite(x):
+            return ""
+        return np.format_float_positional(x, unique=True, trim="0")
+    raise TypeError("an observation is a text or a number, not %s" % _shown(value))
+
+
+def _text(value):
+    """An observation's text: strings as they are, numbers as typed, None and NaN empty."""
+    if value is None:
+        return ""
+    if isinstance(value, str):
+        return value
+    return _number_text(value)
+
+
+def report(mode, **observations):
+    """The classic report of one inclusion, as the interactive program writes it.
+
+    report(mode, **observations) -> str
+
+    mode is one of "h2o", "co2", "hal", "chn", "chm"; the observations are named as the
+    columns of quardo-batch's input for that mode (any case), e.g.
+
+        quardo.report("h2o", label="FI 1", TH=150)
+        quardo.report("hal", label="FI 2", solid="ice", Tm=-10, TH=100)
+
+    Values are texts or numbers (a number is read as the text a person would type for it);
+    a missing observation is empty. The text is byte for byte the report file the program
+    `quardo` writes for the same answers. ValueError naming the observation and the reason
+    for a value the mode refuses, a name that is no observation of the mode, or an unknown
+    mode.
+    """
+    _, columns, _ = _mode(mode)
+    names = [name for name, _ in columns]
+    texts = [""] * len(names)
+    for key, value in observations.items():
+        matches = [k for k, name in enumerate(names) if name.lower() == key.lower()]
+        if not matches:
+            raise ValueError("%s: not an observation of mode %s (%s)"
+                             % (key, mode, ", ".join(names)))
+        texts[matches[0]] = _text(value)
+    return _quardo.report(mode, texts)
+
+
+class Result(tuple):
+    """What a table run gives: unpacks as (table, rejected).
+
+    table     the output as a DataFrame, with the columns and values of the program's CSV
+    rejected  the rows left out: a DataFrame of row, line, column, reason
+    notes     remarks on rows that were used (no fault of the row), the same columns
+    csv       the program's CSV output, as text
+    errors    what the program writes on standard error
+    status    the program's exit status: 0 every row used, 2 some left out or refused
+    """
+
+    def __new__(cls, table, rejected, notes, csv, errors, status):
+        self = super().__new__(cls, (table, rejected))
+        self.table = table
+        self.rejected = rejected
+        self.notes = notes
+        self.csv = csv
+        self.errors = errors
+        self.status = status
+        return self
+
+    def __repr__(self):
+        return "Result(%d rows, %d rejected, status %d)" % (
+            len(self.table), len(self.rejected), self.status)
+
+
+def _float_column(column):
+    """A column's numbers as text, every digit kept, no exponent; NaN empty."""
+    values = column.to_numpy()
+    out = np.empty(len(values), dtype=object)
+    for k, x in enumerate(values):
+        out[k] = "" if not np.isfinite(x) else np.format_float_positional(x, unique=True, trim="0")
+    return out
+
+
+def _csv_of_frame(frame):
+    """A DataFrame as the CSV text a user's spreadsheet would save: the header, then one line
+    per row; numbers with every digit and no exponent, missing values empty."""
+    columns = []
+    for k in range(frame.shape[1]):
+        column = frame.iloc[:, k]
+        if pd.api.types.is_float_dtype(column.dtype):
+            columns.append(_float_column(column))
+        elif pd.api.types.is_bool_dtype(column.dtype):
+            columns.append(column.map(lambda b: "true" if b else "false").to_numpy(dtype=object))
+        else:
+            columns.append(np.array([_cell(v) for v in column.to_numpy()], dtype=object))
+    texts = pd.DataFrame(dict(enumerate(columns)), index=range(frame.shape[0]))
+    texts.columns = [str(c) for c in frame.columns]
+    out = io.StringIO()
+    texts.to_csv(out, index=False, lineterminator="\n")
+    return out.getvalue()
+
+
+def _cell(value):
+    if value is None or (isinstance(value, float) and not np.isfinite(value)):
+        return ""
+    if value is pd.NA or value is pd.NaT:
+        return ""
+    if isinstance(value, str):
+        return value
+    if isinstance(value, (numbers.Number, np.generic)) and not isinstance(value, (bool, np.bool_)):
+        return _number_text(value)
+    return str(value)
+
+
+def _input_text(table, what):
+    """The CSV text of an input table and, where it is a DataFrame, its index (the labels of
+    its rows in order). A path or file is read as it is, as the program would read it."""
+    if isinstance(table, pd.DataFrame):
+        return _csv_of_frame(table), table.index
+    if isinstance(table, (str, os.PathLike)):
+        with open(table, "rb") as f:
+            return f.read(), None
+    if hasattr(table, "read"):
+        data = table.read()
+        return data, None
+    try:
+        frame = pd.DataFrame(table)
+    except Exception as e:
+        raise TypeError("%s must be a DataFrame, a CSV file or what pandas.DataFrame takes, "
+                        "not %s (%s)" % (what, type(table).__name__, e)) from None
+    return _input_text(frame, what)
+
+
+def _option_arguments(options, refused=()):
+    """Keyword options as the program's command line: tstep=5 -> --tstep 5, sd_th -> --sd-th;
+    True a switch alone, False and None left out."""
+    args = []
+    for key, value in options.items():
+        name = "--" + key.replace("_", "-")
+        if key in refused:
+            raise ValueError("option %s: %s" % (key, refused[key]))
+        if value is None or value is False:
+            continue
+        if value is True:
+            args.append(name)
+            continue
+        if isinstance(value, (list, tuple)):
+            value = ",".join(_text(v) for v in value)
+        args += [name, _text(value)]
+    return args
+
+
+_LEFT_OUT = re.compile(r"^(?P<source>.*?):(?P<line>\d+): (?P<rest>.*)$")
+_COLUMN = re.compile(r"^column (?P<number>\d+)(?: \((?P<name>[^)]*)\))?: (?P<reason>.*)$")
+
+
+def _message_frame(rows):
+    frame = pd.DataFrame(rows, columns=["row", "line", "column", "reason"])
+    frame["line"] = frame["line"].astype("int64")
+    return frame
+
+
+def _row_of(line, starts, index):
+    """The input row (index label, or position from 0) of the record starting on `line`."""
+    if starts is None or line not in starts:
+        return None
+    k = starts[line]
+    if index is not None:
+        return index[k] if k < len(index) else None
+    return k
+
+
+def _record_starts(text):
+    """The line on which each record after the header starts -> its position from 0, for a
+    text as the programs read it."""
+    return {line: k for k, line in enumerate(_quardo.record_lines(text)[1:])}
+
+
+def _cross_messages(messages, sources, texts, indexes):
+    rejected, notes = [], []
+    starts = [None] * len(sources)
+    for m in messages:
+        note = m.startswith("quardo-cross: ")
+        if note:
+            rest = m[len("quardo-cross: "):]
+            source = next((s for s in sources if rest.startswith(s + ": ")), None)
+            notes.append((source, 0, None, rest[len(source) + 2:] if source else rest))
+            continue
+        found = _LEFT_OUT.match(m)
+        source, line, rest = found["source"], int(found["line"]), found["rest"]
+        k = sources.index(source)
+        if starts[k] is None:
+            starts[k] = _record_starts(texts[k])
+        column = _COLUMN.match(rest)
+        name = column["name"] if column else None
+        reason = column["reason"] if column and name is not None else rest
+        rejected.append((_row_of(line, starts[k], indexes[k]), line, name, reason, source))
+    frame = pd.DataFrame(rejected, columns=["row", "line", "column", "reason", "table"])
+    frame["line"] = frame["line"].astype("int64")
+    return frame, pd.DataFrame(notes, columns=["table", "line", "column", "reason"])
+
+
+def _read_output(csv):
+    """A program's CSV output as a DataFrame: numbers as floats, true/false as booleans,
+    empty fields NaN, texts as strings."""
+    frame = pd.read_csv(io.StringIO(csv), dtype=str, keep_default_na=False)
+    for name in frame.columns:
+        frame[name] = _typed(frame[name])
+    return frame
+
+
+def _typed(column):
+    values = column.to_numpy(dtype=object)
+    given = [v for v in values if v != ""]
+    if given and all(v in ("true", "false") for v in given) and len(given) == len(values):
+        return column.map({"true": True, "false": False}).astype(bool)
+    try:
+        return pd.Series([float(v) if v != "" else np.nan for v in values],
+                         index=column.index, dtype="float64")
+    except ValueError:
+        return column
+
+
+_CROSS_REFUSED = {"csv": "the crossings come back as a DataFrame (and as text in .csv)",
+                  "help": "see help(quardo.cross)", "version": "see quardo.__version__"}
+
+
+def cross(a, b=None, **options):
+    """Where the isochores of tables of quardo.inclusions (or quardo-batch --csv) meet, as
+    quardo-cross finds them.
+
+    cross(a, b=None, **options) -> Result(table, rejected)
+
+    a, b: DataFrames (such as the table of quardo.inclusions), CSV files or what
+    pandas.DataFrame takes. With b, every isochore of a with every isochore of b; alone,
+    every pair of isochores of a once, not two of one inclusion.
+    Options, as quardo-cross's (--name VALUE as name=VALUE):
+        geotherm=C_PER_KM    crossings with the geotherm T = T0 + G z, P = rho g z
+        surface_t=C          T0 (default 20)
+        rock_density=G_CM3   rho (default 2.7), or hydrostatic=True for 1 g/cm3
+        at_t=C               the pressure of each isochore at one temperature
+        uncorrected=True     P_bar even where the table has the host-corrected P_host_bar
+    The table has exactly the columns and values of quardo-cross's CSV output (result.csv
+    holds that text); rows left out come back in result.rejected (row, line, column, reason,
+    table "a" or "b"). ValueError with quardo-cross's message for an unknown option or a bad
+    value, or for an input it cannot use (no header, a missing column).
+    """
+    tables = [a] if b is None else [a, b]
+    sources = ["a", "b"][:len(tables)]
+    texts, indexes = [], []
+    for source, table in zip(sources, tables):
+        text, index = _input_text(table, source)
+        texts.append(text)
+        indexes.append(index)
+    args = _option_arguments(options, _CROSS_REFUSED) + sources
+    run = _quardo.cross(args, texts)
+    if run["status"] == 1:
+        raise ValueError(run["errors"].strip())
+    rejected, notes = _cross_messages(run["messages"], sources, texts, indexes)
+    return Result(_read_output(run["csv"]), rejected, notes, run["csv"], run["errors"],
+                  run["status"])
+
+
+# Options of quardo-batch that name files or draw: the module gives its table instead.
+_BATCH_REFUSED = {
+    "csv": "the table comes back as a DataFrame (and as text in .csv)",
+    "reports": "quardo.report gives the report of one inclusion",
+    "plot": "the table is there to plot with pandas or matplotlib",
+    "size": "no plot is drawn here", "plot_tmax": "no plot is drawn here",
+    "plot_pmax": "no plot is drawn here", "log_p": "no plot is drawn here",
+    "model": "write models=", "help": "see help(quardo.inclusions)",
+    "version": "see quardo.__version__",
+}
+
+
+def inclusions(mode, table, models="classic", **options):
+    """Many inclusions of one mode, as quardo-batch computes them.
+
+    inclusions(mode, table, models="classic", **options) -> Result(table, rejected)
+
+    mode     "h2o", "co2", "hal", "chn" or "chm"
+    table    the observations, one inclusion a row, in the columns of quardo-batch's input
+             for the mode (names in any case, other columns ignored): a DataFrame, a CSV
+             file (a path, read as the program reads it) or what pandas.DataFrame takes
+    models   the equations of state, as quardo-batch --model: "classic" (the report's),
+             "modern", "all", or model names, in a list or one text with commas
+    options  quardo-batch's options, --name VALUE as name=VALUE (a dash as "_"):
+             tstep=25 and tmax=1000 (C) for the isochores of the modern models, jobs=N
+             threads, and any the program has (host, sd_th, sd_tm, draws, seed where
+             it has them); True a switch alone
+
+    The table has exactly the columns and values of `quardo-batch --csv` for the same
+    input and options: numbers as floats, true/false as booleans, empty fields NaN;
+    result.csv holds the program's CSV text itself. Rows the batch leaves out, and models
+    that refuse a row, come back in result.rejected: row (the input's index label; for a
+    file, the record's position from 0), line (of the CSV text, as the program names it),
+    column (its name, None for none), reason, and used (the row gave the other models'
+    isochores). Remarks on used rows are in result.notes. Nothing is raised for a bad row.
+
+    ValueError with the program's message for an unknown mode, model or option, a bad
+    option value, or an input it cannot use (a column missing or named twice).
+    """
+    _mode(mode)
+    text, index = _input_text(table, "table")
+    if not isinstance(models, str):
+        models = ",".join(str(m) for m in models)
+    args = ["--csv", "-", "--model", models] + _option_arguments(options, _BATCH_REFUSED)
+    run = _quardo.inclusions(mode, args, text)
+    if run["status"] == 1:
+        raise ValueError(run["errors"].strip())
+    starts = None
+    rejected, notes = [], []
+    for line, number, message, used, note in run["messages"]:
+        if starts is None:
+            starts = _record_starts(text)
+        column = _COLUMN.match(message)
+        if note:
+            column = _COLUMN.match(message[len("note: "):])
+        name = column["name"] if column and column["name"] is not None else None
+        reason = column["reason"] if name is not None else message
+        entry = (_row_of(line, starts, index), line, name, reason, used)
+        (notes if note else rejected).append(entry)
+    columns = ["row", "line", "column", "reason", "used"]
+    rejected = pd.DataFrame(rejected, columns=columns).astype({"line": "int64", "used": bool})
+    notes = pd.DataFrame(notes, columns=columns).astype({"line": "int64", "used": bool})
+    return Result(_read_output(run["table"]), rejected, notes, run["table"], run["errors"],
+                  run["status"])

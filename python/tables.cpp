@@ -1,0 +1,141 @@
+#include "python/tables.h"
+
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/cross.h"
+#include "batch/csv_input.h"
+#include "batch/in_memory.h"
+#include "eos/common/models.h"
+#include "modes/inclusion_report.h"
+#include "modes/registry.h"
+
+namespace python {
+namespace {
+
+namespace py = pybind11;
+
+// Every mode: (code, system, [(observation, optional)], [model names]), in batch order.
+py::list mode_list() {
+    py::list list;
+    for (const modes::ModeInfo* m : modes::all_modes()) {
+        py::list columns;
+        for (const modes::ObservationColumn& c : m->columns)
+            columns.append(py::make_tuple(std::string(c.name), c.optional));
+        py::list models;
+        for (const modes::ModelEntry& e : m->models)
+            models.append(std::string(eos::model_name(e.model)));
+        list.append(py::make_tuple(std::string(m->code), std::string(m->system), columns, models));
+    }
+    return list;
+}
+
+// The report of one inclusion from its observation texts in column order; ValueError
+// "COLUMN: reason" when the mode refuses a value.
+std::string report(const std::string& code, const std::vector<std::string>& texts) {
+    const modes::ModeInfo* mode = modes::find_mode(code);
+    if (mode == nullptr) throw py::value_error("no mode " + driver::quoted_value(code));
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    modes::ReportOutcome outcome;
+    {
+        py::gil_scoped_release unlocked;
+        outcome = modes::inclusion_report(*mode, views);
+    }
+    if (outcome.report) return *outcome.report;
+    if (outcome.column)
+        throw py::value_error(std::string(mode->columns[*outcome.column].name) + ": " +
+                              outcome.reason);
+    throw py::value_error(outcome.reason);
+}
+
+// quardo-cross with the arguments `args` (options, then one input name per text) on the
+// texts; {status, csv, messages, errors}. ValueError with the program's message for a
+// command line it refuses.
+py::dict cross(const std::vector<std::string>& args, const std::vector<std::string>& texts) {
+    const batch::CrossCommand command = batch::parse_cross_command(args);
+    if (command.help || command.version) throw py::value_error("no --help or --version here");
+    if (!command.error.empty()) throw py::value_error(command.error);
+    if (command.options.inputs.size() != texts.size())
+        throw py::value_error("one text per input is needed");
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    batch::CrossRun run;
+    {
+        py::gil_scoped_release unlocked;
+        run = batch::cross_in_memory(views, command.options);
+    }
+    py::dict out;
+    out["status"] = run.status;
+    out["csv"] = run.csv;
+    out["messages"] = run.messages;
+    out["errors"] = run.errors;
+    return out;
+}
+
+// quardo-batch in `mode` with the arguments `args` (those after MODE and INPUT.csv: "--csv
+// -" and the options) on the CSV text `csv`: {status, table, errors, messages}, each message a
+// tuple (line, column, text, used, note). ValueError with the program's message for a command line
+// it refuses.
+py::dict inclusions(const std::string& mode, const std::vector<std::string>& args,
+                    const std::string& csv) {
+    const batch::Command command = batch::parse_options(mode, args);
+    if (command.help || command.version) throw py::value_error("no --help or --version here");
+    if (!command.error.empty()) throw py::value_error(command.error);
+    batch::MemoryRun run;
+    {
+        py::gil_scoped_release unlocked;
+        run = batch::run_in_memory(std::string_view(csv), command.options);
+    }
+    py::list messages;
+    for (const batch::RowMessage& m : run.messages)
+        messages.append(py::make_tuple(m.line, m.column, m.text, m.used, m.note));
+    py::dict out;
+    out["status"] = run.status;
+    out["table"] = run.table;
+    out["errors"] = run.errors;
+    out["messages"] = messages;
+    return out;
+}
+
+// The line on which each record of a CSV text starts, unreadable records among them, in
+// order: the header first.
+std::vector<std::size_t> record_lines(const std::string& text) {
+    const batch::CsvText csv = batch::parse_csv(text);
+    std::vector<std::size_t> lines;
+    lines.reserve(csv.records.size() + csv.errors.size());
+    for (const batch::Record& r : csv.records) lines.push_back(r.line);
+    for (const batch::SyntaxError& e : csv.errors) lines.push_back(e.line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+}  // namespace
+
+void bind_tables(py::module_& m) {
+    m.def("modes", &mode_list,
+          "modes() -> list of (code, system, [(observation, optional)], [models])\n\n"
+          "Every mode of the programs, in the order of quardo-batch's usage text.");
+    m.def("report", &report, py::arg("code"), py::arg("texts"),
+          "report(code, texts) -> str\n\n"
+          "The classic report of one inclusion from the texts of its observations in the\n"
+          "order of the mode's columns; ValueError \"COLUMN: reason\" for a refused value.");
+    m.def("cross", &cross, py::arg("args"), py::arg("texts"),
+          "cross(args, texts) -> dict(status, csv, messages, errors)\n\n"
+          "quardo-cross with the command-line arguments args, whose input names stand for\n"
+          "the tables in texts; ValueError with the program's message for a bad command line.");
+    m.def("inclusions", &inclusions, py::arg("mode"), py::arg("args"), py::arg("csv"),
+          "inclusions(mode, args, csv) -> dict(status, table, errors, messages)\n\n"
+          "quardo-batch in mode with the arguments after MODE and INPUT.csv on the CSV text\n"
+          "csv, read by the program's own parser; messages\n"
+          "are (line, column, text, used, note). ValueError with the program's message for a\n"
+          "bad command line.");
+    m.def("record_lines", &record_lines, py::arg("text"),
+          "record_lines(text) -> list of int\n\n"
+          "The line on which each record of a CSV text starts, as the programs read it.");
+}
+
+}  // namespace python

@@ -1,0 +1,172 @@
+"""quardo.inclusions is quardo-batch on DataFrames: for the same rows and options its table
+is the program's CSV output, value for value and with the types a reader expects, the rows
+it leaves out are those the program names on standard error, and a command line or input
+the program refuses is a ValueError with the program's message. No input, however odd,
+brings the interpreter down."""
+
+import io
+import random
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import quardo
+from programs import EXAMPLES, run
+
+MODES = ["h2o", "co2", "hal", "chn", "chm"]
+
+
+def batch(mode, text, *args):
+    """quardo-batch on the text as standard input: (status, table, standard error)."""
+    return run("QUARDO_BATCH_PROGRAM", [mode, "-", "--csv", "-"] + list(args), text.encode())
+
+
+def read_program_table(csv):
+    """The program's table read independently of the module: every digit as written."""
+    frame = pd.read_csv(io.StringIO(csv), float_precision="round_trip", keep_default_na=False,
+                        na_values=[""])
+    numeric = [c for c in frame.columns if pd.api.types.is_numeric_dtype(frame[c])
+               and not pd.api.types.is_bool_dtype(frame[c])]
+    return frame.astype({c: float for c in numeric})
+
+
+CASES = [(mode, "classic") for mode in MODES] + [(mode, "all") for mode in ("h2o", "co2", "hal")]
+
+
+@pytest.mark.parametrize("mode, models", CASES)
+def test_the_table_is_the_programs_table_for_each_example(mode, models):
+    text = (EXAMPLES / f"{mode}.csv").read_text()
+    status, out, err = batch(mode, text, "--model", models)
+    # The example as a user reads it into pandas, with pandas' own reading of the numbers.
+    result = quardo.inclusions(mode, pd.read_csv(io.StringIO(text)), models=models)
+    assert (result.status, result.csv, result.errors) == (status, out, err)
+    expected = read_program_table(out)
+    assert len(expected) > 10
+    pd.testing.assert_frame_equal(result.table, expected, check_exact=True)
+    assert result.table["valid"].dtype == bool
+    assert result.table["label"].dtype == object
+    # The file itself, read as the program reads it, gives the same.
+    assert quardo.inclusions(mode, EXAMPLES / f"{mode}.csv", models=models).csv == out
+
+
+def test_the_options_reach_the_program_as_its_command_line():
+    text = (EXAMPLES / "h2o.csv").read_text()
+    status, out, err = batch("h2o", text, "--model", "IAPWS-95,KKHM-1969", "--tstep", "12.5",
+                             "--tmax", "400", "--jobs", "2")
+    result = quardo.inclusions("h2o", pd.read_csv(io.StringIO(text)),
+                               models=["IAPWS-95", "KKHM-1969"], tstep=12.5, tmax=400, jobs=2)
+    assert (result.status, result.csv, result.errors) == (status, out, err)
+    iapws = result.table[result.table.model == "IAPWS-95"]["T_C"].to_numpy()
+    assert iapws.max() == 400.0 and 12.5 in np.diff(iapws)
+
+
+def test_numbers_of_a_frame_reach_the_program_with_every_digit():
+    # 0.1 + 0.2 and 1e-05 as a spreadsheet would hold them: 0.30000000000000004, 0.00001.
+    frame = pd.DataFrame({"label": ["a", "b"], "TH": [150 + 0.1 + 0.2, 100.00001]})
+    typed = "label,TH\na,150.30000000000001\nb,100.00001\n"
+    assert quardo.inclusions("h2o", frame).csv == batch("h2o", typed)[1]
+
+
+# Rows the batch leaves out or notes, each for its own reason.
+BAD_ROWS = """label,solid,Tm,TH
+A,ice,-3.5,185.2
+B,salt,-1,150
+C,ice,x,150
+D,nacl,212,165
+E,ice,-1,2000,extra
+F,ice,5,150
+"G,ice,-1,2
+"""
+
+
+def test_rows_left_out_are_those_the_program_names():
+    status, out, err = batch("hal", BAD_ROWS, "--model", "all")
+    result = quardo.inclusions("hal", io.StringIO(BAD_ROWS), models="all")
+    assert (result.status, result.csv, result.errors) == (status, out, err) and status == 2
+    named = [line[len("(standard input):"):] for line in err.splitlines()
+             if line.startswith("(standard input):")]
+    given = pd.concat([result.rejected, result.notes]).sort_values("line")
+    assert len(named) == len(given) == 6 and len(result.notes) == 1
+    for line, r in zip(named, given.itertuples()):
+        where, _, message = line.partition(": ")
+        assert int(where) == r.line
+        assert message.endswith(r.reason) and (pd.isna(r.column) or f"({r.column})" in message)
+    assert list(result.rejected["row"]) == [1, 2, 4, 5, 6]
+    assert list(result.rejected["column"]) == ["solid", "Tm", None, "Tm", None]
+    assert list(result.notes["column"]) == ["Tm"]
+
+
+def test_a_rejected_row_of_a_frame_is_named_by_its_index_label():
+    rows = [line for line in BAD_ROWS.split('"')[0].splitlines() if "extra" not in line]
+    frame = pd.read_csv(io.StringIO("\n".join(rows)), dtype=str, keep_default_na=False)
+    frame.index = [f"inclusion {k}" for k in range(len(frame))]
+    rejected = quardo.inclusions("hal", frame).rejected
+    assert list(rejected["row"]) == ["inclusion 1", "inclusion 2", "inclusion 4"]
+
+
+def test_a_model_that_refuses_a_used_row_is_named_with_the_row():
+    text = "label,TH\nnear critical,374.0\nplain,150\n"
+    status, out, err = batch("h2o", text, "--model", "all")
+    result = quardo.inclusions("h2o", io.StringIO(text), models="all")
+    assert (result.status, result.errors) == (status, err) and status == 2
+    assert list(result.rejected["used"]) == [True]
+    assert list(result.rejected["column"]) == ["TH"]
+    assert "no IAPWS-95 isochore" in result.rejected["reason"][0]
+    assert set(result.table["label"]) == {"near critical", "plain"}
+
+
+ERRORS = [
+    (lambda: quardo.inclusions("nacl", pd.DataFrame({"label": ["a"]})),
+     'no mode "nacl"; the modes are h2o, co2, hal, chn, chm'),
+    (lambda: quardo.inclusions("h2o", pd.DataFrame({"label": ["a"], "TX": [1.0]})),
+     'the header has no column "TH"; mode h2o reads the columns label, TH, phase'),
+    (lambda: quardo.inclusions("h2o", io.StringIO("label,TH,th\na,1,2\n")),
+     'column 3: the header names "th" a second time'),
+    (lambda: quardo.inclusions("hal", pd.DataFrame(), models="foo"),
+     'mode hal has no model "foo": its models are Potter-Brown-1977, Bowers-Helgeson-1983 and '
+     'Driesner, or classic, modern or all'),
+    (lambda: quardo.inclusions("chn", pd.DataFrame(), models="modern"), "mode chn has no modern model"),
+    (lambda: quardo.inclusions("h2o", pd.DataFrame(), tstep=0.001),
+     "option --tstep: 0.001 is not at least 0.01 °C, the table's resolution"),
+    (lambda: quardo.inclusions("h2o", pd.DataFrame(), foo=2), "unknown option --foo"),
+    (lambda: quardo.inclusions("h2o", pd.DataFrame(), csv="out.csv"), "option csv: "),
+    (lambda: quardo.inclusions("h2o", pd.DataFrame(), plot="p.svg"), "option plot: "),
+    (lambda: quardo.inclusions("h2o", pd.DataFrame({"label": ["a"]})), 'no column "TH"'),
+]
+
+
+@pytest.mark.parametrize("call, message", ERRORS)
+def test_what_the_program_refuses_is_a_value_error_with_its_message(call, message):
+    with pytest.raises(ValueError) as raised:
+        call()
+    assert message in str(raised.value)
+
+
+def test_a_bad_option_is_refused_with_the_programs_own_words():
+    _, _, err = batch("h2o", "", "--tstep", "0.001")
+    with pytest.raises(ValueError) as raised:
+        quardo.inclusions("h2o", pd.DataFrame(), tstep=0.001)
+    assert "quardo-batch: " + str(raised.value) in err
+
+
+def random_text(rng, n):
+    pieces = ["label", "TH", "phase", ",", ";", "\t", '"', "\n", "\r\n", "-", ".", "1", "374",
+              "liquid", "ice", "nacl", "clat", "1e5", "\x00", "\xff", "é", " ", "9" * 50]
+    return "".join(rng.choice(pieces) for _ in range(n))
+
+
+@pytest.mark.parametrize("seed", range(40))
+def test_odd_inputs_give_a_result_or_a_value_error(seed):
+    rng = random.Random(seed)
+    mode = rng.choice(MODES)
+    header = ",".join(name for name, _ in quardo._tables._MODES[mode][1])
+    text = header + "\n" + random_text(rng, rng.randrange(1, 400))
+    for table in (io.StringIO(text), io.BytesIO(text.encode("utf-8", "surrogatepass")),
+                  pd.DataFrame({"label": [random_text(rng, 5)], "TH": [rng.random() * 1e6]})):
+        try:
+            result = quardo.inclusions(mode, table, models="all" if mode in MODES[:3] else "classic")
+        except ValueError:
+            continue
+        assert result.status in (0, 2)
+        assert len(result.rejected) + len(result.notes) >= 0

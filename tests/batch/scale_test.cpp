@@ -1,0 +1,272 @@
+// quardo-batch on many rows: the same outputs and messages on one core and on eight, the
+// --jobs option, memory that does not grow with the rows, and the progress line.
+
+#include <gtest/gtest.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/batch/batch_support.h"
+#include "tests/batch/svg_paths.h"
+
+namespace {
+
+using batchtest::Result;
+using batchtest::TempDir;
+
+// One row of each kind a run leaves out, with the message it gets (after "in.csv:LINE: ").
+struct BadRow {
+    const char* row;
+    const char* message;
+};
+const BadRow kHalBadRows[] = {
+    {"b,ice,abc,150", "column 3 (Tm): not a decimal number: \"abc\""},
+    {"b,ice,-5", "column 4 (TH): missing: the row has only 3 fields"},
+    {"b,ice,-5,150,extra",
+     "column 5: more fields than the header has (4); a label that holds a comma must be quoted"},
+    {"b,ice,-5,15\"0",
+     "column 4: a quote inside an unquoted field (quote the whole field and double the quote)"},
+    {"b,ice,5,150", "column 3 (Tm): 5 gives no salinity from 0 to 100 wt% NaCl for ice"},
+    {"b,xyz,-5,150", "column 2 (solid): must be ice, nacl or clat, not \"xyz\""},
+};
+
+// 600 hal rows of every kind the mode computes, a bad one every 7th line: the input and the
+// messages of standard error the bad rows must get, in input order.
+struct MixedInput {
+    std::string text = "label,solid,Tm,TH\n";
+    std::string messages;
+    std::size_t rows = 0, bad = 0;
+};
+MixedInput mixed_hal_input() {
+    const char* const good[] = {",ice,-3.5,185.2", ",nacl,212.0,165.0", ",clat,6.2,280.0",
+                                ",ice,-10.4,236.5", ",nacl,150,300"};
+    MixedInput m;
+    for (std::size_t line = 2; line < 602; ++line, ++m.rows) {
+        if (line % 7 == 0) {
+            const BadRow& b = kHalBadRows[m.bad++ % std::size(kHalBadRows)];
+            m.text += std::string(b.row) + "\n";
+            m.messages += "in.csv:" + std::to_string(line) + ": " + b.message + "\n";
+        } else {
+            m.text += "r" + std::to_string(line) + good[line % std::size(good)] + "\n";
+        }
+    }
+    return m;
+}
+
+struct AllOutputs {
+    Result run;
+    std::string reports, table, plot;
+};
+AllOutputs run_with_jobs(const std::string& mode, const std::string& input, const char* jobs,
+                         const std::vector<std::string>& more = {}) {
+    TempDir dir;
+    batchtest::write_file(dir / "in.csv", input);
+    AllOutputs o;
+    std::vector<std::string> args = {mode,    "in.csv", "--reports", "r.txt",  "--csv",
+                                     "t.csv", "--plot", "p.svg",     "--jobs", jobs};
+    args.insert(args.end(), more.begin(), more.end());
+    o.run = batchtest::batch(args, dir.path());
+    o.reports = batchtest::read_file(dir / "r.txt");
+    o.table = batchtest::read_file(dir / "t.csv");
+    o.plot = batchtest::read_file(dir / "p.svg");
+    return o;
+}
+
+TEST(BatchJobs, OneCoreAndEightGiveTheSameOutputsAndMessagesInInputOrder) {
+    const MixedInput m = mixed_hal_input();
+    const AllOutputs one = run_with_jobs("hal", m.text, "1");
+    const AllOutputs eight = run_with_jobs("hal", m.text, "8");
+    EXPECT_EQ(one.run.status, 2);
+    EXPECT_EQ(one.run.err, m.messages + "quardo-batch: 600 rows, " +
+                               std::to_string(m.rows - m.bad) + " used, " + std::to_string(m.bad) +
+                               " left out\n");
+    EXPECT_EQ(eight.run.status, one.run.status);
+    EXPECT_EQ(eight.run.err, one.run.err);
+    EXPECT_FALSE(one.reports.empty());
+    EXPECT_EQ(eight.reports, one.reports);
+    EXPECT_EQ(batchtest::count_of(one.reports, "FIRST IS POTTER AND BROWN"), m.rows - m.bad)
+        << "one report per used row";
+    EXPECT_EQ(eight.table, one.table);
+    EXPECT_EQ(eight.plot, one.plot);
+}
+
+TEST(BatchJobs, EveryModeGivesTheSameOutputsOnOneCoreAndOnEight) {
+    struct ModeInput {
+        const char* mode;
+        const char* header;
+        std::vector<const char*> rests;  // the rows after their labels, in turn
+        std::vector<std::string> more;   // further options
+        int status;
+    };
+    const ModeInput kInputs[] = {
+        {"h2o", "label,TH", {",150", ",250"}, {}, 0},
+        {"co2", "label,TH", {",20"}, {}, 0},
+        {"chn", "label,TH,phase,TV,F,Tm", {",20,l,22,0.4,5", ",20,l,25,0.3,"}, {}, 0},
+        {"chm", "label,TH,phase,TV,F", {",10,g,10,0.95"}, {}, 0},
+        // Rows the modern models refuse and rows they leave with a note, among the others.
+        {"h2o", "label,TH,phase", {",200,", ",167.5,l", ",374,", ",-5,"}, {"--model", "all"}, 2},
+        {"hal",
+         "label,solid,Tm,TH",
+         {",ice,-3.02797,200", ",nacl,250,200", ",clat,6.2,280", ",ice,-25,200"},
+         {"--model", "all", "--tstep", "50"},
+         2},
+    };
+    for (const ModeInput& c : kInputs) {
+        SCOPED_TRACE(c.mode);
+        std::string input = std::string(c.header) + "\n";
+        for (std::size_t i = 0; i < 150; ++i)
+            input += "r" + std::to_string(i) + c.rests[i % c.rests.size()] + "\n";
+        const AllOutputs one = run_with_jobs(c.mode, input, "1", c.more);
+        const AllOutputs eight = run_with_jobs(c.mode, input, "8", c.more);
+        EXPECT_EQ(one.run.status, c.status) << one.run.err;
+        EXPECT_EQ(eight.run.status, c.status);
+        EXPECT_EQ(eight.run.err, one.run.err);
+        EXPECT_EQ(eight.reports, one.reports);
+        EXPECT_EQ(eight.table, one.table);
+        EXPECT_EQ(eight.plot, one.plot);
+    }
+}
+
+struct JobsMistake {
+    std::vector<std::string> args;
+    const char* message;
+};
+const JobsMistake kJobsMistakes[] = {
+    {{"--jobs", "0"}, "option --jobs needs a whole number from 1 to 4096, not \"0\""},
+    {{"--jobs", "4097"}, "option --jobs needs a whole number from 1 to 4096, not \"4097\""},
+    {{"--jobs=two"}, "option --jobs needs a whole number from 1 to 4096, not \"two\""},
+    {{"--jobs", "-2"}, "option --jobs needs a whole number from 1 to 4096, not \"-2\""},
+    {{"--jobs", "+2"}, "option --jobs needs a whole number from 1 to 4096, not \"+2\""},
+    {{"--jobs"}, "option --jobs needs a whole number from 1 to 4096"},
+    {{"--jobs", "2", "--jobs", "3"}, "option --jobs is given twice"},
+};
+
+TEST(BatchJobs, AJobCountThatIsNoWholeNumberIsRefused) {
+    TempDir dir;
+    batchtest::write_file(dir / "in.csv", "label,TH\na,150\n");
+    for (const JobsMistake& c : kJobsMistakes) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = {"h2o", "in.csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = batchtest::batch(args, dir.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string("quardo-batch: ") + c.message +
+                             " (quardo-batch --help shows the usage)\n");
+        EXPECT_EQ(r.out, "");
+    }
+    const Result many = batchtest::batch({"h2o", "in.csv", "--jobs", "4096"}, dir.path());
+    EXPECT_EQ(many.status, 0) << many.err;
+}
+
+// The peak resident memory (VmHWM, kB) of a program run to its end: it is stopped just
+// before it exits, with everything it held still counted, and read from /proc. No value
+// where the program cannot be traced.
+struct PeakRun {
+    std::optional<long> vm_hwm_kb;
+    int status = -1;
+};
+[[maybe_unused]] PeakRun peak_memory(const std::string& binary,
+                                     const std::vector<std::string>& args,
+                                     const std::filesystem::path& cwd) {
+    std::vector<std::string> storage = {binary};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(cwd.c_str()) != 0 || ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            ::_exit(126);
+        ::execv(binary.c_str(), argv.data());
+        ::_exit(127);
+    }
+    PeakRun run;
+    int status = 0;
+    // The first stop is the exec; from there on the exit stops it once more.
+    if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+    ::ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    while (::waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("VmHWM:", 0) == 0) run.vm_hwm_kb = std::stol(line.substr(6));
+            ::ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+            continue;
+        }
+        // Other stops pass their signal on.
+        ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(long(WSTOPSIG(status))));
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(BatchMemory, HundredThousandRowsStayWithinABoundOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer holds freed memory back";
+#else
+    TempDir dir;
+    {
+        std::ofstream in(dir / "in.csv");
+        in << "label,solid,Tm,TH\n";
+        for (int i = 0; i < 100000; ++i)
+            in << "i" << i << (i % 3 == 0 ? ",nacl,250,150\n" : ",ice,-5,150\n");
+    }
+    // Kept whole, the rows' records and the plot's inclusions would take over 100 MB.
+    const PeakRun r = peak_memory(QUARDO_BATCH_BINARY,
+                                  {"hal", "in.csv", "--csv", "/dev/null", "--reports", "/dev/null",
+                                   "--plot", "p.svg", "--jobs", "4"},
+                                  dir.path());
+    EXPECT_EQ(r.status, 0);
+    if (!r.vm_hwm_kb) GTEST_SKIP() << "the program cannot be traced here";
+    EXPECT_LT(*r.vm_hwm_kb, 64 * 1024) << "kB at the peak";
+    // The plot draws an even selection of the inclusions: of 100 000, every 128th, the
+    // first selection of at most 1000, so 782 of them. Each has two isochores, drawn solid
+    // up to 2000 bar and dotted above: one or two strokes each. All of them would be
+    // 200 000 strokes at least.
+    const auto paths = svgtest::stroked_paths((dir / "p.svg").string());
+    ASSERT_TRUE(paths.has_value());
+    std::size_t curves = 0;
+    for (const svgtest::StrokedPath& p : *paths) curves += svgtest::is_grey(p.stroke) ? 0 : 1;
+    EXPECT_GE(curves, 2u * 782u);
+    EXPECT_LE(curves, 4u * 782u);
+#endif
+}
+
+TEST(BatchProgress, ShowsTheRateAndTheTimeLeftOrWithoutACountTheRateAlone) {
+    TempDir dir;
+    const std::string input =
+        batchtest::numbered_rows("label,solid,Tm,TH", "i", ",ice,-5,150", 1200);
+    batchtest::write_file(dir / "in.csv", input);
+    const Result file =
+        batchtest::run_with_terminal(QUARDO_BATCH_BINARY, {"hal", "in.csv"}, dir.path());
+    if (file.status == batchtest::kNoTerminal) GTEST_SKIP() << "no pseudo-terminal here";
+    EXPECT_EQ(file.status, 0);
+    EXPECT_TRUE(std::regex_search(
+        file.err, std::regex("\rquardo-batch: row 1200 of 1200, [0-9]+ rows/s, 0 s left\033\\[K")))
+        << file.err;
+
+    // From a pipe the rows are not counted ahead.
+    const Result piped =
+        batchtest::run_with_terminal(QUARDO_BATCH_BINARY, {"hal", "-"}, dir.path(), input);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_TRUE(
+        std::regex_search(piped.err, std::regex("\rquardo-batch: row 1000, [0-9]+ rows/s\033\\[K")))
+        << piped.err;
+    EXPECT_EQ(piped.err.find(" of "), std::string::npos);
+    EXPECT_NE(piped.err.find("\r\033[Kquardo-batch: 1200 rows, 1200 used, 0 left out"),
+              std::string::npos);
+    EXPECT_EQ(piped.out, file.out) << "the table from a pipe is the table from the file";
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+// Many inclusions in the page: window.quardo.inclusions() against the native quardo-batch
+// on the same rows and options, and the page's table, messages, plot and downloads from a
+// pasted, dropped or chosen CSV, from the keyboard alone and at phone width.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { downloads, examples, fileUrl, launch, linesOf, nativeBatch, open, screenshot } from './browser.mjs';
+
+let chromium;
+let page;
+let problems;
+let saved;
+before(async () => {
+  chromium = await launch();
+  ({ page, problems } = await open(chromium.browser, fileUrl()));
+  await page.setViewport({ width: 1200, height: 1000 });
+  saved = await downloads(chromium.browser);
+});
+after(async () => {
+  await saved?.remove();
+  await chromium?.close();
+});
+
+const example = (mode) => fs.readFileSync(path.join(examples, mode + '.csv'), 'utf8');
+
+// Calls window.quardo.inclusions in the page.
+function inclusions(mode, csv, options) {
+  return page.evaluate(async (mode, csv, options) => (await window.quardoReady).inclusions(mode, csv, options),
+    mode, csv, options);
+}
+
+// The page's result against the native program's output: the table byte for byte, standard
+// error line for line (the summary last) and the exit status.
+function assertAsNative(got, want, what) {
+  assert.equal(got.table, want.stdout, what + ': table');
+  const lines = linesOf(want.stderr);
+  assert.deepEqual(got.errors, lines.slice(0, -1), what + ': messages');
+  assert.equal(got.summary, lines.at(-1), what + ': summary');
+  assert.equal(got.status, want.status, what + ': status');
+}
+
+test('inclusions gives the table quardo-batch --csv writes for every mode\'s example, classic and all models', async () => {
+  for (const mode of ['h2o', 'co2', 'hal', 'chn', 'chm']) {
+    const csv = example(mode);
+    assertAsNative(await inclusions(mode, csv, {}), nativeBatch(mode, csv), `${mode} classic`);
+    assertAsNative(await inclusions(mode, csv, { models: 'all' }),
+      nativeBatch(mode, csv, ['--model', 'all']), `${mode} all`);
+  }
+  assert.deepEqual(problems, []);
+});
+
+test('inclusions passes its options as the command line does', async () => {
+  const cases = [
+    ['h2o', { models: ['IAPWS-95', 'classic'], tstep: 40, tmax: '600' }, ['--model', 'IAPWS-95,classic', '--tstep', '40', '--tmax', '600']],
+    ['co2', { models: 'modern', tstep: '12.5' }, ['--model', 'modern', '--tstep', '12.5']],
+    ['hal', { models: 'Driesner', tmax: 450 }, ['--model', 'Driesner', '--tmax', '450']],
+    ['hal', { tstep: '0' }, ['--tstep', '0']],
+    ['chm', { models: 'modern' }, ['--model', 'modern']],
+  ];
+  for (const [mode, options, args] of cases) {
+    const csv = example(mode);
+    const got = await inclusions(mode, csv, options);
+    const want = nativeBatch(mode, csv, args);
+    if (want.status === 1) {
+      // A command line that cannot be used: its reason, as the program gives it.
+      assert.equal(got.status, 1);
+      assert.equal(got.table, '');
+      assert.deepEqual(got.errors, [want.stderr.replace(/^quardo-batch: /, '').replace(/ \(quardo-batch --help shows the usage\)\n$/, '')]);
+    } else {
+      assertAsNative(got, want, `${mode} ${args.join(' ')}`);
+    }
+  }
+});
+
+// Rows the batch leaves out, a note and a model's refusal, with semicolons between the fields
+// and decimal commas, as a spreadsheet in many countries writes it.
+const kBadRows = [
+  'label;solid;Tm;TH',
+  'good;ice;-3,5;185,2',
+  'not a number;ice;-3,5;hot',
+  'no solid;salt;-3,5;150',
+  'short;ice',
+  'halite;nacl;212;165',
+  'too salty;ice;-30;150',
+  '"quoted;label";ice;-1,2;142',
+].join('\n') + '\n';
+
+test('inclusions names each bad row with its line, column and reason, as the batch does', async () => {
+  const got = await inclusions('hal', kBadRows, { models: 'all' });
+  assertAsNative(got, nativeBatch('hal', kBadRows, ['--model', 'all']), 'bad rows');
+  assert.deepEqual(got.messages.map((m) => [m.line, m.column, m.note]), [
+    [3, 4, false], [4, 2, false], [5, 3, false], [6, 3, true], [7, 3, false],
+  ]);
+  for (const m of got.messages) {
+    assert.ok(m.text.startsWith((m.note ? 'note: ' : '') + `column ${m.column} (`) && m.text.endsWith(m.reason), m.text);
+  }
+  // A header that is not the mode's: the run does not start.
+  const header = await inclusions('hal', 'label,TH\nA,150\n', {});
+  assert.equal(header.status, 1);
+  assert.deepEqual(header.errors, linesOf(nativeBatch('hal', 'label,TH\nA,150\n').stderr));
+});
+
+// The results section as the page shows it.
+function shown() {
+  return page.evaluate(() => ({
+    hidden: document.getElementById('results').hidden,
+    summary: document.getElementById('summary').textContent,
+    head: [...document.querySelectorAll('#table thead th')].map((e) => e.textContent),
+    rows: [...document.querySelectorAll('#table tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)),
+    messages: [...document.querySelectorAll('#message-list li')].map((e) => e.textContent),
+    paths: document.querySelectorAll('#plot svg path.isochore, #plot svg path.extrapolated').length,
+    problem: document.getElementById('batch-problem').hidden ? null : document.getElementById('batch-problem').textContent,
+  }));
+}
+
+// The fields of one line of a quardo-batch table: commas, double quotes around a field that
+// holds one.
+function fields(line) {
+  const out = [];
+  for (let i = 0; i <= line.length;) {
+    if (line[i] === '"') {
+      let f = '';
+      for (++i; i < line.length; ++i) {
+        if (line[i] === '"' && line[i + 1] === '"') { f += '"'; ++i; } else if (line[i] === '"') break;
+        else f += line[i];
+      }
+      out.push(f);
+      i += 2;
+    } else {
+      const end = line.indexOf(',', i) < 0 ? line.length : line.indexOf(',', i);
+      out.push(line.slice(i, end));
+      i = end + 1;
+    }
+  }
+  return out;
+}
+// The CSV lines as the table shows them.
+const cells = (table) => linesOf(table).map(fields);
+
+test('a pasted table with bad rows is computed, its rows listed beside the table, the text kept', async () => {
+  await page.select('#mode', 'hal');
+  await page.select('#models', 'all');
+  await page.focus('#csv');
+  await page.keyboard.sendCharacter(kBadRows);  // as a paste inserts it
+  await page.click('#compute-table');
+  const s = await shown();
+  const want = nativeBatch('hal', kBadRows, ['--model', 'all']);
+  assert.equal(s.hidden, false);
+  assert.deepEqual([s.head, ...s.rows], cells(want.stdout));
+  assert.equal(s.summary, linesOf(want.stderr).at(-1).replace(/^quardo-batch: /, ''));
+  const reasons = linesOf(want.stderr).slice(0, -1).map((l) => l.replace(/^\(standard input\):(\d+): /, 'Line $1: '));
+  assert.deepEqual(s.messages, reasons);
+  assert.ok(s.paths > 0);
+  assert.equal(await page.$eval('#csv', (e) => e.value), kBadRows);
+  // A message leads to its line of the text.
+  await page.click('#message-list li:nth-child(2) button');
+  const selected = await page.$eval('#csv', (e) => [document.activeElement === e, e.value.slice(e.selectionStart, e.selectionEnd)]);
+  assert.deepEqual(selected, [true, 'no solid;salt;-3,5;150']);
+  await screenshot(page, 'page-table.png');
+  assert.deepEqual(problems, []);
+});
+
+test('a dropped file and a chosen file fill the text and are computed', async () => {
+  await page.select('#mode', 'co2');
+  await page.select('#models', 'classic');
+  const csv = example('co2');
+  await page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.items.add(new File([text], 'co2.csv', { type: 'text/csv' }));
+    const area = document.getElementById('table-input');
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      area.dispatchEvent(new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true }));
+    }
+  }, csv);
+  await page.waitForFunction((text) => document.getElementById('csv').value === text, {}, csv);
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Computed'));
+  // The first 300 lines are shown, the caption says how many there are.
+  const dropped = await shown();
+  const want = cells(nativeBatch('co2', csv).stdout);
+  assert.equal(dropped.rows.length, 300);
+  assert.deepEqual([dropped.head, ...dropped.rows], want.slice(0, 301));
+  assert.equal(await page.$eval('#table-caption', (e) => e.textContent),
+    `The first 300 of ${want.length - 1} lines; the download holds all of them.`);
+
+  const file = path.join(examples, 'chm.csv');
+  await page.select('#mode', 'chm');
+  const input = await page.$('#csv-file');
+  await input.uploadFile(file);
+  await page.waitForFunction((text) => document.getElementById('csv').value === text, {}, example('chm'));
+  await page.waitForFunction(() => document.getElementById('summary').textContent.includes('used'));
+  const s = await shown();
+  assert.deepEqual([s.head, ...s.rows], cells(nativeBatch('chm', example('chm')).stdout));
+  assert.deepEqual(problems, []);
+});
+
+test('the downloads hold the table, an SVG of the plot and a PNG of it', async () => {
+  await page.select('#mode', 'h2o');
+  await page.select('#models', 'all');
+  await page.$eval('#csv', (e) => { e.value = ''; });
+  await page.type('#csv', example('h2o'));
+  await page.click('#compute-table');
+  const want = nativeBatch('h2o', example('h2o'), ['--model', 'all']);
+
+  const csv = saved.file('quardo-h2o.csv');
+  await page.click('#download-csv');
+  assert.equal((await csv).toString('utf8'), want.stdout);
+
+  const svgFile = saved.file('quardo-h2o.svg');
+  await page.click('#download-svg');
+  const svg = (await svgFile).toString('utf8');
+  // It parses, and draws the curve, one start point per isochore and each inclusion's lines.
+  const parsed = await page.evaluate((text) => {
+    const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
+    const count = (s) => doc.querySelectorAll(s).length;
+    return { root: doc.documentElement.nodeName, errors: count('parsererror'), boundary: count('path.boundary'),
+      critical: count('.critical-point'), starts: count('.start'), lines: count('path.isochore'),
+      texts: [...doc.querySelectorAll('text')].map((t) => t.textContent) };
+  }, svg);
+  assert.equal(parsed.root, 'svg');
+  assert.equal(parsed.errors, 0);
+  assert.equal(parsed.boundary, 1);
+  assert.equal(parsed.critical, 1);
+  // An isochore of the table is its label, model and density (liquid or vapour); each starts
+  // at its inclusion's homogenization state, one mark where the models' starts coincide.
+  const isochores = new Set(cells(want.stdout).slice(1).map((f) => [f[0], f[2], f[3]].join(' ')));
+  assert.ok(parsed.starts >= 3 && parsed.starts <= isochores.size, `${parsed.starts} of ${isochores.size}`);
+  assert.ok(parsed.lines >= 3);
+  for (const label of ['Cal-1', 'Cal-2', 'Qtz-5, trail']) assert.ok(parsed.texts.includes(label), label);
+
+  const pngFile = saved.file('quardo-h2o.png');
+  await page.click('#download-png');
+  const png = await pngFile;
+  assert.ok(png.subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])));
+  const box = /viewBox="0 0 ([\d.]+) ([\d.]+)"/.exec(svg);
+  // 300 dots per inch of the plot's size in points.
+  assert.equal(png.readUInt32BE(16), Math.round(Number(box[1]) * 300 / 72));
+  assert.equal(png.readUInt32BE(20), Math.round(Number(box[2]) * 300 / 72));
+  assert.deepEqual(problems, []);
+});
+
+test('the inclusion of the form gets its isochore table too', async () => {
+  await page.select('#mode', 'h2o');
+  await page.select('#models', 'all');
+  await page.$eval('#h2o-label', (e) => { e.value = ''; });
+  await page.type('#h2o-label', 'one, "quoted"');
+  await page.$eval('#h2o-TH', (e) => { e.value = ''; });
+  await page.type('#h2o-TH', '150');
+  await page.click('#compute');
+  const s = await shown();
+  const want = nativeBatch('h2o', 'label,TH\n"one, ""quoted""",150\n', ['--model', 'all']);
+  assert.equal(s.rows.length, linesOf(want.stdout).length - 1);
+  assert.deepEqual(s.rows, cells(want.stdout).slice(1));
+  assert.equal(s.rows[0][0], 'one, "quoted"');
+});
+
+test('an option the batch refuses is named beside the controls and everything typed stays', async () => {
+  await page.select('#mode', 'hal');
+  await page.$eval('#csv', (e) => { e.value = ''; });
+  await page.type('#csv', example('hal'));
+  await page.type('#tstep', '0.001');
+  await page.click('#compute-table');
+  const s = await shown();
+  const want = nativeBatch('hal', example('hal'), ['--model', 'all', '--tstep', '0.001']);
+  assert.equal(want.status, 1);
+  assert.equal(s.problem, want.stderr.replace(/^quardo-batch: /, '').replace(/ \(quardo-batch --help shows the usage\)\n$/, ''));
+  assert.equal(s.hidden, true);
+  const state = await page.evaluate(() => ({
+    invalid: document.getElementById('tstep').getAttribute('aria-invalid'),
+    focused: document.activeElement.id,
+    tstep: document.getElementById('tstep').value,
+    csv: document.getElementById('csv').value,
+  }));
+  assert.deepEqual(state, { invalid: 'true', focused: 'tstep', tstep: '0.001', csv: example('hal') });
+  await page.$eval('#tstep', (e) => { e.value = ''; });
+  await page.click('#compute-table');
+  assert.equal((await shown()).problem, null);
+  assert.equal(await page.$eval('#tstep', (e) => e.getAttribute('aria-invalid')), null);
+  assert.deepEqual(problems, []);
+});
+
+test('a table is computed, read and downloaded from the keyboard alone', async () => {
+  await page.goto(fileUrl(), { waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.ready);
+  await page.focus('#mode');
+  await page.keyboard.press('End');  // chm, the last mode
+  await page.waitForFunction(() => !document.getElementById('mode-chm').hidden);
+  const focused = () => page.evaluate(() => document.activeElement.id);
+  await page.focus('#csv');
+  await page.keyboard.type(example('chm'));
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'csv-file');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'compute-table');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.getElementById('results').hidden);
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'table-wrap');  // the table scrolls from the keyboard
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'download-csv');
+  const csv = saved.file('quardo-chm.csv');
+  await page.keyboard.press('Enter');
+  assert.equal((await csv).toString('utf8'), nativeBatch('chm', example('chm')).stdout);
+  assert.deepEqual(problems, []);
+});
+
+test('at phone width the table and plot fit, only the table scrolls sideways', async () => {
+  await page.setViewport({ width: 360, height: 740, isMobile: true, hasTouch: true });
+  await page.goto(fileUrl(), { waitUntil: 'load' });
+  await page.waitForFunction(() => document.documentElement.dataset.ready);
+  await page.select('#mode', 'hal');
+  await page.$eval('#csv', (e) => { e.value = ''; });
+  await page.type('#csv', kBadRows);
+  await page.click('#compute-table');
+  const widths = await page.evaluate(() => ({
+    page: document.documentElement.scrollWidth,
+    view: window.innerWidth,
+    plot: document.querySelector('#plot svg').getBoundingClientRect().right,
+    table: document.getElementById('table-wrap').getBoundingClientRect().right,
+  }));
+  assert.ok(widths.page <= widths.view, JSON.stringify(widths));
+  assert.ok(widths.plot <= widths.view && widths.table <= widths.view, JSON.stringify(widths));
+  await screenshot(page, 'page-table-phone.png');
+  assert.deepEqual(problems, []);
+});
