@@ -13,8 +13,8 @@ std::string shortest_text(float v);
 /// The same for a double (strtod).
 std::string shortest_text(double v);
 
-/// shortest_text worked out in exact integer arithmetic, for C++ libraries that lack
-/// floating-point std::to_chars; shortest_text uses it there. The same text.
+/// shortest_text worked out in 64-bit integer arithmetic alone (Adams's Ryu), for C++
+/// libraries that lack floating-point std::to_chars; shortest_text uses it there. The same text.
 std::string shortest_text_portable(float v);
 std::string shortest_text_portable(double v);
 
