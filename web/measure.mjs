@@ -76,30 +76,38 @@ try {
   }
   const page = await p.evaluate((csv) => {
     const runs = [];
-    for (let r = 0; r < 5; ++r) {
+    let table = '';
+    for (let r = 0; r < 9; ++r) {
       const t0 = performance.now();
-      window.quardo.inclusions('hal', csv, { models: 'modern' });
+      table = window.quardo.inclusions('hal', csv, { models: 'modern' }).table;
       runs.push(performance.now() - t0);
     }
-    return runs.sort((a, b) => a - b)[2];
+    return { ms: runs.sort((a, b) => a - b)[4], lines: table.split('\n').length };
   }, csv);
   const program = process.env.QUARDO_NATIVE_BATCH ??
     path.resolve(path.dirname(new URL(import.meta.url).pathname), '../build/release/batch/quardo-batch');
+  // The whole table is read (it is larger than spawnSync's default buffer, past which the
+  // program would be stopped early), and a run that did not finish counts as a failure.
   const nativeRuns = (jobs) => {
     const runs = [];
-    for (let r = 0; r < 5; ++r) {
+    for (let r = 0; r < 9; ++r) {
       const t0 = performance.now();
-      spawnSync(program, ['hal', '-', '--csv', '-', '--model', 'modern', '--jobs', String(jobs)], { input: csv });
+      const run = spawnSync(program, ['hal', '-', '--csv', '-', '--model', 'modern', '--jobs', String(jobs)],
+        { input: csv, encoding: 'utf8', maxBuffer: 1 << 30 });
       runs.push(performance.now() - t0);
+      if (run.error) throw run.error;
+      if (run.status !== 0) throw new Error(`${program} ended with status ${run.status} ${run.signal ?? ''}`);
+      const lines = run.stdout.split('\n').length;
+      if (lines !== page.lines) throw new Error(`the page's table has ${page.lines} lines, the program's ${lines}`);
     }
-    return runs.sort((a, b) => a - b)[2];
+    return runs.sort((a, b) => a - b)[4];
   };
   const one = nativeRuns(1);
   const all = nativeRuns(os.availableParallelism());
-  console.log('1000-row hal table, --model modern, median of 5:');
-  console.log(`  page, window.quardo.inclusions (one thread): ${page.toFixed(0)} ms`);
-  console.log(`  native quardo-batch, whole program: --jobs 1 ${one.toFixed(0)} ms (page ${(page / one).toFixed(2)}x), ` +
-    `--jobs ${os.availableParallelism()} ${all.toFixed(0)} ms (page ${(page / all).toFixed(2)}x)`);
+  console.log('1000-row hal table, --model modern, median of 9:');
+  console.log(`  page, window.quardo.inclusions (one thread): ${page.ms.toFixed(0)} ms`);
+  console.log(`  native quardo-batch, whole program: --jobs 1 ${one.toFixed(0)} ms (page ${(page.ms / one).toFixed(2)}x), ` +
+    `--jobs ${os.availableParallelism()} ${all.toFixed(0)} ms (page ${(page.ms / all).toFixed(2)}x)`);
   await context.close();
 } finally {
   await chromium.close();
