@@ -90,6 +90,19 @@ class Messages {
 
 }  // namespace
 
+modes::Interpretation run_interpretation(const modes::ModeInfo& mode, const Options& options,
+                                         bool sd_columns) {
+    bool modern = false;
+    for (const eos::Model m : options.models) {
+        const std::size_t k = modes::model_index(mode, m);
+        modern = modern || (k < mode.models.size() && !mode.models[k].in_report);
+    }
+    if (!modern) return {};
+    modes::Interpretation how = options.interpretation;
+    if (how.draws == 0 && (options.sd_given || sd_columns)) how.draws = modes::kDefaultDraws;
+    return how;
+}
+
 int run_batch(const Options& options, std::FILE* err, bool progress) {
     const modes::ModeInfo* mode = modes::find_mode(options.mode);
     if (mode == nullptr) {
@@ -151,9 +164,13 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
 
     const std::size_t total = csv.records.size() - 1 + csv.errors.size();
     Messages messages(err, source, progress && total > kProgressRows, total);
-    std::string table_text = table.is_open() ? table_header(*mode, options.models) : std::string();
+    const modes::Interpretation how = run_interpretation(
+        *mode, options, header->TH_sd != Header::kAbsent || header->Tm_sd != Header::kAbsent);
+    std::string table_text =
+        table.is_open() ? table_header(*mode, options.models, how) : std::string();
     // Each row computes what the outputs show.
     modes::Request request;
+    request.interpretation = how;
     request.report = reports.is_open();
     request.values = table.is_open();
     request.models = options.models;
@@ -194,7 +211,7 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
         const std::string label = row_label(*header, record);
         reports.write(inc->report);
         if (table.is_open()) {
-            append_table_lines(table_text, *mode, label, *inc, options.models);
+            append_table_lines(table_text, *mode, label, *inc, options.models, how);
             if (table_text.size() >= kFlushAt) {
                 table.write(table_text);
                 table_text.clear();

@@ -31,7 +31,20 @@ struct Options {
     std::vector<eos::Model> models;     // the equations of state asked for; empty: the report's
     modes::ModelOptions model_options;  // the ladder of the models outside the report
     plot::PlotOptions plot_options;     // the plot's size and axes
+    /// The host and the Monte Carlo of the modern isochores: draws 0 unless --draws was
+    /// given, the standard deviations of --sd-th and --sd-tm (0 without them).
+    modes::Interpretation interpretation;
+    bool sd_given = false;  // --sd-th or --sd-tm was given
 };
+
+/// The most draws --draws allows.
+inline constexpr int kMostDraws = 1000000;
+
+/// The interpretation of a run's rows: the options', with the default number of draws
+/// (modes::kDefaultDraws) when no --draws was given but a standard deviation was, by option
+/// or by a column of the input (`sd_columns`); only where a modern model is asked for.
+modes::Interpretation run_interpretation(const modes::ModeInfo& mode, const Options& options,
+                                         bool sd_columns);
 
 struct Command {
     bool help = false;
