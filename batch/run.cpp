@@ -218,8 +218,9 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
             }
         }
         if (plot.is_open())
-            plot_data.add({label.empty() ? "line " + std::to_string(record.line) : label,
-                           row_group(*header, record), std::move(inc->isochores)});
+            plot_data.add(
+                plot::plot_inclusion(label.empty() ? "line " + std::to_string(record.line) : label,
+                                     row_group(*header, record), std::move(*inc)));
         messages.progress(++done);
     }
     table.write(table_text);

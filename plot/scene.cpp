@@ -952,6 +952,37 @@ void thin(eos::Isochore& iso) {
 
 }  // namespace
 
+PlotInclusion plot_inclusion(std::string label, std::string group, modes::Inclusion&& inclusion) {
+    PlotInclusion out{std::move(label), std::move(group)};
+    for (std::size_t s = 0; s < inclusion.interpretation.size(); ++s) {
+        const modes::IsochoreInterpretation& it = inclusion.interpretation[s];
+        const eos::Isochore& iso = inclusion.isochores[s];
+        if (!it.P_host.empty()) {
+            eos::Isochore corrected = iso;
+            for (std::size_t i = 0; i < corrected.points.size() && i < it.P_host.size(); ++i)
+                corrected.points[i].P = it.P_host[i];
+            out.corrected.push_back(std::move(corrected));
+        }
+        Band band;
+        const auto close = [&] {
+            if (!band.lower.empty()) out.bands.push_back(std::move(band));
+            band = {};
+        };
+        for (std::size_t i = 0; i < it.band.size() && i < iso.points.size(); ++i) {
+            const modes::PointBand& b = it.band[i];
+            if (!usable(b.p05) || !usable(b.p95)) {
+                close();
+                continue;
+            }
+            band.lower.push_back({iso.points[i].T, *b.p05});
+            band.upper.push_back({iso.points[i].T, *b.p95});
+        }
+        close();
+    }
+    out.isochores = std::move(inclusion.isochores);
+    return out;
+}
+
 void PlotExtent::add(double T, double P) {
     tmin = std::min(tmin, T);
     tmax = std::max(tmax, T);

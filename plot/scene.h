@@ -143,6 +143,11 @@ struct PlotInclusion {
     std::vector<Band> bands = {};               // translucent, under the lines
 };
 
+/// One inclusion of a mode as the plot draws it: its isochores, each modern isochore with
+/// host-corrected pressures as a corrected line (its points' validity kept), and each with
+/// percentiles as bands from P_p05 to P_p95, one band per run of points that have both.
+PlotInclusion plot_inclusion(std::string label, std::string group, modes::Inclusion&& inclusion);
+
 /// The span of states in P-T space (T in C, P in bar) of the points a plot's axes cover.
 struct PlotExtent {
     double tmin = std::numeric_limits<double>::infinity();
