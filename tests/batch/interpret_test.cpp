@@ -153,9 +153,9 @@ TEST(Uncertainty, DrawsAboveTheCriticalTemperatureAreCounted) {
     // TH 373 +- 1 C: a draw above 373.946 C has no liquid-vapour homogenization, the share
     // P(Z > 0.946) = 0.172 of the draws (sd of the count 12 in 1000).
     TempDir dir;
-    const batchtest::Result r =
-        run_batch(dir, "label,TH,phase\nc,373,liquid\n",
-                  {"h2o", "--model", "IAPWS-95", "--sd-th", "1", "--tstep", "100", "--tmax", "700"});
+    const batchtest::Result r = run_batch(
+        dir, "label,TH,phase\nc,373,liquid\n",
+        {"h2o", "--model", "IAPWS-95", "--sd-th", "1", "--tstep", "100", "--tmax", "700"});
     ASSERT_EQ(r.status, 0) << r.err;
     const Table t(r.out);
     for (double T : {400.0, 500.0, 700.0}) {
@@ -172,8 +172,8 @@ TEST(Uncertainty, SameSeedSameNumbersOtherSeedOtherNumbers) {
     const auto table = [&](const std::string& seed) {
         TempDir dir;
         const batchtest::Result r = run_batch(
-            dir, input, {"h2o", "--model", "modern", "--sd-th", "2", "--draws", "200", "--seed",
-                         seed});
+            dir, input,
+            {"h2o", "--model", "modern", "--sd-th", "2", "--draws", "200", "--seed", seed});
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
     };
@@ -193,9 +193,9 @@ TEST(Uncertainty, SameSeedSameNumbersOtherSeedOtherNumbers) {
 TEST(Uncertainty, RowDeviationWinsOverTheOptionAndAnEmptyFieldTakesIt) {
     // The same inclusion three times: its own 2 C, the option's 0.5 C, its own 0.
     TempDir dir;
-    const batchtest::Result r =
-        run_batch(dir, "label,TH,phase,TH_sd\nown,250,liquid,2\nopt,250,liquid,\nzero,250,liquid,0\n",
-                  {"h2o", "--model", "IAPWS-95", "--sd-th", "0.5", "--tstep", "250", "--tmax", "500"});
+    const batchtest::Result r = run_batch(
+        dir, "label,TH,phase,TH_sd\nown,250,liquid,2\nopt,250,liquid,\nzero,250,liquid,0\n",
+        {"h2o", "--model", "IAPWS-95", "--sd-th", "0.5", "--tstep", "250", "--tmax", "500"});
     ASSERT_EQ(r.status, 0) << r.err;
     const Table t(r.out);
     const auto width = [&](const char* label) {
@@ -254,7 +254,8 @@ TEST(Uncertainty, CrossingOfBatchTablesCarriesTheBandsOfBoth) {
     // A brine and a CO2 inclusion of one assemblage in quartz, tables as quardo-batch writes
     // them, crossed by quardo-cross.
     TempDir dir;
-    batchtest::write_file(dir / "aq.csv", "label,solid,Tm,TH,TH_sd,Tm_sd\nbrine,ice,-6.6,170,1,0.1\n");
+    batchtest::write_file(dir / "aq.csv",
+                          "label,solid,Tm,TH,TH_sd,Tm_sd\nbrine,ice,-6.6,170,1,0.1\n");
     batchtest::write_file(dir / "c.csv", "label,TH,phase,TH_sd\ncarb,-10,liquid,0.2\n");
     for (const auto& [mode, model, in, out] :
          {std::tuple{"hal", "Driesner", "aq.csv", "aq-t.csv"},
