@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "tests/batch/batch_support.h"
+#include "tests/batch/svg_paths.h"
 
 namespace {
 
@@ -250,10 +253,9 @@ TEST(Uncertainty, UnusableDeviationsAndOptionsAreNamed) {
     }
 }
 
-TEST(Uncertainty, CrossingOfBatchTablesCarriesTheBandsOfBoth) {
-    // A brine and a CO2 inclusion of one assemblage in quartz, tables as quardo-batch writes
-    // them, crossed by quardo-cross.
-    TempDir dir;
+// The tables of a brine and a CO2 inclusion of one assemblage in quartz, with their bands,
+// as quardo-batch writes them: aq-t.csv and c-t.csv.
+void write_assemblage(const TempDir& dir) {
     batchtest::write_file(dir / "aq.csv",
                           "label,solid,Tm,TH,TH_sd,Tm_sd\nbrine,ice,-6.6,170,1,0.1\n");
     batchtest::write_file(dir / "c.csv", "label,TH,phase,TH_sd\ncarb,-10,liquid,0.2\n");
@@ -266,6 +268,11 @@ TEST(Uncertainty, CrossingOfBatchTablesCarriesTheBandsOfBoth) {
                              dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
     }
+}
+
+TEST(Uncertainty, CrossingOfBatchTablesCarriesTheBandsOfBoth) {
+    TempDir dir;
+    write_assemblage(dir);
     const batchtest::Result r = batchtest::cross({"aq-t.csv", "c-t.csv"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     const Table x(r.out);
@@ -288,6 +295,86 @@ TEST(Uncertainty, CrossingOfBatchTablesCarriesTheBandsOfBoth) {
             found = true;
         }
         EXPECT_TRUE(found);
+    }
+}
+
+// Page distance (pt) from a point to the nearest segment of a path.
+double distance_to(const svgtest::Shape& path, svgtest::Point p) {
+    double best = 1e300;
+    for (const auto& piece : path.pieces) {
+        for (std::size_t k = 0; k + 1 < piece.size(); ++k) {
+            const svgtest::Point a = piece[k], b = piece[k + 1];
+            const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+            const double t =
+                len2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0)
+                           : 0.0;
+            best = std::min(best, std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y));
+        }
+    }
+    return best;
+}
+
+TEST(CrossPlot, CrossingIsMarkedWhereTheDrawnIsochoresAndTheGeothermMeet) {
+    TempDir dir;
+    write_assemblage(dir);
+    for (const bool geotherm : {false, true}) {
+        SCOPED_TRACE(geotherm ? "geotherm" : "pairs");
+        std::vector<std::string> args = {"aq-t.csv", "c-t.csv", "--plot", "x.svg"};
+        if (geotherm) args.insert(args.end(), {"--geotherm", "30"});
+        const batchtest::Result r = batchtest::cross(args, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::optional<svgtest::Drawing> d = svgtest::read_drawing((dir / "x.svg").string());
+        ASSERT_TRUE(d.has_value());
+        const svgtest::Box frame = svgtest::frame_of(*d);
+        // Rings: white circles with a black outline inside the frame (the legend's apart).
+        std::vector<svgtest::Point> rings;
+        std::vector<const svgtest::Shape*> coloured, grey_dashed, boxes;
+        for (const svgtest::Shape& sh : d->shapes) {
+            const bool white =
+                sh.fill && sh.fill->r > 0.99 && sh.fill->g > 0.99 && sh.fill->b > 0.99;
+            if (sh.kind == svgtest::Shape::Kind::circle && white && sh.stroke &&
+                sh.stroke->r < 0.01 && sh.radius > 2.0)
+                rings.push_back(sh.centre);
+            if (sh.kind != svgtest::Shape::Kind::path || !sh.stroke) continue;
+            if (!svgtest::is_grey(*sh.stroke) && !sh.fill) coloured.push_back(&sh);
+            if (svgtest::is_grey(*sh.stroke) && sh.dash.size() == 4) grey_dashed.push_back(&sh);
+            if (sh.stroke->r < 0.01 && !sh.fill && sh.pieces.size() == 1 &&
+                sh.pieces[0].size() >= 4 && sh.dash.empty())
+                boxes.push_back(&sh);
+        }
+        // Each crossing found, then the legend's sample, drawn last.
+        ASSERT_EQ(rings.size(), geotherm ? 3u : 2u);
+        rings.pop_back();
+        for (const svgtest::Point& ring : rings) {
+            EXPECT_TRUE(frame.contains(ring, 0.0));
+            if (geotherm) {
+                // On the geotherm and on one isochore.
+                double to_geotherm = 1e300;
+                for (const svgtest::Shape* g : grey_dashed)
+                    to_geotherm = std::min(to_geotherm, distance_to(*g, ring));
+                EXPECT_LT(to_geotherm, 0.1);
+                std::size_t on = 0;
+                for (const svgtest::Shape* c : coloured) on += distance_to(*c, ring) < 0.1;
+                EXPECT_GE(on, 1u);
+            } else {
+                // On both isochores, within the box of the band ranges.
+                std::size_t on = 0;
+                for (const svgtest::Shape* c : coloured) on += distance_to(*c, ring) < 0.1;
+                EXPECT_GE(on, 2u);
+                bool boxed = false;
+                for (const svgtest::Shape* b : boxes) {
+                    svgtest::Box box{1e300, 1e300, -1e300, -1e300};
+                    for (const svgtest::Point& q : b->pieces[0]) {
+                        box.left = std::min(box.left, q.x);
+                        box.right = std::max(box.right, q.x);
+                        box.top = std::min(box.top, q.y);
+                        box.bottom = std::max(box.bottom, q.y);
+                    }
+                    boxed = boxed || (box.contains(ring, 0.0) && box.right - box.left > 2.0);
+                }
+                EXPECT_TRUE(boxed);
+            }
+        }
     }
 }
 
