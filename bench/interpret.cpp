@@ -4,12 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "eos/helmholtz/helmholtz.h"
 #include "eos/minerals/hp2011.h"
 #include "eos/water/iapws95.h"
 #include "interpret/host_correction.h"
 #include "interpret/monte_carlo.h"
+#include "modes/registry.h"
 
 namespace {
 
@@ -66,5 +69,46 @@ void DrawPercentiles(benchmark::State& state) {
     }
 }
 BENCHMARK(DrawPercentiles)->Name("monte_carlo/1000_draws_percentiles");
+
+}  // namespace
+
+namespace {
+
+// 1000 draws of one modern inclusion through the whole chain, as quardo-batch computes a row
+// with --sd-th (and --sd-tm): the isochore at 25 C steps to 1000 C and its percentiles,
+// corrected for quartz when `host`.
+void InclusionDraws(benchmark::State& state, std::string_view code, eos::Model model,
+                    std::vector<std::string_view> row, bool host) {
+    const eos::Model models[] = {model};
+    modes::Request request;
+    request.report = false;
+    request.values = false;
+    request.models = models;
+    request.interpretation.draws = 1000;
+    request.interpretation.sd_TH = 0.5;
+    request.interpretation.sd_Tm = 0.1;
+    if (host) request.interpretation.host = eos::minerals::mineral("quartz");
+    const modes::ModeInfo& mode = *modes::find_mode(code);
+    for (auto _ : state) {
+        modes::Inclusion inc = mode.compute(driver::Row(row), request);
+        benchmark::DoNotOptimize(inc.interpretation.data());
+    }
+}
+BENCHMARK_CAPTURE(InclusionDraws, h2o, "h2o", eos::Model::Iapws95,
+                  std::vector<std::string_view>{"w", "250", "liquid"}, false)
+    ->Name("monte_carlo/h2o_IAPWS-95_Th250C_1000_draws")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InclusionDraws, h2o_quartz, "h2o", eos::Model::Iapws95,
+                  std::vector<std::string_view>{"w", "250", "liquid"}, true)
+    ->Name("monte_carlo/h2o_IAPWS-95_Th250C_1000_draws_in_quartz")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InclusionDraws, hal, "hal", eos::Model::Driesner2007,
+                  std::vector<std::string_view>{"b", "ice", "-6.6", "250"}, false)
+    ->Name("monte_carlo/hal_Driesner_Tm-6.6C_Th250C_1000_draws")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InclusionDraws, hal_quartz, "hal", eos::Model::Driesner2007,
+                  std::vector<std::string_view>{"b", "ice", "-6.6", "250"}, true)
+    ->Name("monte_carlo/hal_Driesner_Tm-6.6C_Th250C_1000_draws_in_quartz")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
