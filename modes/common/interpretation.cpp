@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "driver/parallel.h"
 #include "interpret/monte_carlo.h"
 
 namespace modes {
@@ -11,10 +12,10 @@ namespace {
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
-// Runs body(begin, end) over the draws [0, n).
-void for_each_draw(std::size_t n, const std::function<void(std::size_t, std::size_t)>& body) {
-    body(0, n);
-}
+// Draws per piece of the parallel loop: a draw of a modern chain takes tens of microseconds
+// to a millisecond, so a few draws outweigh the scheduling and a thousand still spread over
+// every core.
+constexpr std::size_t kDrawGrain = 8;
 
 }  // namespace
 
@@ -49,7 +50,9 @@ IsochoreInterpretation interpret_isochore(const eos::Isochore& isochore, const M
     // One row of n pressures per draw, each written only by its own draw.
     std::vector<double> pressures(draws * n, kNoValue);
     std::vector<double> salinities(draws, kNoValue);
-    for_each_draw(draws, [&](std::size_t begin, std::size_t end) {
+    // Each draw has its own random stream, keyed by the seed, the row and the draw, and
+    // writes only its own slots, so the results do not depend on which thread runs it.
+    driver::parallel_for(draws, kDrawGrain, [&](std::size_t begin, std::size_t end) {
         std::vector<std::optional<double>> p(n);
         for (std::size_t d = begin; d < end; ++d) {
             interpret::RandomStream random(how.seed, how.row, std::uint64_t(d));
