@@ -602,6 +602,19 @@ const SameFileCase kSameFiles[] = {
      {"a.csv", "b.csv", "--csv", "no/out.csv"},
      nullptr,
      "quardo-cross: cannot write no/out.csv: No such file or directory"},
+    {"plot through a symbolic link to the input",
+     {"a.csv", "b.csv", "--plot", "link.svg"},
+     nullptr,
+     "quardo-cross: --plot link.svg and the input a.csv are the same file"},
+    {"plot and table one file",
+     {"a.csv", "b.csv", "--csv", "x.svg", "--plot", "x.svg"},
+     nullptr,
+     "quardo-cross: --plot x.svg and --csv x.svg are the same file"},
+    {"plot drawn, table that cannot be written",
+     {"a.csv", "b.csv", "--plot", "p.svg", "--csv", "/dev/full"},
+     nullptr,
+     "quardo-cross: cannot write /dev/full: No space left on device\n"
+     "quardo-cross: no output file was changed"},
 };
 
 TEST(CrossSafety, OutputThatIsAnInputIsRefusedAndNoFileChanges) {
@@ -609,6 +622,7 @@ TEST(CrossSafety, OutputThatIsAnInputIsRefusedAndNoFileChanges) {
         SCOPED_TRACE(c.name);
         TwoTables w(kPairs[0].b);
         fs::create_symlink("a.csv", w.dir / "link.csv");
+        fs::create_symlink("a.csv", w.dir / "link.svg");
         fs::create_hard_link(w.dir / "a.csv", w.dir / "hard.csv");
         const auto before = contents_of(w.dir.path());
         const Result r =
