@@ -236,8 +236,9 @@ struct PeakRun {
     std::optional<long> vm_hwm_kb;
     int status = -1;
 };
-PeakRun peak_memory(const std::string& binary, const std::vector<std::string>& args,
-                    const std::filesystem::path& cwd) {
+[[maybe_unused]] PeakRun peak_memory(const std::string& binary,
+                                     const std::vector<std::string>& args,
+                                     const std::filesystem::path& cwd) {
     std::vector<std::string> storage = {binary};
     storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
