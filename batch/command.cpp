@@ -1,15 +1,19 @@
 // The command line of quardo-batch and its usage text.
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <locale>
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "batch/arguments.h"
 #include "batch/run.h"
 #include "driver/fields.h"
+#include "eos/minerals/hp2011.h"
 #include "modes/registry.h"
 
 namespace batch {
@@ -113,6 +117,16 @@ std::optional<double> decimal_option(const std::string& name, const std::string&
     return value;
 }
 
+// A whole number of decimal digits alone; no value for another text or one beyond 2^64 - 1.
+std::optional<std::uint64_t> whole_number(std::string_view text) {
+    std::uint64_t n = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, n);
+    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end)
+        return std::nullopt;
+    return n;
+}
+
 // Sizes a page of a journal, or a poster's figure, may have, in millimetres.
 constexpr double kMinPlotSize = 20.0;
 constexpr double kMaxPlotSize = 1000.0;
@@ -142,7 +156,9 @@ std::string usage() {
     std::string s =
         "Usage: quardo-batch MODE INPUT.csv [--reports FILE] [--csv FILE] [--plot FILE]\n"
         "                    [--model LIST] [--tstep STEP] [--tmax TMAX] [--jobs N]\n"
-        "                    [--size WxH] [--plot-tmax C] [--plot-pmax BAR] [--log-p]\n"
+        "                    [--host MINERAL] [--sd-th SD] [--sd-tm SD] [--draws N]\n"
+        "                    [--seed S] [--size WxH] [--plot-tmax C] [--plot-pmax BAR]\n"
+        "                    [--log-p]\n"
         "       quardo-batch --help | --version\n"
         "\n"
         "Runs the calculation of one quardo mode on every row of a CSV file (a header row,\n"
@@ -214,8 +230,27 @@ std::string usage() {
          "                  model's pressure limit\n"
          "  --jobs N        the rows computed on N threads (default: one per core); the\n"
          "                  outputs are the same for any N\n"
+         "  --host MINERAL  the modern isochores corrected for the expansion and\n"
+         "                  compression of the host: quartz, calcite, halite, almandine,\n"
+         "                  grossular or pyrope (Holland and Powell 2011); column P_host_bar\n"
+         "  --sd-th SD      one standard deviation of TH, C, for every row (default 0)\n"
+         "  --sd-tm SD      one standard deviation of Tm, C, for every row (default 0)\n"
+         "  --draws N       Monte Carlo draws per row (default 1000 when a standard\n"
+         "                  deviation is given by option or column)\n"
+         "  --seed S        the seed of the draws, a whole number (default 1)\n"
          "  --help          this text\n"
          "  --version       the version of quardo-batch\n"
+         "\n"
+         "Uncertainty (modern models only): the columns TH_sd and Tm_sd of the input give a\n"
+         "row's own standard deviations (C) and win over --sd-th and --sd-tm; an empty field\n"
+         "takes the option's value. Each draw takes TH and Tm from normal distributions and\n"
+         "computes the whole chain again (salinity, Ph, density, isochore, host correction);\n"
+         "at a temperature below its own TH a draw has the pressure of its liquid-vapour\n"
+         "curve. The table gains P_p05, P_p50, P_p95 (percentiles of the pressure, of\n"
+         "P_host_bar with --host), for hal W_p05, W_p95, and draws_out: the draws outside\n"
+         "the model at that temperature (above the critical temperature, no salinity, no\n"
+         "pressure), left out of the percentiles. The same seed gives the same numbers on\n"
+         "any number of threads. Lines of the classic models leave these columns empty.\n"
          "\n"
          "Each output is written under a temporary name beside FILE and renamed over it only\n"
          "when the whole run succeeded: a failed or interrupted run changes no file. No\n"
@@ -236,6 +271,7 @@ std::string usage() {
 Command parse_command(const std::vector<std::string>& args) {
     Command c;
     std::string model_list, tstep, tmax, size, plot_tmax, plot_pmax, log_p;
+    std::string host, sd_th, sd_tm, draws, seed;
     struct NamedOption {
         std::string_view name;
         std::string* value;
@@ -253,7 +289,14 @@ Command parse_command(const std::vector<std::string>& args) {
                            {"--plot-tmax", &plot_tmax, "a temperature", false},
                            {"--plot-pmax", &plot_pmax, "a pressure", false},
                            {"--log-p", &log_p, "", false},
-                           {"--jobs", &jobs, "", false}};
+                           {"--jobs", &jobs, "", false},
+                           {"--host", &host, "a host mineral", false},
+                           {"--sd-th", &sd_th, "a standard deviation", false},
+                           {"--sd-tm", &sd_tm, "a standard deviation", false},
+                           {"--draws", &draws, "a number of draws", false},
+                           {"--seed", &seed, "a seed", false}};
+    // The options of the interpretation of the modern isochores.
+    const std::string* const interpretation_values[] = {&host, &sd_th, &sd_tm, &draws, &seed};
     // The options that shape the plot; --log-p is a switch.
     const std::string* const plot_values[] = {&size, &plot_tmax, &plot_pmax, &log_p};
     const auto find = [&](std::string_view name) -> NamedOption* {
@@ -333,6 +376,67 @@ Command parse_command(const std::vector<std::string>& args) {
         }
         c.options.model_options.tmax = *top;
     }
+    modes::Interpretation& how = c.options.interpretation;
+    for (const NamedOption& o : named) {
+        const bool interprets =
+            std::find(std::begin(interpretation_values), std::end(interpretation_values),
+                      o.value) != std::end(interpretation_values);
+        if (!interprets || !o.given) continue;
+        if (!has_modern_model(*mode)) {
+            c.error = "option " + std::string(o.name) +
+                      " works on the isochores of the modern models, and mode " +
+                      std::string(mode->code) + " has none";
+            return c;
+        }
+        bool modern = false;
+        for (const eos::Model m : c.options.models)
+            modern = modern || !mode->models[modes::model_index(*mode, m)].in_report;
+        if (!modern) {
+            c.error = "option " + std::string(o.name) +
+                      " works on the isochores of the modern models: add --model modern (or "
+                      "all)";
+            return c;
+        }
+    }
+    if (!host.empty()) {
+        how.host = eos::minerals::mineral(driver::trim(host));
+        if (!how.host) {
+            c.error = "option --host: unknown host mineral " + driver::quoted_value(host) +
+                      "; the hosts are " + eos::minerals::mineral_names();
+            return c;
+        }
+    }
+    for (const auto& [name, text, sd] :
+         {std::tuple{"--sd-th", &sd_th, &how.sd_TH}, std::tuple{"--sd-tm", &sd_tm, &how.sd_Tm}}) {
+        if (text->empty()) continue;
+        const std::optional<double> value = decimal_option(name, *text, c.error);
+        if (!value) return c;
+        if (!(*value >= 0.0)) {
+            c.error = std::string("option ") + name + ": " + driver::capped_value(*text) +
+                      ": a standard deviation cannot be negative";
+            return c;
+        }
+        *sd = *value;
+        c.options.sd_given = true;
+    }
+    if (!draws.empty()) {
+        const std::optional<std::uint64_t> n = whole_number(driver::trim(draws));
+        if (!n || *n < 1 || *n > std::uint64_t(kMostDraws)) {
+            c.error = "option --draws needs a whole number from 1 to " +
+                      std::to_string(kMostDraws) + ": " + driver::quoted_value(draws);
+            return c;
+        }
+        how.draws = int(*n);
+    }
+    if (!seed.empty()) {
+        const std::optional<std::uint64_t> n = whole_number(driver::trim(seed));
+        if (!n) {
+            c.error = "option --seed needs a whole number from 0 to 18446744073709551615: " +
+                      driver::quoted_value(seed);
+            return c;
+        }
+        how.seed = *n;
+    }
     plot::PlotOptions& plot_options = c.options.plot_options;
     if (!size.empty()) {
         const std::optional<std::pair<double, double>> mm = plot_size(size, c.error);
@@ -364,6 +468,9 @@ Command parse_command(const std::vector<std::string>& args) {
     const NamedOption* to_stdout = nullptr;
     for (const NamedOption& o : named) {
         if (o.value == &model_list || o.value == &tstep || o.value == &tmax || o.value == &jobs)
+            continue;
+        if (std::find(std::begin(interpretation_values), std::end(interpretation_values),
+                      o.value) != std::end(interpretation_values))
             continue;
         if (std::find(std::begin(plot_values), std::end(plot_values), o.value) !=
             std::end(plot_values))

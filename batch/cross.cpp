@@ -8,9 +8,12 @@
 #include <string_view>
 
 #include "batch/files.h"
+#include "batch/plot.h"
 #include "batch/run.h"
 #include "batch/table.h"
 #include "modes/common/mode.h"
+#include "modes/registry.h"
+#include "plot/scene.h"
 
 namespace batch {
 namespace {
@@ -57,6 +60,7 @@ void append_numbers(std::string& out, std::initializer_list<std::optional<double
 struct Found {
     std::string text;
     std::size_t lines = 0;
+    std::vector<plot::CrossingMark> marks;  // for the plot
 };
 
 // Every output line is complete before a flush, so a failure leaves whole lines only.
@@ -75,6 +79,7 @@ template <class Out>
 void append_pairs(Found& found, Out& output, const TableIsochore& a, const TableIsochore& b,
                   bool band) {
     for (const PairCrossing& c : pair_crossings(a, b)) {
+        found.marks.push_back({{c.T, c.P}, c.T_p05, c.T_p95, c.P_p05, c.P_p95});
         std::string line = key_fields(a) + ',' + key_fields(b);
         append_numbers(line, {c.T, c.P});
         if (band) append_numbers(line, {c.P_p05, c.P_p95, c.T_p05, c.T_p95});
@@ -109,6 +114,7 @@ void find_geotherm(const std::vector<CrossTable>& tables, const interpret::Geoth
     for (const CrossTable& table : tables) {
         for (const TableIsochore& iso : table.isochores) {
             for (const interpret::BandGeothermCrossing& c : geotherm_crossings(iso, g)) {
+                found.marks.push_back({{c.p50.T, c.p50.P}, c.T_p05, c.T_p95, c.P_p05, c.P_p95});
                 std::string line = key_fields(iso);
                 append_numbers(line, {c.p50.T, c.p50.P, c.p50.depth});
                 if (band)
@@ -128,6 +134,7 @@ void find_at_T(const std::vector<CrossTable>& tables, double T, bool band, Found
         for (const TableIsochore& iso : table.isochores) {
             const std::optional<PressureAtT> at = pressure_at(iso, T);
             if (!at) continue;
+            found.marks.push_back({{T, at->P}, T, T, at->P_p05, at->P_p95});
             std::string line = key_fields(iso);
             append_numbers(line, {T, at->P});
             if (band) append_numbers(line, {at->P_p05, at->P_p95});
@@ -164,6 +171,102 @@ std::string summary(const CrossOptions& options, const std::vector<CrossTable>& 
 
 std::string input_name(const std::string& name) { return name == "-" ? "(standard input)" : name; }
 
+// The model a table names, by the name every output writes; the first of that name.
+std::optional<eos::Model> model_named(std::string_view name) {
+    for (const eos::ModelName& m : eos::kModelNames)
+        if (driver::same_word(m.name, name)) return m.model;
+    return std::nullopt;
+}
+
+// The liquid-vapour curve drawn behind a model's isochores: that of its mode, none for a name
+// that several models share.
+modes::PhaseBoundary boundary_of(std::string_view name) {
+    std::size_t named = 0;
+    for (const eos::ModelName& m : eos::kModelNames) named += driver::same_word(m.name, name);
+    const std::optional<eos::Model> model = model_named(name);
+    if (named != 1 || !model) return modes::PhaseBoundary::none;
+    for (const modes::ModeInfo* mode : modes::all_modes())
+        if (modes::model_index(*mode, *model) < mode->models.size()) return mode->boundary;
+    return modes::PhaseBoundary::none;
+}
+
+// The plot of the tables' isochores, one colour per inclusion (a label of a table), with what
+// was found marked.
+std::string draw_cross_plot(const CrossOptions& options, const std::vector<CrossTable>& tables,
+                            const Found& found, Output& out) {
+    plot::PlotKind kind;
+    plot::PlotData data;
+    bool water = false, pure_water = false, co2 = false;
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        std::vector<plot::PlotInclusion> inclusions;
+        std::vector<std::string> labels;
+        for (const TableIsochore& iso : tables[t].isochores) {
+            const std::optional<eos::Model> model = model_named(iso.model);
+            if (!model) continue;
+            if (std::find(kind.models.begin(), kind.models.end(), *model) == kind.models.end())
+                kind.models.push_back(*model);
+            switch (boundary_of(iso.model)) {
+                case modes::PhaseBoundary::water:
+                    water = true;
+                    break;
+                case modes::PhaseBoundary::pure_water:
+                    pure_water = true;
+                    break;
+                case modes::PhaseBoundary::co2:
+                    co2 = true;
+                    break;
+                case modes::PhaseBoundary::none:
+                    break;
+            }
+            kind.phase_column = kind.phase_column || !iso.isochore.empty();
+            const std::size_t k =
+                std::size_t(std::find(labels.begin(), labels.end(), iso.label) - labels.begin());
+            if (k == labels.size()) {
+                labels.push_back(iso.label);
+                inclusions.push_back(
+                    {iso.label.empty() ? input_name(options.inputs[t]) : iso.label});
+            }
+            eos::Isochore line{*model};
+            if (driver::same_word(iso.isochore, "liquid")) line.phase = eos::Phase::liquid;
+            if (driver::same_word(iso.isochore, "vapour")) line.phase = eos::Phase::vapour;
+            for (const IsochorePiece& piece : iso.pieces) {
+                // A point without a pressure keeps the pieces apart.
+                if (!line.points.empty()) line.points.push_back({piece.P.front().T, {}, true});
+                for (const IsochorePoint& p : piece.P) line.points.push_back({p.T, p.P, true});
+                if (!piece.has_band()) continue;
+                plot::Band b;
+                for (const IsochorePoint& p : piece.p05) b.lower.push_back({p.T, p.P});
+                for (const IsochorePoint& p : piece.p95) b.upper.push_back({p.T, p.P});
+                inclusions[k].bands.push_back(std::move(b));
+            }
+            inclusions[k].isochores.push_back(std::move(line));
+        }
+        for (plot::PlotInclusion& inc : inclusions) data.add(std::move(inc));
+    }
+    if (water || (pure_water && co2))
+        kind.boundaries.push_back(modes::PhaseBoundary::water);
+    else if (pure_water)
+        kind.boundaries.push_back(modes::PhaseBoundary::pure_water);
+    if (co2) kind.boundaries.push_back(modes::PhaseBoundary::co2);
+
+    plot::Overlay overlay;
+    overlay.crossings = found.marks;
+    if (options.task == CrossTask::Geotherm) {
+        // A straight line in P-T space, from the surface to the hottest isochore point.
+        const interpret::Geotherm& g = options.geotherm;
+        double T_end = g.surface_T;
+        for (const CrossTable& t : tables)
+            for (const TableIsochore& iso : t.isochores)
+                for (const IsochorePiece& piece : iso.pieces)
+                    T_end = std::max(T_end, piece.P.back().T);
+        const double z_end = (T_end - g.surface_T) / g.gradient;
+        overlay.geotherm = {{g.surface_T, 0.0}, {T_end, interpret::geotherm_pressure(g, z_end)}};
+        overlay.geotherm_label = "geotherm " + number_text(g.gradient) + " \u00b0C/km";
+    }
+    const plot::Scene scene = plot::build_scene(kind, data, {}, overlay);
+    return draw_plot(out.stream(), *plot_format(options.plot), scene);
+}
+
 // False, with a message, when an input is named twice or an output is an input.
 bool files_are_distinct(const CrossOptions& options, std::FILE* err) {
     std::vector<NamedFile> files;
@@ -186,6 +289,7 @@ bool files_are_distinct(const CrossOptions& options, std::FILE* err) {
         files.push_back(named_stream("--csv - (standard output)", STDOUT_FILENO));
     else
         files.push_back(named_stream("the table on standard output", STDOUT_FILENO));
+    if (!options.plot.empty()) files.push_back(named_path("--plot " + options.plot, options.plot));
     const std::string same = same_files(files);
     if (same.empty()) return true;
     std::fprintf(err, "quardo-cross: %s\n", same.c_str());
@@ -198,10 +302,10 @@ struct TextOutput {
     void write(std::string_view t) { text += t; }
 };
 
-// Writes the header and every line of the task; the count of lines.
+// Writes the header and every line of the task; what was found, its text all written.
 template <class Out>
-std::size_t write_crossings(const std::vector<CrossTable>& tables, const CrossOptions& options,
-                            Out& output) {
+Found write_crossings(const std::vector<CrossTable>& tables, const CrossOptions& options,
+                      Out& output) {
     bool band = false;
     for (const CrossTable& table : tables) band = band || table.band;
     Found found;
@@ -217,7 +321,8 @@ std::size_t write_crossings(const std::vector<CrossTable>& tables, const CrossOp
             break;
     }
     output.write(found.text);
-    return found.lines;
+    found.text.clear();
+    return found;
 }
 
 // The last lines on standard error: each input's rows, then what was found.
@@ -315,24 +420,54 @@ int run_cross(const CrossOptions& options, std::FILE* err) {
 
     // The output is made before anything is computed, so a name that cannot be written stops
     // the run before any work; until the end it is a temporary file.
-    Output output;
+    Output output, plot;
     if (const std::string why = output.open(options.csv); !why.empty()) {
         std::fprintf(err, "quardo-cross: cannot write %s: %s\n", options.csv.c_str(), why.c_str());
         return kNotRun;
     }
+    if (!options.plot.empty()) {
+        if (const std::string why = plot.open(options.plot); !why.empty()) {
+            std::fprintf(err, "quardo-cross: cannot write %s: %s\n", options.plot.c_str(),
+                         why.c_str());
+            return kNotRun;
+        }
+    }
     for (const CrossTable& table : tables)
         for (const std::string& m : table.messages) std::fprintf(err, "%s\n", m.c_str());
-    const std::size_t lines = write_crossings(tables, options, output);
+    const Found found = write_crossings(tables, options, output);
+    if (plot.is_open()) {
+        if (const std::string why = draw_cross_plot(options, tables, found, plot); !why.empty()) {
+            std::fprintf(err, "quardo-cross: cannot draw %s: %s\n", options.plot.c_str(),
+                         why.c_str());
+            std::fprintf(err, "quardo-cross: no output file was changed\n");
+            return kNotRun;
+        }
+    }
 
-    const std::string flushed = output.flush();
-    const std::string committed = flushed.empty() ? output.commit() : flushed;
-    if (!committed.empty()) {
-        std::fprintf(err, "quardo-cross: cannot write %s: %s\n", output_name(options.csv).c_str(),
-                     committed.c_str());
-        std::fprintf(err, "quardo-cross: no output file was changed\n");
+    // Both outputs written out first; only when both are whole are they renamed.
+    std::string why = output.flush();
+    const std::string* failed = &options.csv;
+    if (why.empty() && plot.is_open()) {
+        why = plot.flush();
+        failed = &options.plot;
+    }
+    bool renamed = false;
+    if (why.empty()) {
+        why = output.commit();
+        failed = &options.csv;
+        renamed = why.empty() && options.csv != "-";
+    }
+    if (why.empty() && plot.is_open()) {
+        why = plot.commit();
+        failed = &options.plot;
+    }
+    if (!why.empty()) {
+        std::fprintf(err, "quardo-cross: cannot write %s: %s\n", output_name(*failed).c_str(),
+                     why.c_str());
+        if (!renamed) std::fprintf(err, "quardo-cross: no output file was changed\n");
         return kNotRun;
     }
-    std::fputs(totals(options, tables, lines).c_str(), err);
+    std::fputs(totals(options, tables, found.lines).c_str(), err);
     return cross_status(tables);
 }
 
@@ -356,8 +491,8 @@ CrossRun cross_in_memory(std::span<const std::string_view> texts, const CrossOpt
         }
     }
     TextOutput output{run.csv};
-    const std::size_t lines = write_crossings(tables, options, output);
-    run.errors += totals(options, tables, lines);
+    const Found found = write_crossings(tables, options, output);
+    run.errors += totals(options, tables, found.lines);
     run.status = cross_status(tables);
     return run;
 }

@@ -34,6 +34,7 @@ struct CrossOptions {
     interpret::Geotherm geotherm{0.0, kDefaultSurfaceT, kDefaultRockDensity};
     double at_T = 0.0;  // C, for CrossTask::AtT
     bool uncorrected = false;
+    std::string plot;  // "": none
 };
 
 struct CrossCommand {

@@ -7,6 +7,7 @@
 
 #include "batch/arguments.h"
 #include "batch/cross.h"
+#include "batch/plot.h"
 #include "driver/fields.h"
 
 namespace batch {
@@ -56,10 +57,9 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"--csv", Kind::File},         {"--geotherm", Kind::Number},
-    {"--surface-t", Kind::Number}, {"--rock-density", Kind::Number},
-    {"--hydrostatic", Kind::Flag}, {"--at-t", Kind::Number},
-    {"--uncorrected", Kind::Flag}, {"--help", Kind::Flag},
+    {"--csv", Kind::File},         {"--plot", Kind::File},           {"--geotherm", Kind::Number},
+    {"--surface-t", Kind::Number}, {"--rock-density", Kind::Number}, {"--hydrostatic", Kind::Flag},
+    {"--at-t", Kind::Number},      {"--uncorrected", Kind::Flag},    {"--help", Kind::Flag},
     {"--version", Kind::Flag},
 };
 
@@ -99,10 +99,11 @@ std::string option_number(std::string_view name, const std::string& text, double
 
 std::string cross_usage() {
     std::string s =
-        "Usage: quardo-cross A.csv [B.csv] [--csv FILE] [--uncorrected]\n"
+        "Usage: quardo-cross A.csv [B.csv] [--csv FILE] [--plot FILE] [--uncorrected]\n"
         "       quardo-cross A.csv [B.csv] --geotherm C_PER_KM [--surface-t C]\n"
-        "                    [--rock-density G_CM3 | --hydrostatic] [--csv FILE] [--uncorrected]\n"
-        "       quardo-cross A.csv [B.csv] --at-t C [--csv FILE] [--uncorrected]\n"
+        "                    [--rock-density G_CM3 | --hydrostatic] [--csv FILE] [--plot FILE]\n"
+        "                    [--uncorrected]\n"
+        "       quardo-cross A.csv [B.csv] --at-t C [--csv FILE] [--plot FILE] [--uncorrected]\n"
         "       quardo-cross --help | --version\n"
         "\n"
         "Reads isochore tables written by quardo-batch --csv and finds where the isochores\n"
@@ -128,6 +129,9 @@ std::string cross_usage() {
          "\n"
          "Options:\n"
          "  --csv FILE            the output (\"-\": standard output, where it goes by default)\n"
+         "  --plot FILE           the isochores in P-T space (.svg, .png or .pdf), their bands,\n"
+         "                        and what was found marked: crossings as rings with the box\n"
+         "                        of their band ranges, with --geotherm the geotherm's line\n"
          "  --geotherm C_PER_KM   each isochore's crossings with the geotherm T = T0 + G z,\n"
          "                        P = rho g z instead: label,model,isochore,T_C,P_bar,depth_km\n"
          "  --surface-t C         T0, the temperature at the surface (default 20)\n"
@@ -191,6 +195,10 @@ CrossCommand parse_cross_command(const std::vector<std::string>& args) {
             if (!value || value->empty())
                 return "option " + name +
                        (spec->kind == Kind::File ? " needs a file name" : " needs a number");
+            if (spec->kind == Kind::File && name == "--plot") {
+                o.plot = *value;
+                return {};
+            }
             if (spec->kind == Kind::File) {
                 o.csv = *value;
                 o.csv_named = true;
@@ -236,6 +244,11 @@ CrossCommand parse_cross_command(const std::vector<std::string>& args) {
     o.inputs = positional;
     if (has("--geotherm") && has("--at-t")) {
         c.error = "--geotherm and --at-t cannot both be given";
+        return c;
+    }
+    if (has("--plot") && !plot_format(o.plot)) {
+        c.error =
+            "the plot file name must end in .svg, .png or .pdf: " + driver::capped_value(o.plot);
         return c;
     }
     if (rock_density && has("--hydrostatic")) {

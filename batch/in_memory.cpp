@@ -61,11 +61,13 @@ MemoryRun run_in_memory(CsvReader& input, const Options& options) {
         run.errors = header_message(source, problem);
         return run;
     }
-    if (!options.csv.empty()) run.table = table_header(*mode, options.models);
+    const RowSettings settings = row_settings(*mode, options, *header);
+    if (!options.csv.empty())
+        run.table = table_header(*mode, options.models, settings.request.interpretation);
     std::optional<plot::PlotData> plot_data;
     if (!options.plot.empty()) plot_data.emplace(header->group != Header::kAbsent);
     MemoryOutput output(run, source, plot_data ? &*plot_data : nullptr);
-    run.counts = run_rows(input, *header, row_settings(*mode, options), output);
+    run.counts = run_rows(input, *header, settings, output);
     if (!input.read_error().empty()) {
         run.errors += read_error_message(source, input.read_error());
         return run;

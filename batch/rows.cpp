@@ -34,15 +34,21 @@ std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& rec
     std::optional<Header> h =
         read_header(mode.columns, "mode " + std::string(mode.code), record, problem);
     if (!h) return h;
+    const struct {
+        std::string_view name;
+        std::size_t Header::*index;
+    } extra[] = {{"group", &Header::group}, {"TH_sd", &Header::TH_sd}, {"Tm_sd", &Header::Tm_sd}};
     for (std::size_t k = 0; k < record.fields.size(); ++k) {
         const std::string_view name = trim(record.fields[k]);
-        if (!same_word(name, "group")) continue;
-        if (h->group != Header::kAbsent) {
-            problem = "column " + std::to_string(k + 1) + ": the header names " +
-                      quoted_value(name) + " a second time";
-            return std::nullopt;
+        for (const auto& e : extra) {
+            if (!same_word(name, e.name)) continue;
+            if ((*h).*e.index != Header::kAbsent) {
+                problem = "column " + std::to_string(k + 1) + ": the header names " +
+                          quoted_value(name) + " a second time";
+                return std::nullopt;
+            }
+            (*h).*e.index = k;
         }
-        h->group = k;
     }
     return h;
 }
@@ -121,8 +127,32 @@ std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Head
             return std::nullopt;
         }
     }
+    modes::Request row_request = request;
+    if (request.interpretation.draws > 0) {
+        modes::Interpretation& how = row_request.interpretation;
+        how.row = record.line;
+        const struct {
+            std::size_t index;
+            std::string_view name;
+            double* sd;
+        } deviations[] = {{header.TH_sd, "TH_sd", &how.sd_TH}, {header.Tm_sd, "Tm_sd", &how.sd_Tm}};
+        for (const auto& d : deviations) {
+            if (d.index >= record.fields.size() || trim(record.fields[d.index]).empty()) continue;
+            std::string reason;
+            const std::string_view text = record.fields[d.index];
+            const std::optional<float> sd = driver::strict_real(text, reason, delimiter != ',');
+            if (sd && !(*sd >= 0.0f))
+                reason =
+                    driver::capped_value(trim(text)) + ": a standard deviation cannot be negative";
+            if (!sd || !(*sd >= 0.0f)) {
+                problem = {d.index + 1, std::string(d.name), reason};
+                return std::nullopt;
+            }
+            *d.sd = double(*sd);
+        }
+    }
     try {
-        return mode.compute(driver::Row(values, delimiter != ','), request);
+        return mode.compute(driver::Row(values, delimiter != ','), row_request);
     } catch (const driver::Refused& refused) {
         problem = {header.index[refused.column] + 1, header.names[refused.column], refused.reason};
     } catch (const std::exception& e) {

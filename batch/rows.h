@@ -21,9 +21,12 @@ struct Header {
     std::vector<std::string> names;  // per mode input: the name as the header writes it
     std::size_t fields = 0;
     std::size_t group = kAbsent;  // field number of the column "group", the assemblage
+    std::size_t TH_sd = kAbsent;  // field numbers of the columns of the standard deviations
+    std::size_t Tm_sd = kAbsent;  // of TH and Tm (C)
 };
 
-/// The header of the mode's rows, and where it has a column "group"; empty, with `problem`
+/// The header of the mode's rows, and where it has the columns "group", "TH_sd" and
+/// "Tm_sd"; empty, with `problem`
 /// set to the message, when it lacks a column the mode needs or names one twice.
 std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
                                   std::string& problem);

@@ -236,12 +236,14 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
     }
 
     Messages messages(err, source, progress, total);
-    if (table.is_open()) table.write(table_header(*mode, options.models));
+    const RowSettings settings = row_settings(*mode, options, *header);
+    if (table.is_open())
+        table.write(table_header(*mode, options.models, settings.request.interpretation));
     // The plot keeps an even share of the inclusions, however many rows there are.
     std::optional<plot::PlotData> plot_data;
     if (plot.is_open()) plot_data.emplace(header->group != Header::kAbsent);
     FileOutput output(messages, reports, table, plot_data ? &*plot_data : nullptr);
-    const RowCounts counts = run_rows(input, *header, row_settings(*mode, options), output);
+    const RowCounts counts = run_rows(input, *header, settings, output);
     messages.clear();
 
     int status = rows_status(counts);

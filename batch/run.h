@@ -32,7 +32,14 @@ struct Options {
     modes::ModelOptions model_options;  // the ladder of the models outside the report
     int jobs = 0;                       // threads computing the rows; 0: every core
     plot::PlotOptions plot_options;     // the plot's size and axes
+    /// The host and the Monte Carlo of the modern isochores: draws 0 unless --draws was
+    /// given, the standard deviations of --sd-th and --sd-tm (0 without them).
+    modes::Interpretation interpretation;
+    bool sd_given = false;  // --sd-th or --sd-tm was given
 };
+
+/// The most draws --draws allows.
+inline constexpr int kMostDraws = 1000000;
 
 struct Command {
     bool help = false;

@@ -4,9 +4,25 @@
 
 namespace batch {
 
-RowSettings row_settings(const modes::ModeInfo& mode, const Options& options) {
+modes::Interpretation run_interpretation(const modes::ModeInfo& mode, const Options& options,
+                                         bool sd_columns) {
+    bool modern = false;
+    for (const eos::Model m : options.models) {
+        const std::size_t k = modes::model_index(mode, m);
+        modern = modern || (k < mode.models.size() && !mode.models[k].in_report);
+    }
+    if (!modern) return {};
+    modes::Interpretation how = options.interpretation;
+    if (how.draws == 0 && (options.sd_given || sd_columns)) how.draws = modes::kDefaultDraws;
+    return how;
+}
+
+RowSettings row_settings(const modes::ModeInfo& mode, const Options& options,
+                         const Header& header) {
     RowSettings s;
     s.mode = &mode;
+    s.request.interpretation = run_interpretation(
+        mode, options, header.TH_sd != Header::kAbsent || header.Tm_sd != Header::kAbsent);
     // Each row computes what the outputs show.
     s.request.report = !options.reports.empty();
     s.request.values = !options.csv.empty();

@@ -13,8 +13,15 @@
 
 namespace batch {
 
-/// What each row of a run computes for the outputs the options name, and on how many threads.
-RowSettings row_settings(const modes::ModeInfo& mode, const Options& options);
+/// The interpretation of a run's rows: the options', with the default number of draws
+/// (modes::kDefaultDraws) when no --draws was given but a standard deviation was, by option
+/// or by a column of the input (`sd_columns`); only where a modern model is asked for.
+modes::Interpretation run_interpretation(const modes::ModeInfo& mode, const Options& options,
+                                         bool sd_columns);
+
+/// What each row of a run computes for the outputs the options name, with the interpretation
+/// of its modern isochores, and on how many threads.
+RowSettings row_settings(const modes::ModeInfo& mode, const Options& options, const Header& header);
 
 /// How messages name the input: "(standard input)" for "-", else its name.
 std::string source_name(const Options& options);

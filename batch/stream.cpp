@@ -58,7 +58,7 @@ class ChunkPool {
 void compute(const Header& header, const RowSettings& s, char delimiter, Row& row, Chunk& chunk) {
     row.problem.reset();
     row.refusals.clear();
-    row.plot.isochores.clear();
+    row.plot = {};
     if (row.item.unreadable) {
         row.problem = RowProblem{row.item.error.column, {}, row.item.error.reason};
         return;
@@ -74,10 +74,13 @@ void compute(const Header& header, const RowSettings& s, char delimiter, Row& ro
     row.refusals = std::move(inc->refusals);
     const std::string label = row_label(header, record);
     chunk.reports += inc->report;
-    if (s.request.values) append_table_lines(chunk.table, *s.mode, label, *inc, s.request.models);
+    if (s.request.values)
+        append_table_lines(chunk.table, *s.mode, label, *inc, s.request.models,
+                           s.request.interpretation);
     if (s.plot)
-        row.plot = {label.empty() ? "line " + std::to_string(record.line) : label,
-                    row_group(header, record), std::move(inc->isochores)};
+        row.plot =
+            plot::plot_inclusion(label.empty() ? "line " + std::to_string(record.line) : label,
+                                 row_group(header, record), std::move(*inc));
 }
 
 }  // namespace

@@ -15,6 +15,35 @@ std::string_view phase_name(const std::optional<eos::Phase>& phase) {
     return *phase == eos::Phase::liquid ? "liquid" : "vapour";
 }
 
+// True when the mode's inclusions have a salinity (its column W_wtpct).
+bool has_salinity(const modes::ModeInfo& mode) {
+    for (std::string_view c : mode.inclusion_columns)
+        if (c == "W_wtpct") return true;
+    return false;
+}
+
+// The fields of the interpretation at point i of an isochore, each after a comma.
+std::string interpretation_fields(const modes::ModeInfo& mode, const modes::Interpretation& how,
+                                  const modes::IsochoreInterpretation* it, std::size_t i) {
+    std::string out;
+    const auto add = [&out](const std::optional<double>& v) {
+        (out += ',') += modes::number_text(v, eos::Precision::Double);
+    };
+    if (how.host) add(it != nullptr && i < it->P_host.size() ? it->P_host[i] : std::nullopt);
+    if (how.draws <= 0) return out;
+    const modes::PointBand* b = it != nullptr && i < it->band.size() ? &it->band[i] : nullptr;
+    add(b ? b->p05 : std::nullopt);
+    add(b ? b->p50 : std::nullopt);
+    add(b ? b->p95 : std::nullopt);
+    if (has_salinity(mode)) {
+        add(b ? it->W_p05 : std::nullopt);
+        add(b ? it->W_p95 : std::nullopt);
+    }
+    out += ',';
+    if (b) out += std::to_string(b->draws_out);
+    return out;
+}
+
 }  // namespace
 
 std::string csv_field(std::string_view text) {
@@ -39,18 +68,26 @@ std::span<const modes::IsochoreValue> table_isochore_values(const modes::ModeInf
     return mode.isochore_values;
 }
 
-std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model> models) {
+std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model> models,
+                         const modes::Interpretation& how) {
     std::string out = "label,T_C,model";
     if (mode.phase_column) out += ",isochore";
     out += ",P_bar,valid";
     for (modes::IsochoreValue v : table_isochore_values(mode, models))
         (out += ',') += value_name(v);
     for (std::string_view c : mode.inclusion_columns) (out += ',') += c;
+    if (how.host) out += ",P_host_bar";
+    if (how.draws > 0) {
+        out += ",P_p05,P_p50,P_p95";
+        if (has_salinity(mode)) out += ",W_p05,W_p95";
+        out += ",draws_out";
+    }
     return out + "\n";
 }
 
 void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::string_view label,
-                        const modes::Inclusion& inc, std::span<const eos::Model> models) {
+                        const modes::Inclusion& inc, std::span<const eos::Model> models,
+                        const modes::Interpretation& how) {
     const std::string label_field = csv_field(label);
     const auto values_text = [](const std::vector<std::string>& values) {
         std::string text;
@@ -74,6 +111,7 @@ void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::stri
     // The points of all isochores merged in increasing temperature, ties in isochore order,
     // each isochore's points in their own order.
     std::vector<std::size_t> next(inc.isochores.size(), 0);
+    const bool interpreted = how.host.has_value() || how.draws > 0;
     while (true) {
         std::size_t pick = inc.isochores.size();
         for (std::size_t s = 0; s < inc.isochores.size(); ++s) {
@@ -84,7 +122,8 @@ void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::stri
         }
         if (pick == inc.isochores.size()) break;
         const eos::Isochore& iso = inc.isochores[pick];
-        const eos::IsochorePoint& p = iso.points[next[pick]++];
+        const std::size_t i = next[pick]++;
+        const eos::IsochorePoint& p = iso.points[i];
         if (!p.P || !std::isfinite(*p.P)) continue;
         out += label_field;
         // The ladder temperatures carry the rounding of their single-precision sums
@@ -95,6 +134,10 @@ void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::stri
         (out += ',') += modes::number_text(p.P, iso.precision);
         out += p.valid ? ",true" : ",false";
         out += beside[pick];
+        if (interpreted)
+            out += interpretation_fields(
+                mode, how, pick < inc.interpretation.size() ? &inc.interpretation[pick] : nullptr,
+                i);
         out += '\n';
     }
 }

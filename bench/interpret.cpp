@@ -4,12 +4,18 @@
 #include <benchmark/benchmark.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "driver/parallel.h"
 #include "eos/helmholtz/helmholtz.h"
 #include "eos/minerals/hp2011.h"
 #include "eos/water/iapws95.h"
 #include "interpret/host_correction.h"
 #include "interpret/monte_carlo.h"
+#include "modes/registry.h"
 
 namespace {
 
@@ -66,5 +72,78 @@ void DrawPercentiles(benchmark::State& state) {
     }
 }
 BENCHMARK(DrawPercentiles)->Name("monte_carlo/1000_draws_percentiles");
+
+}  // namespace
+
+namespace {
+
+// 1000 draws of one modern inclusion through the whole chain, as quardo-batch computes a row
+// with --sd-th (and --sd-tm): the isochore at 25 C steps to 1000 C and its percentiles,
+// corrected for quartz when `host`; the draws on `jobs` threads (0: every core).
+void InclusionDraws(benchmark::State& state, std::string_view code, eos::Model model,
+                    std::vector<std::string_view> row, bool host, int jobs) {
+    const eos::Model models[] = {model};
+    modes::Request request;
+    request.report = false;
+    request.values = false;
+    request.models = models;
+    request.interpretation.draws = 1000;
+    request.interpretation.sd_TH = 0.5;
+    request.interpretation.sd_Tm = 0.1;
+    if (host) request.interpretation.host = eos::minerals::mineral("quartz");
+    const modes::ModeInfo& mode = *modes::find_mode(code);
+    driver::Workers workers(jobs);
+    state.counters["threads"] = workers.jobs();
+    workers.run([&] {
+        for (auto _ : state) {
+            modes::Inclusion inc = mode.compute(driver::Row(row), request);
+            benchmark::DoNotOptimize(inc.interpretation.data());
+        }
+    });
+}
+
+struct DrawCase {
+    const char* name;
+    const char* code;
+    eos::Model model;
+    std::vector<std::string_view> row;
+    bool host;
+};
+
+// Each case on one core and on every core.
+const int kRegistered = [] {
+    const DrawCase cases[] = {
+        {"h2o_IAPWS-95_Th250C_1000_draws",
+         "h2o",
+         eos::Model::Iapws95,
+         {"w", "250", "liquid"},
+         false},
+        {"h2o_IAPWS-95_Th250C_1000_draws_in_quartz",
+         "h2o",
+         eos::Model::Iapws95,
+         {"w", "250", "liquid"},
+         true},
+        {"hal_Driesner_Tm-6.6C_Th250C_1000_draws",
+         "hal",
+         eos::Model::Driesner2007,
+         {"b", "ice", "-6.6", "250"},
+         false},
+        {"hal_Driesner_Tm-6.6C_Th250C_1000_draws_in_quartz",
+         "hal",
+         eos::Model::Driesner2007,
+         {"b", "ice", "-6.6", "250"},
+         true},
+    };
+    for (const DrawCase& c : cases) {
+        for (const auto& [suffix, jobs] : {std::pair{"/1_core", 1}, std::pair{"/every_core", 0}}) {
+            benchmark::RegisterBenchmark((std::string("monte_carlo/") + c.name + suffix).c_str(),
+                                         InclusionDraws, std::string_view(c.code), c.model, c.row,
+                                         c.host, jobs)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+    }
+    return 0;
+}();
 
 }  // namespace

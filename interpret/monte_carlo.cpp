@@ -79,7 +79,7 @@ double RandomStream::normal() {
 namespace {
 
 // Definition 7 on a sorted, non-empty sample.
-double percentile_of_sorted(const std::vector<double>& sorted, double p) {
+double percentile_of_sorted(std::span<const double> sorted, double p) {
     const double h = double(sorted.size() - 1) * p;
     const double lower = std::floor(h);
     const auto j = std::size_t(lower);
@@ -96,6 +96,15 @@ std::optional<double> percentile(std::span<const double> sample, double p) {
     std::vector<double> sorted(sample.begin(), sample.end());
     std::sort(sorted.begin(), sorted.end());
     return percentile_of_sorted(sorted, p);
+}
+
+std::optional<Percentiles> sorted_percentiles(std::span<double> sample) {
+    if (sample.empty()) return std::nullopt;
+    for (double x : sample)
+        if (!std::isfinite(x)) return std::nullopt;
+    std::sort(sample.begin(), sample.end());
+    return Percentiles{percentile_of_sorted(sample, 0.05), percentile_of_sorted(sample, 0.50),
+                       percentile_of_sorted(sample, 0.95)};
 }
 
 DrawSummary run_draws(int draws, std::uint64_t seed, std::uint64_t row, std::size_t quantities,

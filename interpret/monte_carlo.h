@@ -65,6 +65,11 @@ struct Percentiles {
     double p95;
 };
 
+/// The 5th, 50th and 95th percentiles of a sample by definition 7 as percentile() above,
+/// sorting the sample in place; no value for an empty sample or one with a value that is
+/// not finite.
+std::optional<Percentiles> sorted_percentiles(std::span<double> sample);
+
 /// What N draws gave: one Percentiles per quantity (none when no draw was inside the model),
 /// the number of draws made and the number that fell outside the model.
 struct DrawSummary {

@@ -37,6 +37,11 @@ constexpr double kLegendInset = 4.0;  // from the frame
 constexpr double kCorrectedWidth = 2.0;
 constexpr double kCorrectedCore = 0.7;
 constexpr double kBandOpacity = 0.22;
+constexpr double kGeothermWidth = 0.8;
+const std::vector<double> kGeothermDash = {1.5, 1.5, 5.0, 1.5};
+constexpr double kCrossingRadius = 2.8;
+constexpr double kCrossingOutline = 1.0;
+constexpr double kCrossingBoxWidth = 0.5;
 // Beyond this many isochores the lines thin and fade with their number, so that where they
 // crowd the eye sees how many, and the homogenization marks lose their outline.
 constexpr double kDenseLines = 40.0;
@@ -321,8 +326,9 @@ const std::vector<eos::StatePoint>& boundary_curve(modes::PhaseBoundary b) {
 
 class Builder {
   public:
-    Builder(const modes::ModeInfo& mode, const PlotData& data, const PlotOptions& options)
-        : mode_(mode), data_(data), options_(options) {}
+    Builder(const PlotKind& kind, const PlotData& data, const PlotOptions& options,
+            const Overlay& overlay)
+        : kind_(kind), data_(data), options_(options), overlay_(overlay) {}
 
     /// Lays out and draws the whole scene, with `legend_room` beside the plot area for the
     /// legend; returns the room the legend asks for there, or 0 when the scene is complete.
@@ -346,6 +352,7 @@ class Builder {
                   double opacity = 1.0);
     void draw_bands();
     void draw_boundary();
+    void draw_boundary_of(modes::PhaseBoundary boundary);
     void draw_isochores();
     void draw_starts();
     void draw_axes();
@@ -359,9 +366,10 @@ class Builder {
     void text(Role role, std::string s, Point at, Anchor anchor, double size, bool vertical,
               Rgb colour);
 
-    const modes::ModeInfo& mode_;
+    const PlotKind& kind_;
     const PlotData& data_;
     const PlotOptions& options_;
+    const Overlay& overlay_;
     Scene scene_{};
     std::vector<Segment> drawn_;  // every data segment, for placing the legend
     std::vector<Point> marked_;   // every start and the critical point, likewise
@@ -374,6 +382,14 @@ class Builder {
     bool band_used_ = false;
     bool boundary_used_ = false;
     bool critical_used_ = false;
+    bool geotherm_used_ = false;
+    bool crossing_used_ = false;
+    void draw_overlay();
+    // The index of a model among the kind's, or their count.
+    std::size_t model_of(eos::Model m) const {
+        return std::size_t(std::find(kind_.models.begin(), kind_.models.end(), m) -
+                           kind_.models.begin());
+    }
 };
 
 void Builder::text(Role role, std::string s, Point at, Anchor anchor, double size, bool vertical,
@@ -497,13 +513,17 @@ void Builder::draw_bands() {
 }
 
 void Builder::draw_boundary() {
-    if (boundary_fluid(mode_.boundary) == nullptr) return;
-    const std::vector<eos::StatePoint>& curve = boundary_curve(mode_.boundary);
+    for (const modes::PhaseBoundary b : kind_.boundaries) draw_boundary_of(b);
+}
+
+void Builder::draw_boundary_of(modes::PhaseBoundary boundary) {
+    if (boundary_fluid(boundary) == nullptr) return;
+    const std::vector<eos::StatePoint>& curve = boundary_curve(boundary);
     std::vector<LinePoint> run;
     for (const eos::StatePoint& s : curve) run.push_back({s.T, s.P, true, false});
     Styled line, unused;
     add_line(run, line, unused, nullptr);
-    boundary_used_ = !line.pieces.empty();
+    boundary_used_ = boundary_used_ || !line.pieces.empty();
     add_path(Role::boundary, std::move(line), kBlack, kBoundaryWidth, {});
     const eos::StatePoint& c = curve.back();
     const Point at = scene_.at(c.T, c.P);
@@ -516,7 +536,7 @@ void Builder::draw_boundary() {
 }
 
 void Builder::draw_isochores() {
-    models_used_.assign(mode_.models.size() + 1, false);
+    models_used_.assign(kind_.models.size() + 1, false);
     double lines = 0.0;
     for (const PlotData::Kept& k : data_.kept()) lines += double(k.inclusion.isochores.size());
     const bool dense = lines > kDenseLines;
@@ -532,14 +552,14 @@ void Builder::draw_isochores() {
     for (const PlotData::Kept& k : data_.kept()) {
         const Rgb c = colour_of(k);
         for (const eos::Isochore& iso : k.inclusion.isochores) {
-            const std::size_t m = modes::model_index(mode_, iso.model);
+            const std::size_t m = model_of(iso.model);
             const bool vapour = iso.phase == eos::Phase::vapour;
             Styled valid, beyond;
             std::vector<Point> ladder;
             for (const auto& run : runs_of(iso))
                 add_line(run, valid, beyond, vapour ? &ladder : nullptr);
             if (valid.pieces.empty() && beyond.pieces.empty()) continue;
-            models_used_[std::min(m, mode_.models.size())] = true;
+            models_used_[std::min(m, kind_.models.size())] = true;
             if (iso.phase) (vapour ? vapour_used_ : liquid_used_) = true;
             add_path(Role::isochore, std::move(valid), c, width, model_dash(m), opacity);
             add_path(Role::extrapolated, std::move(beyond), c, width, kDotted, opacity);
@@ -596,6 +616,40 @@ void Builder::draw_starts() {
     }
 }
 
+void Builder::draw_overlay() {
+    if (!overlay_.geotherm.empty()) {
+        std::vector<LinePoint> run;
+        for (const eos::StatePoint& g : overlay_.geotherm) run.push_back({g.T, g.P, true, false});
+        Styled line, unused;
+        add_line(run, line, unused, nullptr);
+        geotherm_used_ = !line.pieces.empty();
+        add_path(Role::geotherm, std::move(line), kInk, kGeothermWidth, kGeothermDash);
+    }
+    for (const CrossingMark& c : overlay_.crossings) {
+        if (c.T_p05 && c.T_p95 && c.P_p05 && c.P_p95) {
+            const Point lo = scene_.at(*c.T_p05, std::max(*c.P_p05, scene_.P.lo));
+            const Point hi = scene_.at(*c.T_p95, std::max(*c.P_p95, scene_.P.lo));
+            std::vector<Point> box =
+                clip_polygon({{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}}, scene_.area);
+            if (box.size() >= 3) {
+                Path p{Role::crossing};
+                p.pieces.push_back(std::move(box));
+                p.closed = true;
+                p.stroke = kBlack;
+                p.width = kCrossingBoxWidth;
+                scene_.items.push_back(std::move(p));
+            }
+        }
+        if (c.at.P < scene_.P.lo) continue;
+        const Point at = scene_.at(c.at.T, c.at.P);
+        if (!scene_.area.contains(at)) continue;
+        scene_.items.push_back(Marker{Role::crossing, at, kCrossingRadius, Shape::circle, kWhite,
+                                      kBlack, kCrossingOutline});
+        crossing_used_ = true;
+        marked_.push_back(at);
+    }
+}
+
 void Builder::draw_axes() {
     const Rect& r = scene_.area;
     Path frame{Role::frame};
@@ -639,7 +693,19 @@ void Builder::draw_axes() {
 
 // ---- legend --------------------------------------------------------------------------
 
-enum class Sample { swatch, line, vapour, start, boundary, critical, band, corrected, none };
+enum class Sample {
+    swatch,
+    line,
+    vapour,
+    start,
+    boundary,
+    critical,
+    band,
+    corrected,
+    geotherm,
+    crossing,
+    none
+};
 
 struct Entry {
     Sample sample;
@@ -680,23 +746,31 @@ double Builder::draw_legend(double legend_room) {
                                              std::to_string(data_.total()) + " drawn"});
 
     std::vector<Entry> rest;
-    for (std::size_t m = 0; m < mode_.models.size(); ++m)
+    for (std::size_t m = 0; m < kind_.models.size(); ++m)
         if (models_used_[m])
-            rest.push_back({Sample::line, std::string(eos::model_name(mode_.models[m].model)), kInk,
-                            model_dash(m)});
+            rest.push_back(
+                {Sample::line, std::string(eos::model_name(kind_.models[m])), kInk, model_dash(m)});
     if (extrapolated_used_) rest.push_back({Sample::line, "extrapolated", kInk, kDotted});
-    if (mode_.phase_column && liquid_used_) rest.push_back({Sample::line, "liquid"});
-    if (mode_.phase_column && vapour_used_) rest.push_back({Sample::vapour, "vapour"});
+    if (kind_.phase_column && liquid_used_) rest.push_back({Sample::line, "liquid"});
+    if (kind_.phase_column && vapour_used_) rest.push_back({Sample::vapour, "vapour"});
     if (corrected_used_) rest.push_back({Sample::corrected, "host-corrected"});
     if (band_used_) rest.push_back({Sample::band, "p05\u2013p95"});
     if (start_used_) rest.push_back({Sample::start, "homogenization"});
     if (boundary_used_) {
-        const std::string_view name = eos::model_name(boundary_model(mode_.boundary));
-        rest.push_back({Sample::boundary,
-                        (mode_.boundary == modes::PhaseBoundary::pure_water ? "water L\u2013V, "
-                                                                            : "L\u2013V curve, ") +
-                            std::string(name)});
+        // One legend line for one curve; the fluid named where there are two.
+        for (const modes::PhaseBoundary b : kind_.boundaries) {
+            const std::string_view name = eos::model_name(boundary_model(b));
+            const bool pure = b == modes::PhaseBoundary::pure_water;
+            const std::string what =
+                kind_.boundaries.size() > 1
+                    ? (b == modes::PhaseBoundary::co2 ? "CO2 L\u2013V, " : "water L\u2013V, ")
+                : pure ? "water L\u2013V, "
+                       : "L\u2013V curve, ";
+            rest.push_back({Sample::boundary, what + std::string(name)});
+        }
     }
+    if (geotherm_used_) rest.push_back({Sample::geotherm, overlay_.geotherm_label});
+    if (crossing_used_) rest.push_back({Sample::crossing, "crossing"});
     if (critical_used_) rest.push_back({Sample::critical, "critical point"});
 
     // No taller than the plot area: the colour lines give way first, to a count of the rest.
@@ -841,6 +915,13 @@ double Builder::draw_legend(double legend_room) {
                 line_sample(kInk, kCorrectedWidth, {});
                 line_sample(kWhite, kCorrectedCore, {});
                 break;
+            case Sample::geotherm:
+                line_sample(kInk, kGeothermWidth, kGeothermDash);
+                break;
+            case Sample::crossing:
+                scene_.items.push_back(Marker{Role::legend, mid, kCrossingRadius, Shape::circle,
+                                              kWhite, kBlack, kCrossingOutline});
+                break;
             case Sample::none:
                 break;
         }
@@ -865,6 +946,7 @@ double Builder::pass(double legend_room) {
     draw_boundary();
     draw_isochores();
     draw_starts();
+    draw_overlay();
     return draw_legend(legend_room);
 }
 
@@ -909,6 +991,10 @@ std::string_view role_name(Role role) {
             return "legend";
         case Role::label:
             return "label";
+        case Role::geotherm:
+            return "geotherm";
+        case Role::crossing:
+            return "crossing";
     }
     return {};
 }
@@ -951,6 +1037,37 @@ void thin(eos::Isochore& iso) {
 }
 
 }  // namespace
+
+PlotInclusion plot_inclusion(std::string label, std::string group, modes::Inclusion&& inclusion) {
+    PlotInclusion out{std::move(label), std::move(group)};
+    for (std::size_t s = 0; s < inclusion.interpretation.size(); ++s) {
+        const modes::IsochoreInterpretation& it = inclusion.interpretation[s];
+        const eos::Isochore& iso = inclusion.isochores[s];
+        if (!it.P_host.empty()) {
+            eos::Isochore corrected = iso;
+            for (std::size_t i = 0; i < corrected.points.size() && i < it.P_host.size(); ++i)
+                corrected.points[i].P = it.P_host[i];
+            out.corrected.push_back(std::move(corrected));
+        }
+        Band band;
+        const auto close = [&] {
+            if (!band.lower.empty()) out.bands.push_back(std::move(band));
+            band = {};
+        };
+        for (std::size_t i = 0; i < it.band.size() && i < iso.points.size(); ++i) {
+            const modes::PointBand& b = it.band[i];
+            if (!usable(b.p05) || !usable(b.p95)) {
+                close();
+                continue;
+            }
+            band.lower.push_back({iso.points[i].T, *b.p05});
+            band.upper.push_back({iso.points[i].T, *b.p95});
+        }
+        close();
+    }
+    out.isochores = std::move(inclusion.isochores);
+    return out;
+}
 
 void PlotExtent::add(double T, double P) {
     tmin = std::min(tmin, T);
@@ -1014,13 +1131,26 @@ const std::vector<double>& model_dash(std::size_t model) {
 
 const std::vector<double>& extrapolated_dash() { return kDotted; }
 
-Scene build_scene(const modes::ModeInfo& mode, const PlotData& data, const PlotOptions& options) {
-    Builder first(mode, data, options);
+PlotKind plot_kind(const modes::ModeInfo& mode) {
+    PlotKind kind;
+    for (const modes::ModelEntry& m : mode.models) kind.models.push_back(m.model);
+    if (mode.boundary != modes::PhaseBoundary::none) kind.boundaries.push_back(mode.boundary);
+    kind.phase_column = mode.phase_column;
+    return kind;
+}
+
+Scene build_scene(const PlotKind& kind, const PlotData& data, const PlotOptions& options,
+                  const Overlay& overlay) {
+    Builder first(kind, data, options, overlay);
     const double room = first.pass(0.0);
     if (room == 0.0) return first.take();
-    Builder second(mode, data, options);
+    Builder second(kind, data, options, overlay);
     second.pass(room);
     return second.take();
+}
+
+Scene build_scene(const modes::ModeInfo& mode, const PlotData& data, const PlotOptions& options) {
+    return build_scene(plot_kind(mode), data, options);
 }
 
 }  // namespace plot

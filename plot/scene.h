@@ -50,6 +50,8 @@ enum class Role {
     start,           // the homogenization state an isochore starts from
     legend,          // the legend's box, samples and texts
     label,           // tick and axis labels
+    geotherm,        // a geotherm's line
+    crossing,        // where two isochores cross, with the box of their bands
 };
 std::string_view role_name(Role role);
 
@@ -143,6 +145,11 @@ struct PlotInclusion {
     std::vector<Band> bands = {};               // translucent, under the lines
 };
 
+/// One inclusion of a mode as the plot draws it: its isochores, each modern isochore with
+/// host-corrected pressures as a corrected line (its points' validity kept), and each with
+/// percentiles as bands from P_p05 to P_p95, one band per run of points that have both.
+PlotInclusion plot_inclusion(std::string label, std::string group, modes::Inclusion&& inclusion);
+
 /// The span of states in P-T space (T in C, P in bar) of the points a plot's axes cover.
 struct PlotExtent {
     double tmin = std::numeric_limits<double>::infinity();
@@ -230,6 +237,37 @@ std::string legend_label(std::string_view label);
 /// parts beyond a model's stated range.
 const std::vector<double>& model_dash(std::size_t model);
 const std::vector<double>& extrapolated_dash();
+
+/// What a plot takes from the modes of its isochores: the models in the order of their line
+/// styles, the liquid-vapour curves to draw, and whether isochores carry a phase.
+struct PlotKind {
+    std::vector<eos::Model> models;
+    std::vector<modes::PhaseBoundary> boundaries;
+    bool phase_column = false;
+};
+
+/// The plot kind of one mode.
+PlotKind plot_kind(const modes::ModeInfo& mode);
+
+/// A point where two isochores cross (C, bar), with the range of their bands' crossings
+/// where they have one.
+struct CrossingMark {
+    eos::StatePoint at;
+    std::optional<double> T_p05, T_p95, P_p05, P_p95;
+};
+
+/// What a plot draws over the isochores: the crossings, marked, and a geotherm's line
+/// (states in C and bar) with its legend text.
+struct Overlay {
+    std::vector<CrossingMark> crossings;
+    std::vector<eos::StatePoint> geotherm;
+    std::string geotherm_label;
+};
+
+/// The scene of a plot of isochores of the given kind, as build_scene of a mode below, with
+/// the overlay's crossings (a ring, and the box of their band ranges) and geotherm.
+Scene build_scene(const PlotKind& kind, const PlotData& data, const PlotOptions& options,
+                  const Overlay& overlay = {});
 
 /// The scene of the mode's inclusions: the phase boundary of the mode's fluid with its
 /// critical point, every kept isochore from its homogenization state (valid parts in the

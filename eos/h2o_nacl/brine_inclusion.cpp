@@ -98,7 +98,7 @@ std::string_view refusal_reason(Refusal why) {
         case Refusal::melting_out_of_range:
             return "the melting temperature lies outside the range of its salinity equation";
         case Refusal::homogenization_out_of_range:
-            return "the homogenization temperature lies outside 0 to 1000 C";
+            return "the homogenization temperature lies outside 0 to 1000 °C";
         case Refusal::no_liquid_branch:
             return "the liquid branch of the vapour + liquid surface has no value at TH";
         case Refusal::no_bubble_point:

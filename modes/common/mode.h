@@ -27,6 +27,7 @@
 #include "driver/fields.h"
 #include "driver/report.h"
 #include "eos/common/isochore.h"
+#include "modes/common/interpretation.h"
 #include "modes/common/observations.h"
 
 namespace modes {
@@ -61,7 +62,14 @@ struct Request {
     /// The models whose isochores are wanted; empty: every model of the report.
     std::span<const eos::Model> models;
     ModelOptions options;
+    /// The host correction and the Monte Carlo of the modern models' isochores.
+    Interpretation interpretation;
 };
+
+/// True when the request asks for the interpretation of the modern isochores.
+inline bool interpreting(const Request& request) {
+    return request.interpretation.host.has_value() || request.interpretation.draws > 0;
+}
 
 /// Why a model outside the report gives an inclusion no isochore: the observation column
 /// whose value it cannot take and why. A refusal leaves the inclusion out of the model's
@@ -86,6 +94,9 @@ struct Inclusion {
     /// The models asked for that give the inclusion no isochore, in the order asked, each
     /// reason written out: the value as written, then "no <model> isochore" and why.
     std::vector<ModelRefusal> refusals;
+    /// Per isochore, what its interpretation gives (empty for the report's isochores); empty
+    /// when the request asks for none.
+    std::vector<IsochoreInterpretation> interpretation;
 };
 
 /// A value of an isochore that a table writes on each of its lines.
@@ -145,6 +156,7 @@ struct ModelOutput {
     std::vector<eos::Isochore> isochores;
     std::vector<std::string> values;
     std::optional<ModelRefusal> refusal;
+    std::vector<ModernChain> chains;  // per isochore, for its interpretation
 };
 
 /// The isochores of a model outside the report, for the observations and their result, with
@@ -180,8 +192,14 @@ Inclusion compute_inclusion(const driver::Row& row, const Request& request,
             if (out.refusal) inc.refusals.push_back(model_refusal(row, std::move(*out.refusal)));
             if (out.isochores.empty()) continue;
             inc.model_values.resize(inc.isochores.size());
-            for (eos::Isochore& iso : out.isochores) {
-                inc.isochores.push_back(std::move(iso));
+            if (interpreting(request)) inc.interpretation.resize(inc.isochores.size());
+            for (std::size_t k = 0; k < out.isochores.size(); ++k) {
+                if (interpreting(request))
+                    inc.interpretation.push_back(
+                        k < out.chains.size() ? interpret_isochore(out.isochores[k], out.chains[k],
+                                                                   request.interpretation)
+                                              : IsochoreInterpretation{});
+                inc.isochores.push_back(std::move(out.isochores[k]));
                 inc.model_values.push_back(out.values);
             }
         }

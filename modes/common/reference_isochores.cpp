@@ -7,6 +7,7 @@
 
 #include "eos/common/constants.h"
 #include "eos/helmholtz/inclusion.h"
+#include "interpret/host_correction.h"
 
 namespace modes {
 namespace {
@@ -61,10 +62,56 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
         h.isochore.insert(h.isochore.begin(),
                           {THK, h.Ph, eos::helmholtz::in_range(fluid, THK, h.Ph)});
         out.isochores.push_back(eos::helmholtz::isochore(h, model));
+        out.chains.push_back({double(TH), 0.0, reference_pressures(fluid, p)});
         if (request.values && out.values.empty())
             out.values = {number_text(TH), number_text(10.0 * h.Ph)};
     }
     return out;
+}
+
+ModernPressures reference_pressures(const eos::helmholtz::Fluid& fluid, eos::Phase phase) {
+    return [&fluid, phase](double TH, double, std::span<const double> T,
+                           const eos::minerals::Mineral* host, std::span<std::optional<double>> P,
+                           std::optional<double>&) {
+        namespace hz = eos::helmholtz;
+        const double THK = TH + kCelsiusToKelvin;
+        if (!(THK >= fluid.Tt && THK < fluid.Tc)) return false;
+        const std::optional<hz::Saturation> s = hz::saturation(fluid, THK);
+        if (!s) return false;
+        const double rho = phase == eos::Phase::liquid ? s->rho_liquid : s->rho_vapour;
+        std::vector<double> above_T;
+        std::vector<std::optional<double>> above_P;
+        std::size_t first_above = T.size();
+        bool beyond_limit = false;
+        for (std::size_t i = 0; i < T.size(); ++i) {
+            const double TK = T[i] + kCelsiusToKelvin;
+            if (TK < THK) {
+                const std::optional<hz::Saturation> below =
+                    TK >= fluid.Tt ? hz::saturation(fluid, TK) : std::nullopt;
+                if (below) P[i] = 10.0 * below->p;
+                continue;
+            }
+            // As the isochore itself, which ends at its first pressure above the limit.
+            const double p = hz::pressure(fluid, rho, TK);
+            beyond_limit = beyond_limit || !(p <= fluid.p_max);
+            if (!beyond_limit) P[i] = 10.0 * p;
+            if (first_above == T.size()) first_above = i;
+            above_T.push_back(TK);
+            above_P.push_back(P[i]);
+        }
+        if (host == nullptr || above_T.empty()) return true;
+        interpret::FluidModel model;
+        model.pressure = [&fluid](double TK, double V) -> std::optional<double> {
+            return 10.0 * hz::pressure(fluid, 1e3 * fluid.M / V, TK);
+        };
+        const interpret::Homogenization h{THK, 10.0 * s->p, 1e3 * fluid.M / rho};
+        const std::vector<std::optional<interpret::HostSolution>> corrected =
+            interpret::host_corrected_isochore(model, h, *host, above_T, above_P);
+        for (std::size_t k = 0; k < corrected.size(); ++k)
+            P[first_above + k] =
+                corrected[k] ? std::optional<double>(corrected[k]->P) : std::nullopt;
+        return true;
+    };
 }
 
 std::optional<eos::Phase> phase_of(const driver::Row& row, std::size_t column) {

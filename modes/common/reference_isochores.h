@@ -10,6 +10,7 @@
 
 #include "eos/common/phase.h"
 #include "eos/helmholtz/helmholtz.h"
+#include "modes/common/interpretation.h"
 #include "modes/common/mode.h"
 
 namespace modes {
@@ -24,6 +25,14 @@ namespace modes {
 ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_view substance,
                                 eos::Model model, float TH, std::optional<eos::Phase> phase,
                                 std::size_t TH_column, const Request& request);
+
+/// The pressures of an inclusion of `fluid` that homogenized into `phase`, for the
+/// interpretation: at a temperature at or above TH the isochore's at the density of `phase`
+/// at saturation (up to the equation's pressure limit, as reference_isochores gives it),
+/// below TH the saturation pressure, and with a host the corrected isochore from (TH, Ph).
+/// Outside the model: TH below the triple point, not below the critical temperature, or
+/// without a saturation state. Tm is not read.
+ModernPressures reference_pressures(const eos::helmholtz::Fluid& fluid, eos::Phase phase);
 
 /// The words of a phase column of a one-component inclusion: liquid, vapour and gas, and
 /// their first letters, in any case.

@@ -31,15 +31,28 @@ def read_program_table(csv):
     return frame.astype({c: float for c in numeric})
 
 
-CASES = [(mode, "classic") for mode in MODES] + [(mode, "all") for mode in ("h2o", "co2", "hal")]
+# The host and the draws of the modern isochores, with a seed of their own.
+INTERPRETED = {"models": "modern", "host": "quartz", "sd_th": 0.5, "draws": 200, "seed": 3}
+CASES = ([(mode, {"models": "classic"}) for mode in MODES]
+         + [(mode, {"models": "all"}) for mode in ("h2o", "co2", "hal")]
+         + [(mode, INTERPRETED) for mode in ("h2o", "hal")])
 
 
-@pytest.mark.parametrize("mode, models", CASES)
-def test_the_table_is_the_programs_table_for_each_example(mode, models):
+def command_line(options):
+    """The program's options for the module's keywords, written out by hand."""
+    args = []
+    for name, value in options.items():
+        args += ["--model" if name == "models" else "--" + name.replace("_", "-"), str(value)]
+    return args
+
+
+@pytest.mark.parametrize("mode, options", CASES,
+                         ids=[f"{m}-{' '.join(map(str, o.values()))}" for m, o in CASES])
+def test_the_table_is_the_programs_table_for_each_example(mode, options):
     text = (EXAMPLES / f"{mode}.csv").read_text()
-    status, out, err = batch(mode, text, "--model", models)
+    status, out, err = batch(mode, text, *command_line(options))
     # The example as a user reads it into pandas, with pandas' own reading of the numbers.
-    result = quardo.inclusions(mode, pd.read_csv(io.StringIO(text)), models=models)
+    result = quardo.inclusions(mode, pd.read_csv(io.StringIO(text)), **options)
     assert (result.status, result.csv, result.errors) == (status, out, err)
     expected = read_program_table(out)
     assert len(expected) > 10
@@ -47,7 +60,7 @@ def test_the_table_is_the_programs_table_for_each_example(mode, models):
     assert result.table["valid"].dtype == bool
     assert result.table["label"].dtype == object
     # The file itself, read as the program reads it, gives the same.
-    assert quardo.inclusions(mode, EXAMPLES / f"{mode}.csv", models=models).csv == out
+    assert quardo.inclusions(mode, EXAMPLES / f"{mode}.csv", **options).csv == out
 
 
 def test_the_options_reach_the_program_as_its_command_line():

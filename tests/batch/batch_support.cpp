@@ -1,13 +1,16 @@
 #include "tests/batch/batch_support.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <stdexcept>
 
 extern char** environ;
@@ -209,6 +212,43 @@ Result cross(const std::vector<std::string>& args, const std::filesystem::path& 
 Result interactive(const std::string& mode, const std::string& answers,
                    const std::filesystem::path& cwd) {
     return run(QUARDO_BINARY, {mode}, answers, cwd);
+}
+
+Table::Table(const std::string& text) {
+    const auto split = [](const std::string& line) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t comma = line.find(',', start);
+            fields.push_back(line.substr(start, comma - start));
+            if (comma == std::string::npos) return fields;
+            start = comma + 1;
+        }
+    };
+    const std::vector<std::string> lines = lines_of(text);
+    if (lines.empty()) return;
+    header = split(lines[0]);
+    for (std::size_t i = 1; i < lines.size(); ++i) rows.push_back(split(lines[i]));
+}
+
+bool Table::has(const std::string& name) const {
+    return std::find(header.begin(), header.end(), name) != header.end();
+}
+
+std::size_t Table::column(const std::string& name) const {
+    for (std::size_t k = 0; k < header.size(); ++k)
+        if (header[k] == name) return k;
+    ADD_FAILURE() << "no column " << name;
+    return 0;
+}
+
+const std::string& Table::at(std::size_t r, const std::string& name) const {
+    return rows.at(r).at(column(name));
+}
+
+double Table::number(std::size_t r, const std::string& name) const {
+    const std::string& f = at(r, name);
+    return f.empty() ? std::nan("") : std::stod(f);
 }
 
 }  // namespace batchtest

@@ -85,4 +85,19 @@ Result launch(const Launch& launch);
 /// Starts quardo-cross and waits for it.
 Result launch_cross(const Launch& launch);
 
+/// A CSV table without quoted fields read by the names of its header.
+struct Table {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+
+    explicit Table(const std::string& text);
+    /// The index of a column; a test failure and 0 when there is none.
+    std::size_t column(const std::string& name) const;
+    bool has(const std::string& name) const;
+    /// The field of a column in row r.
+    const std::string& at(std::size_t r, const std::string& name) const;
+    /// The same read as a number; NaN for an empty field.
+    double number(std::size_t r, const std::string& name) const;
+};
+
 }  // namespace batchtest

@@ -514,7 +514,10 @@ const CommandCase kCommandErrors[] = {
     {"mistyped option",
      {"a.csv", "--geoterm", "30"},
      "unknown option --geoterm; did you mean --geotherm?"},
-    {"unknown option", {"a.csv", "--plot", "p.svg"}, "unknown option --plot"},
+    {"unknown option", {"a.csv", "--figure", "p.svg"}, "unknown option --figure"},
+    {"plot name",
+     {"a.csv", "--plot", "p.txt"},
+     "the plot file name must end in .svg, .png or .pdf: p.txt"},
     {"repeated option", {"a.csv", "--csv", "x.csv", "--csv=y.csv"}, "option --csv is given twice"},
     {"no file name", {"a.csv", "--csv"}, "option --csv needs a file name"},
     {"no number", {"a.csv", "--at-t="}, "option --at-t needs a number"},
@@ -599,6 +602,19 @@ const SameFileCase kSameFiles[] = {
      {"a.csv", "b.csv", "--csv", "no/out.csv"},
      nullptr,
      "quardo-cross: cannot write no/out.csv: No such file or directory"},
+    {"plot through a symbolic link to the input",
+     {"a.csv", "b.csv", "--plot", "link.svg"},
+     nullptr,
+     "quardo-cross: --plot link.svg and the input a.csv are the same file"},
+    {"plot and table one file",
+     {"a.csv", "b.csv", "--csv", "x.svg", "--plot", "x.svg"},
+     nullptr,
+     "quardo-cross: --plot x.svg and --csv x.svg are the same file"},
+    {"plot drawn, table that cannot be written",
+     {"a.csv", "b.csv", "--plot", "p.svg", "--csv", "/dev/full"},
+     nullptr,
+     "quardo-cross: cannot write /dev/full: No space left on device\n"
+     "quardo-cross: no output file was changed"},
 };
 
 TEST(CrossSafety, OutputThatIsAnInputIsRefusedAndNoFileChanges) {
@@ -606,6 +622,7 @@ TEST(CrossSafety, OutputThatIsAnInputIsRefusedAndNoFileChanges) {
         SCOPED_TRACE(c.name);
         TwoTables w(kPairs[0].b);
         fs::create_symlink("a.csv", w.dir / "link.csv");
+        fs::create_symlink("a.csv", w.dir / "link.svg");
         fs::create_hard_link(w.dir / "a.csv", w.dir / "hard.csv");
         const auto before = contents_of(w.dir.path());
         const Result r =

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "eos/minerals/hp2011.h"
 #include "modes/chn/mode.h"
 #include "modes/registry.h"
 #include "plot/font_metrics.h"
@@ -583,3 +585,72 @@ TEST(BatchPlot, LegendLabelIsTheLongestPrefixThatFits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A water inclusion of TH 250 +- 3 C in quartz through the batch's request: its isochore,
+// the host-corrected one and the band of the draws.
+modes::Inclusion interpreted_water() {
+    static const eos::Model kModern[] = {eos::Model::Iapws95};
+    modes::Request request;
+    request.report = false;
+    request.models = kModern;
+    request.options.step = 50.0;
+    request.options.tmax = 700.0;
+    request.interpretation.host = eos::minerals::mineral("quartz");
+    request.interpretation.draws = 300;
+    request.interpretation.sd_TH = 3.0;
+    const std::vector<std::string_view> row = {"w", "250", "liquid"};
+    return mode("h2o").compute(driver::Row(row), request);
+}
+
+}  // namespace
+
+TEST(BatchPlot, BandRunsFromTheFifthToTheNinetyFifthPercentileAtEachTemperature) {
+    const modes::Inclusion inc = interpreted_water();
+    ASSERT_EQ(inc.interpretation.size(), 1u);
+    const modes::IsochoreInterpretation it = inc.interpretation[0];
+    const eos::Isochore iso = inc.isochores[0];
+    plot::PlotData data;
+    data.add(plot::plot_inclusion("w", "", modes::Inclusion(inc)));
+    plot::PlotOptions options;
+    options.pmax = 8000.0;  // room above the band
+    const Scene s = plot::build_scene(mode("h2o"), data, options);
+    const Drawing d = cairo_drawing(s);
+    const svgtest::Box frame = svgtest::frame_of(d);
+    std::size_t bands = 0;
+    for (const Shape& sh : d.shapes) {
+        if (sh.kind != Shape::Kind::path || !sh.fill || !(sh.fill_opacity < 1.0) || sh.stroke ||
+            sh.pieces.size() != 1 || sh.pieces[0].size() != 2 * iso.points.size())
+            continue;
+        ++bands;
+        // Along p05 at the isochore's temperatures, back along p95.
+        const std::vector<svgtest::Point>& q = sh.pieces[0];
+        const std::size_t n = iso.points.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            SCOPED_TRACE(testing::Message() << iso.points[i].T << " C");
+            const svgtest::Point lo = q[i], hi = q[2 * n - 1 - i];
+            EXPECT_TRUE(near(lo, s.at(iso.points[i].T, *it.band[i].p05)));
+            EXPECT_TRUE(near(hi, s.at(iso.points[i].T, *it.band[i].p95)));
+            EXPECT_TRUE(frame.contains(lo, 0.01) && frame.contains(hi, 0.01));
+            // The corrected pressure lies inside the band: the percentiles are its own.
+            const plot::Point mid = s.at(iso.points[i].T, *it.P_host[i]);
+            EXPECT_LE(hi.y, mid.y + 0.01);
+            EXPECT_GE(lo.y, mid.y - 0.01);
+        }
+    }
+    EXPECT_EQ(bands, 1u);
+    // The corrected line through the host-corrected pressures, in the second line style.
+    std::size_t corrected = 0;
+    for (const plot::Item& item : s.items) {
+        const auto* p = std::get_if<plot::Path>(&item);
+        if (p == nullptr || p->role != plot::Role::corrected || p->width < 1.0) continue;
+        ++corrected;
+        ASSERT_EQ(p->pieces.size(), 1u);
+        ASSERT_EQ(p->pieces[0].size(), iso.points.size());
+        for (std::size_t i = 0; i < iso.points.size(); ++i)
+            EXPECT_TRUE(near(svgtest::Point{p->pieces[0][i].x, p->pieces[0][i].y},
+                             s.at(iso.points[i].T, *it.P_host[i])));
+    }
+    EXPECT_EQ(corrected, 1u);
+}

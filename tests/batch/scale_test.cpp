@@ -134,6 +134,70 @@ TEST(BatchJobs, EveryModeGivesTheSameOutputsOnOneCoreAndOnEight) {
     }
 }
 
+// The draws of a row run in parallel inside the rows' parallel stream: each draw has its own
+// random stream, so the percentiles, the host-corrected pressures, the plot's bands and the
+// crossings of the tables do not depend on the threads. Rows with their own TH_sd, rows the
+// models refuse or leave with a note, and a bad row of each kind are among them.
+TEST(BatchJobs, DrawsInAHostGiveTheSameTablesAndCrossingsOnOneCoreAndOnEight) {
+    const struct {
+        const char* mode;
+        const char* input;
+    } kInputs[] = {
+        {"h2o",
+         "label,TH,phase\nw150,150,liquid\nw250,250,l\nw373,373.5,\nbad,abc,l\nw300,300,"
+         "liquid\n"},
+        {"hal",
+         "label,solid,Tm,TH,TH_sd\nb1,ice,-6.6,170,1.5\nb2,ice,-20,250,\nb3,ice,-1,140,0.2\n"
+         "bad,ice,5,150,\nb4,ice,-20,200,-1\nb5,clat,6.2,280,\nb6,ice,-15,120,\n"},
+    };
+    const std::vector<std::string> options = {"--model", "modern", "--sd-th", "0.5",
+                                              "--host",  "quartz", "--draws", "100"};
+    struct Crossings {
+        Result pairs, geotherm;
+        std::string pairs_plot;
+    };
+    const auto cross_tables = [](const std::string& water, const std::string& brine) {
+        TempDir dir;
+        batchtest::write_file(dir / "w.csv", water);
+        batchtest::write_file(dir / "h.csv", brine);
+        Crossings c;
+        c.pairs = batchtest::cross({"w.csv", "h.csv", "--plot", "x.svg"}, dir.path());
+        c.pairs_plot = batchtest::read_file(dir / "x.svg");
+        c.geotherm = batchtest::cross({"w.csv", "h.csv", "--geotherm", "30"}, dir.path());
+        return c;
+    };
+    std::vector<std::string> one_tables, eight_tables;
+    for (const auto& c : kInputs) {
+        SCOPED_TRACE(c.mode);
+        const AllOutputs one = run_with_jobs(c.mode, c.input, "1", options);
+        const AllOutputs eight = run_with_jobs(c.mode, c.input, "8", options);
+        EXPECT_EQ(one.run.status, 2) << one.run.err;
+        EXPECT_EQ(eight.run.status, 2);
+        EXPECT_EQ(eight.run.err, one.run.err);
+        EXPECT_EQ(eight.reports, one.reports);
+        EXPECT_EQ(eight.table, one.table);
+        EXPECT_EQ(eight.plot, one.plot);
+        one_tables.push_back(one.table);
+        eight_tables.push_back(eight.table);
+    }
+    // The tables hold what the draws give: their columns, and percentiles that spread.
+    const batchtest::Table water(one_tables[0]);
+    ASSERT_TRUE(water.has("P_p05") && water.has("P_host_bar") && water.has("draws_out"));
+    EXPECT_LT(water.number(1, "P_p05"), water.number(1, "P_p95"));
+
+    const Crossings one = cross_tables(one_tables[0], one_tables[1]);
+    const Crossings eight = cross_tables(eight_tables[0], eight_tables[1]);
+    ASSERT_EQ(one.pairs.status, 0) << one.pairs.err;
+    EXPECT_GE(batchtest::lines_of(one.pairs.out).size(), 2u) << "a header and a crossing";
+    EXPECT_EQ(eight.pairs.out, one.pairs.out);
+    EXPECT_EQ(eight.pairs.err, one.pairs.err);
+    EXPECT_FALSE(one.pairs_plot.empty());
+    EXPECT_EQ(eight.pairs_plot, one.pairs_plot);
+    ASSERT_EQ(one.geotherm.status, 0) << one.geotherm.err;
+    EXPECT_GE(batchtest::lines_of(one.geotherm.out).size(), 4u) << one.geotherm.out;
+    EXPECT_EQ(eight.geotherm.out, one.geotherm.out);
+}
+
 struct JobsMistake {
     std::vector<std::string> args;
     const char* message;

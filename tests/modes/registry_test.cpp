@@ -250,7 +250,7 @@ modes::ModelOutput more_test(const TestObservations& obs, const TestResult&, eos
     eos::Isochore iso{model};
     for (int k = 0; k < 3; ++k)
         iso.points.push_back({double(obs.TH) + k * request.options.step, 2.0});
-    return {{iso}, {}, std::nullopt};
+    return {{iso}, {}, std::nullopt, {}};
 }
 
 modes::Inclusion test_inclusion(const modes::Request& request) {

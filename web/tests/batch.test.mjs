@@ -58,6 +58,12 @@ test('inclusions passes its options as the command line does', async () => {
     ['hal', { models: 'Driesner', tmax: 450 }, ['--model', 'Driesner', '--tmax', '450']],
     ['hal', { tstep: '0' }, ['--tstep', '0']],
     ['chm', { models: 'modern' }, ['--model', 'modern']],
+    ['h2o', { models: 'modern', host: 'quartz' }, ['--model', 'modern', '--host', 'quartz']],
+    ['hal', { models: 'Driesner', host: 'calcite' }, ['--model', 'Driesner', '--host', 'calcite']],
+    ['h2o', { models: 'modern', sdTh: 0.5, draws: 200, seed: 3 },
+      ['--model', 'modern', '--sd-th', '0.5', '--draws', '200', '--seed', '3']],
+    ['hal', { models: 'Driesner', sdTh: '0.5', sdTm: 0.1, draws: '100' },
+      ['--model', 'Driesner', '--sd-th', '0.5', '--sd-tm', '0.1', '--draws', '100']],
   ];
   for (const [mode, options, args] of cases) {
     const csv = example(mode);
@@ -253,6 +259,38 @@ test('the inclusion of the form gets its isochore table too', async () => {
   assert.equal(s.rows.length, linesOf(want.stdout).length - 1);
   assert.deepEqual(s.rows, cells(want.stdout).slice(1));
   assert.equal(s.rows[0][0], 'one, "quoted"');
+});
+
+test('the host and uncertainty controls are shown and give the tables the command line gives', async () => {
+  const hidden = await page.evaluate(() => [...document.querySelectorAll('#interpretation-options, [data-option]')]
+    .filter((e) => e.hidden).map((e) => e.id || e.dataset.option));
+  assert.deepEqual(hidden, []);
+  await page.select('#mode', 'h2o');
+  await page.select('#models', 'modern');
+  await page.$eval('#csv', (e) => { e.value = ''; });
+  await page.type('#csv', example('h2o'));
+  // The host alone, then the draws alone.
+  const runs = [
+    [async () => page.select('#host', 'quartz'), ['--host', 'quartz']],
+    [async () => {
+      await page.select('#host', '');
+      await page.type('#sdTh', '0.5');
+      await page.type('#draws', '200');
+      await page.type('#seed', '3');
+    }, ['--sd-th', '0.5', '--draws', '200', '--seed', '3']],
+  ];
+  for (const [set, args] of runs) {
+    await set();
+    await page.click('#compute-table');
+    const want = nativeBatch('h2o', example('h2o'), ['--model', 'modern', ...args]);
+    assert.equal(want.status, 0, want.stderr);
+    const csv = saved.file('quardo-h2o.csv');
+    await page.click('#download-csv');
+    assert.equal((await csv).toString('utf8'), want.stdout, args.join(' '));
+  }
+  for (const id of ['#sdTh', '#draws', '#seed']) await page.$eval(id, (e) => { e.value = ''; });
+  await page.select('#models', 'all');
+  assert.deepEqual(problems, []);
 });
 
 test('an option the batch refuses is named beside the controls and everything typed stays', async () => {

@@ -1,0 +1,99 @@
+#include "modes/common/interpretation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "driver/parallel.h"
+#include "interpret/monte_carlo.h"
+
+namespace modes {
+namespace {
+
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+// Draws per piece of the parallel loop: a draw of a modern chain takes tens of microseconds
+// to a millisecond, so a few draws outweigh the scheduling and a thousand still spread over
+// every core.
+constexpr std::size_t kDrawGrain = 8;
+
+}  // namespace
+
+IsochoreInterpretation interpret_isochore(const eos::Isochore& isochore, const ModernChain& chain,
+                                          const Interpretation& how) {
+    IsochoreInterpretation out;
+    const std::size_t n = isochore.points.size();
+    std::vector<double> T(n);
+    for (std::size_t i = 0; i < n; ++i) T[i] = isochore.points[i].T;
+    const eos::minerals::Mineral* host = how.host ? &*how.host : nullptr;
+
+    // The observation itself: the corrected pressures and the salinity.
+    std::vector<std::optional<double>> P(n);
+    std::optional<double> W;
+    const bool inside = chain.pressures(chain.TH, chain.Tm, T, host, P, W);
+    if (host) out.P_host = inside ? P : std::vector<std::optional<double>>(n);
+    if (how.draws <= 0) return out;
+
+    const auto draws = std::size_t(how.draws);
+    if (how.sd_TH == 0.0 && how.sd_Tm == 0.0) {
+        // Every draw is the observation.
+        out.band.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::optional<double> p = host ? P[i] : isochore.points[i].P;
+            const bool has = inside && p && std::isfinite(*p);
+            out.band[i] = has ? PointBand{p, p, p, 0} : PointBand{{}, {}, {}, how.draws};
+        }
+        if (inside && W) out.W_p05 = out.W_p95 = W;
+        return out;
+    }
+
+    // One row of n pressures per draw, each written only by its own draw.
+    std::vector<double> pressures(draws * n, kNoValue);
+    std::vector<double> salinities(draws, kNoValue);
+    // Each draw has its own random stream, keyed by the seed, the row and the draw, and
+    // writes only its own slots, so the results do not depend on which thread runs it.
+    driver::parallel_for(draws, kDrawGrain, [&](std::size_t begin, std::size_t end) {
+        std::vector<std::optional<double>> p(n);
+        for (std::size_t d = begin; d < end; ++d) {
+            interpret::RandomStream random(how.seed, how.row, std::uint64_t(d));
+            // Both are drawn whatever their deviations, so that a draw's TH is the same
+            // whether or not Tm is uncertain.
+            const double TH = random.normal(chain.TH, how.sd_TH);
+            const double Tm = random.normal(chain.Tm, how.sd_Tm);
+            std::fill(p.begin(), p.end(), std::nullopt);
+            std::optional<double> w;
+            if (!chain.pressures(TH, Tm, T, host, p, w)) continue;
+            for (std::size_t i = 0; i < n; ++i)
+                if (p[i] && std::isfinite(*p[i])) pressures[d * n + i] = *p[i];
+            if (w && std::isfinite(*w)) salinities[d] = *w;
+        }
+    });
+
+    out.band.resize(n);
+    std::vector<double> sample;
+    sample.reserve(draws);
+    for (std::size_t i = 0; i < n; ++i) {
+        sample.clear();
+        for (std::size_t d = 0; d < draws; ++d)
+            if (std::isfinite(pressures[d * n + i])) sample.push_back(pressures[d * n + i]);
+        PointBand& b = out.band[i];
+        b.draws_out = int(draws - sample.size());
+        if (const std::optional<interpret::Percentiles> q = interpret::sorted_percentiles(sample)) {
+            b.p05 = q->p05;
+            b.p50 = q->p50;
+            b.p95 = q->p95;
+        }
+    }
+    if (W) {
+        sample.clear();
+        for (double w : salinities)
+            if (std::isfinite(w)) sample.push_back(w);
+        if (const std::optional<interpret::Percentiles> q = interpret::sorted_percentiles(sample)) {
+            out.W_p05 = q->p05;
+            out.W_p95 = q->p95;
+        }
+    }
+    return out;
+}
+
+}  // namespace modes
