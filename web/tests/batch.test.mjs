@@ -80,6 +80,44 @@ test('inclusions passes its options as the command line does', async () => {
   }
 });
 
+// Draws through the host correction: the percentiles pass a root solve of each draw, which
+// carries the few-ulp differences between the WebAssembly math library and glibc's into the
+// last digits. Every field equal, numbers within 1e-12 of native, relative.
+test('inclusions with a host and draws together gives native numbers within 1e-12', async () => {
+  const cases = [
+    ['h2o', { models: 'modern', host: 'quartz', sdTh: 0.5, draws: 200, seed: 3 },
+      ['--model', 'modern', '--host', 'quartz', '--sd-th', '0.5', '--draws', '200', '--seed', '3']],
+    ['hal', { models: 'Driesner', host: 'quartz', sdTh: 0.5, sdTm: 0.1, draws: 100 },
+      ['--model', 'Driesner', '--host', 'quartz', '--sd-th', '0.5', '--sd-tm', '0.1', '--draws', '100']],
+  ];
+  for (const [mode, options, args] of cases) {
+    const what = `${mode} ${args.join(' ')}`;
+    const csv = example(mode);
+    const got = await inclusions(mode, csv, options);
+    const want = nativeBatch(mode, csv, args);
+    assert.equal(got.status, want.status, what + ': status');
+    const lines = linesOf(want.stderr);
+    assert.deepEqual(got.errors, lines.slice(0, -1), what + ': messages');
+    assert.equal(got.summary, lines.at(-1), what + ': summary');
+    const gotLines = linesOf(got.table), wantLines = linesOf(want.stdout);
+    assert.equal(gotLines.length, wantLines.length, what + ': lines');
+    for (let i = 0; i < wantLines.length; ++i) {
+      const g = fields(gotLines[i]), w = fields(wantLines[i]);
+      assert.equal(g.length, w.length, `${what}: line ${i + 1}`);
+      for (let k = 0; k < w.length; ++k) {
+        const a = Number(g[k]), b = Number(w[k]);
+        if (w[k] === '' || Number.isNaN(b) || g[k] === w[k]) {
+          assert.equal(g[k], w[k], `${what}: line ${i + 1} field ${k + 1}`);
+          continue;
+        }
+        assert.ok(Math.abs(a - b) <= 1e-12 * Math.abs(b), `${what}: line ${i + 1} field ${k + 1}: ${g[k]} vs ${w[k]}`);
+      }
+    }
+    // The percentile columns are there and filled.
+    assert.ok(linesOf(want.stdout)[0].includes('P_p95'), what + ': header');
+  }
+});
+
 // Rows the batch leaves out, a note and a model's refusal, with semicolons between the fields
 // and decimal commas, as a spreadsheet in many countries writes it.
 const kBadRows = [
