@@ -89,13 +89,16 @@ test('report and inclusions check their arguments', async () => {
 
 test('options names what this build\'s batch takes, hosts the minerals', async () => {
   const { value: options } = await call('options');
-  for (const o of ['models', 'tstep', 'tmax', 'logP', 'reports', 'plot']) assert.ok(options.includes(o), o);
-  const { value: hosts } = await call('hosts');
-  assert.ok(hosts.includes('quartz'), hosts.join(' '));
-  // An option this build lacks goes to the program's parser, which names it.
-  if (!options.includes('host')) {
-    const { value } = await call('inclusions', 'h2o', 'label,TH\nA,150\n', { host: 'quartz' });
-    assert.deepEqual([value.status, value.table, value.errors], [1, '', ['unknown option --host']]);
+  for (const o of ['models', 'tstep', 'tmax', 'host', 'sdTh', 'sdTm', 'draws', 'seed', 'logP', 'reports', 'plot']) {
+    assert.ok(options.includes(o), o);
   }
+  const { value: hosts } = await call('hosts');
+  assert.deepEqual([...hosts].sort(), ['almandine', 'calcite', 'grossular', 'halite', 'pyrope', 'quartz']);
+  // A host the batch does not know: the program's parser names it and the minerals it has.
+  const { value } = await call('inclusions', 'h2o', 'label,TH\nA,150\n', { models: 'modern', host: 'fluorite' });
+  assert.deepEqual([value.status, value.table], [1, '']);
+  assert.equal(value.errors.length, 1);
+  assert.match(value.errors[0], /fluorite/);
+  assert.match(value.errors[0], /quartz/);
   assert.deepEqual(opened.problems, []);
 });
