@@ -151,22 +151,35 @@ bool stiff_host(const eos::minerals::Mineral& host, double T, double P_lo, doubl
 }
 
 // The root by secant steps from P, the first with the residual's slope `slope` (1/bar),
-// every iterate inside [lo, hi]; it returns the root with the last secant's slope there. No
-// value when an iterate leaves the interval, a residual has no value, the slope is not
-// negative (no stable root) or the steps do not settle within kSecantStepLimit.
+// every iterate inside [lo, hi]; it returns the root with the last secant's slope there. It
+// stops when the next step would be below the tolerance: the step is then the remaining
+// error to within the slope's relative error, far smaller still. No value when an iterate
+// leaves the interval, a residual has no value, the slope is not negative (no stable root)
+// or the steps do not settle within kSecantStepLimit.
 std::optional<HostSolution> secant(Residual& f, double P, double& slope, double lo, double hi) {
     std::optional<double> fP = f(P);
     if (!fP) return std::nullopt;
+    bool measured = false;  // slope is a secant of this point's residual
     for (int step = 0; step < kSecantStepLimit; ++step) {
         if (!(slope < 0.0)) return std::nullopt;
         const double next = P - *fP / slope;
         if (!(next >= lo && next <= hi)) return std::nullopt;
+        if (std::fabs(next - P) <= 0.5 * kTolerance) {
+            if (measured) return HostSolution{next, f.steps, true};
+            // Started on the root (as at homogenization): one step of the search's size
+            // away tells whether the root is stable.
+            const double probe = std::min(P + kFirstStep * std::max(P, 1.0), hi);
+            const std::optional<double> f_probe = f(probe);
+            if (!f_probe || !(probe > P)) return std::nullopt;
+            slope = (*f_probe - *fP) / (probe - P);
+            measured = true;
+            continue;
+        }
         const std::optional<double> f_next = f(next);
         if (!f_next) return std::nullopt;
-        if (next != P) slope = (*f_next - *fP) / (next - P);
-        if (std::fabs(next - P) <= 0.5 * kTolerance) {
-            if (!(slope < 0.0)) return std::nullopt;
-            return HostSolution{next, f.steps, true};
+        if (next != P) {
+            slope = (*f_next - *fP) / (next - P);
+            measured = true;
         }
         P = next;
         fP = f_next;
@@ -197,6 +210,24 @@ std::optional<HostSolution> continued_pressure(const FluidModel& fluid, const Ho
     const double lo = std::max(start - window, kMinSearchPressure);
     const double hi = std::min(start + window, kMaxSearchPressure);
     return secant(f, std::clamp(guess, lo, hi), slope, lo, hi);
+}
+
+// The value at T of the polynomial through the points (Lagrange's form); no value with
+// fewer than two points or two at one temperature.
+template <typename Points>
+std::optional<double> extrapolated(const Points& points, double T) {
+    if (points.size() < 2) return std::nullopt;
+    double sum = 0.0;
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        double w = 1.0;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            if (k == j) continue;
+            if (points[j].T == points[k].T) return std::nullopt;
+            w *= (T - points[k].T) / (points[j].T - points[k].T);
+        }
+        sum += w * points[j].c;
+    }
+    return sum;
 }
 
 }  // namespace
@@ -263,36 +294,35 @@ std::vector<std::optional<HostSolution>> host_corrected_isochore(
     std::span<const double> T, std::span<const std::optional<double>> P_uncorrected) {
     std::vector<std::optional<HostSolution>> corrected(T.size());
     const std::optional<double> Vhost_h = eos::minerals::molar_volume(host, h.TH, h.Ph);
-    // The last two corrections (bar) at their temperatures (K), and the residual's slope at
-    // the last root: the next point's first guess extrapolates the correction linearly.
-    std::optional<double> last_corrected, last_uncorrected, last_T;
-    std::optional<double> previous_correction, previous_T;
+    const bool homogenization_defined = Vhost_h && h.Vh > 0.0 && std::isfinite(h.Vh);
+    // The corrections (bar) at the last three solved temperatures (K), the newest last: the
+    // next point's first guess extrapolates the correction through them (a parabola, or a
+    // line through two). The residual's slope at the last root starts the next secant.
+    struct Correction {
+        double T, c;
+    };
+    std::vector<Correction> recent;
+    std::optional<double> last_corrected, last_uncorrected;
     double slope = -1.0;  // a host far stiffer than the fluid
     for (std::size_t i = 0; i < T.size() && i < P_uncorrected.size(); ++i) {
         if (!P_uncorrected[i]) continue;
         double start = *P_uncorrected[i];
         if (last_corrected) start = *last_corrected + (*P_uncorrected[i] - *last_uncorrected);
         start = std::clamp(start, kMinSearchPressure, kMaxSearchPressure);
-        double guess = start;
-        if (last_corrected && previous_correction && *last_T != *previous_T) {
-            const double correction = *last_corrected - *last_uncorrected;
-            guess +=
-                (correction - *previous_correction) / (*last_T - *previous_T) * (T[i] - *last_T);
-        }
-        if (Vhost_h && std::isfinite(start) && (h.Vh > 0.0) && std::isfinite(h.Vh))
+        if (homogenization_defined && std::isfinite(start)) {
+            const double guess =
+                *P_uncorrected[i] + extrapolated(recent, T[i]).value_or(start - *P_uncorrected[i]);
             corrected[i] = continued_pressure(fluid, h, host, *Vhost_h, T[i], start, guess, slope);
+        }
         if (!corrected[i]) {
             corrected[i] = host_corrected_pressure(fluid, h, host, T[i], start);
             slope = -1.0;
         }
         if (corrected[i]) {
-            if (last_corrected) {
-                previous_correction = *last_corrected - *last_uncorrected;
-                previous_T = last_T;
-            }
             last_corrected = corrected[i]->P;
             last_uncorrected = P_uncorrected[i];
-            last_T = T[i];
+            if (recent.size() == 3) recent.erase(recent.begin());
+            recent.push_back({T[i], *last_corrected - *last_uncorrected});
         }
     }
     return corrected;
