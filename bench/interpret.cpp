@@ -59,6 +59,34 @@ BENCHMARK_CAPTURE(HostCorrectedPoint, by_pressure, false)
 BENCHMARK_CAPTURE(HostCorrectedPoint, by_volume, true)
     ->Name("host_corrected/quartz_Th250C_500C_by_volume");
 
+// The whole Th = 250 C water isochore in quartz, 250 to 1000 C in steps of 25 C, continued from
+// point to point as the batch computes it.
+void HostCorrectedIsochore(benchmark::State& state) {
+    const helmholtz::Saturation s = helmholtz::saturation(water(), 523.15).value();
+    const interpret::Homogenization h{523.15, 10.0 * s.p, to_density(s.rho_liquid)};
+    const eos::minerals::Mineral quartz = eos::minerals::mineral("quartz").value();
+    interpret::FluidModel fluid;
+    fluid.pressure = [](double T, double V) -> std::optional<double> {
+        return 10.0 * helmholtz::pressure(water(), to_density(V), T);
+    };
+    std::vector<double> T;
+    std::vector<std::optional<double>> P;
+    for (double t = 523.15; t <= 1273.15 + 1e-9; t += 25.0) {
+        T.push_back(t);
+        P.push_back(10.0 * helmholtz::pressure(water(), s.rho_liquid, t));
+    }
+    int steps = 0;
+    for (auto _ : state) {
+        const auto corrected = interpret::host_corrected_isochore(fluid, h, quartz, T, P);
+        steps = 0;
+        for (const auto& c : corrected) steps += c ? c->steps : 0;
+        benchmark::DoNotOptimize(corrected.data());
+    }
+    state.counters["points"] = double(T.size());
+    state.counters["residuals"] = steps;
+}
+BENCHMARK(HostCorrectedIsochore)->Name("host_corrected/quartz_Th250C_isochore_250_to_1000C");
+
 // 1000 draws of x = N(10, 2) through a cheap function, with p05, p50 and p95.
 void DrawPercentiles(benchmark::State& state) {
     std::uint64_t row = 0;

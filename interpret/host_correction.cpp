@@ -12,23 +12,28 @@ constexpr int kBrentStepLimit = 200;
 // The first widening step, as a fraction of the start pressure.
 constexpr double kFirstStep = 1e-3;
 
+// How the residual asks the fluid: its pressure at the cavity's volume, its pressure at
+// that volume with its parameters taken at the trial pressure, or its volume.
+enum class Form { pressure, pressure_at, volume };
+
 // Residual of the corrected isochore at one temperature: zero at the corrected pressure,
 // positive below it. With the fluid's pressure: P_fluid(T, V_cavity(P)) - P; with its volume:
 // ln[V_fluid(T, P) / V_cavity(P)]. Both fall with P through a stable root, where the host is
 // stiffer than the fluid (d/dP = K_fluid/K_host - 1 for the first).
 class Residual {
   public:
-    Residual(const FluidModel& fluid, const Homogenization& h, const eos::minerals::Mineral& host,
-             double T, double Vhost_h)
-        : fluid_(fluid), h_(h), host_(host), T_(T), Vhost_h_(Vhost_h) {}
+    Residual(const FluidModel& fluid, Form form, const Homogenization& h,
+             const eos::minerals::Mineral& host, double T, double Vhost_h)
+        : fluid_(fluid), form_(form), h_(h), host_(host, T), T_(T), Vhost_h_(Vhost_h) {}
 
     std::optional<double> operator()(double P) {
         ++steps;
-        const std::optional<double> Vhost = eos::minerals::molar_volume(host_, T_, P);
+        const std::optional<double> Vhost = host_.molar_volume(P);
         if (!Vhost) return std::nullopt;
         const double V = h_.Vh * (*Vhost / Vhost_h_);
-        if (fluid_.pressure) {
-            const std::optional<double> Pf = fluid_.pressure(T_, V);
+        if (form_ != Form::volume) {
+            const std::optional<double> Pf =
+                form_ == Form::pressure ? fluid_.pressure(T_, V) : fluid_.pressure_at(T_, V, P);
             if (!Pf || !std::isfinite(*Pf)) return std::nullopt;
             return *Pf - P;
         }
@@ -41,8 +46,9 @@ class Residual {
 
   private:
     const FluidModel& fluid_;
+    Form form_;
     const Homogenization& h_;
-    const eos::minerals::Mineral& host_;
+    eos::minerals::Isotherm host_;
     double T_;
     double Vhost_h_;
 };
@@ -126,6 +132,104 @@ std::optional<HostSolution> nearer(std::optional<HostSolution> a, std::optional<
     return std::fabs(b->P - P) < std::fabs(a->P - P) ? b : a;
 }
 
+// The secant iteration stays within this distance of the search's start: a fraction of the
+// start pressure and a floor (bar) for starts near zero.
+constexpr double kSecantWindow = 0.02;
+constexpr double kSecantWindowFloor = 1.0;  // bar
+constexpr int kSecantStepLimit = 8;
+// Below its transition a Landau host softens as the order parameter vanishes; 25 K below it
+// quartz still has a bulk modulus of about 180 kbar, several times that of the fluids.
+constexpr double kLandauMargin = 25.0;  // K
+
+// True when the host is stiff at T over [P_lo, P_hi] (bar): no transition, wholly above it
+// (no order left to lose), or everywhere at least kLandauMargin below it.
+bool stiff_host(const eos::minerals::Mineral& host, double T, double P_lo, double P_hi) {
+    const std::optional<double> Tc_lo = eos::minerals::transition_temperature(host, P_lo);
+    const std::optional<double> Tc_hi = eos::minerals::transition_temperature(host, P_hi);
+    if (!Tc_lo || !Tc_hi) return true;
+    return T >= *Tc_hi || T <= *Tc_lo - kLandauMargin;
+}
+
+// The root by secant steps from P, the first with the residual's slope `slope` (1/bar),
+// every iterate inside [lo, hi]; it returns the root with the last secant's slope there. It
+// stops when the next step would be below the tolerance: the step is then the remaining
+// error to within the slope's relative error, far smaller still. No value when an iterate
+// leaves the interval, a residual has no value, the slope is not negative (no stable root)
+// or the steps do not settle within kSecantStepLimit.
+std::optional<HostSolution> secant(Residual& f, double P, double& slope, double lo, double hi) {
+    std::optional<double> fP = f(P);
+    if (!fP) return std::nullopt;
+    bool measured = false;  // slope is a secant of this point's residual
+    for (int step = 0; step < kSecantStepLimit; ++step) {
+        if (!(slope < 0.0)) return std::nullopt;
+        const double next = P - *fP / slope;
+        if (!(next >= lo && next <= hi)) return std::nullopt;
+        if (std::fabs(next - P) <= 0.5 * kTolerance) {
+            if (measured) return HostSolution{next, f.steps, true};
+            // Started on the root (as at homogenization): one step of the search's size
+            // away tells whether the root is stable.
+            const double probe = std::min(P + kFirstStep * std::max(P, 1.0), hi);
+            const std::optional<double> f_probe = f(probe);
+            if (!f_probe || !(probe > P)) return std::nullopt;
+            slope = (*f_probe - *fP) / (probe - P);
+            measured = true;
+            continue;
+        }
+        const std::optional<double> f_next = f(next);
+        if (!f_next) return std::nullopt;
+        if (next != P) {
+            slope = (*f_next - *fP) / (next - P);
+            measured = true;
+        }
+        P = next;
+        fP = f_next;
+    }
+    return std::nullopt;
+}
+
+// The corrected pressure at T as host_corrected_pressure(T, start) finds it, without its
+// search where the host is stiff: the residual then falls monotonically over every interval
+// the search looks at before it meets a root at most `window` from the start, so a root that
+// the secant iteration finds within `window` is the one the search would. The iteration
+// starts from `guess` with `slope`; it updates slope for the next point. No value when the
+// host is not stiff there or the iteration fails: then the caller searches.
+std::optional<HostSolution> continued_pressure(const FluidModel& fluid, const Homogenization& h,
+                                               const eos::minerals::Mineral& host, double Vhost_h,
+                                               double T, double start, double guess,
+                                               double& slope) {
+    const Form form = fluid.pressure ? Form::pressure : Form::pressure_at;
+    if (form == Form::pressure_at && !fluid.pressure_at) return std::nullopt;
+    const double window = kSecantWindow * std::max(start, 0.0) + kSecantWindowFloor;
+    // The search widens in doubling steps from its first one, so it has bracketed a root at
+    // a distance d from the start once its steps reach 2 d plus the first step.
+    const double reach = 2.0 * window + kFirstStep * std::max(start, 1.0);
+    if (!stiff_host(host, T, std::max(start - reach, kMinSearchPressure),
+                    std::min(start + reach, kMaxSearchPressure)))
+        return std::nullopt;
+    Residual f(fluid, form, h, host, T, Vhost_h);
+    const double lo = std::max(start - window, kMinSearchPressure);
+    const double hi = std::min(start + window, kMaxSearchPressure);
+    return secant(f, std::clamp(guess, lo, hi), slope, lo, hi);
+}
+
+// The value at T of the polynomial through the points (Lagrange's form); no value with
+// fewer than two points or two at one temperature.
+template <typename Points>
+std::optional<double> extrapolated(const Points& points, double T) {
+    if (points.size() < 2) return std::nullopt;
+    double sum = 0.0;
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        double w = 1.0;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            if (k == j) continue;
+            if (points[j].T == points[k].T) return std::nullopt;
+            w *= (T - points[k].T) / (points[j].T - points[k].T);
+        }
+        sum += w * points[j].c;
+    }
+    return sum;
+}
+
 }  // namespace
 
 std::optional<HostSolution> host_corrected_pressure(const FluidModel& fluid,
@@ -138,7 +242,7 @@ std::optional<HostSolution> host_corrected_pressure(const FluidModel& fluid,
     const std::optional<double> Vhost_h = eos::minerals::molar_volume(host, h.TH, h.Ph);
     if (!Vhost_h) return std::nullopt;
 
-    Residual f(fluid, h, host, T, *Vhost_h);
+    Residual f(fluid, fluid.pressure ? Form::pressure : Form::volume, h, host, T, *Vhost_h);
     const std::optional<double> f0 = f(P_start);
     if (!f0) return std::nullopt;
     // Widen alternately below and above the start; each side stops at its search limit or
@@ -189,16 +293,36 @@ std::vector<std::optional<HostSolution>> host_corrected_isochore(
     const FluidModel& fluid, const Homogenization& h, const eos::minerals::Mineral& host,
     std::span<const double> T, std::span<const std::optional<double>> P_uncorrected) {
     std::vector<std::optional<HostSolution>> corrected(T.size());
+    const std::optional<double> Vhost_h = eos::minerals::molar_volume(host, h.TH, h.Ph);
+    const bool homogenization_defined = Vhost_h && h.Vh > 0.0 && std::isfinite(h.Vh);
+    // The corrections (bar) at the last three solved temperatures (K), the newest last: the
+    // next point's first guess extrapolates the correction through them (a parabola, or a
+    // line through two). The residual's slope at the last root starts the next secant.
+    struct Correction {
+        double T, c;
+    };
+    std::vector<Correction> recent;
     std::optional<double> last_corrected, last_uncorrected;
+    double slope = -1.0;  // a host far stiffer than the fluid
     for (std::size_t i = 0; i < T.size() && i < P_uncorrected.size(); ++i) {
         if (!P_uncorrected[i]) continue;
         double start = *P_uncorrected[i];
         if (last_corrected) start = *last_corrected + (*P_uncorrected[i] - *last_uncorrected);
         start = std::clamp(start, kMinSearchPressure, kMaxSearchPressure);
-        corrected[i] = host_corrected_pressure(fluid, h, host, T[i], start);
+        if (homogenization_defined && std::isfinite(start)) {
+            const double guess =
+                *P_uncorrected[i] + extrapolated(recent, T[i]).value_or(start - *P_uncorrected[i]);
+            corrected[i] = continued_pressure(fluid, h, host, *Vhost_h, T[i], start, guess, slope);
+        }
+        if (!corrected[i]) {
+            corrected[i] = host_corrected_pressure(fluid, h, host, T[i], start);
+            slope = -1.0;
+        }
         if (corrected[i]) {
             last_corrected = corrected[i]->P;
             last_uncorrected = P_uncorrected[i];
+            if (recent.size() == 3) recent.erase(recent.begin());
+            recent.push_back({T[i], *last_corrected - *last_uncorrected});
         }
     }
     return corrected;

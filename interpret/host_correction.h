@@ -18,6 +18,13 @@
 // start is taken, to the resolution of the widening steps. Along an isochore each start is the
 // previous corrected pressure moved by the change of the uncorrected isochore, so a heated
 // inclusion stays on its branch until the branch ends at the fold, then drops to the other.
+//
+// Along an isochore most points need no search: where the host is stiff over the whole
+// interval the search could look at (no mineral with a transition near it), the residual
+// falls monotonically there and has one root, so a secant iteration from the correction
+// extrapolated from the previous points, with the previous point's slope, finds the same
+// root in a few evaluations. Every other point, and one where the iteration does not settle
+// quickly inside that interval, is searched as above.
 
 #include <functional>
 #include <optional>
@@ -35,6 +42,11 @@ struct FluidModel {
     std::function<std::optional<double>(double T, double P)> volume;
     /// Pressure (bar) at T (K) and molar volume V (cm3/mol); no value outside the model.
     std::function<std::optional<double>(double T, double V)> pressure;
+    /// Optional, for a model given by its volume: the pressure (bar) at T (K) and molar volume
+    /// V (cm3/mol) with the model's pressure-dependent parameters taken at P (bar), so that
+    /// P = pressure_at(T, V, P) exactly where volume(T, P) = V; no value where that does not
+    /// hold. The isochore's secant iteration uses it instead of solving for the volume.
+    std::function<std::optional<double>(double T, double V, double P)> pressure_at;
 };
 
 /// The state at homogenization: TH (K), Ph (bar), the fluid's molar volume Vh (cm3/mol).
@@ -66,8 +78,9 @@ std::optional<HostSolution> host_corrected_pressure(const FluidModel& fluid,
 
 /// Host-corrected pressures (bar) at the temperatures T (K) of an isochore whose uncorrected
 /// pressures (bar) are P_uncorrected (same length; no value where the model gave none),
-/// continued from point to point. No value where the uncorrected isochore has none or no
-/// root is found.
+/// continued from point to point: the pressures of host_corrected_pressure started from the
+/// previous corrected pressure moved by the change of the uncorrected one, to its tolerance.
+/// No value where the uncorrected isochore has none or no root is found.
 std::vector<std::optional<HostSolution>> host_corrected_isochore(
     const FluidModel& fluid, const Homogenization& h, const eos::minerals::Mineral& host,
     std::span<const double> T, std::span<const std::optional<double>> P_uncorrected);

@@ -210,4 +210,21 @@ std::optional<BrineVolume> molar_volume(double T, double P, double x, std::optio
     return v;
 }
 
+std::optional<double> liquid_pressure(double T, double V, double x, double P_scale) {
+    if (!(x >= 0.0 && x <= 1.0 && P_scale > 0.0 && V > 0.0)) return std::nullopt;
+    const helmholtz::Fluid& water = water::iapws95();
+    const ScaledTemperature s = scaled_temperature(T, P_scale, x);
+    const double T_starK = s.T_star + kCelsiusToKelvin;
+    const double p = 0.1 * P_scale;  // MPa
+    if (p < helmholtz::critical_pressure(water) && above_boiling(water, T_starK, p))
+        return std::nullopt;
+    if (needs_high_temperature_extrapolation(T, P_scale, x)) return std::nullopt;
+    const double rho = 1000.0 * kMolarMassH2O / V;
+    // The liquid branch of water lies above its critical density (see helmholtz::density).
+    if (T_starK < helmholtz::critical_temperature(water) &&
+        !(rho > helmholtz::critical_density(water)))
+        return std::nullopt;
+    return 10.0 * helmholtz::pressure(water, rho, T_starK);
+}
+
 }  // namespace eos::h2o_nacl

@@ -58,6 +58,13 @@ struct BrineVolume {
 std::optional<BrineVolume> molar_volume(double T, double P, double x,
                                         std::optional<Phase> phase = std::nullopt);
 
+/// Pressure (bar) of water at the scaled temperature T*_V(T, P_scale, x) and the density of a
+/// brine liquid of molar volume V (cm3/mol): eq. 7 read the other way. At its fixed point
+/// P = liquid_pressure(T, V, x, P), molar_volume(T, P, x, liquid) is V. No value where eq. 7
+/// does not give the liquid at (T, P_scale) (there eq. 17 or no equation applies), or where
+/// that density is not on water's liquid branch below its critical temperature.
+std::optional<double> liquid_pressure(double T, double V, double x, double P_scale);
+
 /// True inside the stated range of the correlations: T from 0 to 1000 C, P above 0 and up
 /// to 5000 bar, x from 0 to 1.
 bool in_model_range(double T, double P, double x);

@@ -63,21 +63,32 @@ std::optional<double> transition_temperature(const Mineral& m, double P) {
     return m.Tc0 + (m.V_D / kCm3PerJoulePerBar) / m.S_D * (P - kP0);
 }
 
-std::optional<double> molar_volume(const Mineral& m, double T, double P) {
-    if (!(T > 0.0) || !std::isfinite(T) || !std::isfinite(P)) return std::nullopt;
+Isotherm::Isotherm(const Mineral& m, double T)
+    : m_(&m), T_(T), defined_(T > 0.0 && std::isfinite(T)) {
     const double K0 = m.K0 * kBarPerGPa;
     const double Kpp = m.Kpp / kBarPerGPa;
-    const double a = (1.0 + m.Kp) / (1.0 + m.Kp + K0 * Kpp);
-    const double b = m.Kp / K0 - Kpp / (1.0 + m.Kp);
-    const double c = (1.0 + m.Kp + K0 * Kpp) / (m.Kp * m.Kp + m.Kp - K0 * Kpp);
-    const double base = 1.0 + b * (P - kP0 - thermal_pressure(m, T));
+    a_ = (1.0 + m.Kp) / (1.0 + m.Kp + K0 * Kpp);
+    b_ = m.Kp / K0 - Kpp / (1.0 + m.Kp);
+    c_ = (1.0 + m.Kp + K0 * Kpp) / (m.Kp * m.Kp + m.Kp - K0 * Kpp);
+    Pth_ = defined_ ? thermal_pressure(m, T) : 0.0;
+    Q2_ref_ = m.Tc0 > 0.0 ? landau_Q2(m, m.Tc0, kT0) : 0.0;
+}
+
+std::optional<double> Isotherm::molar_volume(double P) const {
+    if (!defined_ || !std::isfinite(P)) return std::nullopt;
+    const Mineral& m = *m_;
+    const double base = 1.0 + b_ * (P - kP0 - Pth_);
     if (!(base > 0.0) || !std::isfinite(base)) return std::nullopt;
-    double V = m.V0 * (1.0 - a * (1.0 - std::pow(base, -c)));
+    double V = m.V0 * (1.0 - a_ * (1.0 - std::pow(base, -c_)));
     if (m.Tc0 > 0.0) {
         const double Tc = *transition_temperature(m, P);
-        V += m.V_D * (landau_Q2(m, m.Tc0, kT0) - landau_Q2(m, Tc, T));
+        V += m.V_D * (Q2_ref_ - landau_Q2(m, Tc, T_));
     }
     return V;
+}
+
+std::optional<double> molar_volume(const Mineral& m, double T, double P) {
+    return Isotherm(m, T).molar_volume(P);
 }
 
 std::optional<Mineral> mineral(std::string_view name) {

@@ -29,6 +29,22 @@ struct Mineral {
 /// Tait term has no real value.
 std::optional<double> molar_volume(const Mineral& mineral, double T, double P);
 
+/// The molar volume of one mineral at one temperature, with the parts that do not depend on
+/// pressure (Tait constants, thermal pressure, the reference state's Landau term) computed
+/// once; the same numbers as molar_volume(mineral, T, P), bit for bit.
+class Isotherm {
+  public:
+    Isotherm(const Mineral& mineral, double T);
+    /// Molar volume (cm3/mol) at P (bar); no value where molar_volume has none.
+    std::optional<double> molar_volume(double P) const;
+
+  private:
+    const Mineral* m_;
+    double T_;
+    bool defined_;  // T above 0 K and finite
+    double a_, b_, c_, Pth_, Q2_ref_;
+};
+
 /// Landau transition temperature (K) at P (bar); no value for a mineral without a transition.
 std::optional<double> transition_temperature(const Mineral& mineral, double P);
 

@@ -112,6 +112,9 @@ ModernPressures brine_pressures(LastSolid solid) {
             if (!v) return std::nullopt;
             return v->V;
         };
+        model.pressure_at = [x](double TK, double V, double Pbar) -> std::optional<double> {
+            return nacl::liquid_pressure(TK - eos::kCelsiusToKelvin, V, x, Pbar);
+        };
         const interpret::Homogenization h{b.TH + eos::kCelsiusToKelvin, b.Ph, b.V};
         const std::vector<std::optional<interpret::HostSolution>> corrected =
             interpret::host_corrected_isochore(model, h, *host, above_T, above_P);

@@ -256,3 +256,65 @@ TEST(WaterInHosts, CorrectedIsochoreStartsAtThePressureOfHomogenization) {
 }
 
 }  // namespace
+
+// The corrected isochore as a heated inclusion follows it with a search at every point: each
+// start the previous corrected pressure moved by the change of the uncorrected isochore.
+std::vector<std::optional<double>> searched_isochore(const FluidModel& fluid,
+                                                     const Homogenization& h, const Mineral& m,
+                                                     const std::vector<double>& T) {
+    std::vector<std::optional<double>> P(T.size());
+    std::optional<double> last;
+    for (std::size_t i = 0; i < T.size(); ++i) {
+        const double start =
+            last ? *last + uncorrected(h, T[i]) - uncorrected(h, T[i - 1]) : uncorrected(h, T[i]);
+        const auto s = interpret::host_corrected_pressure(fluid, h, m, T[i], start);
+        if (!s) break;
+        P[i] = s->P;
+        last = s->P;
+    }
+    return P;
+}
+
+TEST(WaterInHosts, ContinuedIsochoreHasThePressuresOfASearchAtEveryPoint) {
+    // The continued isochore skips the search where the host is stiff; it must find the same
+    // roots, to the search's tolerance, on both sides of the alpha-beta transition of quartz
+    // and through its fold, and in hosts with and without a transition.
+    struct Case {
+        const char* mineral;
+        double TH_C;
+        double from_C, to_C, step_K;
+    };
+    constexpr Case kCases[] = {
+        {"quartz", 150.0, 150.0, 1000.0, 25.0},  {"quartz", 250.0, 250.0, 1000.0, 25.0},
+        {"quartz", 250.0, 690.0, 730.0, 0.1},    {"quartz", 350.0, 350.0, 1000.0, 25.0},
+        {"calcite", 250.0, 250.0, 1000.0, 25.0}, {"pyrope", 250.0, 250.0, 1000.0, 25.0},
+        {"halite", 300.0, 300.0, 800.0, 10.0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.mineral << ", TH " << c.TH_C << " C, from " << c.from_C << " C");
+        const Homogenization h = at_TH(c.TH_C + 273.15);
+        const Mineral m = host(c.mineral);
+        std::vector<double> T;
+        std::vector<std::optional<double>> P_u;
+        for (double t = c.from_C; t <= c.to_C + 1e-9; t += c.step_K) {
+            T.push_back(t + 273.15);
+            P_u.push_back(uncorrected(h, T.back()));
+        }
+        const std::vector<std::optional<double>> searched =
+            searched_isochore(water_by_pressure(), h, m, T);
+        const auto continued =
+            interpret::host_corrected_isochore(water_by_pressure(), h, m, T, P_u);
+        ASSERT_EQ(continued.size(), T.size());
+        int solved = 0;
+        for (std::size_t i = 0; i < T.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << T[i] - 273.15 << " C");
+            ASSERT_EQ(bool(continued[i]), bool(searched[i]));
+            if (!searched[i]) continue;
+            ++solved;
+            EXPECT_TRUE(continued[i]->converged);
+            EXPECT_NEAR(continued[i]->P, *searched[i], std::max(1e-9 * *searched[i], 2e-7));
+        }
+        EXPECT_GT(solved, 20);
+    }
+}
