@@ -46,7 +46,7 @@ struct FluidModel {
     /// V (cm3/mol) with the model's pressure-dependent parameters taken at P (bar), so that
     /// P = pressure_at(T, V, P) exactly where volume(T, P) = V; no value where that does not
     /// hold. The isochore's secant iteration uses it instead of solving for the volume.
-    std::function<std::optional<double>(double T, double V, double P)> pressure_at;
+    std::function<std::optional<double>(double T, double V, double P)> pressure_at = {};
 };
 
 /// The state at homogenization: TH (K), Ph (bar), the fluid's molar volume Vh (cm3/mol).

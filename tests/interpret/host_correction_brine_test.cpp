@@ -29,8 +29,8 @@ TEST(BrineInHosts, ContinuedIsochoreHasThePressuresOfASearchOnTheVolume) {
         {"calcite", -6.6, 250.0}, {"pyrope", -12.0, 200.0},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::Message() << c.mineral << ", Tm " << c.Tm_C << " C, TH " << c.TH_C
-                                        << " C");
+        SCOPED_TRACE(testing::Message()
+                     << c.mineral << ", Tm " << c.Tm_C << " C, TH " << c.TH_C << " C");
         const nacl::BrineResult r =
             nacl::brine_inclusion({eos::h2o_nacl::LastSolid::ice, c.Tm_C, c.TH_C});
         ASSERT_TRUE(r.inclusion);
