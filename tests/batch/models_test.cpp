@@ -21,35 +21,9 @@ using batchtest::TempDir;
 
 const std::string kModels = QUARDO_BATCH_MODELS_DIR;
 
-// The fields of a CSV line without quoted fields.
-std::vector<std::string> fields_of(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma - start));
-        if (comma == std::string::npos) return fields;
-        start = comma + 1;
-    }
-}
-
-// A table read by the names of its header.
-struct Table {
-    std::vector<std::string> header;
-    std::vector<std::vector<std::string>> rows;
-
-    explicit Table(const std::string& text) {
-        const std::vector<std::string> lines = batchtest::lines_of(text);
-        if (lines.empty()) return;
-        header = fields_of(lines[0]);
-        for (std::size_t i = 1; i < lines.size(); ++i) rows.push_back(fields_of(lines[i]));
-    }
-    std::size_t column(const std::string& name) const {
-        for (std::size_t k = 0; k < header.size(); ++k)
-            if (header[k] == name) return k;
-        ADD_FAILURE() << "no column " << name;
-        return 0;
-    }
+// A table read by the names of its header, with the rows of one isochore.
+struct Table : batchtest::Table {
+    using batchtest::Table::Table;
     // The rows of a label and model (and isochore, where given).
     std::vector<std::vector<std::string>> of(const std::string& label, const std::string& model,
                                              const std::string& isochore = "") const {
