@@ -51,12 +51,12 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 
 enum class Kind { File, Number, Flag };
 
-struct OptionSpec {
+struct OptionEntry {
     std::string_view name;
     Kind kind;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"--csv", Kind::File},         {"--plot", Kind::File},           {"--geotherm", Kind::Number},
     {"--surface-t", Kind::Number}, {"--rock-density", Kind::Number}, {"--hydrostatic", Kind::Flag},
     {"--at-t", Kind::Number},      {"--uncorrected", Kind::Flag},    {"--help", Kind::Flag},
@@ -66,9 +66,9 @@ constexpr OptionSpec kOptions[] = {
 // "unknown option X", with the option it most likely stands for.
 std::string unknown_option(std::string_view given, std::string_view name) {
     std::string message = "unknown option " + driver::capped_value(given);
-    const OptionSpec* nearest = nullptr;
+    const OptionEntry* nearest = nullptr;
     std::size_t best = 3;  // more edits than two is another word
-    for (const OptionSpec& o : kOptions) {
+    for (const OptionEntry& o : kOptions) {
         const std::size_t d = edit_distance(name, o.name);
         if (d < best) {
             best = d;
@@ -169,24 +169,24 @@ CrossCommand parse_cross_command(const std::vector<std::string>& args) {
     CrossOptions& o = c.options;
     std::vector<std::string_view> given;
     bool rock_density = false;
-    const auto spec_of = [](std::string_view name) {
+    const auto entry_of = [](std::string_view name) {
         return std::find_if(std::begin(kOptions), std::end(kOptions),
-                            [&](const OptionSpec& s) { return s.name == name; });
+                            [&](const OptionEntry& s) { return s.name == name; });
     };
     const ScannedArguments scanned = scan_arguments(
         args,
         [&](std::string_view name) {
-            const auto spec = spec_of(name);
-            return spec != std::end(kOptions) && spec->kind != Kind::Flag;
+            const auto entry = entry_of(name);
+            return entry != std::end(kOptions) && entry->kind != Kind::Flag;
         },
         [&](const std::string& name, const std::string& argument,
             const std::optional<std::string>& value) -> std::string {
-            const auto spec = spec_of(name);
-            if (spec == std::end(kOptions)) return unknown_option(argument, name);
-            if (std::find(given.begin(), given.end(), spec->name) != given.end())
+            const auto entry = entry_of(name);
+            if (entry == std::end(kOptions)) return unknown_option(argument, name);
+            if (std::find(given.begin(), given.end(), entry->name) != given.end())
                 return "option " + name + " is given twice";
-            given.push_back(spec->name);
-            if (spec->kind == Kind::Flag) {
+            given.push_back(entry->name);
+            if (entry->kind == Kind::Flag) {
                 if (value) return "option " + name + " takes no value";
                 if (name == "--hydrostatic") o.geotherm.density = interpret::kHydrostaticDensity;
                 if (name == "--uncorrected") o.uncorrected = true;
@@ -194,12 +194,12 @@ CrossCommand parse_cross_command(const std::vector<std::string>& args) {
             }
             if (!value || value->empty())
                 return "option " + name +
-                       (spec->kind == Kind::File ? " needs a file name" : " needs a number");
-            if (spec->kind == Kind::File && name == "--plot") {
+                       (entry->kind == Kind::File ? " needs a file name" : " needs a number");
+            if (entry->kind == Kind::File && name == "--plot") {
                 o.plot = *value;
                 return {};
             }
-            if (spec->kind == Kind::File) {
+            if (entry->kind == Kind::File) {
                 o.csv = *value;
                 o.csv_named = true;
                 return {};
