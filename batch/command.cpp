@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <locale>
 #include <optional>
-#include <sstream>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "batch/arguments.h"
 #include "batch/run.h"
 #include "driver/fields.h"
+#include "driver/read_double.h"
 #include "eos/minerals/hp2011.h"
 #include "modes/registry.h"
 
@@ -108,12 +108,11 @@ std::optional<double> decimal_option(const std::string& name, const std::string&
         error = "option " + name + ": " + reason;
         return std::nullopt;
     }
-    // Read in the classic locale, whatever the caller's, and without std::from_chars, which
-    // not every standard library has for floating point.
-    std::istringstream in{std::string(driver::trim(text))};
-    in.imbue(std::locale::classic());
+    // The text is a plain decimal now; only the sign '+' is more than a double's reading takes.
+    std::string_view digits = driver::trim(text);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     double value = 0.0;
-    in >> value;
+    driver::read_double(digits.data(), digits.data() + digits.size(), value);
     return value;
 }
 
