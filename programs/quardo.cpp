@@ -1,5 +1,7 @@
 // quardo: fluid-inclusion calculator, interactive on the console.
 
+#include "driver/quardo.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "driver/quardo.h"
 #include "driver/safe_file.h"
 #include "modes/registry.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace batch {
+namespace programs {
 
 /// Readies the process before any file is opened: closed standard descriptors are opened on
 /// /dev/null, a reader that goes away is a write error rather than SIGPIPE, and SIGINT and
@@ -15,4 +15,4 @@ void start_program();
 /// it cannot be written.
 int print_text(std::string_view program, const std::string& text);
 
-}  // namespace batch
+}  // namespace programs

@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "batch/cross.h"
-#include "batch/program.h"
 #include "batch/run.h"
 #include "driver/version.h"
+#include "programs/batch_program.h"
 
 int main(int argc, char** argv) {
-    batch::start_program();
+    programs::start_program();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const batch::CrossCommand command = batch::parse_cross_command(args);
-    if (command.help) return batch::print_text("quardo-cross", batch::cross_usage());
+    if (command.help) return programs::print_text("quardo-cross", batch::cross_usage());
     if (command.version)
-        return batch::print_text("quardo-cross",
-                                 std::string("quardo-cross ") + driver::kVersion + "\n");
+        return programs::print_text("quardo-cross",
+                                    std::string("quardo-cross ") + driver::kVersion + "\n");
     if (!command.error.empty()) {
         std::fprintf(stderr, "quardo-cross: %s (quardo-cross --help shows the usage)\n",
                      command.error.c_str());

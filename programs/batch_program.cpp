@@ -1,4 +1,4 @@
-#include "batch/program.h"
+#include "programs/batch_program.h"
 
 #include <cerrno>
 #include <csignal>
@@ -8,7 +8,7 @@
 #include "batch/run.h"
 #include "driver/safe_file.h"
 
-namespace batch {
+namespace programs {
 
 void start_program() {
     // Before any file is opened: none may take the number of a closed standard stream.
@@ -19,10 +19,11 @@ void start_program() {
 }
 
 int print_text(std::string_view program, const std::string& text) {
-    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return kAllRowsUsed;
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
+        return batch::kAllRowsUsed;
     std::fprintf(stderr, "%.*s: cannot write standard output: %s\n", int(program.size()),
                  program.data(), std::strerror(errno));
-    return kNotRun;
+    return batch::kNotRun;
 }
 
-}  // namespace batch
+}  // namespace programs

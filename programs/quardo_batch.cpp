@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "batch/program.h"
 #include "batch/run.h"
 #include "driver/version.h"
+#include "programs/batch_program.h"
 
 int main(int argc, char** argv) {
-    batch::start_program();
+    programs::start_program();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const batch::Command command = batch::parse_command(args);
-    if (command.help) return batch::print_text("quardo-batch", batch::usage());
+    if (command.help) return programs::print_text("quardo-batch", batch::usage());
     if (command.version)
-        return batch::print_text("quardo-batch",
-                                 std::string("quardo-batch ") + driver::kVersion + "\n");
+        return programs::print_text("quardo-batch",
+                                    std::string("quardo-batch ") + driver::kVersion + "\n");
     if (!command.error.empty()) {
         std::fprintf(stderr, "quardo-batch: %s (quardo-batch --help shows the usage)\n",
                      command.error.c_str());
