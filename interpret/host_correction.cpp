@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "eos/common/root.h"
 
 namespace interpret {
 namespace {
@@ -57,67 +60,22 @@ struct Bracket {
     double a, fa, b, fb;
 };
 
-// Brent's method (Brent 1973, "Algorithms for Minimization without Derivatives", ch. 4) on a
-// bracket with a change of sign; inverse quadratic or secant steps, bisection when those
-// would leave the bracket or shrink it too slowly. No value when the residual has no value
-// inside the bracket. Every new point replaces the end of its own sign (zero counting as
-// negative), so a bracket positive at its lower end and not positive at its upper end stays
-// so and closes on a stable root, never on an unstable one. It stops on the bracket's width
-// alone, not on a residual of zero.
+// The root in a bracket with a change of sign through a stable root, by the one bracketed
+// root finder, with a residual of exactly zero counting as negative: every new point
+// replaces the end of its own sign, so a bracket positive at its lower end and not positive
+// at its upper end stays so and closes on a stable root, never on an unstable one. It stops
+// on the bracket's width alone. No value when the residual has no value inside the bracket.
 std::optional<HostSolution> brent(Residual& f, Bracket br) {
-    double a = br.a, fa = br.fa, b = br.b, fb = br.fb;
-    double c = a, fc = fa;
-    double d = b - a, e = d;
-    for (int step = 0; step < kBrentStepLimit; ++step) {
-        if ((fb > 0.0) == (fc > 0.0)) {
-            c = a;
-            fc = fa;
-            d = e = b - a;
-        }
-        if (std::fabs(fc) < std::fabs(fb)) {
-            a = b;
-            b = c;
-            c = a;
-            fa = fb;
-            fb = fc;
-            fc = fa;
-        }
-        const double tol = 2.0 * 2.220446049250313e-16 * std::fabs(b) + 0.5 * kTolerance;
-        const double m = 0.5 * (c - b);
-        if (std::fabs(m) <= tol) return HostSolution{b, f.steps, true};
-        if (std::fabs(e) >= tol && std::fabs(fa) > std::fabs(fb)) {
-            const double s = fb / fa;
-            double p, q;
-            if (a == c || fc == 0.0) {
-                p = 2.0 * m * s;
-                q = 1.0 - s;
-            } else {
-                const double qa = fa / fc;
-                const double r = fb / fc;
-                p = s * (2.0 * m * qa * (qa - r) - (b - a) * (r - 1.0));
-                q = (qa - 1.0) * (r - 1.0) * (s - 1.0);
-            }
-            if (p > 0.0) q = -q;
-            p = std::fabs(p);
-            if (2.0 * p < std::min(3.0 * m * q - std::fabs(tol * q), std::fabs(e * q))) {
-                e = d;
-                d = p / q;
-            } else {
-                d = m;
-                e = d;
-            }
-        } else {
-            d = m;
-            e = d;
-        }
-        a = b;
-        fa = fb;
-        b += std::fabs(d) > tol ? d : (m > 0.0 ? tol : -tol);
-        const std::optional<double> next = f(b);
-        if (!next) return std::nullopt;
-        fb = *next;
-    }
-    return HostSolution{b, f.steps, false};
+    bool undefined = false;
+    const auto residual = [&](double P) {
+        const std::optional<double> r = f(P);
+        undefined = undefined || !r;
+        return r ? *r : std::numeric_limits<double>::quiet_NaN();
+    };
+    const eos::Solution s = eos::find_root(residual, br.a, br.b, br.fa, br.fb, kTolerance,
+                                           kBrentStepLimit, eos::ZeroIs::negative);
+    if (undefined) return std::nullopt;
+    return HostSolution{s.x, f.steps, s.converged};
 }
 
 // A change of sign, from the lower pressure to the higher, through a stable root. A residual

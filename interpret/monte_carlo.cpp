@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "driver/parallel.h"
 
 namespace interpret {
 namespace {
@@ -108,29 +111,32 @@ std::optional<Percentiles> sorted_percentiles(std::span<double> sample) {
 }
 
 DrawSummary run_draws(int draws, std::uint64_t seed, std::uint64_t row, std::size_t quantities,
-                      const Draw& draw) {
-    DrawSummary summary{{}, 0, 0};
-    std::vector<std::vector<double>> samples(quantities);
-    for (std::vector<double>& sample : samples) sample.reserve(std::size_t(std::max(draws, 0)));
-    std::vector<double> values(quantities);
-    for (int i = 0; i < draws; ++i) {
-        RandomStream random(seed, row, std::uint64_t(i));
-        ++summary.draws;
-        std::fill(values.begin(), values.end(), 0.0);
-        bool inside = draw(random, values);
-        for (double v : values) inside = inside && std::isfinite(v);
-        if (!inside) {
-            ++summary.draws_out;
-            continue;
+                      const Draw& draw, std::size_t grain) {
+    const auto n = std::size_t(std::max(draws, 0));
+    // One row of values per draw, each written only by its own draw.
+    std::vector<double> values(n * quantities, std::numeric_limits<double>::quiet_NaN());
+    std::vector<unsigned char> outside(n, 0);
+    // Each draw has its own random stream, keyed by the seed, the row and the draw, and
+    // writes only its own slots, so the results do not depend on which thread runs it.
+    driver::parallel_for(n, grain, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t d = begin; d < end; ++d) {
+            RandomStream random(seed, row, std::uint64_t(d));
+            const std::span<double> mine(values.data() + d * quantities, quantities);
+            if (draw(random, mine)) continue;
+            outside[d] = 1;
+            std::fill(mine.begin(), mine.end(), std::numeric_limits<double>::quiet_NaN());
         }
-        for (std::size_t q = 0; q < quantities; ++q) samples[q].push_back(values[q]);
-    }
-    if (summary.draws_out == summary.draws) return summary;
-    for (std::vector<double>& sample : samples) {
-        std::sort(sample.begin(), sample.end());
-        summary.quantities.push_back({percentile_of_sorted(sample, 0.05),
-                                      percentile_of_sorted(sample, 0.50),
-                                      percentile_of_sorted(sample, 0.95)});
+    });
+    DrawSummary summary{{}, int(n), 0};
+    for (const unsigned char out : outside) summary.draws_out += out;
+    std::vector<double> sample;
+    sample.reserve(n);
+    for (std::size_t q = 0; q < quantities; ++q) {
+        sample.clear();
+        for (std::size_t d = 0; d < n; ++d)
+            if (std::isfinite(values[d * quantities + q]))
+                sample.push_back(values[d * quantities + q]);
+        summary.quantities.push_back({sorted_percentiles(sample), int(n - sample.size())});
     }
     return summary;
 }

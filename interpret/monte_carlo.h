@@ -1,6 +1,6 @@
 #pragma once
 // Monte Carlo over uncertain inputs: random numbers that depend only on (seed, row, draw),
-// percentiles of a sample, and a loop that runs a calculation over N draws.
+// percentiles of a sample, and the loop that runs a calculation over N draws in parallel.
 //
 // Every number is made from 64-bit integer arithmetic, IEEE additions, multiplications,
 // divisions and square roots, and frexp; no library distribution and no library logarithm,
@@ -70,23 +70,33 @@ struct Percentiles {
 /// not finite.
 std::optional<Percentiles> sorted_percentiles(std::span<double> sample);
 
-/// What N draws gave: one Percentiles per quantity (none when no draw was inside the model),
-/// the number of draws made and the number that fell outside the model.
+/// What N draws gave one quantity: its percentiles over the draws inside the model for it
+/// (none when no draw is) and the number of draws outside.
+struct QuantitySummary {
+    std::optional<Percentiles> percentiles;
+    int draws_out;
+};
+
+/// What N draws gave: one summary per quantity, the number of draws made and the number the
+/// draw put outside the model as a whole.
 struct DrawSummary {
-    std::vector<Percentiles> quantities;
+    std::vector<QuantitySummary> quantities;
     int draws;
     int draws_out;
 };
 
-/// One draw: writes one value per quantity into `values` from the stream's random numbers and
-/// returns false when the drawn inputs fall outside the model.
+/// One draw: writes the values of its quantities into `values` (NaN before the draw writes
+/// them) from the stream's random numbers and returns false when the drawn inputs fall
+/// outside the model. Draws run at once on several threads, each with its own values.
 using Draw = std::function<bool(RandomStream& random, std::span<double> values)>;
 
-/// Runs `draw` for draw indices 0 .. draws-1 of `row`, each with its own RandomStream, and
-/// summarises `quantities` values per draw. A draw that returns false or gives a value that
-/// is not finite counts as outside the model.
+/// Runs `draw` for draw indices 0 .. draws-1 of `row`, each with its own RandomStream, in
+/// pieces of `grain` draws on the workers of the driver::Workers it is called in, and
+/// summarises the `quantities` values of each draw. A quantity of a draw is outside the
+/// model when the draw returns false or its value is not finite. The results are the same
+/// on any number of threads.
 DrawSummary run_draws(int draws, std::uint64_t seed, std::uint64_t row, std::size_t quantities,
-                      const Draw& draw);
+                      const Draw& draw, std::size_t grain = 1);
 
 /// The same for one quantity: `draw` gives no value when the drawn inputs fall outside the
 /// model.

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "eos/common/isochore.h"
+#include "eos/common/root.h"
 #include "eos/h2o_nacl/melting.h"
-#include "eos/h2o_nacl/root.h"
 
 namespace eos::h2o_nacl {
 

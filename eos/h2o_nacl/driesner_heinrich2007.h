@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "eos/h2o_nacl/root.h"
+#include "eos/common/root.h"
 
 namespace eos::h2o_nacl {
 

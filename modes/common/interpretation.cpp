@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "driver/parallel.h"
+#include "eos/common/constants.h"
 #include "interpret/monte_carlo.h"
 
 namespace modes {
@@ -16,6 +16,26 @@ constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 // to a millisecond, so a few draws outweigh the scheduling and a thousand still spread over
 // every core.
 constexpr std::size_t kDrawGrain = 8;
+
+// The pressures at T (C) of the chain's inclusion with observations TH and Tm, corrected for
+// the host where one is given; false outside the model.
+bool chain_pressures(const ModernChain& chain, double TH, double Tm, std::span<const double> T,
+                     const eos::minerals::Mineral* host, std::span<std::optional<double>> P,
+                     std::optional<double>& W) {
+    const std::optional<HostedFluid> hosted = chain.pressures(TH, Tm, T, P, W);
+    if (!hosted) return false;
+    if (host == nullptr || hosted->first >= T.size()) return true;
+    std::vector<double> TK;
+    TK.reserve(T.size() - hosted->first);
+    for (std::size_t i = hosted->first; i < T.size(); ++i)
+        TK.push_back(T[i] + eos::kCelsiusToKelvin);
+    const std::span<std::optional<double>> above = P.subspan(hosted->first);
+    const std::vector<std::optional<interpret::HostSolution>> corrected =
+        interpret::host_corrected_isochore(hosted->fluid, hosted->homogenization, *host, TK, above);
+    for (std::size_t k = 0; k < corrected.size(); ++k)
+        above[k] = corrected[k] ? std::optional<double>(corrected[k]->P) : std::nullopt;
+    return true;
+}
 
 }  // namespace
 
@@ -30,11 +50,10 @@ IsochoreInterpretation interpret_isochore(const eos::Isochore& isochore, const M
     // The observation itself: the corrected pressures and the salinity.
     std::vector<std::optional<double>> P(n);
     std::optional<double> W;
-    const bool inside = chain.pressures(chain.TH, chain.Tm, T, host, P, W);
+    const bool inside = chain_pressures(chain, chain.TH, chain.Tm, T, host, P, W);
     if (host) out.P_host = inside ? P : std::vector<std::optional<double>>(n);
     if (how.draws <= 0) return out;
 
-    const auto draws = std::size_t(how.draws);
     if (how.sd_TH == 0.0 && how.sd_Tm == 0.0) {
         // Every draw is the observation.
         out.band.resize(n);
@@ -47,51 +66,37 @@ IsochoreInterpretation interpret_isochore(const eos::Isochore& isochore, const M
         return out;
     }
 
-    // One row of n pressures per draw, each written only by its own draw.
-    std::vector<double> pressures(draws * n, kNoValue);
-    std::vector<double> salinities(draws, kNoValue);
-    // Each draw has its own random stream, keyed by the seed, the row and the draw, and
-    // writes only its own slots, so the results do not depend on which thread runs it.
-    driver::parallel_for(draws, kDrawGrain, [&](std::size_t begin, std::size_t end) {
-        std::vector<std::optional<double>> p(n);
-        for (std::size_t d = begin; d < end; ++d) {
-            interpret::RandomStream random(how.seed, how.row, std::uint64_t(d));
+    // The quantities of a draw: the pressure at each point, then the salinity.
+    const interpret::DrawSummary drawn = interpret::run_draws(
+        how.draws, how.seed, how.row, n + 1,
+        [&](interpret::RandomStream& random, std::span<double> values) {
             // Both are drawn whatever their deviations, so that a draw's TH is the same
             // whether or not Tm is uncertain.
             const double TH = random.normal(chain.TH, how.sd_TH);
             const double Tm = random.normal(chain.Tm, how.sd_Tm);
-            std::fill(p.begin(), p.end(), std::nullopt);
+            std::vector<std::optional<double>> p(n);
             std::optional<double> w;
-            if (!chain.pressures(TH, Tm, T, host, p, w)) continue;
-            for (std::size_t i = 0; i < n; ++i)
-                if (p[i] && std::isfinite(*p[i])) pressures[d * n + i] = *p[i];
-            if (w && std::isfinite(*w)) salinities[d] = *w;
-        }
-    });
+            if (!chain_pressures(chain, TH, Tm, T, host, p, w)) return false;
+            for (std::size_t i = 0; i < n; ++i) values[i] = p[i] ? *p[i] : kNoValue;
+            values[n] = w ? *w : kNoValue;
+            return true;
+        },
+        kDrawGrain);
 
     out.band.resize(n);
-    std::vector<double> sample;
-    sample.reserve(draws);
     for (std::size_t i = 0; i < n; ++i) {
-        sample.clear();
-        for (std::size_t d = 0; d < draws; ++d)
-            if (std::isfinite(pressures[d * n + i])) sample.push_back(pressures[d * n + i]);
+        const interpret::QuantitySummary& q = drawn.quantities[i];
         PointBand& b = out.band[i];
-        b.draws_out = int(draws - sample.size());
-        if (const std::optional<interpret::Percentiles> q = interpret::sorted_percentiles(sample)) {
-            b.p05 = q->p05;
-            b.p50 = q->p50;
-            b.p95 = q->p95;
+        b.draws_out = q.draws_out;
+        if (q.percentiles) {
+            b.p05 = q.percentiles->p05;
+            b.p50 = q.percentiles->p50;
+            b.p95 = q.percentiles->p95;
         }
     }
-    if (W) {
-        sample.clear();
-        for (double w : salinities)
-            if (std::isfinite(w)) sample.push_back(w);
-        if (const std::optional<interpret::Percentiles> q = interpret::sorted_percentiles(sample)) {
-            out.W_p05 = q->p05;
-            out.W_p95 = q->p95;
-        }
+    if (W && drawn.quantities[n].percentiles) {
+        out.W_p05 = drawn.quantities[n].percentiles->p05;
+        out.W_p95 = drawn.quantities[n].percentiles->p95;
     }
     return out;
 }

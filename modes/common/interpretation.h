@@ -15,6 +15,7 @@
 // the model's pressure limit, no root) is outside there. Draws outside are counted, not
 // hidden: the percentiles are those of the draws inside.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,6 +24,7 @@
 
 #include "eos/common/isochore.h"
 #include "eos/minerals/hp2011.h"
+#include "interpret/host_correction.h"
 
 namespace modes {
 
@@ -56,15 +58,24 @@ struct IsochoreInterpretation {
     std::optional<double> W_p05, W_p95;         // mass % NaCl over the draws inside the model
 };
 
+/// What the host correction of a modern inclusion's isochore needs of its model: the fluid,
+/// the state at homogenization, and the first point of the isochore at or above TH (the
+/// points before it lie on the liquid-vapour curve, which the host does not move).
+struct HostedFluid {
+    interpret::FluidModel fluid;
+    interpret::Homogenization homogenization;
+    std::size_t first;
+};
+
 /// The pressures (bar) of a modern model's inclusion whose observations are TH and Tm (C) at
 /// the temperatures T (C) of an isochore: the isochore's pressure at and above TH, the
-/// liquid-vapour pressure of the inclusion's fluid below; corrected for `host` when it is
-/// given. Returns false, writing nothing, when the inclusion falls outside the model; a
+/// liquid-vapour pressure of the inclusion's fluid below, and its fluid for the host
+/// correction. No value, writing nothing, when the inclusion falls outside the model; a
 /// point without a pressure is left without a value. W gets the salinity (mass % NaCl) where
 /// the model has one.
-using ModernPressures = std::function<bool(
-    double TH, double Tm, std::span<const double> T, const eos::minerals::Mineral* host,
-    std::span<std::optional<double>> P, std::optional<double>& W)>;
+using ModernPressures = std::function<std::optional<HostedFluid>(
+    double TH, double Tm, std::span<const double> T, std::span<std::optional<double>> P,
+    std::optional<double>& W)>;
 
 /// A modern isochore with what its interpretation needs: the observations it came from and
 /// the model's pressures for other observations.

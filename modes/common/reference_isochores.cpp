@@ -7,7 +7,6 @@
 
 #include "eos/common/constants.h"
 #include "eos/helmholtz/inclusion.h"
-#include "interpret/host_correction.h"
 
 namespace modes {
 namespace {
@@ -71,16 +70,14 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
 
 ModernPressures reference_pressures(const eos::helmholtz::Fluid& fluid, eos::Phase phase) {
     return [&fluid, phase](double TH, double, std::span<const double> T,
-                           const eos::minerals::Mineral* host, std::span<std::optional<double>> P,
-                           std::optional<double>&) {
+                           std::span<std::optional<double>> P,
+                           std::optional<double>&) -> std::optional<HostedFluid> {
         namespace hz = eos::helmholtz;
         const double THK = TH + kCelsiusToKelvin;
-        if (!(THK >= fluid.Tt && THK < fluid.Tc)) return false;
+        if (!(THK >= fluid.Tt && THK < fluid.Tc)) return std::nullopt;
         const std::optional<hz::Saturation> s = hz::saturation(fluid, THK);
-        if (!s) return false;
+        if (!s) return std::nullopt;
         const double rho = phase == eos::Phase::liquid ? s->rho_liquid : s->rho_vapour;
-        std::vector<double> above_T;
-        std::vector<std::optional<double>> above_P;
         std::size_t first_above = T.size();
         bool beyond_limit = false;
         for (std::size_t i = 0; i < T.size(); ++i) {
@@ -96,21 +93,12 @@ ModernPressures reference_pressures(const eos::helmholtz::Fluid& fluid, eos::Pha
             beyond_limit = beyond_limit || !(p <= fluid.p_max);
             if (!beyond_limit) P[i] = 10.0 * p;
             if (first_above == T.size()) first_above = i;
-            above_T.push_back(TK);
-            above_P.push_back(P[i]);
         }
-        if (host == nullptr || above_T.empty()) return true;
         interpret::FluidModel model;
         model.pressure = [&fluid](double TK, double V) -> std::optional<double> {
             return 10.0 * hz::pressure(fluid, 1e3 * fluid.M / V, TK);
         };
-        const interpret::Homogenization h{THK, 10.0 * s->p, 1e3 * fluid.M / rho};
-        const std::vector<std::optional<interpret::HostSolution>> corrected =
-            interpret::host_corrected_isochore(model, h, *host, above_T, above_P);
-        for (std::size_t k = 0; k < corrected.size(); ++k)
-            P[first_above + k] =
-                corrected[k] ? std::optional<double>(corrected[k]->P) : std::nullopt;
-        return true;
+        return HostedFluid{std::move(model), {THK, 10.0 * s->p, 1e3 * fluid.M / rho}, first_above};
     };
 }
 

@@ -29,9 +29,9 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
 /// The pressures of an inclusion of `fluid` that homogenized into `phase`, for the
 /// interpretation: at a temperature at or above TH the isochore's at the density of `phase`
 /// at saturation (up to the equation's pressure limit, as reference_isochores gives it),
-/// below TH the saturation pressure, and with a host the corrected isochore from (TH, Ph).
-/// Outside the model: TH below the triple point, not below the critical temperature, or
-/// without a saturation state. Tm is not read.
+/// below TH the saturation pressure; for the host correction the fluid's pressure at a
+/// volume, from (TH, Ph). Outside the model: TH below the triple point, not below the
+/// critical temperature, or without a saturation state. Tm is not read.
 ModernPressures reference_pressures(const eos::helmholtz::Fluid& fluid, eos::Phase phase);
 
 /// The words of a phase column of a one-component inclusion: liquid, vapour and gas, and

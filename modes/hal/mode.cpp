@@ -3,7 +3,6 @@
 #include "eos/common/constants.h"
 #include "eos/h2o_nacl/brine_inclusion.h"
 #include "eos/h2o_nacl/driesner2007.h"
-#include "interpret/host_correction.h"
 #include "modes/common/interpretation.h"
 #include "modes/hal/calc.h"
 #include "modes/hal/dialogue.h"
@@ -71,58 +70,48 @@ ModelRefusal driesner_refusal(eos::h2o_nacl::Refusal why) {
 // The pressures of a water-NaCl inclusion whose last solid to melt is `solid`, for the
 // interpretation: the salinity from Tm, at and above TH the isochore at the molar volume of
 // the bubble-point liquid, below TH the pressure of the liquid of that salinity on the
-// V + L surface, and with a host the corrected isochore from (TH, Ph).
+// V + L surface; for the host correction the liquid's volume at a pressure, from (TH, Ph).
 ModernPressures brine_pressures(LastSolid solid) {
-    return [solid](double TH, double Tm, std::span<const double> T,
-                   const eos::minerals::Mineral* host, std::span<std::optional<double>> P,
-                   std::optional<double>& W) {
-        namespace nacl = eos::h2o_nacl;
-        const nacl::BrineResult r = nacl::brine_inclusion({solid, Tm, TH});
-        if (!r.inclusion) return false;
-        const nacl::BrineInclusion& b = *r.inclusion;
-        W = b.salinity.W;
-        std::size_t first_above = T.size();
-        std::vector<double> ladder;
-        for (std::size_t i = 0; i < T.size(); ++i) {
-            if (T[i] < b.TH) {
-                const nacl::BrineResult below = nacl::homogenize(b.salinity, T[i]);
-                if (below.inclusion) P[i] = below.inclusion->Ph;
-                continue;
+    return
+        [solid](double TH, double Tm, std::span<const double> T, std::span<std::optional<double>> P,
+                std::optional<double>& W) -> std::optional<HostedFluid> {
+            namespace nacl = eos::h2o_nacl;
+            const nacl::BrineResult r = nacl::brine_inclusion({solid, Tm, TH});
+            if (!r.inclusion) return std::nullopt;
+            const nacl::BrineInclusion& b = *r.inclusion;
+            W = b.salinity.W;
+            std::size_t first_above = T.size();
+            std::vector<double> ladder;
+            for (std::size_t i = 0; i < T.size(); ++i) {
+                if (T[i] < b.TH) {
+                    const nacl::BrineResult below = nacl::homogenize(b.salinity, T[i]);
+                    if (below.inclusion) P[i] = below.inclusion->Ph;
+                    continue;
+                }
+                if (first_above == T.size()) first_above = i;
+                if (T[i] > b.TH) ladder.push_back(T[i]);
             }
-            if (first_above == T.size()) first_above = i;
-            if (T[i] > b.TH) ladder.push_back(T[i]);
-        }
-        if (first_above == T.size()) return true;
-        // The isochore starts with (TH, Ph), which stands for a temperature equal to TH.
-        const std::vector<nacl::IsochorePoint> points = nacl::brine_isochore(b, ladder);
-        const std::size_t skip = T[first_above] > b.TH ? 1 : 0;
-        std::vector<double> above_T;
-        std::vector<std::optional<double>> above_P;
-        for (std::size_t k = skip; k < points.size() && first_above + k - skip < T.size(); ++k) {
-            P[first_above + k - skip] = points[k].P;
-            above_T.push_back(points[k].T + eos::kCelsiusToKelvin);
-            above_P.push_back(points[k].P);
-        }
-        if (host == nullptr || above_T.empty()) return true;
-        interpret::FluidModel model;
-        const double x = b.salinity.x;
-        model.volume = [x](double TK, double Pbar) -> std::optional<double> {
-            const std::optional<nacl::BrineVolume> v =
-                nacl::molar_volume(TK - eos::kCelsiusToKelvin, Pbar, x, eos::Phase::liquid);
-            if (!v) return std::nullopt;
-            return v->V;
+            interpret::FluidModel model;
+            const double x = b.salinity.x;
+            model.volume = [x](double TK, double Pbar) -> std::optional<double> {
+                const std::optional<nacl::BrineVolume> v =
+                    nacl::molar_volume(TK - eos::kCelsiusToKelvin, Pbar, x, eos::Phase::liquid);
+                if (!v) return std::nullopt;
+                return v->V;
+            };
+            model.pressure_at = [x](double TK, double V, double Pbar) -> std::optional<double> {
+                return nacl::liquid_pressure(TK - eos::kCelsiusToKelvin, V, x, Pbar);
+            };
+            HostedFluid hosted{
+                std::move(model), {b.TH + eos::kCelsiusToKelvin, b.Ph, b.V}, first_above};
+            if (first_above == T.size()) return hosted;
+            // The isochore starts with (TH, Ph), which stands for a temperature equal to TH.
+            const std::vector<nacl::IsochorePoint> points = nacl::brine_isochore(b, ladder);
+            const std::size_t skip = T[first_above] > b.TH ? 1 : 0;
+            for (std::size_t k = skip; k < points.size() && first_above + k - skip < T.size(); ++k)
+                P[first_above + k - skip] = points[k].P;
+            return hosted;
         };
-        model.pressure_at = [x](double TK, double V, double Pbar) -> std::optional<double> {
-            return nacl::liquid_pressure(TK - eos::kCelsiusToKelvin, V, x, Pbar);
-        };
-        const interpret::Homogenization h{b.TH + eos::kCelsiusToKelvin, b.Ph, b.V};
-        const std::vector<std::optional<interpret::HostSolution>> corrected =
-            interpret::host_corrected_isochore(model, h, *host, above_T, above_P);
-        for (std::size_t k = 0; k < corrected.size(); ++k)
-            P[first_above + k] =
-                corrected[k] ? std::optional<double>(corrected[k]->P) : std::nullopt;
-        return true;
-    };
 }
 
 // Driesner & Heinrich (2007) and Driesner (2007): salinity, homogenization pressure, density

@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
+
+#include "driver/parallel.h"
 
 namespace {
 
@@ -160,6 +163,9 @@ TEST(RunDraws, PercentilesOfANormalInputAndTheDrawsOutside) {
     EXPECT_EQ(s.draws, kN);
     EXPECT_NEAR(s.draws_out, 0.05 * kN, 6.0 * std::sqrt(0.05 * 0.95 * kN));
     ASSERT_EQ(s.quantities.size(), 1u);
+    EXPECT_EQ(s.quantities[0].draws_out, s.draws_out);
+    ASSERT_TRUE(s.quantities[0].percentiles);
+    const interpret::Percentiles& q = *s.quantities[0].percentiles;
     // Within the model the sample is N(10, 2) cut at its 95th percentile, so its 5th, 50th and
     // 95th percentiles are those of N(10, 2) at 0.0475, 0.475 and 0.9025. Bounds of 6 standard
     // errors sqrt(p (1 - p) / n) / density.
@@ -168,17 +174,17 @@ TEST(RunDraws, PercentilesOfANormalInputAndTheDrawsOutside) {
         return 6.0 * 2.0 * std::sqrt(p * (1.0 - p) / n) /
                (std::exp(-0.5 * z * z) / 2.5066282746 / 0.95);
     };
-    EXPECT_NEAR(s.quantities[0].p05, 10.0 + 2.0 * -1.6696, bound(-1.6696, 0.05));
-    EXPECT_NEAR(s.quantities[0].p50, 10.0 + 2.0 * -0.0627, bound(-0.0627, 0.5));
-    EXPECT_NEAR(s.quantities[0].p95, 10.0 + 2.0 * 1.2959, bound(1.2959, 0.05));
+    EXPECT_NEAR(q.p05, 10.0 + 2.0 * -1.6696, bound(-1.6696, 0.05));
+    EXPECT_NEAR(q.p50, 10.0 + 2.0 * -0.0627, bound(-0.0627, 0.5));
+    EXPECT_NEAR(q.p95, 10.0 + 2.0 * 1.2959, bound(1.2959, 0.05));
 
     const interpret::DrawSummary same = interpret::run_draws(kN, 7, 0, draw);
     EXPECT_EQ(same.draws_out, s.draws_out);
-    EXPECT_EQ(same.quantities[0].p50, s.quantities[0].p50);
+    EXPECT_EQ(same.quantities[0].percentiles->p50, q.p50);
     const interpret::DrawSummary other_seed = interpret::run_draws(kN, 8, 0, draw);
-    EXPECT_NE(other_seed.quantities[0].p50, s.quantities[0].p50);
+    EXPECT_NE(other_seed.quantities[0].percentiles->p50, q.p50);
     const interpret::DrawSummary other_row = interpret::run_draws(kN, 7, 1, draw);
-    EXPECT_NE(other_row.quantities[0].p50, s.quantities[0].p50);
+    EXPECT_NE(other_row.quantities[0].percentiles->p50, q.p50);
 }
 
 TEST(RunDraws, SeveralQuantitiesAndDrawsWithoutValue) {
@@ -200,21 +206,61 @@ TEST(RunDraws, SeveralQuantitiesAndDrawsWithoutValue) {
         });
     ASSERT_EQ(s.quantities.size(), 2u);
     EXPECT_EQ(s.draws_out, 0);
-    EXPECT_EQ(s.quantities[0].p05, interpret::percentile(a, 0.05));
-    EXPECT_EQ(s.quantities[0].p50, interpret::percentile(a, 0.50));
-    EXPECT_EQ(s.quantities[1].p95, interpret::percentile(b, 0.95));
+    EXPECT_EQ(s.quantities[0].percentiles->p05, interpret::percentile(a, 0.05));
+    EXPECT_EQ(s.quantities[0].percentiles->p50, interpret::percentile(a, 0.50));
+    EXPECT_EQ(s.quantities[1].percentiles->p95, interpret::percentile(b, 0.95));
 
     const interpret::DrawSummary none =
         interpret::run_draws(50, 1, 0, [](RandomStream&) { return std::optional<double>(); });
     EXPECT_EQ(none.draws, 50);
     EXPECT_EQ(none.draws_out, 50);
-    EXPECT_TRUE(none.quantities.empty());
+    ASSERT_EQ(none.quantities.size(), 1u);
+    EXPECT_FALSE(none.quantities[0].percentiles);
+    EXPECT_EQ(none.quantities[0].draws_out, 50);
+    // A value that is not finite is outside for its quantity alone.
     const interpret::DrawSummary not_finite = interpret::run_draws(50, 1, 0, [](RandomStream& r) {
         return std::optional<double>(r.uniform() < 0.5 ? std::nan("") : 1.0);
     });
-    EXPECT_GT(not_finite.draws_out, 0);
-    EXPECT_LT(not_finite.draws_out, 50);
-    EXPECT_EQ(not_finite.quantities.at(0).p50, 1.0);
+    EXPECT_EQ(not_finite.draws_out, 0);
+    EXPECT_GT(not_finite.quantities.at(0).draws_out, 0);
+    EXPECT_LT(not_finite.quantities.at(0).draws_out, 50);
+    EXPECT_EQ(not_finite.quantities.at(0).percentiles->p50, 1.0);
+}
+
+TEST(RunDraws, EachQuantityCountsItsOwnDrawsOutsideOnAnyNumberOfThreads) {
+    // Quantity 0 is x = N(0, 1) for every draw; quantity 1 only where x > 0 (NaN elsewhere);
+    // draws with x < -1 are outside as a whole. So quantity 1 is out wherever x <= 0, and
+    // its sample is exactly the positive values of quantity 0's.
+    constexpr int kN = 999;
+    const auto draw = [](RandomStream& r, std::span<double> v) {
+        const double x = r.normal();
+        v[0] = x;
+        if (x > 0.0) v[1] = x;
+        return x >= -1.0;
+    };
+    std::vector<double> positive;
+    int below = 0;
+    for (int d = 0; d < kN; ++d) {
+        RandomStream r(5, 2, std::uint64_t(d));
+        const double x = r.normal();
+        if (x > 0.0) positive.push_back(x);
+        below += x < -1.0;
+    }
+    std::vector<interpret::DrawSummary> runs;
+    for (const int jobs : {1, 4}) {
+        driver::Workers workers(jobs);
+        workers.run([&] { runs.push_back(interpret::run_draws(kN, 5, 2, 2, draw, 7)); });
+    }
+    for (const interpret::DrawSummary& s : runs) {
+        EXPECT_EQ(s.draws, kN);
+        EXPECT_EQ(s.draws_out, below);
+        ASSERT_EQ(s.quantities.size(), 2u);
+        EXPECT_EQ(s.quantities[0].draws_out, below);
+        EXPECT_EQ(s.quantities[1].draws_out, kN - int(positive.size()));
+        EXPECT_EQ(s.quantities[1].percentiles->p50, interpret::percentile(positive, 0.50));
+    }
+    EXPECT_EQ(runs[0].quantities[0].percentiles->p05, runs[1].quantities[0].percentiles->p05);
+    EXPECT_EQ(runs[0].quantities[0].percentiles->p95, runs[1].quantities[0].percentiles->p95);
 }
 
 }  // namespace

@@ -201,14 +201,15 @@ TEST(VapourLiquidSurface, BubblePressureMeetsTheBranchEnds) {
         }
         EXPECT_NEAR(*vl_liquid_composition(*b, b->P_low), b->x_low, 1e-12);
         EXPECT_NEAR(*vl_liquid_composition(*b, b->P_high), b->x_high, 1e-12);
-        std::optional<Solution> low = vl_liquid_pressure(*b, b->x_low);
-        std::optional<Solution> high = vl_liquid_pressure(*b, b->x_high);
+        std::optional<eos::Solution> low = vl_liquid_pressure(*b, b->x_low);
+        std::optional<eos::Solution> high = vl_liquid_pressure(*b, b->x_high);
         ASSERT_TRUE(low && high);
         EXPECT_NEAR(low->x, b->P_low, 1e-12 * b->P_high);
         EXPECT_NEAR(high->x, b->P_high, 1e-12 * b->P_high);
         // Between the ends, the bubble pressure of a composition gives it back.
         double P_mid = 0.5 * (b->P_low + b->P_high);
-        std::optional<Solution> mid = vl_liquid_pressure(*b, *vl_liquid_composition(*b, P_mid));
+        std::optional<eos::Solution> mid =
+            vl_liquid_pressure(*b, *vl_liquid_composition(*b, P_mid));
         ASSERT_TRUE(mid.has_value());
         EXPECT_TRUE(mid->converged);
         EXPECT_NEAR(mid->x, P_mid, 1e-10 * P_mid);
