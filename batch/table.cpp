@@ -22,22 +22,23 @@ bool has_salinity(const modes::ModeInfo& mode) {
     return false;
 }
 
-// The fields of the interpretation at point i of an isochore, each after a comma.
+// The fields of the interpretation at point i of an isochore, each after a comma; empty
+// fields where the interpretation has nothing there (the isochore of a classic model).
 std::string interpretation_fields(const modes::ModeInfo& mode, const modes::Interpretation& how,
-                                  const modes::IsochoreInterpretation* it, std::size_t i) {
+                                  const modes::IsochoreInterpretation& it, std::size_t i) {
     std::string out;
     const auto add = [&out](const std::optional<double>& v) {
         (out += ',') += modes::number_text(v, eos::Precision::Double);
     };
-    if (how.host) add(it != nullptr && i < it->P_host.size() ? it->P_host[i] : std::nullopt);
+    if (how.host) add(i < it.P_host.size() ? it.P_host[i] : std::nullopt);
     if (how.draws <= 0) return out;
-    const modes::PointBand* b = it != nullptr && i < it->band.size() ? &it->band[i] : nullptr;
+    const modes::PointBand* b = i < it.band.size() ? &it.band[i] : nullptr;
     add(b ? b->p05 : std::nullopt);
     add(b ? b->p50 : std::nullopt);
     add(b ? b->p95 : std::nullopt);
     if (has_salinity(mode)) {
-        add(b ? it->W_p05 : std::nullopt);
-        add(b ? it->W_p95 : std::nullopt);
+        add(b ? it.W_p05 : std::nullopt);
+        add(b ? it.W_p95 : std::nullopt);
     }
     out += ',';
     if (b) out += std::to_string(b->draws_out);
@@ -95,33 +96,31 @@ void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::stri
         return text;
     };
     const std::string tail = values_text(inc.values);
+    const std::vector<modes::IsochoreResult>& results = inc.results;
     // The part of each isochore's lines that follows its pressure.
-    std::vector<std::string> beside(inc.isochores.size());
-    for (std::size_t s = 0; s < inc.isochores.size(); ++s) {
-        const eos::Isochore& iso = inc.isochores[s];
+    std::vector<std::string> beside(results.size());
+    for (std::size_t s = 0; s < results.size(); ++s) {
+        const eos::Isochore& iso = results[s].isochore;
         for (modes::IsochoreValue v : table_isochore_values(mode, models)) {
             const std::optional<double>& x = v == modes::IsochoreValue::Density ? iso.rho : iso.V;
             (beside[s] += ',') += csv_field(modes::number_text(x, iso.precision));
         }
-        if (s < inc.model_values.size() && !inc.model_values[s].empty())
-            beside[s] += values_text(inc.model_values[s]);
-        else
-            beside[s] += tail;
+        beside[s] += results[s].values.empty() ? tail : values_text(results[s].values);
     }
     // The points of all isochores merged in increasing temperature, ties in isochore order,
     // each isochore's points in their own order.
-    std::vector<std::size_t> next(inc.isochores.size(), 0);
+    std::vector<std::size_t> next(results.size(), 0);
     const bool interpreted = how.host.has_value() || how.draws > 0;
     while (true) {
-        std::size_t pick = inc.isochores.size();
-        for (std::size_t s = 0; s < inc.isochores.size(); ++s) {
-            if (next[s] >= inc.isochores[s].points.size()) continue;
-            if (pick == inc.isochores.size() ||
-                inc.isochores[s].points[next[s]].T < inc.isochores[pick].points[next[pick]].T)
+        std::size_t pick = results.size();
+        for (std::size_t s = 0; s < results.size(); ++s) {
+            if (next[s] >= results[s].isochore.points.size()) continue;
+            if (pick == results.size() ||
+                results[s].isochore.points[next[s]].T < results[pick].isochore.points[next[pick]].T)
                 pick = s;
         }
-        if (pick == inc.isochores.size()) break;
-        const eos::Isochore& iso = inc.isochores[pick];
+        if (pick == results.size()) break;
+        const eos::Isochore& iso = results[pick].isochore;
         const std::size_t i = next[pick]++;
         const eos::IsochorePoint& p = iso.points[i];
         if (!p.P || !std::isfinite(*p.P)) continue;
@@ -134,10 +133,7 @@ void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::stri
         (out += ',') += modes::number_text(p.P, iso.precision);
         out += p.valid ? ",true" : ",false";
         out += beside[pick];
-        if (interpreted)
-            out += interpretation_fields(
-                mode, how, pick < inc.interpretation.size() ? &inc.interpretation[pick] : nullptr,
-                i);
+        if (interpreted) out += interpretation_fields(mode, how, results[pick].interpretation, i);
         out += '\n';
     }
 }

@@ -125,7 +125,7 @@ void InclusionDraws(benchmark::State& state, std::string_view code, eos::Model m
     workers.run([&] {
         for (auto _ : state) {
             modes::Inclusion inc = mode.compute(driver::Row(row), request);
-            benchmark::DoNotOptimize(inc.interpretation.data());
+            benchmark::DoNotOptimize(inc.results.data());
         }
     });
 }

@@ -1040,9 +1040,9 @@ void thin(eos::Isochore& iso) {
 
 PlotInclusion plot_inclusion(std::string label, std::string group, modes::Inclusion&& inclusion) {
     PlotInclusion out{std::move(label), std::move(group)};
-    for (std::size_t s = 0; s < inclusion.interpretation.size(); ++s) {
-        const modes::IsochoreInterpretation& it = inclusion.interpretation[s];
-        const eos::Isochore& iso = inclusion.isochores[s];
+    for (const modes::IsochoreResult& r : inclusion.results) {
+        const modes::IsochoreInterpretation& it = r.interpretation;
+        const eos::Isochore& iso = r.isochore;
         if (!it.P_host.empty()) {
             eos::Isochore corrected = iso;
             for (std::size_t i = 0; i < corrected.points.size() && i < it.P_host.size(); ++i)
@@ -1065,7 +1065,9 @@ PlotInclusion plot_inclusion(std::string label, std::string group, modes::Inclus
         }
         close();
     }
-    out.isochores = std::move(inclusion.isochores);
+    out.isochores.reserve(inclusion.results.size());
+    for (modes::IsochoreResult& r : inclusion.results)
+        out.isochores.push_back(std::move(r.isochore));
     return out;
 }
 

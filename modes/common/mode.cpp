@@ -19,14 +19,13 @@ bool requested(const Request& request, eos::Model model) {
 }
 
 bool has_isochore_of(const Inclusion& inclusion, eos::Model model) {
-    return std::any_of(inclusion.isochores.begin(), inclusion.isochores.end(),
-                       [model](const eos::Isochore& iso) { return iso.model == model; });
+    return std::any_of(inclusion.results.begin(), inclusion.results.end(),
+                       [model](const IsochoreResult& r) { return r.isochore.model == model; });
 }
 
-void flag_negative_pressures(std::vector<eos::Isochore>& isochores) {
-    for (eos::Isochore& iso : isochores)
-        for (eos::IsochorePoint& p : iso.points)
-            if (p.P && *p.P < 0.0) p.valid = false;
+void flag_negative_pressures(eos::Isochore& isochore) {
+    for (eos::IsochorePoint& p : isochore.points)
+        if (p.P && *p.P < 0.0) p.valid = false;
 }
 
 ModelRefusal model_refusal(const driver::Row& row, ModelRefusal refusal) {

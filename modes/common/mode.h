@@ -82,21 +82,27 @@ struct ModelRefusal {
     bool counted = true;
 };
 
+/// One isochore of an inclusion with what its model and its interpretation give beside it.
+struct IsochoreResult {
+    eos::Isochore isochore;
+    /// The inclusion's values as a model outside the report gives them (its own
+    /// homogenization pressure, salinity or density), to stand for Inclusion::values on the
+    /// table lines of this isochore; empty for the report's isochores and when values are not
+    /// asked.
+    std::vector<std::string> values;
+    /// What its interpretation gives; empty for the report's isochores and when the request
+    /// asks for none.
+    IsochoreInterpretation interpretation;
+};
+
 /// What one inclusion gives a front end.
 struct Inclusion {
-    std::string report;                    // as the dialogue writes it; empty when not asked
-    std::vector<eos::Isochore> isochores;  // in the order of the report's columns
-    std::vector<std::string> values;       // one text per inclusion column of the mode
-    /// Per isochore, the inclusion's values as a model outside the report gives them (its
-    /// own homogenization pressure, salinity or density), to stand for `values` on the table
-    /// lines of that isochore; empty for the report's isochores and when values are not asked.
-    std::vector<std::vector<std::string>> model_values;
+    std::string report;                   // as the dialogue writes it; empty when not asked
+    std::vector<IsochoreResult> results;  // per isochore, in the order of the report's columns
+    std::vector<std::string> values;      // one text per inclusion column of the mode
     /// The models asked for that give the inclusion no isochore, in the order asked, each
     /// reason written out: the value as written, then "no <model> isochore" and why.
     std::vector<ModelRefusal> refusals;
-    /// Per isochore, what its interpretation gives (empty for the report's isochores); empty
-    /// when the request asks for none.
-    std::vector<IsochoreInterpretation> interpretation;
 };
 
 /// A value of an isochore that a table writes on each of its lines.
@@ -139,7 +145,7 @@ bool has_isochore_of(const Inclusion& inclusion, eos::Model model);
 
 /// Marks every point with a pressure below zero as beyond its model's range: no model is
 /// stated for negative pressures, whatever its own limits say.
-void flag_negative_pressures(std::vector<eos::Isochore>& isochores);
+void flag_negative_pressures(eos::Isochore& isochore);
 
 /// A model's refusal with its whole message: the value of its column as the row writes it,
 /// "no <model> isochore" and the mode's reason.
@@ -149,14 +155,19 @@ ModelRefusal model_refusal(const driver::Row& row, ModelRefusal refusal);
 /// (C): every multiple of options.step above TH up to options.tmax, in increasing order.
 std::vector<double> ladder_above(double TH, const ModelOptions& options);
 
+/// An isochore of a model outside the report with what its interpretation needs.
+struct ModernIsochore {
+    eos::Isochore isochore;
+    ModernChain chain;
+};
+
 /// What a model outside the report gives one inclusion: its isochores (none where it has no
 /// value for them), the inclusion's values as it gives them (when the request asks for
 /// values) and, where it gives no isochore, why.
 struct ModelOutput {
-    std::vector<eos::Isochore> isochores;
+    std::vector<ModernIsochore> isochores;
     std::vector<std::string> values;
     std::optional<ModelRefusal> refusal;
-    std::vector<ModernChain> chains;  // per isochore, for its interpretation
 };
 
 /// The isochores of a model outside the report, for the observations and their result, with
@@ -185,25 +196,20 @@ Inclusion compute_inclusion(const driver::Row& row, const Request& request,
     if (request.report) inc.report = report(driver::report_label(label), obs, result).release();
     if (request.isochores) {
         for (eos::Isochore& iso : isochores(result))
-            if (requested(request, iso.model)) inc.isochores.push_back(std::move(iso));
+            if (requested(request, iso.model)) inc.results.push_back({std::move(iso), {}, {}});
         for (const eos::Model model : request.models) {
             if (more == nullptr || has_isochore_of(inc, model)) continue;
             ModelOutput out = more(obs, result, model, request);
             if (out.refusal) inc.refusals.push_back(model_refusal(row, std::move(*out.refusal)));
-            if (out.isochores.empty()) continue;
-            inc.model_values.resize(inc.isochores.size());
-            if (interpreting(request)) inc.interpretation.resize(inc.isochores.size());
-            for (std::size_t k = 0; k < out.isochores.size(); ++k) {
+            for (ModernIsochore& m : out.isochores) {
+                IsochoreResult r{std::move(m.isochore), out.values, {}};
                 if (interpreting(request))
-                    inc.interpretation.push_back(
-                        k < out.chains.size() ? interpret_isochore(out.isochores[k], out.chains[k],
-                                                                   request.interpretation)
-                                              : IsochoreInterpretation{});
-                inc.isochores.push_back(std::move(out.isochores[k]));
-                inc.model_values.push_back(out.values);
+                    r.interpretation =
+                        interpret_isochore(r.isochore, m.chain, request.interpretation);
+                inc.results.push_back(std::move(r));
             }
         }
-        flag_negative_pressures(inc.isochores);
+        for (IsochoreResult& r : inc.results) flag_negative_pressures(r.isochore);
     }
     if (request.values) inc.values = values(obs, result);
     return inc;

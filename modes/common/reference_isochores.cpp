@@ -60,8 +60,8 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
         // The first point is the homogenization itself, at the saturation pressure.
         h.isochore.insert(h.isochore.begin(),
                           {THK, h.Ph, eos::helmholtz::in_range(fluid, THK, h.Ph)});
-        out.isochores.push_back(eos::helmholtz::isochore(h, model));
-        out.chains.push_back({double(TH), 0.0, reference_pressures(fluid, p)});
+        out.isochores.push_back(
+            {eos::helmholtz::isochore(h, model), {double(TH), 0.0, reference_pressures(fluid, p)}});
         if (request.values && out.values.empty())
             out.values = {number_text(TH), number_text(10.0 * h.Ph)};
     }

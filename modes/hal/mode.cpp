@@ -129,8 +129,8 @@ ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
     const nacl::BrineInclusion& b = *r.inclusion;
     const std::vector<nacl::IsochorePoint> points =
         nacl::brine_isochore(b, ladder_above(b.TH, request.options));
-    out.isochores.push_back(nacl::isochore(b, points));
-    out.chains.push_back({double(obs.TH), double(obs.Tm), brine_pressures(obs.solid)});
+    out.isochores.push_back(
+        {nacl::isochore(b, points), {double(obs.TH), double(obs.Tm), brine_pressures(obs.solid)}});
     if (request.values) {
         out.values = {std::string(kSolidWords[std::size_t(obs.solid)]),
                       number_text(obs.Tm),

@@ -66,7 +66,7 @@ plot::PlotData inclusions(std::string_view code,
     request.report = false;
     for (const auto& values : rows) {
         modes::Inclusion inc = mode(code).compute(driver::Row(values), request);
-        data.add({std::string(values[0]), "", std::move(inc.isochores)});
+        data.add(plot::plot_inclusion(std::string(values[0]), "", std::move(inc)));
     }
     return data;
 }
@@ -608,9 +608,9 @@ modes::Inclusion interpreted_water() {
 
 TEST(BatchPlot, BandRunsFromTheFifthToTheNinetyFifthPercentileAtEachTemperature) {
     const modes::Inclusion inc = interpreted_water();
-    ASSERT_EQ(inc.interpretation.size(), 1u);
-    const modes::IsochoreInterpretation it = inc.interpretation[0];
-    const eos::Isochore iso = inc.isochores[0];
+    ASSERT_EQ(inc.results.size(), 1u);
+    const modes::IsochoreInterpretation it = inc.results[0].interpretation;
+    const eos::Isochore iso = inc.results[0].isochore;
     plot::PlotData data;
     data.add(plot::plot_inclusion("w", "", modes::Inclusion(inc)));
     plot::PlotOptions options;

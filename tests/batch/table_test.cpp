@@ -67,22 +67,22 @@ TEST(BatchTable, LinesOfAModelOutsideTheReportCarryItsOwnValues) {
     // A classic and a modern isochore of one CO2 inclusion: each line its own density, molar
     // volume and homogenization pressure.
     modes::Inclusion inc;
-    inc.isochores = {
-        {eos::Model::Iupac1976,
-         eos::Phase::liquid,
-         eos::Precision::Double,
-         {{20.0, 57.4}, {50.0, 200.5}},
-         0.77,
-         57.2},
-        {eos::Model::SpanWagner1996,
-         eos::Phase::liquid,
-         eos::Precision::Double,
-         {{20.0, 57.29}, {25.0, 100.25}},
-         0.773,
-         56.9},
+    inc.results = {
+        {{eos::Model::Iupac1976,
+          eos::Phase::liquid,
+          eos::Precision::Double,
+          {{20.0, 57.4}, {50.0, 200.5}},
+          0.77,
+          57.2}},
+        {{eos::Model::SpanWagner1996,
+          eos::Phase::liquid,
+          eos::Precision::Double,
+          {{20.0, 57.29}, {25.0, 100.25}},
+          0.773,
+          56.9},
+         {"20", "57.29"}},
     };
     inc.values = {"20", "57.4"};
-    inc.model_values = {{}, {"20", "57.29"}};
     const eos::Model all[] = {eos::Model::Iupac1976, eos::Model::Co2Mrk,
                               eos::Model::SpanWagner1996};
     std::string out;
@@ -100,17 +100,17 @@ TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {
     // at 200.
     const double T[] = {double(200.0f), double(300.00003f), double(400.0f)};
     modes::Inclusion inc;
-    inc.isochores = {
-        {eos::Model::PotterBrown1977,
-         std::nullopt,
-         eos::Precision::Single,
-         {{T[0], double(493.5f)},
-          {T[1], double(std::numeric_limits<float>::infinity())},
-          {T[2], double(0.1f), false}}},
-        {eos::Model::BowersHelgeson1983,
-         std::nullopt,
-         eos::Precision::Double,
-         {{T[0], std::nullopt}, {T[1], double(2033.25f)}, {T[2], 0.1}}},
+    inc.results = {
+        {{eos::Model::PotterBrown1977,
+          std::nullopt,
+          eos::Precision::Single,
+          {{T[0], double(493.5f)},
+           {T[1], double(std::numeric_limits<float>::infinity())},
+           {T[2], double(0.1f), false}}}},
+        {{eos::Model::BowersHelgeson1983,
+          std::nullopt,
+          eos::Precision::Double,
+          {{T[0], std::nullopt}, {T[1], double(2033.25f)}, {T[2], 0.1}}}},
     };
     inc.values = {"ice", "-5", "150", "7.85", "", "", "", "", ""};
     std::string out;

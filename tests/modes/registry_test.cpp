@@ -95,9 +95,10 @@ TEST(Registry, AnInclusionGivesItsReportIsochoresOfItsModelsAndOneValuePerColumn
         const modes::Inclusion inc = mode->compute(driver::Row(s.values), {});
         EXPECT_TRUE(inc.report.starts_with("\n\n a "));
         EXPECT_EQ(inc.values.size(), mode->inclusion_columns.size());
-        ASSERT_FALSE(inc.isochores.empty());
+        ASSERT_FALSE(inc.results.empty());
         std::size_t last = 0;
-        for (const eos::Isochore& iso : inc.isochores) {
+        for (const modes::IsochoreResult& r : inc.results) {
+            const eos::Isochore& iso = r.isochore;
             const std::size_t k = modes::model_index(*mode, iso.model);
             ASSERT_LT(k, mode->models.size()) << eos::model_name(iso.model);
             EXPECT_GE(k, last) << "isochores in the order of the models";
@@ -126,7 +127,8 @@ TEST(Registry, IsochoresStartAtTheHomogenizationStateAndNoPressureBelowZeroIsVal
         };
         const bool starts = mode->boundary != modes::PhaseBoundary::none;
         EXPECT_EQ(starts, value("Ph_bar").has_value());
-        for (const eos::Isochore& iso : inc.isochores) {
+        for (const modes::IsochoreResult& r : inc.results) {
+            const eos::Isochore& iso = r.isochore;
             ASSERT_EQ(iso.start.has_value(), starts) << eos::model_name(iso.model);
             if (starts) {
                 // The start is formed from the temperature in kelvin: a float's rounding.
@@ -150,7 +152,7 @@ TEST(Registry, ARequestComputesOnlyWhatItAsksFor) {
         ASSERT_NE(mode, nullptr);
         SCOPED_TRACE(s.code);
         const modes::Inclusion all = mode->compute(driver::Row(s.values), {});
-        const eos::Model wanted = all.isochores.back().model;
+        const eos::Model wanted = all.results.back().isochore.model;
         modes::Request request;
         request.report = false;
         request.values = false;
@@ -158,10 +160,10 @@ TEST(Registry, ARequestComputesOnlyWhatItAsksFor) {
         const modes::Inclusion some = mode->compute(driver::Row(s.values), request);
         EXPECT_TRUE(some.report.empty());
         EXPECT_TRUE(some.values.empty());
-        ASSERT_FALSE(some.isochores.empty());
-        for (const eos::Isochore& iso : some.isochores) EXPECT_EQ(iso.model, wanted);
+        ASSERT_FALSE(some.results.empty());
+        for (const modes::IsochoreResult& r : some.results) EXPECT_EQ(r.isochore.model, wanted);
         request.isochores = false;
-        EXPECT_TRUE(mode->compute(driver::Row(s.values), request).isochores.empty());
+        EXPECT_TRUE(mode->compute(driver::Row(s.values), request).results.empty());
     }
 }
 
@@ -179,15 +181,14 @@ TEST(Registry, AModelOutsideTheReportGivesItsLadderWithItsOwnValues) {
             request.options = {50.0, 400.0};
             const modes::Inclusion inc = mode->compute(driver::Row(s.values), request);
             EXPECT_TRUE(inc.refusals.empty());
-            ASSERT_FALSE(inc.isochores.empty());
-            ASSERT_EQ(inc.model_values.size(), inc.isochores.size());
+            ASSERT_FALSE(inc.results.empty());
             std::string reason;
             const double TH = double(*driver::strict_real(s.values.back(), reason));
-            for (std::size_t k = 0; k < inc.isochores.size(); ++k) {
-                const eos::Isochore& iso = inc.isochores[k];
+            for (const modes::IsochoreResult& r : inc.results) {
+                const eos::Isochore& iso = r.isochore;
                 EXPECT_EQ(iso.model, m.model);
                 EXPECT_EQ(iso.phase.has_value(), mode->phase_column);
-                EXPECT_EQ(inc.model_values[k].size(), mode->inclusion_columns.size());
+                EXPECT_EQ(r.values.size(), mode->inclusion_columns.size());
                 ASSERT_FALSE(iso.points.empty());
                 EXPECT_EQ(iso.points[0].T, TH);
                 std::vector<double> ladder;
@@ -250,7 +251,7 @@ modes::ModelOutput more_test(const TestObservations& obs, const TestResult&, eos
     eos::Isochore iso{model};
     for (int k = 0; k < 3; ++k)
         iso.points.push_back({double(obs.TH) + k * request.options.step, 2.0});
-    return {{iso}, {}, std::nullopt, {}};
+    return {{{iso, {}}}, {}, std::nullopt};
 }
 
 modes::Inclusion test_inclusion(const modes::Request& request) {
@@ -262,8 +263,8 @@ modes::Inclusion test_inclusion(const modes::Request& request) {
 TEST(ComputeInclusion, AddsTheIsochoresOfAModelOutsideTheReportOnlyWhenAsked) {
     // Asked for nothing in particular: the report's models.
     modes::Inclusion inc = test_inclusion({});
-    ASSERT_EQ(inc.isochores.size(), 1u);
-    EXPECT_EQ(inc.isochores[0].model, eos::Model::Kkhm1969);
+    ASSERT_EQ(inc.results.size(), 1u);
+    EXPECT_EQ(inc.results[0].isochore.model, eos::Model::Kkhm1969);
 
     // Asked for the other model with a step of 25 C: its own ladder, and not the report's.
     const eos::Model modern[] = {eos::Model::Iapws95};
@@ -271,18 +272,18 @@ TEST(ComputeInclusion, AddsTheIsochoresOfAModelOutsideTheReportOnlyWhenAsked) {
     request.models = modern;
     request.options.step = 25.0;
     inc = test_inclusion(request);
-    ASSERT_EQ(inc.isochores.size(), 1u);
-    EXPECT_EQ(inc.isochores[0].model, eos::Model::Iapws95);
-    ASSERT_EQ(inc.isochores[0].points.size(), 3u);
-    EXPECT_EQ(inc.isochores[0].points[2].T, 150.0);
+    ASSERT_EQ(inc.results.size(), 1u);
+    EXPECT_EQ(inc.results[0].isochore.model, eos::Model::Iapws95);
+    ASSERT_EQ(inc.results[0].isochore.points.size(), 3u);
+    EXPECT_EQ(inc.results[0].isochore.points[2].T, 150.0);
 
     // Both, in the order of the report and then of the request.
     const eos::Model both[] = {eos::Model::Iapws95, eos::Model::Kkhm1969};
     request.models = both;
     inc = test_inclusion(request);
-    ASSERT_EQ(inc.isochores.size(), 2u);
-    EXPECT_EQ(inc.isochores[0].model, eos::Model::Kkhm1969);
-    EXPECT_EQ(inc.isochores[1].model, eos::Model::Iapws95);
+    ASSERT_EQ(inc.results.size(), 2u);
+    EXPECT_EQ(inc.results[0].isochore.model, eos::Model::Kkhm1969);
+    EXPECT_EQ(inc.results[1].isochore.model, eos::Model::Iapws95);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST(PlotScene, StartMarkerSitsOnTheHomogenizationStateOfARealInclusion) {
     request.report = false;
     modes::Inclusion inc = mode("h2o").compute(driver::Row(values), request);
     plot::PlotData data;
-    data.add({"w", "", std::move(inc.isochores)});
+    data.add(plot::plot_inclusion("w", "", std::move(inc)));
     for (const bool log : {false, true}) {
         SCOPED_TRACE(log);
         plot::PlotOptions o;
