@@ -89,8 +89,7 @@ void append_pairs(Found& found, Out& output, const TableIsochore& a, const Table
 
 template <class Out>
 void find_pairs(const std::vector<CrossTable>& tables, bool band, Found& found, Out& output) {
-    output.write(std::string("label_a,model_a,isochore_a,label_b,model_b,isochore_b,T_C,P_bar") +
-                 (band ? ",P_p05,P_p95,T_p05,T_p95\n" : "\n"));
+    output.write(cross_header(CrossTask::Pairs, band) + "\n");
     if (tables.size() == 2) {
         for (const TableIsochore& a : tables[0].isochores)
             for (const TableIsochore& b : tables[1].isochores)
@@ -109,8 +108,7 @@ void find_pairs(const std::vector<CrossTable>& tables, bool band, Found& found, 
 template <class Out>
 void find_geotherm(const std::vector<CrossTable>& tables, const interpret::Geotherm& g, bool band,
                    Found& found, Out& output) {
-    output.write(std::string("label,model,isochore,T_C,P_bar,depth_km") +
-                 (band ? ",P_p05,P_p95,T_p05,T_p95,depth_p05,depth_p95\n" : "\n"));
+    output.write(cross_header(CrossTask::Geotherm, band) + "\n");
     for (const CrossTable& table : tables) {
         for (const TableIsochore& iso : table.isochores) {
             for (const interpret::BandGeothermCrossing& c : geotherm_crossings(iso, g)) {
@@ -129,7 +127,7 @@ void find_geotherm(const std::vector<CrossTable>& tables, const interpret::Geoth
 template <class Out>
 void find_at_T(const std::vector<CrossTable>& tables, double T, bool band, Found& found,
                Out& output) {
-    output.write(std::string("label,model,isochore,T_C,P_bar") + (band ? ",P_p05,P_p95\n" : "\n"));
+    output.write(cross_header(CrossTask::AtT, band) + "\n");
     for (const CrossTable& table : tables) {
         for (const TableIsochore& iso : table.isochores) {
             const std::optional<PressureAtT> at = pressure_at(iso, T);
@@ -346,6 +344,49 @@ int cross_status(const std::vector<CrossTable>& tables) {
 }
 
 }  // namespace
+
+std::string column_list(std::span<const modes::TableColumn> columns, std::string_view suffix) {
+    std::string out;
+    for (const modes::TableColumn c : columns) {
+        if (!out.empty()) out += ',';
+        (out += modes::column_name(c)) += suffix;
+    }
+    return out;
+}
+
+std::span<const modes::TableColumn> cross_band_columns(CrossTask task) {
+    using enum modes::TableColumn;
+    static constexpr modes::TableColumn kPairs[] = {P_p05, P_p95, T_p05, T_p95};
+    static constexpr modes::TableColumn kGeotherm[] = {P_p05, P_p95,     T_p05,
+                                                       T_p95, depth_p05, depth_p95};
+    static constexpr modes::TableColumn kAtT[] = {P_p05, P_p95};
+    switch (task) {
+        case CrossTask::Pairs:
+            return kPairs;
+        case CrossTask::Geotherm:
+            return kGeotherm;
+        case CrossTask::AtT:
+            return kAtT;
+    }
+    return {};
+}
+
+std::string cross_header(CrossTask task, bool band) {
+    using enum modes::TableColumn;
+    static constexpr modes::TableColumn kKey[] = {label, model, isochore};
+    static constexpr modes::TableColumn kPoint[] = {T, P};
+    std::string out;
+    if (task == CrossTask::Pairs) {
+        for (const std::string_view side : modes::kPairSides)
+            (out += column_list(kKey, side)) += ',';
+    } else {
+        (out += column_list(kKey)) += ',';
+    }
+    out += column_list(kPoint);
+    if (task == CrossTask::Geotherm) (out += ',') += modes::column_name(depth);
+    if (band) (out += ',') += column_list(cross_band_columns(task));
+    return out;
+}
 
 std::vector<PairCrossing> pair_crossings(const TableIsochore& a, const TableIsochore& b) {
     std::vector<PairCrossing> found;

@@ -11,6 +11,7 @@
 
 #include "batch/cross_table.h"
 #include "interpret/crossing.h"
+#include "modes/common/columns.h"
 
 namespace batch {
 
@@ -49,6 +50,18 @@ CrossCommand parse_cross_command(const std::vector<std::string>& args);
 
 /// The text of --help.
 std::string cross_usage();
+
+/// The names of `columns`, each followed by `suffix`, separated by commas.
+std::string column_list(std::span<const modes::TableColumn> columns, std::string_view suffix = {});
+
+/// The columns a table of crossings of `task` adds where a table has a band: the range of the
+/// crossings of the band edges.
+std::span<const modes::TableColumn> cross_band_columns(CrossTask task);
+
+/// The header of the table of crossings of `task` (without a line end): the key of each
+/// isochore (both isochores' for pairs, "_a" and "_b" after their names), the crossing's
+/// temperature and pressure, its depth on a geotherm, then with `band` the band's columns.
+std::string cross_header(CrossTask task, bool band);
 
 /// A crossing of two isochores (C, bar) with the range of their bands' crossings.
 struct PairCrossing {

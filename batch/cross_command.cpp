@@ -33,6 +33,16 @@ std::string wrapped(std::string_view text, std::size_t width) {
     return line.empty() ? out : out + line + "\n";
 }
 
+// The words joined by commas, the last two by `last` (" and ").
+std::string words(const std::vector<std::string_view>& list, std::string_view last) {
+    std::string out;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        if (k > 0) out += k + 1 == list.size() ? last : ", ";
+        out += list[k];
+    }
+    return out;
+}
+
 // Edits (insertions, deletions, substitutions) that turn one word into the other.
 std::size_t edit_distance(std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -111,13 +121,17 @@ std::string cross_usage() {
         "coeval aqueous and carbonic inclusions cross at their trapping temperature and\n"
         "pressure.\n"
         "\n";
+    std::vector<std::string_view> required, optional;
+    for (const modes::ObservationColumn& c : cross_table_columns())
+        (c.optional ? optional : required).push_back(c.name);
     s += wrapped(
-        "Columns read, by name in any case (others are ignored): label, model, T_C, P_bar; "
-        "isochore, P_host_bar, P_p05 and P_p95 where the table has them. An isochore is the "
-        "rows that share label, model and isochore, in table order; its temperatures must "
-        "rise. The pressure is P_host_bar, corrected for the host mineral, when the table "
-        "holds values in it, and P_bar otherwise or with --uncorrected. A row whose pressure "
-        "is empty ends a piece of the isochore: no line runs across it. " +
+        "Columns read, by name in any case (others are ignored): " + words(required, ", ") + "; " +
+            words(optional, " and ") +
+            " where the table has them. An isochore is the "
+            "rows that share label, model and isochore, in table order; its temperatures must "
+            "rise. The pressure is P_host_bar, corrected for the host mineral, when the table "
+            "holds values in it, and P_bar otherwise or with --uncorrected. A row whose pressure "
+            "is empty ends a piece of the isochore: no line runs across it. " +
             std::string(interpret::kInterpolationRule) +
             " No line is extended beyond its first or last row.",
         kWidth);
@@ -125,7 +139,9 @@ std::string cross_usage() {
          "Two files: every isochore of A.csv with every isochore of B.csv. One file: every\n"
          "pair of its isochores once, but not two isochores of one inclusion (one label).\n"
          "Output, one line per crossing:\n"
-         "  label_a,model_a,isochore_a,label_b,model_b,isochore_b,T_C,P_bar\n"
+         "  " +
+         cross_header(CrossTask::Pairs, false) +
+         "\n"
          "\n"
          "Options:\n"
          "  --csv FILE            the output (\"-\": standard output, where it goes by default)\n"
@@ -133,21 +149,27 @@ std::string cross_usage() {
          "                        and what was found marked: crossings as rings with the box\n"
          "                        of their band ranges, with --geotherm the geotherm's line\n"
          "  --geotherm C_PER_KM   each isochore's crossings with the geotherm T = T0 + G z,\n"
-         "                        P = rho g z instead: label,model,isochore,T_C,P_bar,depth_km\n"
+         "                        P = rho g z instead: " +
+         cross_header(CrossTask::Geotherm, false) +
+         "\n"
          "  --surface-t C         T0, the temperature at the surface (default 20)\n"
          "  --rock-density G_CM3  rho, the density of the rock above (default 2.7: lithostatic)\n"
          "  --hydrostatic         rho = 1 g/cm3, a column of water, instead of rock\n"
          "  --at-t C              the pressure of each isochore at C (an independent\n"
-         "                        thermometer) instead: label,model,isochore,T_C,P_bar; none\n"
+         "                        thermometer) instead: " +
+         cross_header(CrossTask::AtT, false) +
+         "; none\n"
          "                        outside the isochore's temperatures\n"
          "  --uncorrected         P_bar even where the table has P_host_bar\n"
          "  --help                this text\n"
          "  --version             the version of quardo-cross\n"
          "\n"
          "Where a table has the band columns P_p05 and P_p95 (the 5th and 95th percentiles of\n"
-         "the pressure), each line also gives the range of the crossings of the band edges:\n"
-         "P_p05,P_p95,T_p05,T_p95, and with --geotherm depth_p05,depth_p95 (with --at-t\n"
-         "P_p05,P_p95 alone). They are empty where an isochore has no band or the bands'\n"
+         "the pressure), each line also gives the range of the crossings of the band edges:\n" +
+         column_list(cross_band_columns(CrossTask::Pairs)) + ", and with --geotherm " +
+         column_list(std::span(cross_band_columns(CrossTask::Geotherm)).subspan(4)) +
+         " (with --at-t\n" + column_list(cross_band_columns(CrossTask::AtT)) +
+         " alone). They are empty where an isochore has no band or the bands'\n"
          "overlap leaves the tables. The bands of a host-corrected table belong to P_host_bar\n"
          "and are not used with --uncorrected. Numbers are written with as many digits as\n"
          "read back to the value found.\n"

@@ -17,12 +17,17 @@
 namespace batch {
 namespace {
 
-// The columns of a table, in the order of kColumns.
+using modes::column_name;
+using modes::TableColumn;
+
+// The columns of a table that are read, in the order of kColumns.
 enum Column : std::size_t { kLabel, kModel, kIsochore, kT, kP, kPHost, kP05, kP95 };
 
 constexpr modes::ObservationColumn kColumns[] = {
-    {"label", false}, {"model", false},     {"isochore", true}, {"T_C", false},
-    {"P_bar", false}, {"P_host_bar", true}, {"P_p05", true},    {"P_p95", true},
+    {column_name(TableColumn::label), false},   {column_name(TableColumn::model), false},
+    {column_name(TableColumn::isochore), true}, {column_name(TableColumn::T), false},
+    {column_name(TableColumn::P), false},       {column_name(TableColumn::P_host), true},
+    {column_name(TableColumn::P_p05), true},    {column_name(TableColumn::P_p95), true},
 };
 static_assert(std::size(kColumns) == std::size_t(kP95) + 1, "one name per column");
 
@@ -92,6 +97,8 @@ bool column_has_value(const Header& header, std::size_t column, std::span<const 
 std::string format_double(double v) { return modes::number_text(v); }
 
 }  // namespace
+
+std::span<const modes::ObservationColumn> cross_table_columns() { return kColumns; }
 
 std::optional<double> table_number(std::string_view text, std::string& reason, bool decimal_comma) {
     const std::string_view t = driver::trim(text);

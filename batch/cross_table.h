@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "interpret/crossing.h"
+#include "modes/common/observations.h"
 
 namespace batch {
 
@@ -50,6 +52,11 @@ struct CrossTable {
     std::vector<std::string> messages;
     std::size_t left_out() const { return rows - used - without_pressure; }
 };
+
+/// The columns a table is read by, in the order of their roles: the isochore's key (label,
+/// model, isochore), the temperature, the pressure, the host-corrected pressure and the band;
+/// those that are not optional must be there.
+std::span<const modes::ObservationColumn> cross_table_columns();
 
 /// Reads a table; `source` names it in messages. The pressures are P_host_bar when that
 /// column holds a value, unless `uncorrected`, and P_bar otherwise. No value, with `problem`

@@ -6,8 +6,11 @@
 namespace batch {
 namespace {
 
+using modes::column_name;
+using modes::TableColumn;
+
 std::string_view value_name(modes::IsochoreValue v) {
-    return v == modes::IsochoreValue::Density ? "rho_gcm3" : "V_cm3mol";
+    return column_name(v == modes::IsochoreValue::Density ? TableColumn::rho : TableColumn::V);
 }
 
 std::string_view phase_name(const std::optional<eos::Phase>& phase) {
@@ -17,8 +20,8 @@ std::string_view phase_name(const std::optional<eos::Phase>& phase) {
 
 // True when the mode's inclusions have a salinity (its column W_wtpct).
 bool has_salinity(const modes::ModeInfo& mode) {
-    for (std::string_view c : mode.inclusion_columns)
-        if (c == "W_wtpct") return true;
+    for (const TableColumn c : mode.inclusion_columns)
+        if (c == TableColumn::W) return true;
     return false;
 }
 
@@ -71,17 +74,27 @@ std::span<const modes::IsochoreValue> table_isochore_values(const modes::ModeInf
 
 std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model> models,
                          const modes::Interpretation& how) {
-    std::string out = "label,T_C,model";
-    if (mode.phase_column) out += ",isochore";
-    out += ",P_bar,valid";
+    std::string out;
+    const auto add = [&out](TableColumn c) {
+        if (!out.empty()) out += ',';
+        out += column_name(c);
+    };
+    for (const TableColumn c : {TableColumn::label, TableColumn::T, TableColumn::model}) add(c);
+    if (mode.phase_column) add(TableColumn::isochore);
+    add(TableColumn::P);
+    add(TableColumn::valid);
     for (modes::IsochoreValue v : table_isochore_values(mode, models))
         (out += ',') += value_name(v);
-    for (std::string_view c : mode.inclusion_columns) (out += ',') += c;
-    if (how.host) out += ",P_host_bar";
+    for (const TableColumn c : mode.inclusion_columns) add(c);
+    if (how.host) add(TableColumn::P_host);
     if (how.draws > 0) {
-        out += ",P_p05,P_p50,P_p95";
-        if (has_salinity(mode)) out += ",W_p05,W_p95";
-        out += ",draws_out";
+        for (const TableColumn c : {TableColumn::P_p05, TableColumn::P_p50, TableColumn::P_p95})
+            add(c);
+        if (has_salinity(mode)) {
+            add(TableColumn::W_p05);
+            add(TableColumn::W_p95);
+        }
+        add(TableColumn::draws_out);
     }
     return out + "\n";
 }

@@ -12,6 +12,7 @@
 #include "batch/csv_input.h"
 #include "batch/in_memory.h"
 #include "eos/common/models.h"
+#include "modes/common/columns.h"
 #include "modes/inclusion_report.h"
 #include "modes/registry.h"
 
@@ -33,6 +34,33 @@ py::list mode_list() {
         list.append(py::make_tuple(std::string(m->code), std::string(m->system), columns, models));
     }
     return list;
+}
+
+// The name of a kind of column, as the package's Python part reads it.
+std::string kind_name(modes::ColumnKind kind) {
+    switch (kind) {
+        case modes::ColumnKind::text:
+            return "text";
+        case modes::ColumnKind::number:
+            return "number";
+        case modes::ColumnKind::boolean:
+            return "boolean";
+        case modes::ColumnKind::count:
+            return "count";
+    }
+    return "text";
+}
+
+// Every column of the programs' tables: (name, kind, meaning), and the suffixes of the two
+// isochores of a pair in quardo-cross's table.
+py::tuple column_list() {
+    py::list columns;
+    for (const modes::ColumnInfo& c : modes::kColumns)
+        columns.append(
+            py::make_tuple(std::string(c.name), kind_name(c.kind), std::string(c.meaning)));
+    py::list sides;
+    for (const std::string_view side : modes::kPairSides) sides.append(std::string(side));
+    return py::make_tuple(columns, sides);
 }
 
 // The report of one inclusion from its observation texts in column order; ValueError
@@ -119,6 +147,11 @@ void bind_tables(py::module_& m) {
     m.def("modes", &mode_list,
           "modes() -> list of (code, system, [(observation, optional)], [models])\n\n"
           "Every mode of the programs, in the order of quardo-batch's usage text.");
+    m.def("columns", &column_list,
+          "columns() -> ([(name, kind, meaning)], [pair suffixes])\n\n"
+          "Every column of the tables of quardo-batch and quardo-cross, its kind (text, number,\n"
+          "boolean or count) and meaning, and the suffixes quardo-cross gives the columns of\n"
+          "the two isochores of a pair.");
     m.def("report", &report, py::arg("code"), py::arg("texts"),
           "report(code, texts) -> str\n\n"
           "The classic report of one inclusion from the texts of its observations in the\n"

@@ -15,6 +15,7 @@
 #include "batch/run.h"
 #include "driver/fields.h"
 #include "eos/minerals/hp2011.h"
+#include "modes/common/columns.h"
 #include "modes/inclusion_report.h"
 #include "modes/registry.h"
 
@@ -158,6 +159,21 @@ val batch_options() {
     return out;
 }
 
+/// Every column of the batch's tables: {name, kind, meaning}, kind "text", "number",
+/// "boolean" or "count".
+val column_list() {
+    constexpr std::string_view kKinds[] = {"text", "number", "boolean", "count"};
+    val out = val::array();
+    for (const modes::ColumnInfo& c : modes::kColumns) {
+        val column = val::object();
+        column.set("name", std::string(c.name));
+        column.set("kind", std::string(kKinds[std::size_t(c.kind)]));
+        column.set("meaning", std::string(c.meaning));
+        out.call<void>("push", column);
+    }
+    return out;
+}
+
 /// The host minerals by name.
 val hosts() { return lines_of(eos::minerals::mineral_names("\n")); }
 
@@ -169,4 +185,5 @@ EMSCRIPTEN_BINDINGS(quardo) {
     emscripten::function("inclusions", &inclusions);
     emscripten::function("batchOptions", &batch_options);
     emscripten::function("hosts", &hosts);
+    emscripten::function("columns", &column_list);
 }

@@ -9,8 +9,9 @@ namespace modes::chm {
 namespace {
 
 constexpr ModelEntry kModels[] = {{eos::Model::Co2WaterMrk}, {eos::Model::Greenwood}};
-constexpr std::string_view kInclusionColumns[] = {
-    "phase", "TH_C", "TV_C", "F", "XH2O", "XCO2", "rho_gcm3", "V_cm3mol", "rhoCO2_SW_gcm3"};
+constexpr TableColumn kInclusionColumns[] = {
+    TableColumn::phase, TableColumn::TH,  TableColumn::TV, TableColumn::F,      TableColumn::XH2O,
+    TableColumn::XCO2,  TableColumn::rho, TableColumn::V,  TableColumn::rho_CO2};
 
 Observations read_row(const driver::Row& row) {
     Observations obs;

@@ -10,9 +10,10 @@ namespace {
 
 constexpr ModelEntry kModels[] = {
     {eos::Model::Co2WaterMrk}, {eos::Model::Greenwood}, {eos::Model::BowersHelgeson1983}};
-constexpr std::string_view kInclusionColumns[] = {
-    "phase", "TH_C",    "TV_C",    "F",        "Tm_C",     "XH2O",          "XCO2",
-    "XNaCl", "W_wtpct", "m_molkg", "rho_gcm3", "V_cm3mol", "rhoCO2_SW_gcm3"};
+constexpr TableColumn kInclusionColumns[] = {
+    TableColumn::phase, TableColumn::TH,   TableColumn::TV,     TableColumn::F, TableColumn::Tm,
+    TableColumn::XH2O,  TableColumn::XCO2, TableColumn::XNaCl,  TableColumn::W, TableColumn::m,
+    TableColumn::rho,   TableColumn::V,    TableColumn::rho_CO2};
 
 Observations read_row(const driver::Row& row) {
     Observations obs;

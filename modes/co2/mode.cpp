@@ -16,7 +16,7 @@ constexpr IsochoreValue kIsochoreValues[] = {IsochoreValue::Density};
 // The classic table has the density alone; the modern models give the molar volume too.
 constexpr IsochoreValue kModelIsochoreValues[] = {IsochoreValue::Density,
                                                   IsochoreValue::MolarVolume};
-constexpr std::string_view kInclusionColumns[] = {"TH_C", "Ph_bar"};
+constexpr TableColumn kInclusionColumns[] = {TableColumn::TH, TableColumn::Ph};
 
 Observations read_row(const driver::Row& row) {
     Observations obs;

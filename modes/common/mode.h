@@ -27,6 +27,7 @@
 #include "driver/fields.h"
 #include "driver/report.h"
 #include "eos/common/isochore.h"
+#include "modes/common/columns.h"
 #include "modes/common/interpretation.h"
 #include "modes/common/observations.h"
 
@@ -89,10 +90,10 @@ struct IsochoreResult {
     /// homogenization pressure, salinity or density), to stand for Inclusion::values on the
     /// table lines of this isochore; empty for the report's isochores and when values are not
     /// asked.
-    std::vector<std::string> values;
+    std::vector<std::string> values = {};
     /// What its interpretation gives; empty for the report's isochores and when the request
     /// asks for none.
-    IsochoreInterpretation interpretation;
+    IsochoreInterpretation interpretation = {};
 };
 
 /// What one inclusion gives a front end.
@@ -124,8 +125,8 @@ struct ModeInfo {
     /// The same when a model outside the report is asked: the report's values and those the
     /// modern models add.
     std::span<const IsochoreValue> model_isochore_values;
-    std::span<const std::string_view> inclusion_columns;  // names of Inclusion::values
-    std::span<const std::string_view> (*layouts)();       // every layout of the report
+    std::span<const TableColumn> inclusion_columns;  // the columns of Inclusion::values
+    std::span<const std::string_view> (*layouts)();  // every layout of the report
     driver::ModeEnd (*dialogue)(driver::Session& session);
     /// One inclusion from the texts of its observation columns, in the order of `columns`;
     /// throws driver::Refused for a value that cannot be read or that refusal() refuses.

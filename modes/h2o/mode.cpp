@@ -13,7 +13,7 @@ constexpr ModelEntry kModels[] = {{eos::Model::Kkhm1969},
                                   {eos::Model::WaterMrk},
                                   {eos::Model::Iapws95, false, kNeedsStep | kNeedsTmax}};
 constexpr IsochoreValue kIsochoreValues[] = {IsochoreValue::Density, IsochoreValue::MolarVolume};
-constexpr std::string_view kInclusionColumns[] = {"TH_C", "Ph_bar"};
+constexpr TableColumn kInclusionColumns[] = {TableColumn::TH, TableColumn::Ph};
 
 Observations read_row(const driver::Row& row) {
     Observations obs;

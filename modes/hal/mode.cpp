@@ -14,8 +14,9 @@ namespace {
 constexpr ModelEntry kModels[] = {{eos::Model::PotterBrown1977},
                                   {eos::Model::BowersHelgeson1983},
                                   {eos::Model::Driesner2007, false, kNeedsStep | kNeedsTmax}};
-constexpr std::string_view kInclusionColumns[] = {
-    "solid", "Tm_C", "TH_C", "W_wtpct", "X_NaCl", "m_molkg", "rho_gcm3", "V_cm3mol", "Ph_bar"};
+constexpr TableColumn kInclusionColumns[] = {
+    TableColumn::solid, TableColumn::Tm,  TableColumn::TH, TableColumn::W, TableColumn::X_NaCl,
+    TableColumn::m,     TableColumn::rho, TableColumn::V,  TableColumn::Ph};
 // The words of the solid column, in the order of LastSolid.
 constexpr std::string_view kSolidWords[] = {"ice", "nacl", "clat"};
 

@@ -240,19 +240,39 @@ def _cross_messages(messages, sources, texts, indexes):
     return frame, pd.DataFrame(notes, columns=["table", "line", "column", "reason"])
 
 
+# name -> kind ("text", "number", "boolean", "count") of every column of the programs'
+# tables, and the suffixes of the columns of the two isochores of a pair, from their own list.
+_COLUMNS, _PAIR_SIDES = _quardo.columns()
+_KINDS = {name: kind for name, kind, _ in _COLUMNS}
+
+
+def _kind(name):
+    """The kind of a column of a program's table by its name; None for a name it does not
+    list."""
+    if name in _KINDS:
+        return _KINDS[name]
+    for side in _PAIR_SIDES:
+        if name.endswith(side) and name[:-len(side)] in _KINDS:
+            return _KINDS[name[:-len(side)]]
+    return None
+
+
 def _read_output(csv):
     """A program's CSV output as a DataFrame: numbers as floats, true/false as booleans,
-    empty fields NaN, texts as strings."""
+    empty fields NaN, texts as strings, each column as the programs' list of columns says."""
     frame = pd.read_csv(io.StringIO(csv), dtype=str, keep_default_na=False)
     for name in frame.columns:
-        frame[name] = _typed(frame[name])
+        frame[name] = _typed(frame[name], _kind(name))
     return frame
 
 
-def _typed(column):
+def _typed(column, kind):
     values = column.to_numpy(dtype=object)
+    if kind == "text":
+        return column
     given = [v for v in values if v != ""]
-    if given and all(v in ("true", "false") for v in given) and len(given) == len(values):
+    if (kind in (None, "boolean") and given and all(v in ("true", "false") for v in given)
+            and len(given) == len(values)):
         return column.map({"true": True, "false": False}).astype(bool)
     try:
         return pd.Series([float(v) if v != "" else np.nan for v in values],

@@ -129,6 +129,26 @@ def test_a_model_that_refuses_a_used_row_is_named_with_the_row():
     assert set(result.table["label"]) == {"near critical", "plain"}
 
 
+
+def test_columns_are_typed_as_the_programs_list_of_columns_says():
+    # Labels that look like numbers stay the texts they are, in the table and in the
+    # crossings of two tables; the numbers, the booleans and the counts as floats and bools.
+    text = "label,TH\n007,150\n1e3,200\n"
+    result = quardo.inclusions("h2o", io.StringIO(text), models="modern", sd_th=0.5, draws=20)
+    table = result.table
+    assert table["label"].dtype == object and set(table["label"]) == {"007", "1e3"}
+    assert table["model"].dtype == object and table["isochore"].dtype == object
+    assert table["valid"].dtype == bool
+    for name in ("T_C", "P_bar", "rho_gcm3", "TH_C", "Ph_bar", "P_p50", "draws_out"):
+        assert table[name].dtype == "float64", name
+    kinds = {name: kind for name, kind, _ in quardo._quardo.columns()[0]}
+    assert all(kinds[name] in ("text", "number", "boolean", "count") for name in table.columns)
+    co2 = quardo.inclusions("co2", io.StringIO("label,TH\n12,20\n")).table
+    crossings = quardo.cross(table, co2).table
+    assert set(crossings["label_a"]) == {"007", "1e3"} and set(crossings["label_b"]) == {"12"}
+    assert crossings["T_p05"].dtype == "float64"
+
+
 ERRORS = [
     (lambda: quardo.inclusions("nacl", pd.DataFrame({"label": ["a"]})),
      'no mode "nacl"; the modes are h2o, co2, hal, chn, chm'),

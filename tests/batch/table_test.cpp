@@ -9,7 +9,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "eos/minerals/hp2011.h"
 #include "modes/chm/mode.h"
 #include "modes/chn/mode.h"
 #include "modes/co2/mode.h"
@@ -63,25 +66,54 @@ TEST(BatchTable, HeaderNamesTheModesColumns) {
               batch::table_header(modes::h2o::kMode));
 }
 
+TEST(BatchTable, EveryHeaderNamesListedColumnsEachOnce) {
+    // Whatever the mode, models and interpretation: a name twice would make the table
+    // unreadable by quardo-cross, and a name outside the list untyped for Python and the page.
+    std::set<std::string_view> listed;
+    for (const modes::ColumnInfo& c : modes::kColumns) EXPECT_TRUE(listed.insert(c.name).second);
+    modes::Interpretation interpreted;
+    interpreted.host = eos::minerals::mineral("quartz");
+    interpreted.draws = 10;
+    for (const modes::ModeInfo* mode : modes::all_modes()) {
+        std::vector<eos::Model> all;
+        for (const modes::ModelEntry& m : mode->models) all.push_back(m.model);
+        for (const modes::Interpretation& how : {modes::Interpretation{}, interpreted}) {
+            std::string header = batch::table_header(*mode, all, how);
+            SCOPED_TRACE(header);
+            header.pop_back();
+            std::set<std::string> seen;
+            std::size_t start = 0;
+            while (start <= header.size()) {
+                const std::size_t comma = std::min(header.find(',', start), header.size());
+                const std::string name = header.substr(start, comma - start);
+                EXPECT_TRUE(listed.count(name)) << name;
+                EXPECT_TRUE(seen.insert(name).second) << name;
+                start = comma + 1;
+            }
+        }
+    }
+}
+
 TEST(BatchTable, LinesOfAModelOutsideTheReportCarryItsOwnValues) {
     // A classic and a modern isochore of one CO2 inclusion: each line its own density, molar
     // volume and homogenization pressure.
-    modes::Inclusion inc;
-    inc.results = {
-        {{eos::Model::Iupac1976,
-          eos::Phase::liquid,
-          eos::Precision::Double,
-          {{20.0, 57.4}, {50.0, 200.5}},
-          0.77,
-          57.2}},
-        {{eos::Model::SpanWagner1996,
-          eos::Phase::liquid,
-          eos::Precision::Double,
-          {{20.0, 57.29}, {25.0, 100.25}},
-          0.773,
-          56.9},
-         {"20", "57.29"}},
+    const std::vector<eos::Isochore> isochores = {
+        {eos::Model::Iupac1976,
+         eos::Phase::liquid,
+         eos::Precision::Double,
+         {{20.0, 57.4}, {50.0, 200.5}},
+         0.77,
+         57.2},
+        {eos::Model::SpanWagner1996,
+         eos::Phase::liquid,
+         eos::Precision::Double,
+         {{20.0, 57.29}, {25.0, 100.25}},
+         0.773,
+         56.9},
     };
+    modes::Inclusion inc;
+    inc.results.push_back({isochores[0]});
+    inc.results.push_back({isochores[1], {"20", "57.29"}});
     inc.values = {"20", "57.4"};
     const eos::Model all[] = {eos::Model::Iupac1976, eos::Model::Co2Mrk,
                               eos::Model::SpanWagner1996};
@@ -99,19 +131,20 @@ TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {
     // pressure at 300 and an extrapolated one at 400, MRK in double precision with no value
     // at 200.
     const double T[] = {double(200.0f), double(300.00003f), double(400.0f)};
-    modes::Inclusion inc;
-    inc.results = {
-        {{eos::Model::PotterBrown1977,
-          std::nullopt,
-          eos::Precision::Single,
-          {{T[0], double(493.5f)},
-           {T[1], double(std::numeric_limits<float>::infinity())},
-           {T[2], double(0.1f), false}}}},
-        {{eos::Model::BowersHelgeson1983,
-          std::nullopt,
-          eos::Precision::Double,
-          {{T[0], std::nullopt}, {T[1], double(2033.25f)}, {T[2], 0.1}}}},
+    const std::vector<eos::Isochore> isochores = {
+        {eos::Model::PotterBrown1977,
+         std::nullopt,
+         eos::Precision::Single,
+         {{T[0], double(493.5f)},
+          {T[1], double(std::numeric_limits<float>::infinity())},
+          {T[2], double(0.1f), false}}},
+        {eos::Model::BowersHelgeson1983,
+         std::nullopt,
+         eos::Precision::Double,
+         {{T[0], std::nullopt}, {T[1], double(2033.25f)}, {T[2], 0.1}}},
     };
+    modes::Inclusion inc;
+    for (const eos::Isochore& iso : isochores) inc.results.push_back({iso});
     inc.values = {"ice", "-5", "150", "7.85", "", "", "", "", ""};
     std::string out;
     batch::append_table_lines(out, modes::hal::kMode, "A, b", inc);

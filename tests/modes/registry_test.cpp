@@ -122,7 +122,8 @@ TEST(Registry, IsochoresStartAtTheHomogenizationStateAndNoPressureBelowZeroIsVal
         // do not homogenize where they are observed, and give none.
         const auto value = [&](std::string_view column) -> std::optional<double> {
             for (std::size_t k = 0; k < mode->inclusion_columns.size(); ++k)
-                if (mode->inclusion_columns[k] == column) return std::stod(inc.values[k]);
+                if (modes::column_name(mode->inclusion_columns[k]) == column)
+                    return std::stod(inc.values[k]);
             return std::nullopt;
         };
         const bool starts = mode->boundary != modes::PhaseBoundary::none;

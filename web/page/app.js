@@ -241,11 +241,13 @@ function showTable(table) {
   head.replaceChildren();
   body.replaceChildren();
   if (rows.length > 0) {
+    const meanings = new Map(window.quardo.columns().map((c) => [c.name, c.meaning]));
     const tr = head.insertRow();
     for (const name of rows[0]) {
       const th = document.createElement('th');
       th.scope = 'col';
       th.textContent = name;
+      if (meanings.has(name)) th.title = meanings.get(name);
       tr.appendChild(th);
     }
   }

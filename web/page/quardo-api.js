@@ -21,6 +21,8 @@
 //       An option the calculator does not have yet (see quardo.options()) is in `errors`.
 //   quardo.options()   -> the names of the options inclusions() takes in this build
 //   quardo.hosts()     -> the host minerals by name
+//   quardo.columns()   -> every column of the tables: [{name, kind, meaning}], kind 'text',
+//       'number', 'boolean' or 'count'; the meaning in words with the unit
 'use strict';
 
 (function () {
@@ -56,6 +58,7 @@
 
   function build(module) {
     const modes = module.modes();
+    const columns = module.columns();
     const byCode = new Map(modes.map((m) => [m.code, m]));
 
     function modeOf(code) {
@@ -133,6 +136,7 @@
       inclusions,
       options,
       hosts: () => module.hosts(),
+      columns: () => columns.map((c) => ({ name: c.name, kind: c.kind, meaning: c.meaning })),
     });
   }
 

@@ -102,3 +102,21 @@ test('options names what this build\'s batch takes, hosts the minerals', async (
   assert.match(value.errors[0], /quartz/);
   assert.deepEqual(opened.problems, []);
 });
+
+test('columns names every column of the tables with its kind', async () => {
+  const { value: columns } = await call('columns');
+  const kinds = new Map(columns.map((c) => [c.name, c.kind]));
+  assert.equal(kinds.get('label'), 'text');
+  assert.equal(kinds.get('valid'), 'boolean');
+  assert.equal(kinds.get('P_bar'), 'number');
+  assert.equal(kinds.get('draws_out'), 'count');
+  for (const [mode, csv] of [['hal', 'label,solid,Tm,TH\nA,ice,-3,150\n'], ['chn', 'label,TH,phase,TV,F,Tm\nB,20,l,25,0.5,5\n'],
+    ['co2', 'label,TH\nC,20\n']]) {
+    const options = mode === 'chn' ? {} : { models: 'all', host: 'quartz', sdTh: 0.5, draws: 20 };
+    const { value } = await call('inclusions', mode, csv, options);
+    const header = value.table.split('\n')[0].split(',');
+    for (const name of header) assert.ok(kinds.has(name), `${mode}: ${name}`);
+  }
+  for (const c of columns) assert.ok(c.meaning.length > 0, c.name);
+  assert.deepEqual(opened.problems, []);
+});
