@@ -1,4 +1,5 @@
-// The command line of quardo-batch and its usage text.
+// The command line of quardo-batch: its table of options, the rules between them, and its
+// usage text.
 
 #include <algorithm>
 #include <charconv>
@@ -6,10 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 
-#include "batch/arguments.h"
+#include "batch/option_table.h"
 #include "batch/run.h"
 #include "driver/fields.h"
 #include "driver/read_double.h"
@@ -22,17 +22,9 @@ namespace {
 // The most threads --jobs may ask for.
 constexpr int kMostJobs = 4096;
 
-// The value of --jobs: a whole number from 1 to kMostJobs, digits alone.
-std::optional<int> jobs_value(std::string_view text) {
-    if (text.empty() || text.size() > 4) return std::nullopt;
-    int n = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    if (n < 1 || n > kMostJobs) return std::nullopt;
-    return n;
-}
+// Sizes a page of a journal, or a poster's figure, may have, in millimetres.
+constexpr double kMinPlotSize = 20.0;
+constexpr double kMaxPlotSize = 1000.0;
 
 std::string mode_codes() {
     std::string s;
@@ -58,11 +50,10 @@ std::string model_choices(const modes::ModeInfo& mode) {
 }
 
 // The models a --model list names, in the mode's order: "classic" those of the report,
-// "modern" the others, "all" every one, or their names, in any case. Empty, with `error`
-// set, for a name the mode does not have. The report's models alone give an empty list, the
-// run of no --model.
-std::vector<eos::Model> models_named(const modes::ModeInfo& mode, std::string_view list,
-                                     std::string& error) {
+// "modern" the others, "all" every one, or their names, in any case. The report's models
+// alone give an empty list, the run of no --model.
+std::optional<UsageError> models_named(const modes::ModeInfo& mode, std::string_view list,
+                                       std::vector<eos::Model>& models) {
     std::vector<bool> chosen(mode.models.size(), false);
     std::size_t start = 0;
     while (true) {
@@ -79,33 +70,33 @@ std::vector<eos::Model> models_named(const modes::ModeInfo& mode, std::string_vi
             known = known || named;
         }
         if (!known) {
-            error = "mode " + std::string(mode.code) +
-                    (driver::same_word(name, "modern")
-                         ? " has no modern model"
-                         : " has no model " + driver::quoted_value(name)) +
-                    ": its models are " + model_choices(mode);
-            return {};
+            const bool modern = driver::same_word(name, "modern");
+            return UsageError{modern ? UsageCode::no_modern_model : UsageCode::unknown_model,
+                              {},
+                              std::string(name),
+                              std::string(mode.code),
+                              model_choices(mode)};
         }
         if (comma == list.size()) break;
         start = comma + 1;
     }
-    std::vector<eos::Model> models;
+    models.clear();
     bool classic = true;
     for (std::size_t k = 0; k < mode.models.size(); ++k) {
         if (chosen[k]) models.push_back(mode.models[k].model);
         classic = classic && chosen[k] == mode.models[k].in_report;
     }
     if (classic) models.clear();
-    return models;
+    return std::nullopt;
 }
 
 // A number option's value: a plain decimal as the input's numbers are, read in double
 // precision; empty, with `error` set, for another text.
-std::optional<double> decimal_option(const std::string& name, const std::string& text,
-                                     std::string& error) {
+std::optional<double> decimal_value(std::string_view option, const std::string& text,
+                                    std::optional<UsageError>& error) {
     std::string reason;
     if (!driver::strict_real(text, reason)) {
-        error = "option " + name + ": " + reason;
+        error = UsageError{UsageCode::not_a_number, std::string(option), text, {}, reason};
         return std::nullopt;
     }
     // The text is a plain decimal now; only the sign '+' is more than a double's reading takes.
@@ -126,38 +117,384 @@ std::optional<std::uint64_t> whole_number(std::string_view text) {
     return n;
 }
 
-// Sizes a page of a journal, or a poster's figure, may have, in millimetres.
-constexpr double kMinPlotSize = 20.0;
-constexpr double kMaxPlotSize = 1000.0;
+// The value of --jobs: a whole number from 1 to kMostJobs, digits alone.
+std::optional<int> jobs_value(std::string_view text) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    int n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > kMostJobs) return std::nullopt;
+    return n;
+}
 
-// The plot's size "WxH" in millimetres, each within the sizes above; empty, with `error` set,
-// for another text.
-std::optional<std::pair<double, double>> plot_size(const std::string& text, std::string& error) {
-    error =
-        "option --size needs the width and height in millimetres, each 20 to 1000, such "
-        "as 120x100: " +
-        driver::quoted_value(text);
+// The plot's size "WxH" in millimetres, each within the sizes above.
+std::optional<std::pair<double, double>> plot_size(const std::string& text) {
     const std::size_t x = text.find_first_of("xX");
     if (x == std::string::npos) return std::nullopt;
-    std::string unused;
-    const std::optional<double> w = decimal_option("--size", text.substr(0, x), unused);
-    const std::optional<double> h = decimal_option("--size", text.substr(x + 1), unused);
+    std::optional<UsageError> unused;
+    const std::optional<double> w = decimal_value("--size", text.substr(0, x), unused);
+    const std::optional<double> h = decimal_value("--size", text.substr(x + 1), unused);
     if (!w || !h || !(*w >= kMinPlotSize && *w <= kMaxPlotSize) ||
         !(*h >= kMinPlotSize && *h <= kMaxPlotSize))
         return std::nullopt;
-    error.clear();
     return std::pair{*w, *h};
+}
+
+using Read = std::optional<UsageError>;
+
+Read read_reports(const std::string& v, Options& o) {
+    o.reports = v;
+    return std::nullopt;
+}
+Read read_csv(const std::string& v, Options& o) {
+    o.csv = v;
+    return std::nullopt;
+}
+Read read_plot(const std::string& v, Options& o) {
+    o.plot = v;
+    return std::nullopt;
+}
+Read read_model(const std::string& v, Options& o) {
+    return models_named(*modes::find_mode(o.mode), v, o.models);
+}
+Read read_tstep(const std::string& v, Options& o) {
+    Read error;
+    const std::optional<double> step = decimal_value("--tstep", v, error);
+    if (!step) return error;
+    if (!(*step >= kSmallestStep))
+        return UsageError{UsageCode::step_below_resolution, "--tstep", v,
+                          modes::number_text(kSmallestStep)};
+    o.model_options.step = *step;
+    return std::nullopt;
+}
+Read read_tmax(const std::string& v, Options& o) {
+    Read error;
+    const std::optional<double> top = decimal_value("--tmax", v, error);
+    if (!top) return error;
+    if (!(*top > -273.15 && *top <= kHighestTmax))
+        return UsageError{UsageCode::temperature_out_of_range, "--tmax", v,
+                          modes::number_text(kHighestTmax)};
+    o.model_options.tmax = *top;
+    return std::nullopt;
+}
+Read read_jobs(const std::string& v, Options& o) {
+    const std::optional<int> n = jobs_value(v);
+    if (!n)
+        return UsageError{
+            UsageCode::bad_thread_count, "--jobs", v, {}, "from 1 to " + std::to_string(kMostJobs)};
+    o.jobs = *n;
+    return std::nullopt;
+}
+Read read_host(const std::string& v, Options& o) {
+    o.interpretation.host = eos::minerals::mineral(driver::trim(v));
+    if (!o.interpretation.host)
+        return UsageError{UsageCode::unknown_host, "--host", v, {}, eos::minerals::mineral_names()};
+    return std::nullopt;
+}
+Read read_deviation(std::string_view option, const std::string& v, double& sd, Options& o) {
+    Read error;
+    const std::optional<double> value = decimal_value(option, v, error);
+    if (!value) return error;
+    if (!(*value >= 0.0)) return UsageError{UsageCode::negative_deviation, std::string(option), v};
+    sd = *value;
+    o.sd_given = true;
+    return std::nullopt;
+}
+Read read_sd_th(const std::string& v, Options& o) {
+    return read_deviation("--sd-th", v, o.interpretation.sd_TH, o);
+}
+Read read_sd_tm(const std::string& v, Options& o) {
+    return read_deviation("--sd-tm", v, o.interpretation.sd_Tm, o);
+}
+Read read_draws(const std::string& v, Options& o) {
+    const std::optional<std::uint64_t> n = whole_number(driver::trim(v));
+    if (!n || *n < 1 || *n > std::uint64_t(kMostDraws))
+        return UsageError{UsageCode::bad_whole_number,
+                          "--draws",
+                          v,
+                          {},
+                          "from 1 to " + std::to_string(kMostDraws)};
+    o.interpretation.draws = int(*n);
+    return std::nullopt;
+}
+Read read_seed(const std::string& v, Options& o) {
+    const std::optional<std::uint64_t> n = whole_number(driver::trim(v));
+    if (!n)
+        return UsageError{
+            UsageCode::bad_whole_number, "--seed", v, {}, "from 0 to 18446744073709551615"};
+    o.interpretation.seed = *n;
+    return std::nullopt;
+}
+Read read_size(const std::string& v, Options& o) {
+    const std::optional<std::pair<double, double>> mm = plot_size(v);
+    if (!mm) return UsageError{UsageCode::bad_plot_size, "--size", v};
+    o.plot_options.width_mm = mm->first;
+    o.plot_options.height_mm = mm->second;
+    return std::nullopt;
+}
+Read read_plot_tmax(const std::string& v, Options& o) {
+    Read error;
+    const std::optional<double> top = decimal_value("--plot-tmax", v, error);
+    if (!top) return error;
+    if (!(*top > -273.15)) return UsageError{UsageCode::temperature_out_of_range, "--plot-tmax", v};
+    o.plot_options.tmax = *top;
+    return std::nullopt;
+}
+Read read_plot_pmax(const std::string& v, Options& o) {
+    Read error;
+    const std::optional<double> top = decimal_value("--plot-pmax", v, error);
+    if (!top) return error;
+    if (!(*top > 0.0)) return UsageError{UsageCode::pressure_not_positive, "--plot-pmax", v};
+    o.plot_options.pmax = *top;
+    return std::nullopt;
+}
+Read read_log_p(const std::string&, Options& o) {
+    o.plot_options.log_p = true;
+    return std::nullopt;
+}
+
+std::vector<Choice> model_list_choices() {
+    return {{"classic", "classic: those of the report"},
+            {"modern", "modern reference equations"},
+            {"all", "all of them"}};
+}
+
+std::vector<Choice> host_choices() {
+    std::vector<Choice> out;
+    const std::string all = eos::minerals::mineral_names("\n");
+    std::string_view names = all;
+    while (!names.empty()) {
+        const std::size_t end = std::min(names.find('\n'), names.size());
+        out.push_back({std::string(names.substr(0, end)), std::string(names.substr(0, end))});
+        names.remove_prefix(std::min(end + 1, names.size()));
+    }
+    return out;
+}
+
+// The groups of the options, in the order of the usage text.
+constexpr std::string_view kOutput = "output";
+constexpr std::string_view kPlot = "plot";
+constexpr std::string_view kModel = "model";
+constexpr std::string_view kRun = "run";
+constexpr std::string_view kInterpretation = "interpretation";
+constexpr std::string_view kGroups[] = {kOutput, kPlot, kModel, kRun, kInterpretation};
+
+// Every option of quardo-batch, in the order of the synopsis.
+const Option<Options> kOptions[] = {
+    {{.name = "--reports",
+      .value = "FILE",
+      .kind = OptionKind::file,
+      .group = kOutput,
+      .help = "every row's report, one after the other (\"-\": standard output)",
+      .needs = "a file name",
+      .label = "Reports of every row"},
+     read_reports},
+    {{.name = "--csv",
+      .value = "FILE",
+      .kind = OptionKind::file,
+      .group = kOutput,
+      .help = "the isochores as a table: one line per inclusion, temperature and equation of "
+              "state, with composition and density (\"-\": standard output, where it goes "
+              "when no output is named)",
+      .needs = "a file name",
+      .label = "Isochore table"},
+     read_csv},
+    {{.name = "--plot",
+      .value = "FILE",
+      .kind = OptionKind::file,
+      .group = kOutput,
+      .help = "the isochores drawn in P-T space from their homogenization states on the "
+              "liquid-vapour curve; FILE ends in .svg, .png or .pdf; a column \"group\" in the "
+              "input colours by group",
+      .needs = "a file name",
+      .label = "Plot"},
+     read_plot},
+    {{.name = "--model",
+      .value = "LIST",
+      .kind = OptionKind::text,
+      .group = kModel,
+      .default_value = "classic",
+      .help = "the equations of state of the table and the plot, separated by commas, in any "
+              "case: classic (those of the report), modern, all, or their names",
+      .needs = "a list of models",
+      .label = "Models",
+      .keyword = "models",
+      .front_ends = kPython | kPage,
+      .choices = model_list_choices},
+     read_model},
+    {{.name = "--tstep",
+      .value = "STEP",
+      .kind = OptionKind::number,
+      .group = kModel,
+      .default_value = "25",
+      .help = "degrees C between the isochore temperatures of the modern models: TH, then "
+              "every multiple of STEP above it, at least 0.01",
+      .needs = "a temperature step",
+      .label = "Temperature step of the modern isochores, °C",
+      .front_ends = kPython | kPage},
+     read_tstep},
+    {{.name = "--tmax",
+      .value = "TMAX",
+      .kind = OptionKind::number,
+      .group = kModel,
+      .default_value = "1000",
+      .help = "the highest isochore temperature of the modern models, C, at most 2000; an "
+              "isochore also ends at its model's pressure limit",
+      .needs = "a temperature",
+      .label = "Highest temperature of the modern isochores, °C",
+      .front_ends = kPython | kPage},
+     read_tmax},
+    {{.name = "--jobs",
+      .value = "N",
+      .kind = OptionKind::whole,
+      .group = kRun,
+      .help = "the rows computed on N threads (default: one per core); the outputs are the "
+              "same for any N",
+      .label = "Threads",
+      .front_ends = kPython},
+     read_jobs},
+    {{.name = "--host",
+      .value = "MINERAL",
+      .kind = OptionKind::choice,
+      .group = kInterpretation,
+      .help = "the modern isochores corrected for the expansion and compression of the host: "
+              "{choices} (Holland and Powell 2011); column P_host_bar",
+      .needs = "a host mineral",
+      .label = "Host mineral (corrects the isochores for its expansion)",
+      .front_ends = kPython | kPage,
+      .choices = host_choices},
+     read_host},
+    {{.name = "--sd-th",
+      .value = "SD",
+      .kind = OptionKind::number,
+      .group = kInterpretation,
+      .help = "one standard deviation of TH, C, for every row (default 0)",
+      .needs = "a standard deviation",
+      .label = "Standard deviation of TH, °C",
+      .front_ends = kPython | kPage},
+     read_sd_th},
+    {{.name = "--sd-tm",
+      .value = "SD",
+      .kind = OptionKind::number,
+      .group = kInterpretation,
+      .help = "one standard deviation of Tm, C, for every row (default 0)",
+      .needs = "a standard deviation",
+      .label = "Standard deviation of Tm, °C",
+      .front_ends = kPython | kPage},
+     read_sd_tm},
+    {{.name = "--draws",
+      .value = "N",
+      .kind = OptionKind::whole,
+      .group = kInterpretation,
+      .help = "Monte Carlo draws per row (default 1000 when a standard deviation is given by "
+              "option or column)",
+      .needs = "a number of draws",
+      .label = "Monte Carlo draws",
+      .front_ends = kPython | kPage},
+     read_draws},
+    {{.name = "--seed",
+      .value = "S",
+      .kind = OptionKind::whole,
+      .group = kInterpretation,
+      .default_value = "1",
+      .help = "the seed of the draws, a whole number",
+      .needs = "a seed",
+      .label = "Seed of the draws",
+      .front_ends = kPython | kPage},
+     read_seed},
+    {{.name = "--size",
+      .value = "WxH",
+      .kind = OptionKind::text,
+      .group = kPlot,
+      .default_value = "120x100",
+      .help = "the plot's size in millimetres, each 20 to 1000; a PNG has 300 dots per inch",
+      .needs = "the width and height in millimetres",
+      .label = "Size of the plot, mm"},
+     read_size},
+    {{.name = "--plot-tmax",
+      .value = "C",
+      .kind = OptionKind::number,
+      .group = kPlot,
+      .help = "the right end of the plot's temperature axis (default: the highest temperature "
+              "of a valid isochore point)",
+      .needs = "a temperature",
+      .label = "Right end of the temperature axis, °C"},
+     read_plot_tmax},
+    {{.name = "--plot-pmax",
+      .value = "BAR",
+      .kind = OptionKind::number,
+      .group = kPlot,
+      .help = "the top of the plot's pressure axis (default: the highest valid pressure)",
+      .needs = "a pressure",
+      .label = "Top of the pressure axis, bar"},
+     read_plot_pmax},
+    {{.name = "--log-p",
+      .kind = OptionKind::flag,
+      .group = kPlot,
+      .help = "a logarithmic pressure axis",
+      .label = "Logarithmic pressure axis",
+      .front_ends = kPage},
+     read_log_p},
+};
+
+const std::vector<const OptionInfo*>& infos() {
+    static const std::vector<const OptionInfo*> all = option_infos<Options>(kOptions);
+    return all;
+}
+
+// The rules between the options, once each has been read: the interpretation works on the
+// modern isochores, one output at most goes to standard output, the plot has a file name,
+// and what shapes the plot needs one.
+std::optional<UsageError> check_rules(const ReadLine& line, Options& o) {
+    const modes::ModeInfo& mode = *modes::find_mode(o.mode);
+    bool modern = false;
+    for (const eos::Model m : o.models)
+        modern = modern || !mode.models[modes::model_index(mode, m)].in_report;
+    for (std::size_t k = 0; k < std::size(kOptions); ++k) {
+        const OptionInfo& info = kOptions[k].info;
+        if (info.group != kInterpretation || !line.given[k]) continue;
+        if (!has_modern_model(mode))
+            return UsageError{UsageCode::mode_without_modern_model,
+                              std::string(info.name),
+                              {},
+                              std::string(mode.code)};
+        if (!modern) return UsageError{UsageCode::needs_modern_model, std::string(info.name)};
+    }
+    const OptionInfo* to_stdout = nullptr;
+    for (std::size_t k = 0; k < std::size(kOptions); ++k) {
+        const OptionInfo& info = kOptions[k].info;
+        if (info.kind != OptionKind::file || line.given[k] != "-") continue;
+        if (to_stdout != nullptr)
+            return UsageError{UsageCode::both_standard_output,
+                              std::string(to_stdout->name),
+                              {},
+                              std::string(info.name)};
+        to_stdout = &info;
+    }
+    if (o.plot == "-") return UsageError{UsageCode::plot_needs_file};
+    for (std::size_t k = 0; k < std::size(kOptions); ++k) {
+        const OptionInfo& info = kOptions[k].info;
+        if (info.group == kPlot && line.given[k] && o.plot.empty())
+            return UsageError{UsageCode::needs_plot, std::string(info.name)};
+    }
+    if (o.reports.empty() && o.csv.empty() && o.plot.empty()) {
+        o.csv = "-";
+        o.table_by_default = true;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
+std::span<const OptionInfo* const> batch_options() { return infos(); }
+
 std::string usage() {
+    std::vector<std::string> items = {"MODE", "INPUT.csv"};
+    for (const OptionInfo* o : infos()) items.push_back(option_syntax(*o));
     std::string s =
-        "Usage: quardo-batch MODE INPUT.csv [--reports FILE] [--csv FILE] [--plot FILE]\n"
-        "                    [--model LIST] [--tstep STEP] [--tmax TMAX] [--jobs N]\n"
-        "                    [--host MINERAL] [--sd-th SD] [--sd-tm SD] [--draws N]\n"
-        "                    [--seed S] [--size WxH] [--plot-tmax C] [--plot-pmax BAR]\n"
-        "                    [--log-p]\n"
+        filled("Usage: quardo-batch", items, kUsageWidth, 20) +
         "       quardo-batch --help | --version\n"
         "\n"
         "Runs the calculation of one quardo mode on every row of a CSV file (a header row,\n"
@@ -203,42 +540,8 @@ std::string usage() {
          "The table of chn and chm has rhoCO2_SW_gcm3, the density of the CO2 phase from the\n"
          "Span-Wagner saturation state at TH.\n"
          "\n"
-         "Options:\n"
-         "  --reports FILE  every row's report, one after the other (\"-\": standard output)\n"
-         "  --csv FILE      the isochores as a table: one line per inclusion, temperature\n"
-         "                  and equation of state, with composition and density (\"-\":\n"
-         "                  standard output, where it goes when no output is named)\n"
-         "  --plot FILE     the isochores drawn in P-T space from their homogenization\n"
-         "                  states on the liquid-vapour curve; FILE ends in .svg, .png or\n"
-         "                  .pdf; a column \"group\" in the input colours by group\n"
-         "  --size WxH      the plot's size in millimetres (default 120x100; a PNG has\n"
-         "                  300 dots per inch)\n"
-         "  --plot-tmax C   the right end of the plot's temperature axis (default: the\n"
-         "                  highest temperature of a valid isochore point)\n"
-         "  --plot-pmax BAR the top of the plot's pressure axis (default: the highest\n"
-         "                  valid pressure)\n"
-         "  --log-p         a logarithmic pressure axis\n"
-         "  --model LIST    the equations of state of the table and the plot, separated by\n"
-         "                  commas, in any case: classic (those of the report, the default),\n"
-         "                  modern, all, or their names\n"
-         "  --tstep STEP    degrees C between the isochore temperatures of the modern\n"
-         "                  models: TH, then every multiple of STEP above it (default 25,\n"
-         "                  at least 0.01)\n"
-         "  --tmax TMAX     the highest isochore temperature of the modern models, C\n"
-         "                  (default 1000, at most 2000); an isochore also ends at its\n"
-         "                  model's pressure limit\n"
-         "  --jobs N        the rows computed on N threads (default: one per core); the\n"
-         "                  outputs are the same for any N\n"
-         "  --host MINERAL  the modern isochores corrected for the expansion and\n"
-         "                  compression of the host: quartz, calcite, halite, almandine,\n"
-         "                  grossular or pyrope (Holland and Powell 2011); column P_host_bar\n"
-         "  --sd-th SD      one standard deviation of TH, C, for every row (default 0)\n"
-         "  --sd-tm SD      one standard deviation of Tm, C, for every row (default 0)\n"
-         "  --draws N       Monte Carlo draws per row (default 1000 when a standard\n"
-         "                  deviation is given by option or column)\n"
-         "  --seed S        the seed of the draws, a whole number (default 1)\n"
-         "  --help          this text\n"
-         "  --version       the version of quardo-batch\n"
+         "Options:\n" +
+         options_usage(infos(), kGroups, "quardo-batch") +
          "\n"
          "Uncertainty (modern models only): the columns TH_sd and Tm_sd of the input give a\n"
          "row's own standard deviations (C) and win over --sd-th and --sd-tm; an empty field\n"
@@ -269,236 +572,29 @@ std::string usage() {
 
 Command parse_command(const std::vector<std::string>& args) {
     Command c;
-    std::string model_list, tstep, tmax, size, plot_tmax, plot_pmax, log_p;
-    std::string host, sd_th, sd_tm, draws, seed;
-    struct NamedOption {
-        std::string_view name;
-        std::string* value;
-        std::string_view needs;  // what an empty value lacks
-        bool given;
-    };
-    std::string jobs;
-    NamedOption named[] = {{"--reports", &c.options.reports, "a file name", false},
-                           {"--csv", &c.options.csv, "a file name", false},
-                           {"--plot", &c.options.plot, "a file name", false},
-                           {"--model", &model_list, "a list of models", false},
-                           {"--tstep", &tstep, "a temperature step", false},
-                           {"--tmax", &tmax, "a temperature", false},
-                           {"--size", &size, "the width and height in millimetres", false},
-                           {"--plot-tmax", &plot_tmax, "a temperature", false},
-                           {"--plot-pmax", &plot_pmax, "a pressure", false},
-                           {"--log-p", &log_p, "", false},
-                           {"--jobs", &jobs, "", false},
-                           {"--host", &host, "a host mineral", false},
-                           {"--sd-th", &sd_th, "a standard deviation", false},
-                           {"--sd-tm", &sd_tm, "a standard deviation", false},
-                           {"--draws", &draws, "a number of draws", false},
-                           {"--seed", &seed, "a seed", false}};
-    // The options of the interpretation of the modern isochores.
-    const std::string* const interpretation_values[] = {&host, &sd_th, &sd_tm, &draws, &seed};
-    // The options that shape the plot; --log-p is a switch.
-    const std::string* const plot_values[] = {&size, &plot_tmax, &plot_pmax, &log_p};
-    const auto find = [&](std::string_view name) -> NamedOption* {
-        for (NamedOption& o : named)
-            if (o.name == name) return &o;
-        return nullptr;
-    };
-    const ScannedArguments scanned = scan_arguments(
-        args, [&](std::string_view name) { return find(name) != nullptr && name != "--log-p"; },
-        [&](const std::string& name, const std::string& argument,
-            const std::optional<std::string>& value) -> std::string {
-            NamedOption* option = find(name);
-            if (option == nullptr) return "unknown option " + driver::capped_value(argument);
-            if (option->given) return "option " + name + " is given twice";
-            option->given = true;
-            if (option->value == &log_p) {
-                if (value) return "option --log-p takes no value";
-                log_p = "yes";
-                return {};
-            }
-            if (value) *option->value = *value;
-            if (option->value == &jobs) {
-                const std::optional<int> n = jobs_value(jobs);
-                if (!n) {
-                    std::string why =
-                        "option --jobs needs a whole number from 1 to " + std::to_string(kMostJobs);
-                    if (!jobs.empty()) why += ", not " + driver::quoted_value(jobs);
-                    return why;
-                }
-                c.options.jobs = *n;
-                return {};
-            }
-            if (option->value->empty())
-                return "option " + name + " needs " + std::string(option->needs);
-            return {};
-        });
-    c.help = scanned.help;
-    c.version = scanned.version;
-    c.error = scanned.error;
-    if (c.help || c.version || !c.error.empty()) return c;
-    const std::vector<std::string>& positional = scanned.positional;
+    const ReadLine line = read_line(infos(), args);
+    c.help = line.help;
+    c.version = line.version;
+    c.error = line.error;
+    if (c.help || c.version || c.error) return c;
+    const std::vector<std::string>& positional = line.positional;
     if (positional.size() != 2) {
         c.error = positional.size() < 2
-                      ? "a mode and an input file are needed"
-                      : "unexpected argument " + driver::capped_value(positional[2]);
+                      ? UsageError{UsageCode::mode_and_input_needed}
+                      : UsageError{UsageCode::unexpected_argument, {}, positional[2]};
         return c;
     }
     c.options.mode = positional[0];
     c.options.input = positional[1];
-    const modes::ModeInfo* mode = modes::find_mode(c.options.mode);
-    if (mode == nullptr) {
-        c.error = "unknown mode " + driver::quoted_value(c.options.mode) + "; the modes are " +
-                  mode_codes();
+    if (modes::find_mode(c.options.mode) == nullptr) {
+        c.error = UsageError{UsageCode::unknown_mode, {}, c.options.mode, {}, mode_codes()};
         return c;
     }
-    if (!model_list.empty()) {
-        c.options.models = models_named(*mode, model_list, c.error);
-        if (!c.error.empty()) return c;
-    }
-    if (!tstep.empty()) {
-        const std::optional<double> step = decimal_option("--tstep", tstep, c.error);
-        if (!step) return c;
-        if (!(*step >= kSmallestStep)) {
-            c.error = "option --tstep: " + driver::capped_value(tstep) +
-                      " is not at least 0.01 °C, the table's resolution";
-            return c;
-        }
-        c.options.model_options.step = *step;
-    }
-    if (!tmax.empty()) {
-        const std::optional<double> top = decimal_option("--tmax", tmax, c.error);
-        if (!top) return c;
-        if (!(*top > -273.15 && *top <= kHighestTmax)) {
-            c.error = "option --tmax: " + driver::capped_value(tmax) +
-                      " does not lie above -273.15 °C and at most 2000 °C";
-            return c;
-        }
-        c.options.model_options.tmax = *top;
-    }
-    modes::Interpretation& how = c.options.interpretation;
-    for (const NamedOption& o : named) {
-        const bool interprets =
-            std::find(std::begin(interpretation_values), std::end(interpretation_values),
-                      o.value) != std::end(interpretation_values);
-        if (!interprets || !o.given) continue;
-        if (!has_modern_model(*mode)) {
-            c.error = "option " + std::string(o.name) +
-                      " works on the isochores of the modern models, and mode " +
-                      std::string(mode->code) + " has none";
-            return c;
-        }
-        bool modern = false;
-        for (const eos::Model m : c.options.models)
-            modern = modern || !mode->models[modes::model_index(*mode, m)].in_report;
-        if (!modern) {
-            c.error = "option " + std::string(o.name) +
-                      " works on the isochores of the modern models: add --model modern (or "
-                      "all)";
-            return c;
-        }
-    }
-    if (!host.empty()) {
-        how.host = eos::minerals::mineral(driver::trim(host));
-        if (!how.host) {
-            c.error = "option --host: unknown host mineral " + driver::quoted_value(host) +
-                      "; the hosts are " + eos::minerals::mineral_names();
-            return c;
-        }
-    }
-    for (const auto& [name, text, sd] :
-         {std::tuple{"--sd-th", &sd_th, &how.sd_TH}, std::tuple{"--sd-tm", &sd_tm, &how.sd_Tm}}) {
-        if (text->empty()) continue;
-        const std::optional<double> value = decimal_option(name, *text, c.error);
-        if (!value) return c;
-        if (!(*value >= 0.0)) {
-            c.error = std::string("option ") + name + ": " + driver::capped_value(*text) +
-                      ": a standard deviation cannot be negative";
-            return c;
-        }
-        *sd = *value;
-        c.options.sd_given = true;
-    }
-    if (!draws.empty()) {
-        const std::optional<std::uint64_t> n = whole_number(driver::trim(draws));
-        if (!n || *n < 1 || *n > std::uint64_t(kMostDraws)) {
-            c.error = "option --draws needs a whole number from 1 to " +
-                      std::to_string(kMostDraws) + ": " + driver::quoted_value(draws);
-            return c;
-        }
-        how.draws = int(*n);
-    }
-    if (!seed.empty()) {
-        const std::optional<std::uint64_t> n = whole_number(driver::trim(seed));
-        if (!n) {
-            c.error = "option --seed needs a whole number from 0 to 18446744073709551615: " +
-                      driver::quoted_value(seed);
-            return c;
-        }
-        how.seed = *n;
-    }
-    plot::PlotOptions& plot_options = c.options.plot_options;
-    if (!size.empty()) {
-        const std::optional<std::pair<double, double>> mm = plot_size(size, c.error);
-        if (!mm) return c;
-        plot_options.width_mm = mm->first;
-        plot_options.height_mm = mm->second;
-    }
-    if (!plot_tmax.empty()) {
-        const std::optional<double> top = decimal_option("--plot-tmax", plot_tmax, c.error);
-        if (!top) return c;
-        if (!(*top > -273.15)) {
-            c.error = "option --plot-tmax: " + driver::capped_value(plot_tmax) +
-                      " does not lie above -273.15 °C";
-            return c;
-        }
-        plot_options.tmax = *top;
-    }
-    if (!plot_pmax.empty()) {
-        const std::optional<double> top = decimal_option("--plot-pmax", plot_pmax, c.error);
-        if (!top) return c;
-        if (!(*top > 0.0)) {
-            c.error = "option --plot-pmax: " + driver::capped_value(plot_pmax) +
-                      " is not a pressure above 0 bar";
-            return c;
-        }
-        plot_options.pmax = *top;
-    }
-    plot_options.log_p = !log_p.empty();
-    const NamedOption* to_stdout = nullptr;
-    for (const NamedOption& o : named) {
-        if (o.value == &model_list || o.value == &tstep || o.value == &tmax || o.value == &jobs)
-            continue;
-        if (std::find(std::begin(interpretation_values), std::end(interpretation_values),
-                      o.value) != std::end(interpretation_values))
-            continue;
-        if (std::find(std::begin(plot_values), std::end(plot_values), o.value) !=
-            std::end(plot_values))
-            continue;
-        if (*o.value != "-") continue;
-        if (to_stdout != nullptr) {
-            c.error = std::string(to_stdout->name) + " and " + std::string(o.name) +
-                      " both name standard output (-)";
-            return c;
-        }
-        to_stdout = &o;
-    }
-    if (c.options.plot == "-") {
-        c.error = "the plot needs a file name";
-        return c;
-    }
-    for (const NamedOption& o : named) {
-        const bool shapes_plot = std::find(std::begin(plot_values), std::end(plot_values),
-                                           o.value) != std::end(plot_values);
-        if (shapes_plot && o.given && c.options.plot.empty()) {
-            c.error = "option " + std::string(o.name) + " shapes the plot, which needs --plot FILE";
-            return c;
-        }
-    }
-    if (c.options.reports.empty() && c.options.csv.empty() && c.options.plot.empty()) {
-        c.options.csv = "-";
-        c.options.table_by_default = true;
-    }
+    c.error = read_values<Options>(kOptions, line, c.options);
+    if (!c.error) c.error = check_rules(line, c.options);
     return c;
 }
+
+std::string Command::message() const { return error ? usage_message(*error) : std::string(); }
 
 }  // namespace batch

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/cross_table.h"
+#include "batch/option_table.h"
 #include "interpret/crossing.h"
 #include "modes/common/columns.h"
 
@@ -41,8 +42,10 @@ struct CrossOptions {
 struct CrossCommand {
     bool help = false;
     bool version = false;
-    std::string error;  // a usage error, "" when the command line is sound
+    std::optional<UsageError> error;  // what is wrong with the command line; none when sound
     CrossOptions options;
+    /// The error's message in the words of the command line; "" when there is none.
+    std::string message() const;
 };
 
 /// Reads the arguments after the program name.
@@ -50,6 +53,9 @@ CrossCommand parse_cross_command(const std::vector<std::string>& args);
 
 /// The text of --help.
 std::string cross_usage();
+
+/// Every option of quardo-cross, in the order of its synopsis.
+std::span<const OptionInfo* const> cross_options();
 
 /// The names of `columns`, each followed by `suffix`, separated by commas.
 std::string column_list(std::span<const modes::TableColumn> columns, std::string_view suffix = {});

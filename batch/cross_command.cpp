@@ -1,37 +1,18 @@
-// The command line of quardo-cross and its usage text.
+// The command line of quardo-cross: its table of options, the rules between them, and its
+// usage text.
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string_view>
 
-#include "batch/arguments.h"
 #include "batch/cross.h"
+#include "batch/option_table.h"
 #include "batch/plot.h"
 #include "driver/fields.h"
 
 namespace batch {
 namespace {
-
-// Width of the usage text's paragraphs.
-constexpr std::size_t kWidth = 86;
-
-// A text broken into lines of at most `width` characters at its blanks.
-std::string wrapped(std::string_view text, std::size_t width) {
-    std::string out, line;
-    while (!text.empty()) {
-        const std::size_t blank = text.find(' ');
-        const std::string_view word = text.substr(0, blank);
-        text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            out += line + "\n";
-            line.clear();
-        }
-        if (!line.empty()) line += ' ';
-        line += word;
-    }
-    return line.empty() ? out : out + line + "\n";
-}
 
 // The words joined by commas, the last two by `last` (" and ").
 std::string words(const std::vector<std::string_view>& list, std::string_view last) {
@@ -43,77 +24,220 @@ std::string words(const std::vector<std::string_view>& list, std::string_view la
     return out;
 }
 
-// Edits (insertions, deletions, substitutions) that turn one word into the other.
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
+using Read = std::optional<UsageError>;
 
-enum class Kind { File, Number, Flag };
-
-struct OptionEntry {
-    std::string_view name;
-    Kind kind;
-};
-
-constexpr OptionEntry kOptions[] = {
-    {"--csv", Kind::File},         {"--plot", Kind::File},           {"--geotherm", Kind::Number},
-    {"--surface-t", Kind::Number}, {"--rock-density", Kind::Number}, {"--hydrostatic", Kind::Flag},
-    {"--at-t", Kind::Number},      {"--uncorrected", Kind::Flag},    {"--help", Kind::Flag},
-    {"--version", Kind::Flag},
-};
-
-// "unknown option X", with the option it most likely stands for.
-std::string unknown_option(std::string_view given, std::string_view name) {
-    std::string message = "unknown option " + driver::capped_value(given);
-    const OptionEntry* nearest = nullptr;
-    std::size_t best = 3;  // more edits than two is another word
-    for (const OptionEntry& o : kOptions) {
-        const std::size_t d = edit_distance(name, o.name);
-        if (d < best) {
-            best = d;
-            nearest = &o;
-        }
-    }
-    if (nearest != nullptr) message += "; did you mean " + std::string(nearest->name) + "?";
-    return message;
-}
-
-// The number of an option, checked against its range; "" or the error.
-std::string option_number(std::string_view name, const std::string& text, double& value) {
+// The number of an option; what it must be is checked by the caller.
+std::optional<double> number_of(std::string_view option, const std::string& text, Read& error) {
     std::string reason;
     const std::optional<double> v = table_number(text, reason);
-    if (!v) return "option " + std::string(name) + ": " + reason;
-    value = *v;
-    const bool temperature = name == "--surface-t" || name == "--at-t";
-    if (temperature && !(value > -273.15))
-        return "option " + std::string(name) + ": " + driver::capped_value(text) +
-               " is at or below absolute zero, -273.15 °C";
-    if (!temperature && !(value > 0.0))
-        return "option " + std::string(name) + " must be above 0, not " +
-               driver::quoted_value(text);
-    return {};
+    if (!v) error = UsageError{UsageCode::not_a_number, std::string(option), text, {}, reason};
+    return v;
+}
+
+// A temperature above absolute zero (C).
+std::optional<double> temperature_of(std::string_view option, const std::string& text,
+                                     Read& error) {
+    const std::optional<double> v = number_of(option, text, error);
+    if (v && !(*v > -273.15)) {
+        error = UsageError{UsageCode::at_absolute_zero, std::string(option), text};
+        return std::nullopt;
+    }
+    return v;
+}
+
+// A number above zero.
+std::optional<double> positive_of(std::string_view option, const std::string& text, Read& error) {
+    const std::optional<double> v = number_of(option, text, error);
+    if (v && !(*v > 0.0)) {
+        error = UsageError{UsageCode::not_positive, std::string(option), text};
+        return std::nullopt;
+    }
+    return v;
+}
+
+Read read_csv(const std::string& v, CrossOptions& o) {
+    o.csv = v;
+    o.csv_named = true;
+    return std::nullopt;
+}
+Read read_plot(const std::string& v, CrossOptions& o) {
+    if (!plot_format(v)) return UsageError{UsageCode::plot_format, "--plot", v};
+    o.plot = v;
+    return std::nullopt;
+}
+Read read_geotherm(const std::string& v, CrossOptions& o) {
+    Read error;
+    const std::optional<double> g = positive_of("--geotherm", v, error);
+    if (!g) return error;
+    o.task = CrossTask::Geotherm;
+    o.geotherm.gradient = *g;
+    return std::nullopt;
+}
+Read read_surface_t(const std::string& v, CrossOptions& o) {
+    Read error;
+    const std::optional<double> T = temperature_of("--surface-t", v, error);
+    if (!T) return error;
+    o.geotherm.surface_T = *T;
+    return std::nullopt;
+}
+Read read_rock_density(const std::string& v, CrossOptions& o) {
+    Read error;
+    const std::optional<double> rho = positive_of("--rock-density", v, error);
+    if (!rho) return error;
+    o.geotherm.density = *rho;
+    return std::nullopt;
+}
+Read read_hydrostatic(const std::string&, CrossOptions& o) {
+    o.geotherm.density = interpret::kHydrostaticDensity;
+    return std::nullopt;
+}
+Read read_at_t(const std::string& v, CrossOptions& o) {
+    Read error;
+    const std::optional<double> T = temperature_of("--at-t", v, error);
+    if (!T) return error;
+    o.task = CrossTask::AtT;
+    o.at_T = *T;
+    return std::nullopt;
+}
+Read read_uncorrected(const std::string&, CrossOptions& o) {
+    o.uncorrected = true;
+    return std::nullopt;
+}
+
+// The groups of the options, in the order of the usage text.
+constexpr std::string_view kOutput = "output";
+constexpr std::string_view kGeotherm = "geotherm";
+constexpr std::string_view kTemperature = "temperature";
+constexpr std::string_view kPressure = "pressure";
+constexpr std::string_view kGroups[] = {kOutput, kGeotherm, kTemperature, kPressure};
+
+// Every option of quardo-cross, in the order of the synopsis.
+const Option<CrossOptions> kOptions[] = {
+    {{.name = "--csv",
+      .value = "FILE",
+      .kind = OptionKind::file,
+      .group = kOutput,
+      .help = "the output (\"-\": standard output, where it goes by default)",
+      .needs = "a file name",
+      .label = "Table of the crossings"},
+     read_csv},
+    {{.name = "--plot",
+      .value = "FILE",
+      .kind = OptionKind::file,
+      .group = kOutput,
+      .help = "the isochores in P-T space (.svg, .png or .pdf), their bands, and what was found "
+              "marked: crossings as rings with the box of their band ranges, with --geotherm "
+              "the geotherm's line",
+      .needs = "a file name",
+      .label = "Plot"},
+     read_plot},
+    {{.name = "--geotherm",
+      .value = "C_PER_KM",
+      .kind = OptionKind::number,
+      .group = kGeotherm,
+      .help = "each isochore's crossings with the geotherm T = T0 + G z, P = rho g z, instead "
+              "of the crossings of two isochores",
+      .needs = "a number",
+      .label = "Geothermal gradient, °C/km",
+      .front_ends = kPython},
+     read_geotherm},
+    {{.name = "--surface-t",
+      .value = "C",
+      .kind = OptionKind::number,
+      .group = kGeotherm,
+      .default_value = "20",
+      .help = "T0, the temperature at the surface",
+      .needs = "a number",
+      .label = "Temperature at the surface, °C",
+      .front_ends = kPython},
+     read_surface_t},
+    {{.name = "--rock-density",
+      .value = "G_CM3",
+      .kind = OptionKind::number,
+      .group = kGeotherm,
+      .default_value = "2.7",
+      .help = "rho, the density of the rock above: lithostatic",
+      .needs = "a number",
+      .label = "Density of the rock above, g/cm3",
+      .front_ends = kPython},
+     read_rock_density},
+    {{.name = "--hydrostatic",
+      .kind = OptionKind::flag,
+      .group = kGeotherm,
+      .help = "rho = 1 g/cm3, a column of water, instead of rock",
+      .label = "Hydrostatic: a column of water",
+      .front_ends = kPython},
+     read_hydrostatic},
+    {{.name = "--at-t",
+      .value = "C",
+      .kind = OptionKind::number,
+      .group = kTemperature,
+      .help = "the pressure of each isochore at C (an independent thermometer) instead; none "
+              "outside the isochore's temperatures",
+      .needs = "a number",
+      .label = "Temperature of an independent thermometer, °C",
+      .front_ends = kPython},
+     read_at_t},
+    {{.name = "--uncorrected",
+      .kind = OptionKind::flag,
+      .group = kPressure,
+      .help = "P_bar even where the table has P_host_bar",
+      .label = "Pressures without the host correction",
+      .front_ends = kPython},
+     read_uncorrected},
+};
+
+const std::vector<const OptionInfo*>& infos() {
+    static const std::vector<const OptionInfo*> all = option_infos<CrossOptions>(kOptions);
+    return all;
+}
+
+// The index of an option in kOptions.
+std::size_t index_of(std::string_view name) {
+    std::size_t k = 0;
+    while (k < std::size(kOptions) && kOptions[k].info.name != name) ++k;
+    return k;
+}
+
+// The rules between the options, once each has been read: one task, one density of the
+// column above, and the geotherm's own options with a geotherm.
+std::optional<UsageError> check_rules(const ReadLine& line) {
+    const auto has = [&](std::string_view name) { return line.given[index_of(name)].has_value(); };
+    if (has("--geotherm") && has("--at-t"))
+        return UsageError{UsageCode::exclusive, "--geotherm", {}, "--at-t"};
+    if (has("--rock-density") && has("--hydrostatic"))
+        return UsageError{UsageCode::exclusive, "--rock-density", {}, "--hydrostatic"};
+    for (const OptionInfo* o : infos())
+        if (o->group == kGeotherm && o->name != "--geotherm" && has(o->name) && !has("--geotherm"))
+            return UsageError{UsageCode::needs_option, std::string(o->name), {}, "--geotherm"};
+    return std::nullopt;
+}
+
+// The synopsis of one task: the program's name and inputs, what the task needs, and the
+// options that go with it.
+std::string form(std::string_view lead, std::vector<std::string> items,
+                 std::initializer_list<std::string_view> groups) {
+    for (const std::string_view group : groups)
+        for (const OptionInfo* o : infos())
+            if (o->group == group) items.push_back(option_syntax(*o));
+    return filled(std::string(lead) + " A.csv [B.csv]", items, kUsageWidth, 20);
 }
 
 }  // namespace
 
+std::span<const OptionInfo* const> cross_options() { return infos(); }
+
 std::string cross_usage() {
+    const OptionInfo& geotherm = *infos()[index_of("--geotherm")];
+    const OptionInfo& at_t = *infos()[index_of("--at-t")];
+    std::vector<std::string> geotherm_options;
+    for (const OptionInfo* o : infos())
+        if (o->group == kGeotherm && o != &geotherm) geotherm_options.push_back(option_syntax(*o));
+    geotherm_options.insert(geotherm_options.begin(), option_syntax(geotherm, false));
     std::string s =
-        "Usage: quardo-cross A.csv [B.csv] [--csv FILE] [--plot FILE] [--uncorrected]\n"
-        "       quardo-cross A.csv [B.csv] --geotherm C_PER_KM [--surface-t C]\n"
-        "                    [--rock-density G_CM3 | --hydrostatic] [--csv FILE] [--plot FILE]\n"
-        "                    [--uncorrected]\n"
-        "       quardo-cross A.csv [B.csv] --at-t C [--csv FILE] [--plot FILE] [--uncorrected]\n"
+        form("Usage: quardo-cross", {}, {kOutput, kPressure}) +
+        form("       quardo-cross", geotherm_options, {kOutput, kPressure}) +
+        form("       quardo-cross", {option_syntax(at_t, false)}, {kOutput, kPressure}) +
         "       quardo-cross --help | --version\n"
         "\n"
         "Reads isochore tables written by quardo-batch --csv and finds where the isochores\n"
@@ -126,15 +250,14 @@ std::string cross_usage() {
         (c.optional ? optional : required).push_back(c.name);
     s += wrapped(
         "Columns read, by name in any case (others are ignored): " + words(required, ", ") + "; " +
-            words(optional, " and ") +
-            " where the table has them. An isochore is the "
-            "rows that share label, model and isochore, in table order; its temperatures must "
-            "rise. The pressure is P_host_bar, corrected for the host mineral, when the table "
-            "holds values in it, and P_bar otherwise or with --uncorrected. A row whose pressure "
-            "is empty ends a piece of the isochore: no line runs across it. " +
-            std::string(interpret::kInterpolationRule) +
-            " No line is extended beyond its first or last row.",
-        kWidth);
+        words(optional, " and ") +
+        " where the table has them. An isochore is the rows that share label, model and "
+        "isochore, in table order; its temperatures must rise. The pressure is P_host_bar, "
+        "corrected for the host mineral, when the table holds values in it, and P_bar otherwise "
+        "or with --uncorrected. A row whose pressure is empty ends a piece of the isochore: no "
+        "line runs across it. " +
+        std::string(interpret::kInterpolationRule) +
+        " No line is extended beyond its first or last row.");
     s += "\n"
          "Two files: every isochore of A.csv with every isochore of B.csv. One file: every\n"
          "pair of its isochores once, but not two isochores of one inclusion (one label).\n"
@@ -142,38 +265,29 @@ std::string cross_usage() {
          "  " +
          cross_header(CrossTask::Pairs, false) +
          "\n"
-         "\n"
-         "Options:\n"
-         "  --csv FILE            the output (\"-\": standard output, where it goes by default)\n"
-         "  --plot FILE           the isochores in P-T space (.svg, .png or .pdf), their bands,\n"
-         "                        and what was found marked: crossings as rings with the box\n"
-         "                        of their band ranges, with --geotherm the geotherm's line\n"
-         "  --geotherm C_PER_KM   each isochore's crossings with the geotherm T = T0 + G z,\n"
-         "                        P = rho g z instead: " +
+         "with --geotherm, one line per crossing of an isochore with the geotherm:\n"
+         "  " +
          cross_header(CrossTask::Geotherm, false) +
          "\n"
-         "  --surface-t C         T0, the temperature at the surface (default 20)\n"
-         "  --rock-density G_CM3  rho, the density of the rock above (default 2.7: lithostatic)\n"
-         "  --hydrostatic         rho = 1 g/cm3, a column of water, instead of rock\n"
-         "  --at-t C              the pressure of each isochore at C (an independent\n"
-         "                        thermometer) instead: " +
+         "with --at-t, one line per isochore that reaches the temperature:\n"
+         "  " +
          cross_header(CrossTask::AtT, false) +
-         "; none\n"
-         "                        outside the isochore's temperatures\n"
-         "  --uncorrected         P_bar even where the table has P_host_bar\n"
-         "  --help                this text\n"
-         "  --version             the version of quardo-cross\n"
          "\n"
-         "Where a table has the band columns P_p05 and P_p95 (the 5th and 95th percentiles of\n"
-         "the pressure), each line also gives the range of the crossings of the band edges:\n" +
-         column_list(cross_band_columns(CrossTask::Pairs)) + ", and with --geotherm " +
-         column_list(std::span(cross_band_columns(CrossTask::Geotherm)).subspan(4)) +
-         " (with --at-t\n" + column_list(cross_band_columns(CrossTask::AtT)) +
-         " alone). They are empty where an isochore has no band or the bands'\n"
-         "overlap leaves the tables. The bands of a host-corrected table belong to P_host_bar\n"
-         "and are not used with --uncorrected. Numbers are written with as many digits as\n"
-         "read back to the value found.\n"
          "\n"
+         "Options:\n" +
+         options_usage(infos(), kGroups, "quardo-cross") + "\n";
+    s += wrapped(
+        "Where a table has the band columns P_p05 and P_p95 (the 5th and 95th "
+        "percentiles of the pressure), each line also gives the range of the crossings "
+        "of the band edges: " +
+        column_list(cross_band_columns(CrossTask::Pairs)) + ", with --geotherm " +
+        column_list(cross_band_columns(CrossTask::Geotherm)) + " and with --at-t " +
+        column_list(cross_band_columns(CrossTask::AtT)) +
+        ". They are empty where an isochore has no band or the bands' overlap leaves "
+        "the tables. The bands of a host-corrected table belong to P_host_bar and are "
+        "not used with --uncorrected. Numbers are written with as many digits as read "
+        "back to the value found.");
+    s += "\n"
          "The output is written under a temporary name beside FILE and renamed over it only\n"
          "when complete: a failed or interrupted run changes no file. The output may not be\n"
          "an input, nor the two inputs one file.\n"
@@ -188,102 +302,30 @@ std::string cross_usage() {
 
 CrossCommand parse_cross_command(const std::vector<std::string>& args) {
     CrossCommand c;
-    CrossOptions& o = c.options;
-    std::vector<std::string_view> given;
-    bool rock_density = false;
-    const auto entry_of = [](std::string_view name) {
-        return std::find_if(std::begin(kOptions), std::end(kOptions),
-                            [&](const OptionEntry& s) { return s.name == name; });
-    };
-    const ScannedArguments scanned = scan_arguments(
-        args,
-        [&](std::string_view name) {
-            const auto entry = entry_of(name);
-            return entry != std::end(kOptions) && entry->kind != Kind::Flag;
-        },
-        [&](const std::string& name, const std::string& argument,
-            const std::optional<std::string>& value) -> std::string {
-            const auto entry = entry_of(name);
-            if (entry == std::end(kOptions)) return unknown_option(argument, name);
-            if (std::find(given.begin(), given.end(), entry->name) != given.end())
-                return "option " + name + " is given twice";
-            given.push_back(entry->name);
-            if (entry->kind == Kind::Flag) {
-                if (value) return "option " + name + " takes no value";
-                if (name == "--hydrostatic") o.geotherm.density = interpret::kHydrostaticDensity;
-                if (name == "--uncorrected") o.uncorrected = true;
-                return {};
-            }
-            if (!value || value->empty())
-                return "option " + name +
-                       (entry->kind == Kind::File ? " needs a file name" : " needs a number");
-            if (entry->kind == Kind::File && name == "--plot") {
-                o.plot = *value;
-                return {};
-            }
-            if (entry->kind == Kind::File) {
-                o.csv = *value;
-                o.csv_named = true;
-                return {};
-            }
-            double number = 0.0;
-            if (std::string error = option_number(name, *value, number); !error.empty())
-                return error;
-            if (name == "--geotherm") {
-                o.task = CrossTask::Geotherm;
-                o.geotherm.gradient = number;
-            } else if (name == "--surface-t") {
-                o.geotherm.surface_T = number;
-            } else if (name == "--rock-density") {
-                o.geotherm.density = number;
-                rock_density = true;
-            } else {
-                o.task = CrossTask::AtT;
-                o.at_T = number;
-            }
-            return {};
-        });
-    c.help = scanned.help;
-    c.version = scanned.version;
-    c.error = scanned.error;
-    if (c.help || c.version || !c.error.empty()) return c;
-    const std::vector<std::string>& positional = scanned.positional;
-    const auto has = [&](std::string_view n) {
-        return std::find(given.begin(), given.end(), n) != given.end();
-    };
+    const ReadLine line = read_line(infos(), args);
+    c.help = line.help;
+    c.version = line.version;
+    c.error = line.error;
+    if (c.help || c.version || c.error) return c;
+    const std::vector<std::string>& positional = line.positional;
     if (positional.empty()) {
-        c.error = "one or two input files are needed";
+        c.error = UsageError{UsageCode::inputs_needed};
         return c;
     }
     if (positional.size() > 2) {
-        c.error = "unexpected argument " + driver::capped_value(positional[2]);
+        c.error = UsageError{UsageCode::unexpected_argument, {}, positional[2]};
         return c;
     }
     if (positional.size() == 2 && positional[0] == "-" && positional[1] == "-") {
-        c.error = "both inputs are standard input (-)";
+        c.error = UsageError{UsageCode::both_inputs_standard_input};
         return c;
     }
-    o.inputs = positional;
-    if (has("--geotherm") && has("--at-t")) {
-        c.error = "--geotherm and --at-t cannot both be given";
-        return c;
-    }
-    if (has("--plot") && !plot_format(o.plot)) {
-        c.error =
-            "the plot file name must end in .svg, .png or .pdf: " + driver::capped_value(o.plot);
-        return c;
-    }
-    if (rock_density && has("--hydrostatic")) {
-        c.error = "--rock-density and --hydrostatic cannot both be given";
-        return c;
-    }
-    for (std::string_view n : {"--surface-t", "--rock-density", "--hydrostatic"}) {
-        if (has(n) && !has("--geotherm")) {
-            c.error = "option " + std::string(n) + " needs --geotherm";
-            return c;
-        }
-    }
+    c.options.inputs = positional;
+    c.error = read_values<CrossOptions>(kOptions, line, c.options);
+    if (!c.error) c.error = check_rules(line);
     return c;
 }
+
+std::string CrossCommand::message() const { return error ? usage_message(*error) : std::string(); }
 
 }  // namespace batch

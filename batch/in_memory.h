@@ -7,7 +7,7 @@
 // of the program is there too:
 //
 //     const batch::Command c = batch::parse_options("hal", {"--csv", "-", "--model", "all"});
-//     if (!c.error.empty()) fail(c.error);  // quardo-batch prints "quardo-batch: ERROR (...)"
+//     if (c.error) fail(c.message());  // quardo-batch prints "quardo-batch: ERROR (...)"
 //     const batch::MemoryRun run = batch::run_in_memory(csv_text, c.options);
 //     // run.table, run.reports, run.messages, run.errors, run.status
 
@@ -35,8 +35,8 @@ struct MemoryRun {
 
 /// The options of a batch in `mode` from the arguments quardo-batch takes after MODE and
 /// INPUT.csv ("--model", "all", "--tstep=10", ...), read by the program's own parser: the
-/// Command it gives, whose error is the message the program prints for them ("" when they
-/// are sound; help or version set for --help or --version). Naming an output (--csv NAME,
+/// Command it gives, whose error is what the program refuses them for (none when they are
+/// sound; help or version set for --help or --version). Naming an output (--csv NAME,
 /// --reports NAME, NAME unused; one of them may be "-") asks for it; none named asks for the
 /// table alone, as in the program. `input` is the name the messages give the input ("-":
 /// "(standard input)").

@@ -3,9 +3,12 @@
 // with the reports, the isochore table and the plot as outputs.
 
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "batch/option_table.h"
 #include "modes/common/mode.h"
 #include "plot/scene.h"
 
@@ -44,8 +47,10 @@ inline constexpr int kMostDraws = 1000000;
 struct Command {
     bool help = false;
     bool version = false;
-    std::string error;  // a usage error, "" when the command line is sound
+    std::optional<UsageError> error;  // what is wrong with the command line; none when sound
     Options options;
+    /// The error's message in the words of the command line; "" when there is none.
+    std::string message() const;
 };
 
 /// Reads the arguments after the program name.
@@ -53,6 +58,9 @@ Command parse_command(const std::vector<std::string>& args);
 
 /// The text of --help.
 std::string usage();
+
+/// Every option of quardo-batch, in the order of its synopsis.
+std::span<const OptionInfo* const> batch_options();
 
 /// Inputs longer than this many rows get a progress line when `progress` is allowed.
 inline constexpr std::size_t kProgressRows = 300;

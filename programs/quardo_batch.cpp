@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
     if (command.version)
         return programs::print_text("quardo-batch",
                                     std::string("quardo-batch ") + driver::kVersion + "\n");
-    if (!command.error.empty()) {
+    if (command.error) {
         std::fprintf(stderr, "quardo-batch: %s (quardo-batch --help shows the usage)\n",
-                     command.error.c_str());
+                     command.message().c_str());
         return batch::kNotRun;
     }
     return batch::run_batch(command.options, stderr, ::isatty(STDERR_FILENO) == 1);

@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
     if (command.version)
         return programs::print_text("quardo-cross",
                                     std::string("quardo-cross ") + driver::kVersion + "\n");
-    if (!command.error.empty()) {
+    if (command.error) {
         std::fprintf(stderr, "quardo-cross: %s (quardo-cross --help shows the usage)\n",
-                     command.error.c_str());
+                     command.message().c_str());
         return batch::kNotRun;
     }
     return batch::run_cross(command.options, stderr);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "batch/cross.h"
 #include "batch/csv_input.h"
 #include "batch/in_memory.h"
+#include "batch/option_table.h"
 #include "eos/common/models.h"
 #include "modes/common/columns.h"
 #include "modes/inclusion_report.h"
@@ -63,6 +65,34 @@ py::tuple column_list() {
     return py::make_tuple(columns, sides);
 }
 
+// The options of a program as its table describes them, each a dict: name, keyword, value,
+// kind, group, default, help, label, python (a keyword of this module), page (a control of
+// the web page) and choices [(value, text)].
+py::list option_list(std::span<const batch::OptionInfo* const> options) {
+    constexpr const char* kKinds[] = {"flag", "file", "text", "choice", "number", "whole"};
+    py::list list;
+    for (const batch::OptionInfo* o : options) {
+        py::dict d;
+        d["name"] = std::string(o->name);
+        d["keyword"] = batch::option_keyword(*o);
+        d["value"] = std::string(o->value);
+        d["kind"] = kKinds[std::size_t(o->kind)];
+        d["group"] = std::string(o->group);
+        d["default"] = std::string(o->default_value);
+        d["help"] = batch::option_help(*o);
+        d["label"] = std::string(o->label);
+        d["python"] = (o->front_ends & batch::kPython) != 0;
+        d["page"] = (o->front_ends & batch::kPage) != 0;
+        py::list choices;
+        if (o->choices != nullptr)
+            for (const batch::Choice& c : o->choices())
+                choices.append(py::make_tuple(c.value, c.text));
+        d["choices"] = choices;
+        list.append(d);
+    }
+    return list;
+}
+
 // The report of one inclusion from its observation texts in column order; ValueError
 // "COLUMN: reason" when the mode refuses a value.
 std::string report(const std::string& code, const std::vector<std::string>& texts) {
@@ -87,7 +117,7 @@ std::string report(const std::string& code, const std::vector<std::string>& text
 py::dict cross(const std::vector<std::string>& args, const std::vector<std::string>& texts) {
     const batch::CrossCommand command = batch::parse_cross_command(args);
     if (command.help || command.version) throw py::value_error("no --help or --version here");
-    if (!command.error.empty()) throw py::value_error(command.error);
+    if (command.error) throw py::value_error(command.message());
     if (command.options.inputs.size() != texts.size())
         throw py::value_error("one text per input is needed");
     const std::vector<std::string_view> views(texts.begin(), texts.end());
@@ -112,7 +142,7 @@ py::dict inclusions(const std::string& mode, const std::vector<std::string>& arg
                     const std::string& csv) {
     const batch::Command command = batch::parse_options(mode, args);
     if (command.help || command.version) throw py::value_error("no --help or --version here");
-    if (!command.error.empty()) throw py::value_error(command.error);
+    if (command.error) throw py::value_error(command.message());
     batch::MemoryRun run;
     {
         py::gil_scoped_release unlocked;
@@ -152,6 +182,15 @@ void bind_tables(py::module_& m) {
           "Every column of the tables of quardo-batch and quardo-cross, its kind (text, number,\n"
           "boolean or count) and meaning, and the suffixes quardo-cross gives the columns of\n"
           "the two isochores of a pair.");
+    m.def(
+        "batch_options", [] { return option_list(batch::batch_options()); },
+        "batch_options() -> list of dict\n\n"
+        "The options of quardo-batch as its table describes them: name, keyword, value, kind,\n"
+        "group, default, help, label, python, page, choices.");
+    m.def(
+        "cross_options", [] { return option_list(batch::cross_options()); },
+        "cross_options() -> list of dict\n\n"
+        "The options of quardo-cross, as batch_options() describes those of quardo-batch.");
     m.def("report", &report, py::arg("code"), py::arg("texts"),
           "report(code, texts) -> str\n\n"
           "The classic report of one inclusion from the texts of its observations in the\n"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch/in_memory.h"
+#include "batch/option_table.h"
 #include "batch/run.h"
 #include "driver/fields.h"
 #include "eos/minerals/hp2011.h"
@@ -103,10 +104,10 @@ val inclusions(const std::string& code, const std::string& csv, const val& argum
     out.set("summary", std::string());
     out.set("messages", val::array());
     const batch::Command command = batch::parse_options(code, args);
-    if (command.help || command.version || !command.error.empty()) {
+    if (command.help || command.version || command.error) {
         val errors = val::array();
-        errors.call<void>(
-            "push", command.error.empty() ? std::string("no such option here") : command.error);
+        errors.call<void>("push",
+                          command.error ? command.message() : std::string("no such option here"));
         out.set("errors", errors);
         return out;
     }
@@ -146,15 +147,33 @@ val inclusions(const std::string& code, const std::string& csv, const val& argum
     return out;
 }
 
-/// The options of the batch's command line, as its usage lists them.
+/// The options of the batch's command line that the page offers, as its table describes
+/// them: {key, name, kind, group, default, help, label, choices: [{value, text}]}; key is
+/// the page's name of the option, kind "flag", "file", "text", "choice", "number" or "whole".
 val batch_options() {
-    const std::string usage = batch::usage();
+    constexpr const char* kKinds[] = {"flag", "file", "text", "choice", "number", "whole"};
     val out = val::array();
-    std::size_t at = 0;
-    while ((at = usage.find("\n  --", at)) != std::string::npos) {
-        at += 3;
-        const std::size_t end = usage.find_first_of(" \n", at);
-        out.call<void>("push", usage.substr(at, end - at));
+    for (const batch::OptionInfo* o : batch::batch_options()) {
+        if ((o->front_ends & batch::kPage) == 0) continue;
+        val option = val::object();
+        option.set("key", batch::page_key(*o));
+        option.set("name", std::string(o->name));
+        option.set("kind", std::string(kKinds[std::size_t(o->kind)]));
+        option.set("group", std::string(o->group));
+        option.set("default", std::string(o->default_value));
+        option.set("help", batch::option_help(*o));
+        option.set("label", std::string(o->label));
+        val choices = val::array();
+        if (o->choices != nullptr) {
+            for (const batch::Choice& c : o->choices()) {
+                val choice = val::object();
+                choice.set("value", c.value);
+                choice.set("text", c.text);
+                choices.call<void>("push", choice);
+            }
+        }
+        option.set("choices", choices);
+        out.call<void>("push", option);
     }
     return out;
 }

@@ -8,6 +8,7 @@ import io
 import numbers
 import os
 import re
+import textwrap
 
 import numpy as np
 import pandas as pd
@@ -171,14 +172,46 @@ def _input_text(table, what):
     return _input_text(frame, what)
 
 
-def _option_arguments(options, refused=()):
-    """Keyword options as the program's command line: tstep=5 -> --tstep 5, sd_th -> --sd-th;
-    True a switch alone, False and None left out."""
+# The options of the programs, keyword -> the option as its program's table describes it.
+_BATCH_OPTIONS = {o["keyword"]: o for o in _quardo.batch_options()}
+_CROSS_OPTIONS = {o["keyword"]: o for o in _quardo.cross_options()}
+
+# Why an option of a program is no keyword here: by keyword, else by the option's group.
+_NOT_HERE = {
+    "csv": "the table comes back as a DataFrame (and as text in .csv)",
+    "reports": "quardo.report gives the report of one inclusion",
+    "plot": "the table is there to plot with pandas or matplotlib",
+}
+_NOT_HERE_BY_GROUP = {"plot": "no plot is drawn here"}
+
+
+def _refused(table, function, own=None):
+    """The keywords of a program's options that the module's `function` does not take, with
+    the reason (by keyword in `own`, else in the module's words): those of the options it
+    leaves to the program, the name-derived keyword of an option whose keyword is another
+    (--model is models=), help and version."""
+    own = own or {}
+    refused = {}
+    for keyword, o in table.items():
+        derived = o["name"].lstrip("-").replace("-", "_")
+        if derived != keyword:
+            refused[derived] = "write %s=" % keyword
+        if not o["python"]:
+            refused[keyword] = own.get(keyword) or _NOT_HERE.get(keyword) or \
+                _NOT_HERE_BY_GROUP.get(o["group"], "not an option of the module")
+    refused.update({"help": "see help(quardo.%s)" % function, "version": "see quardo.__version__"})
+    return refused
+
+
+def _option_arguments(options, table, refused=()):
+    """Keyword options as the program's command line, each the option its table names:
+    tstep=5 -> --tstep 5, sd_th -> --sd-th; True a switch alone, False and None left out. A
+    keyword of no option is passed on as one (--name for name), for the program to refuse."""
     args = []
     for key, value in options.items():
-        name = "--" + key.replace("_", "-")
         if key in refused:
             raise ValueError("option %s: %s" % (key, refused[key]))
+        name = table[key]["name"] if key in table else "--" + key.replace("_", "-")
         if value is None or value is False:
             continue
         if value is True:
@@ -188,6 +221,23 @@ def _option_arguments(options, refused=()):
             value = ",".join(_text(v) for v in value)
         args += [name, _text(value)]
     return args
+
+
+def _options_doc(table, indent):
+    """The lines of a docstring that list a program's keywords with their help."""
+    lines = []
+    for keyword, o in table.items():
+        if not o["python"] or keyword == "models":
+            continue
+        head = "%s=%s" % (keyword, "True" if o["kind"] == "flag" else o["value"])
+        lines += textwrap.wrap(o["help"], width=88, initial_indent=" " * indent + head.ljust(22),
+                               subsequent_indent=" " * (indent + 22))
+    return "\n".join(lines)
+
+
+def _modes_doc():
+    codes = ['"%s"' % code for code in _MODES]
+    return ", ".join(codes[:-1]) + " or " + codes[-1]
 
 
 _LEFT_OUT = re.compile(r"^(?P<source>.*?):(?P<line>\d+): (?P<rest>.*)$")
@@ -281,8 +331,9 @@ def _typed(column, kind):
         return column
 
 
-_CROSS_REFUSED = {"csv": "the crossings come back as a DataFrame (and as text in .csv)",
-                  "help": "see help(quardo.cross)", "version": "see quardo.__version__"}
+_CROSS_REFUSED = _refused(_CROSS_OPTIONS, "cross",
+                          {"csv": "the crossings come back as a DataFrame (and as text in .csv)",
+                           "plot": "no plot is drawn here"})
 
 
 def cross(a, b=None, **options):
@@ -295,11 +346,7 @@ def cross(a, b=None, **options):
     pandas.DataFrame takes. With b, every isochore of a with every isochore of b; alone,
     every pair of isochores of a once, not two of one inclusion.
     Options, as quardo-cross's (--name VALUE as name=VALUE):
-        geotherm=C_PER_KM    crossings with the geotherm T = T0 + G z, P = rho g z
-        surface_t=C          T0 (default 20)
-        rock_density=G_CM3   rho (default 2.7), or hydrostatic=True for 1 g/cm3
-        at_t=C               the pressure of each isochore at one temperature
-        uncorrected=True     P_bar even where the table has the host-corrected P_host_bar
+{options}
     The table has exactly the columns and values of quardo-cross's CSV output (result.csv
     holds that text); rows left out come back in result.rejected (row, line, column, reason,
     table "a" or "b"). ValueError with quardo-cross's message for an unknown option or a bad
@@ -312,7 +359,7 @@ def cross(a, b=None, **options):
         text, index = _input_text(table, source)
         texts.append(text)
         indexes.append(index)
-    args = _option_arguments(options, _CROSS_REFUSED) + sources
+    args = _option_arguments(options, _CROSS_OPTIONS, _CROSS_REFUSED) + sources
     run = _quardo.cross(args, texts)
     if run["status"] == 1:
         raise ValueError(run["errors"].strip())
@@ -322,15 +369,7 @@ def cross(a, b=None, **options):
 
 
 # Options of quardo-batch that name files or draw: the module gives its table instead.
-_BATCH_REFUSED = {
-    "csv": "the table comes back as a DataFrame (and as text in .csv)",
-    "reports": "quardo.report gives the report of one inclusion",
-    "plot": "the table is there to plot with pandas or matplotlib",
-    "size": "no plot is drawn here", "plot_tmax": "no plot is drawn here",
-    "plot_pmax": "no plot is drawn here", "log_p": "no plot is drawn here",
-    "model": "write models=", "help": "see help(quardo.inclusions)",
-    "version": "see quardo.__version__",
-}
+_BATCH_REFUSED = _refused(_BATCH_OPTIONS, "inclusions")
 
 
 def inclusions(mode, table, models="classic", **options):
@@ -338,16 +377,15 @@ def inclusions(mode, table, models="classic", **options):
 
     inclusions(mode, table, models="classic", **options) -> Result(table, rejected)
 
-    mode     "h2o", "co2", "hal", "chn" or "chm"
+    mode     {modes}
     table    the observations, one inclusion a row, in the columns of quardo-batch's input
              for the mode (names in any case, other columns ignored): a DataFrame, a CSV
              file (a path, read as the program reads it) or what pandas.DataFrame takes
     models   the equations of state, as quardo-batch --model: "classic" (the report's),
              "modern", "all", or model names, in a list or one text with commas
-    options  quardo-batch's options, --name VALUE as name=VALUE (a dash as "_"):
-             tstep=25 and tmax=1000 (C) for the isochores of the modern models, jobs=N
-             threads, and any the program has (host, sd_th, sd_tm, draws, seed where
-             it has them); True a switch alone
+    options  quardo-batch's options, --name VALUE as name=VALUE (a dash as "_"), True a
+             switch alone:
+{options}
 
     The table has exactly the columns and values of `quardo-batch --csv` for the same
     input and options: numbers as floats, true/false as booleans, empty fields NaN;
@@ -364,7 +402,8 @@ def inclusions(mode, table, models="classic", **options):
     text, index = _input_text(table, "table")
     if not isinstance(models, str):
         models = ",".join(str(m) for m in models)
-    args = ["--csv", "-", "--model", models] + _option_arguments(options, _BATCH_REFUSED)
+    args = (["--csv", "-", _BATCH_OPTIONS["models"]["name"], models]
+            + _option_arguments(options, _BATCH_OPTIONS, _BATCH_REFUSED))
     run = _quardo.inclusions(mode, args, text)
     if run["status"] == 1:
         raise ValueError(run["errors"].strip())
@@ -385,3 +424,9 @@ def inclusions(mode, table, models="classic", **options):
     notes = pd.DataFrame(notes, columns=columns).astype({"line": "int64", "used": bool})
     return Result(_read_output(run["table"]), rejected, notes, run["table"], run["errors"],
                   run["status"])
+
+
+# The docstrings list the modes and options as the programs have them.
+inclusions.__doc__ = inclusions.__doc__.format(modes=_modes_doc(),
+                                               options=_options_doc(_BATCH_OPTIONS, 13))
+cross.__doc__ = cross.__doc__.format(options=_options_doc(_CROSS_OPTIONS, 8))

@@ -137,3 +137,19 @@ def test_a_table_without_a_column_the_program_needs_is_a_value_error_naming_it()
         quardo.cross(pd.DataFrame({"label": ["A"], "model": ["M"], "T_C": [100.0]}))
     with pytest.raises(ValueError, match="no header row"):
         quardo.cross(pd.DataFrame())
+
+
+@pytest.mark.parametrize("option", quardo._quardo.cross_options(), ids=lambda o: o["keyword"])
+def test_every_option_of_the_program_is_a_keyword_or_refused_with_a_reason(tables, option):
+    keyword = option["keyword"]
+    value = True if option["kind"] == "flag" else "-300"
+    args = {} if keyword == "geotherm" else {"geotherm": 30}
+    try:
+        result = quardo.cross(read_table(tables / "a"), **{**args, keyword: value})
+    except ValueError as e:
+        assert option["name"] in str(e) or str(e).startswith("option %s: " % keyword), str(e)
+        assert option["python"] == (not str(e).startswith("option %s: " % keyword))
+        return
+    # Flags are sound alone, except with one they exclude.
+    assert option["python"] and option["kind"] == "flag", keyword
+    assert result.status == 0

@@ -203,3 +203,34 @@ def test_odd_inputs_give_a_result_or_a_value_error(seed):
             continue
         assert result.status in (0, 2)
         assert len(result.rejected) + len(result.notes) >= 0
+
+
+BATCH_OPTIONS = quardo._quardo.batch_options()
+
+
+@pytest.mark.parametrize("option", [o for o in BATCH_OPTIONS if o["python"] and o["default"]],
+                         ids=lambda o: o["keyword"])
+def test_a_keyword_given_its_default_changes_nothing(option):
+    text = (EXAMPLES / "h2o.csv").read_text()
+    extra = {} if option["keyword"] == "models" else {"models": "all", "sd_th": 0.5, "draws": 20}
+    plain = quardo.inclusions("h2o", io.StringIO(text), **extra)
+    given = quardo.inclusions("h2o", io.StringIO(text), **{**extra, option["keyword"]: option["default"]})
+    assert (given.csv, given.errors) == (plain.csv, plain.errors)
+
+
+@pytest.mark.parametrize("option", BATCH_OPTIONS, ids=lambda o: o["keyword"])
+def test_every_option_is_a_keyword_or_refused_with_a_reason(option):
+    # A keyword the module takes reaches the program as its option, and the program's own
+    # message names the option; one the module leaves to the program is refused by name.
+    keyword = option["keyword"]
+    if keyword == "models":
+        return
+    value = True if option["kind"] == "flag" else "x"
+    with pytest.raises(ValueError) as raised:
+        quardo.inclusions("h2o", pd.DataFrame({"label": ["a"], "TH": [150]}), models="all",
+                          **{keyword: value})
+    if option["python"]:
+        assert option["name"] in str(raised.value)
+        assert keyword in quardo.inclusions.__doc__
+    else:
+        assert str(raised.value).startswith("option %s: " % keyword)

@@ -308,10 +308,10 @@ TEST(InMemoryBatch, OptionsReadFromArgumentsGiveWhatTheProgramGivesForThem) {
         line.insert(line.end(), args.begin(), args.end());
         const batchtest::Result program = batchtest::batch(line, dir.path());
         const batch::Command c = batch::parse_options("hal", args, "in.csv");
-        if (!c.error.empty()) {
+        if (c.error) {
             EXPECT_EQ(program.status, batch::kNotRun);
             EXPECT_EQ(program.err,
-                      "quardo-batch: " + c.error + " (quardo-batch --help shows the usage)\n");
+                      "quardo-batch: " + c.message() + " (quardo-batch --help shows the usage)\n");
             EXPECT_EQ(program.out, "");
             continue;
         }

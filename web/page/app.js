@@ -169,16 +169,63 @@ function compute(event) {
   computeTable(code, csv, { form: names });
 }
 
-// The options of the table and plot as the controls give them; only those this build has.
-function tableOptions() {
-  const available = new Set(window.quardo.options());
-  const o = { reports: true, plot: true };
-  for (const id of ['models', 'tstep', 'tmax', 'host', 'sdTh', 'sdTm', 'draws', 'seed']) {
-    if (!available.has(id)) continue;
-    const value = $(id).value.trim();
-    if (value !== '') o[id] = value;
+// The fieldset of the controls of each group of the command line's options.
+const kGroupFieldsets = { interpretation: 'interpretation-options' };
+const kOtherFieldset = 'isochore-options';
+
+// One control per option the page offers, in the order of the command line's usage, each in
+// the fieldset of its group; a fieldset without controls stays hidden.
+function buildControls(controls) {
+  for (const c of controls) {
+    const field = document.createElement('div');
+    field.className = c.kind === 'flag' ? 'field check' : 'field';
+    field.dataset.option = c.key;
+    const label = document.createElement('label');
+    label.htmlFor = c.key;
+    label.textContent = c.label;
+    let input;
+    if (c.choices.length > 0) {
+      input = document.createElement('select');
+      const choices = c.default === '' ? [{ value: '', text: 'none' }, ...c.choices] : c.choices;
+      for (const choice of choices) {
+        const option = document.createElement('option');
+        option.value = choice.value;
+        option.textContent = choice.text;
+        input.appendChild(option);
+      }
+    } else {
+      input = document.createElement('input');
+      if (c.kind === 'flag') {
+        input.type = 'checkbox';
+      } else {
+        input.type = 'text';
+        input.inputMode = c.kind === 'whole' ? 'numeric' : 'decimal';
+        input.autocomplete = 'off';
+        input.spellcheck = false;
+        if (c.default !== '') input.placeholder = c.default;
+      }
+    }
+    input.id = c.key;
+    input.name = c.key;
+    if (c.kind === 'flag') field.append(input, label);
+    else field.append(label, input);
+    const set = $(kGroupFieldsets[c.group] || kOtherFieldset);
+    set.appendChild(field);
+    set.hidden = false;
   }
-  if (available.has('logP') && $('logP').checked) o.logP = true;
+}
+
+// The options of the table and plot as the controls give them.
+function tableOptions() {
+  const o = { reports: true, plot: true };
+  for (const c of window.quardo.controls()) {
+    if (c.kind === 'flag') {
+      if ($(c.key).checked) o[c.key] = true;
+      continue;
+    }
+    const value = $(c.key).value.trim();
+    if (value !== '') o[c.key] = value;
+  }
   return o;
 }
 
@@ -197,8 +244,7 @@ function showBatchProblem(errors) {
   const problem = $('batch-problem');
   problem.textContent = errors.join('\n');
   problem.hidden = false;
-  const options = { '--tstep': 'tstep', '--tmax': 'tmax', '--model': 'models', '--host': 'host',
-    '--sd-th': 'sdTh', '--sd-tm': 'sdTm', '--draws': 'draws', '--seed': 'seed' };
+  const options = Object.fromEntries(window.quardo.controls().map((c) => [c.name, c.key]));
   const named = /^option (--[a-z-]+)/.exec(errors[0] || '');
   const input = named && options[named[1]] ? $(options[named[1]]) : $('csv');
   input.setAttribute('aria-invalid', 'true');
@@ -396,24 +442,7 @@ function pngOf(svg) {
 }
 
 function setUpTable(quardo) {
-  const available = new Set(quardo.options());
-  const host = $('host');
-  for (const name of quardo.hosts()) {
-    const option = document.createElement('option');
-    option.value = name;
-    option.textContent = name;
-    host.appendChild(option);
-  }
-  let any = false;
-  for (const field of $('interpretation-options').querySelectorAll('[data-option]')) {
-    field.hidden = !available.has(field.dataset.option);
-    any ||= !field.hidden;
-  }
-  $('interpretation-options').hidden = !any;
-  for (const id of ['tstep', 'tmax', 'logP']) {
-    if (!available.has(id)) $(id).closest('.field').hidden = true;
-  }
-
+  buildControls(quardo.controls());
   $('batch').addEventListener('submit', computeCsv);
   $('csv-file').addEventListener('change', () => readFile($('csv-file').files[0]));
   const area = $('table-input');

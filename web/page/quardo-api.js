@@ -20,6 +20,10 @@
 //         plot (true: `svg` holds the isochore plot, as --plot x.svg draws it)
 //       An option the calculator does not have yet (see quardo.options()) is in `errors`.
 //   quardo.options()   -> the names of the options inclusions() takes in this build
+//   quardo.controls()  -> those of the command line as a form offers them, in the order of
+//       its usage: [{key, name, kind, group, default, help, label, choices}], key the name
+//       inclusions() takes, name the command line's, kind 'flag', 'text', 'choice', 'number'
+//       or 'whole', choices [{value, text}] for a list to choose from
 //   quardo.hosts()     -> the host minerals by name
 //   quardo.columns()   -> every column of the tables: [{name, kind, meaning}], kind 'text',
 //       'number', 'boolean' or 'count'; the meaning in words with the unit
@@ -41,13 +45,8 @@
     });
   }
 
-  // Each option of inclusions() with the command line option it stands for.
-  const kArguments = {
-    models: '--model', tstep: '--tstep', tmax: '--tmax', host: '--host', sdTh: '--sd-th',
-    sdTm: '--sd-tm', draws: '--draws', seed: '--seed', logP: '--log-p',
-  };
-  const kOptions = [...Object.keys(kArguments), 'reports', 'plot'];
-  const kSwitches = ['logP', 'reports', 'plot'];
+  // The options of inclusions() that ask for the reports and the plot beside the table.
+  const kOutputs = ['reports', 'plot'];
 
   function refusal(column, reason) {
     const e = new Error(column ? column + ': ' + reason : reason);
@@ -59,6 +58,10 @@
   function build(module) {
     const modes = module.modes();
     const columns = module.columns();
+    // The command line's options the page offers, by the name inclusions() takes.
+    const controls = module.batchOptions();
+    const byKey = new Map(controls.map((c) => [c.key, c]));
+    const kOptions = [...controls.map((c) => c.key), ...kOutputs];
     const byCode = new Map(modes.map((m) => [m.code, m]));
 
     function modeOf(code) {
@@ -101,13 +104,14 @@
           throw refusal('', 'no option "' + key + '"; the options are ' + kOptions.join(', '));
         }
         if (value === undefined || value === null || value === '' || value === false) continue;
-        if (kSwitches.includes(key)) {
+        const control = byKey.get(key);
+        if (!control || control.kind === 'flag') {
           if (value !== true) throw new TypeError('option ' + key + ' is true or false');
-          if (kArguments[key]) args.push(kArguments[key]);
+          if (control) args.push(control.name);
           continue;
         }
         const words = Array.isArray(value) ? value.map(text).join(',') : text(value);
-        args.push(kArguments[key], words);
+        args.push(control.name, words);
       }
       return args;
     }
@@ -125,9 +129,8 @@
       return out;
     }
 
-    // The options whose command line option this build's batch has.
-    const available = new Set(module.batchOptions());
-    const options = () => kOptions.filter((k) => !kArguments[k] || available.has(kArguments[k]));
+    const options = () => [...kOptions];
+    const copy = (c) => ({ ...c, choices: c.choices.map((x) => ({ value: x.value, text: x.text })) });
 
     return Object.freeze({
       modes: () => modes.map((m) => ({ code: m.code, fluid: m.fluid,
@@ -135,6 +138,7 @@
       report,
       inclusions,
       options,
+      controls: () => controls.map(copy),
       hosts: () => module.hosts(),
       columns: () => columns.map((c) => ({ name: c.name, kind: c.kind, meaning: c.meaning })),
     });
