@@ -255,6 +255,11 @@ Read read_log_p(const std::string&, Options& o) {
     return std::nullopt;
 }
 
+// A mode's words under its line of the usage, indented beside its code; "" for none.
+std::string indented(std::string_view words) {
+    return filled(std::string(7, ' '), words_of(words), kUsageWidth, 7);
+}
+
 std::vector<Choice> model_list_choices() {
     return {{"classic", "classic: those of the report"},
             {"modern", "modern reference equations"},
@@ -509,18 +514,16 @@ std::string usage() {
             if (k > 0) s += ", ";
             s += m->columns[k].name;
         }
-        s += "\n";
+        s += "\n" + indented(m->help);
     }
-    s += "  h2o and co2 phase: liquid or vapour (l, v, gas, g), the phase the inclusion\n"
-         "  homogenized into: its isochores alone; empty or left out: both phases.\n"
-         "  hal solid: ice, nacl or clat (clathrate); chn and chm phase: liquid or gas;\n"
-         "  chn Tm: the clathrate melting temperature, empty for CO2 with pure water.\n"
-         "Fields are separated by commas, semicolons or tabs, as the header line has them.\n"
+    s += "Fields are separated by commas, semicolons or tabs, as the header line has them.\n"
          "Numbers are decimals such as -12.5, or -12,5 where fields are not separated by\n"
          "commas: no exponent, no thousands separator. Temperatures lie above -273.15.\n"
          "\n"
          "Equations of state of the isochores (the table's model column, the plot legend,\n"
          "--model), those of the report first, then the modern ones:\n";
+    std::vector<std::string> with_CO2_density;
+    std::string notes;
     for (const modes::ModeInfo* m : modes::all_modes()) {
         s += "  " + std::string(m->code) + "  ";
         std::string modern;
@@ -535,11 +538,18 @@ std::string usage() {
         }
         if (!modern.empty()) s += "; modern: " + modern;
         s += "\n";
+        if (!m->models_help.empty())
+            notes += filled("  (" + std::string(m->code) + ":",
+                            words_of(std::string(m->models_help) + ")"), kUsageWidth, 3);
+        if (std::find(m->inclusion_columns.begin(), m->inclusion_columns.end(),
+                      modes::TableColumn::rho_CO2) != m->inclusion_columns.end())
+            with_CO2_density.emplace_back(m->code);
     }
-    s += "  (chn: Bowers-Helgeson-1983 for a row with a clathrate melting temperature)\n"
-         "The table of chn and chm has rhoCO2_SW_gcm3, the density of the CO2 phase from the\n"
-         "Span-Wagner saturation state at TH.\n"
-         "\n"
+    s += notes;
+    const modes::ColumnInfo& rho_CO2 = modes::column_info(modes::TableColumn::rho_CO2);
+    s += wrapped("The table of " + joined(with_CO2_density, " and ") + " has " +
+                 std::string(rho_CO2.name) + ": " + std::string(rho_CO2.meaning) + ".");
+    s += "\n"
          "Options:\n" +
          options_usage(infos(), kGroups, "quardo-batch") +
          "\n"

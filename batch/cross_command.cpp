@@ -14,16 +14,6 @@
 namespace batch {
 namespace {
 
-// The words joined by commas, the last two by `last` (" and ").
-std::string words(const std::vector<std::string_view>& list, std::string_view last) {
-    std::string out;
-    for (std::size_t k = 0; k < list.size(); ++k) {
-        if (k > 0) out += k + 1 == list.size() ? last : ", ";
-        out += list[k];
-    }
-    return out;
-}
-
 using Read = std::optional<UsageError>;
 
 // The number of an option; what it must be is checked by the caller.
@@ -245,12 +235,12 @@ std::string cross_usage() {
         "coeval aqueous and carbonic inclusions cross at their trapping temperature and\n"
         "pressure.\n"
         "\n";
-    std::vector<std::string_view> required, optional;
+    std::vector<std::string> required, optional;
     for (const modes::ObservationColumn& c : cross_table_columns())
-        (c.optional ? optional : required).push_back(c.name);
+        (c.optional ? optional : required).emplace_back(c.name);
     s += wrapped(
-        "Columns read, by name in any case (others are ignored): " + words(required, ", ") + "; " +
-        words(optional, " and ") +
+        "Columns read, by name in any case (others are ignored): " + joined(required, ", ") + "; " +
+        joined(optional, " and ") +
         " where the table has them. An isochore is the rows that share label, model and "
         "isochore, in table order; its temperatures must rise. The pressure is P_host_bar, "
         "corrected for the host mineral, when the table holds values in it, and P_bar otherwise "

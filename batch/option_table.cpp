@@ -27,7 +27,12 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-// The words joined by commas, the last two by `last`.
+// The built-in options every program has, beside its table.
+constexpr std::string_view kHelp = "--help";
+constexpr std::string_view kVersion = "--version";
+
+}  // namespace
+
 std::string joined(std::span<const std::string> words, std::string_view last) {
     std::string out;
     for (std::size_t k = 0; k < words.size(); ++k) {
@@ -37,11 +42,15 @@ std::string joined(std::span<const std::string> words, std::string_view last) {
     return out;
 }
 
-// The built-in options every program has, beside its table.
-constexpr std::string_view kHelp = "--help";
-constexpr std::string_view kVersion = "--version";
-
-}  // namespace
+std::vector<std::string> words_of(std::string_view text) {
+    std::vector<std::string> words;
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        if (blank != 0) words.emplace_back(text.substr(0, blank));
+        text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+    }
+    return words;
+}
 
 std::string usage_message(const UsageError& e) {
     const std::string option = "option " + e.option;
@@ -154,7 +163,8 @@ std::string option_help(const OptionInfo& option) {
             for (const Choice& c : option.choices()) words.push_back(c.value);
         help.replace(at, std::string_view("{choices}").size(), joined(words, " or "));
     }
-    if (!option.default_value.empty()) help += " (default " + std::string(option.default_value) + ")";
+    if (!option.default_value.empty())
+        help += " (default " + std::string(option.default_value) + ")";
     return help;
 }
 
@@ -194,16 +204,16 @@ ReadLine read_line(std::span<const OptionInfo* const> options,
             const std::optional<std::string>& value) -> std::string {
             const std::size_t k = index_of(name);
             if (k == options.size())
-                error = UsageError{UsageCode::unknown_option, {}, argument,
-                                   nearest_option(options, name)};
+                error = UsageError{
+                    UsageCode::unknown_option, {}, argument, nearest_option(options, name)};
             else if (line.given[k])
                 error = UsageError{UsageCode::given_twice, name};
             else if (options[k]->kind == OptionKind::flag && value)
                 error = UsageError{UsageCode::takes_no_value, name};
             else if (options[k]->kind != OptionKind::flag && !options[k]->needs.empty() &&
                      (!value || value->empty()))
-                error = UsageError{UsageCode::needs_value, name, {}, {},
-                                   std::string(options[k]->needs)};
+                error = UsageError{
+                    UsageCode::needs_value, name, {}, {}, std::string(options[k]->needs)};
             else
                 line.given[k] = value.value_or(std::string());
             // scan_arguments ends its reading at the first error.
@@ -237,13 +247,7 @@ std::string filled(std::string head, std::span<const std::string> words, std::si
 }
 
 std::string wrapped(std::string_view text, std::size_t width, std::size_t indent) {
-    std::vector<std::string> words;
-    while (!text.empty()) {
-        const std::size_t blank = text.find(' ');
-        if (blank != 0) words.emplace_back(text.substr(0, blank));
-        text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
-    }
-    return filled({}, words, width, indent);
+    return filled({}, words_of(text), width, indent);
 }
 
 std::string option_syntax(const OptionInfo& option, bool optional) {
@@ -256,8 +260,7 @@ std::string options_usage(std::span<const OptionInfo* const> options,
                           std::span<const std::string_view> groups, std::string_view program) {
     // The column of the help: two blanks after the longest name and value.
     std::size_t column = std::max(kHelp.size(), kVersion.size());
-    for (const OptionInfo* o : options)
-        column = std::max(column, option_syntax(*o, false).size());
+    for (const OptionInfo* o : options) column = std::max(column, option_syntax(*o, false).size());
     column += 4;
     std::string out;
     const auto entry = [&](const std::string& syntax, const std::string& help) {

@@ -30,21 +30,21 @@ enum class UsageCode {
     unexpected_argument,         // value
     unknown_mode,                // value; detail: the modes
     // The value of one option.
-    not_a_number,               // option; detail: the reader's reason
-    step_below_resolution,      // option, value; other: the smallest step (C)
-    temperature_out_of_range,   // option, value; other: the highest temperature (C), or ""
-    at_absolute_zero,           // option, value
-    pressure_not_positive,      // option, value
-    not_positive,               // option, value
-    negative_deviation,         // option, value
-    bad_thread_count,           // option, value ("" for none); detail: the range ("from 1 to 4096")
-    bad_whole_number,           // option, value; detail: the range
-    bad_plot_size,              // option, value
-    unknown_host,               // option, value; detail: the host minerals
-    unknown_model,              // value; other: the mode; detail: its models
-    no_modern_model,            // other: the mode; detail: its models
-    plot_needs_file,            // the plot's name is "-"
-    plot_format,                // value: the plot's file name
+    not_a_number,              // option; detail: the reader's reason
+    step_below_resolution,     // option, value; other: the smallest step (C)
+    temperature_out_of_range,  // option, value; other: the highest temperature (C), or ""
+    at_absolute_zero,          // option, value
+    pressure_not_positive,     // option, value
+    not_positive,              // option, value
+    negative_deviation,        // option, value
+    bad_thread_count,          // option, value ("" for none); detail: the range ("from 1 to 4096")
+    bad_whole_number,          // option, value; detail: the range
+    bad_plot_size,             // option, value
+    unknown_host,              // option, value; detail: the host minerals
+    unknown_model,             // value; other: the mode; detail: its models
+    no_modern_model,           // other: the mode; detail: its models
+    plot_needs_file,           // the plot's name is "-"
+    plot_format,               // value: the plot's file name
     // The rules between options.
     needs_modern_model,         // option
     mode_without_modern_model,  // option; other: the mode
@@ -94,7 +94,7 @@ struct Choice {
 
 /// What the front ends know of an option.
 struct OptionInfo {
-    std::string_view name;   // "--tstep"
+    std::string_view name;        // "--tstep"
     std::string_view value = {};  // the value's name in the usage ("STEP"); "" for a flag
     OptionKind kind;
     std::string_view group;  // what it belongs to: "output", "plot", "model", ...
@@ -105,7 +105,7 @@ struct OptionInfo {
     /// choices, written "a, b or c".
     std::string_view help;
     std::string_view needs = {};  // what an empty value lacks ("a file name"); "" where read says
-    std::string_view label;  // the option as a form names it
+    std::string_view label;       // the option as a form names it
     /// The Python keyword where it is not the name's (--sd-th: sd_th); the page's control
     /// is the keyword in camel case (sdTh).
     std::string_view keyword = {};
@@ -147,19 +147,25 @@ struct ReadLine {
 /// one of `options`, given once, a flag without a value, another with a value unless its
 /// `needs` is empty. An unknown option names the option it most likely stands for (at most
 /// two edits away, --help and --version among them).
-ReadLine read_line(std::span<const OptionInfo* const> options, const std::vector<std::string>& args);
+ReadLine read_line(std::span<const OptionInfo* const> options,
+                   const std::vector<std::string>& args);
 
 /// The option nearest to a mistyped name, at most two edits (insertions, deletions,
 /// substitutions) away: "" for none.
 std::string nearest_option(std::span<const OptionInfo* const> options, std::string_view name);
+
+/// The words joined by commas, the last two by `last` (" and ", " or ").
+std::string joined(std::span<const std::string> words, std::string_view last);
+
+/// The words of a text, as its blanks separate them.
+std::vector<std::string> words_of(std::string_view text);
 
 /// Width of the usage texts.
 inline constexpr std::size_t kUsageWidth = 86;
 
 /// A text broken into lines of at most `width` characters at its blanks, each line after the
 /// first starting with `indent` blanks.
-std::string wrapped(std::string_view text, std::size_t width = kUsageWidth,
-                    std::size_t indent = 0);
+std::string wrapped(std::string_view text, std::size_t width = kUsageWidth, std::size_t indent = 0);
 
 /// `head`, then the words, in lines of at most `width` characters (a word longer than that
 /// alone on its line), each line after the first starting with `indent` blanks; a blank

@@ -23,7 +23,8 @@ namespace {
 
 namespace py = pybind11;
 
-// Every mode: (code, system, [(observation, optional)], [model names]), in batch order.
+// Every mode: (code, system, [(observation, optional)], [model names], help on the
+// observations), in batch order.
 py::list mode_list() {
     py::list list;
     for (const modes::ModeInfo* m : modes::all_modes()) {
@@ -33,7 +34,8 @@ py::list mode_list() {
         py::list models;
         for (const modes::ModelEntry& e : m->models)
             models.append(std::string(eos::model_name(e.model)));
-        list.append(py::make_tuple(std::string(m->code), std::string(m->system), columns, models));
+        list.append(py::make_tuple(std::string(m->code), std::string(m->system), columns, models,
+                                   std::string(m->help)));
     }
     return list;
 }
@@ -175,7 +177,7 @@ std::vector<std::size_t> record_lines(const std::string& text) {
 
 void bind_tables(py::module_& m) {
     m.def("modes", &mode_list,
-          "modes() -> list of (code, system, [(observation, optional)], [models])\n\n"
+          "modes() -> list of (code, system, [(observation, optional)], [models], help)\n\n"
           "Every mode of the programs, in the order of quardo-batch's usage text.");
     m.def("columns", &column_list,
           "columns() -> ([(name, kind, meaning)], [pair suffixes])\n\n"

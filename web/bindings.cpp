@@ -24,8 +24,8 @@ namespace {
 
 using emscripten::val;
 
-/// Every mode: code, fluid and its observations (name, optional) in the order of the
-/// batch's input columns.
+/// Every mode: code, fluid, its observations (name, optional) in the order of the batch's
+/// input columns, and help on them in words.
 val mode_list() {
     val list = val::array();
     for (const modes::ModeInfo* m : modes::all_modes()) {
@@ -39,6 +39,7 @@ val mode_list() {
         val mode = val::object();
         mode.set("code", std::string(m->code));
         mode.set("fluid", std::string(m->system));
+        mode.set("help", std::string(m->help));
         mode.set("observations", observations);
         list.call<void>("push", mode);
     }

@@ -37,8 +37,19 @@ Inclusion compute(const driver::Row& row, const Request& request) {
 
 }  // namespace
 
-const ModeInfo kMode{
-    "chm", "carbon dioxide and water", "CO2 and water", kColumns, kModels, false, {},
-    {},    kInclusionColumns,          layouts,         RCHMIX,   compute};
+const ModeInfo kMode{"chm",
+                     "carbon dioxide and water",
+                     "CO2 and water",
+                     kColumns,
+                     kModels,
+                     false,
+                     {},
+                     {},
+                     kInclusionColumns,
+                     layouts,
+                     RCHMIX,
+                     compute,
+                     PhaseBoundary::none,
+                     "phase: liquid or gas (l, g), the phase the CO2 homogenized into"};
 
 }  // namespace modes::chm

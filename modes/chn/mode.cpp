@@ -67,17 +67,22 @@ Inclusion compute(const driver::Row& row, const Request& request) {
 
 }  // namespace
 
-const ModeInfo kMode{"chn",
-                     "carbon dioxide, water and sodium chloride",
-                     "CO2, water and NaCl",
-                     kColumns,
-                     kModels,
-                     false,
-                     {},
-                     {},
-                     kInclusionColumns,
-                     layouts,
-                     RZUVUDI,
-                     compute};
+const ModeInfo kMode{
+    "chn",
+    "carbon dioxide, water and sodium chloride",
+    "CO2, water and NaCl",
+    kColumns,
+    kModels,
+    false,
+    {},
+    {},
+    kInclusionColumns,
+    layouts,
+    RZUVUDI,
+    compute,
+    PhaseBoundary::none,
+    "phase: liquid or gas (l, g), the phase the CO2 homogenized into; Tm: the clathrate "
+    "melting temperature, empty for CO2 with pure water",
+    "Bowers-Helgeson-1983 for a row with a clathrate melting temperature"};
 
 }  // namespace modes::chn

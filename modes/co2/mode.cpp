@@ -44,18 +44,21 @@ Inclusion compute(const driver::Row& row, const Request& request) {
 
 }  // namespace
 
-const ModeInfo kMode{"co2",
-                     "pure carbon dioxide",
-                     "pure CO2",
-                     kColumns,
-                     kModels,
-                     true,
-                     kIsochoreValues,
-                     kModelIsochoreValues,
-                     kInclusionColumns,
-                     layouts,
-                     RCO2,
-                     compute,
-                     PhaseBoundary::co2};
+const ModeInfo kMode{
+    "co2",
+    "pure carbon dioxide",
+    "pure CO2",
+    kColumns,
+    kModels,
+    true,
+    kIsochoreValues,
+    kModelIsochoreValues,
+    kInclusionColumns,
+    layouts,
+    RCO2,
+    compute,
+    PhaseBoundary::co2,
+    "phase: liquid or vapour (l, v, gas, g), the phase the inclusion homogenized into: its "
+    "isochores alone; empty or left out: both phases"};
 
 }  // namespace modes::co2

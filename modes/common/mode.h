@@ -132,6 +132,11 @@ struct ModeInfo {
     /// throws driver::Refused for a value that cannot be read or that refusal() refuses.
     Inclusion (*compute)(const driver::Row& row, const Request& request);
     PhaseBoundary boundary = PhaseBoundary::none;  // the curve its isochores start from
+    /// What the observation columns other than numbers take, in words ("solid: ice, nacl
+    /// or clat ..."), for the usage texts and the Python module's help.
+    std::string_view help = {};
+    /// What its models do beyond their names, in words; "" for nothing.
+    std::string_view models_help = {};
 };
 
 /// The position of a model among the mode's models, or the count of its models when it

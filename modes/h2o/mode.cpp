@@ -41,8 +41,21 @@ Inclusion compute(const driver::Row& row, const Request& request) {
 
 }  // namespace
 
-const ModeInfo kMode{"h2o", "pure water",    "pure water",        kColumns,          kModels,
-                     true,  kIsochoreValues, kIsochoreValues,     kInclusionColumns, layouts,
-                     RH2O,  compute,         PhaseBoundary::water};
+const ModeInfo kMode{
+    "h2o",
+    "pure water",
+    "pure water",
+    kColumns,
+    kModels,
+    true,
+    kIsochoreValues,
+    kIsochoreValues,
+    kInclusionColumns,
+    layouts,
+    RH2O,
+    compute,
+    PhaseBoundary::water,
+    "phase: liquid or vapour (l, v, gas, g), the phase the inclusion homogenized into: its "
+    "isochores alone; empty or left out: both phases"};
 
 }  // namespace modes::h2o

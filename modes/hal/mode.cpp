@@ -164,6 +164,7 @@ const ModeInfo kMode{"hal",
                      layouts,
                      RHALWAT,
                      compute,
-                     PhaseBoundary::pure_water};
+                     PhaseBoundary::pure_water,
+                     "solid: ice, nacl or clat (clathrate), the solid that melted last"};
 
 }  // namespace modes::hal

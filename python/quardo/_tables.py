@@ -15,8 +15,9 @@ import pandas as pd
 
 from . import _quardo
 
-# code -> (system, [(observation, optional)], [models])
-_MODES = {code: (system, columns, models) for code, system, columns, models in _quardo.modes()}
+# code -> (system, [(observation, optional)], [models], help on the observations)
+_MODES = {code: (system, columns, models, help)
+          for code, system, columns, models, help in _quardo.modes()}
 
 
 def _mode(mode):
@@ -63,8 +64,12 @@ def report(mode, **observations):
 
     report(mode, **observations) -> str
 
-    mode is one of "h2o", "co2", "hal", "chn", "chm"; the observations are named as the
-    columns of quardo-batch's input for that mode (any case), e.g.
+    mode is one of {modes}; the observations are named as the
+    columns of quardo-batch's input for that mode (any case):
+
+{observations}
+
+    e.g.
 
         quardo.report("h2o", label="FI 1", TH=150)
         quardo.report("hal", label="FI 2", solid="ice", Tm=-10, TH=100)
@@ -75,7 +80,7 @@ def report(mode, **observations):
     for a value the mode refuses, a name that is no observation of the mode, or an unknown
     mode.
     """
-    _, columns, _ = _mode(mode)
+    _, columns, _, _ = _mode(mode)
     names = [name for name, _ in columns]
     texts = [""] * len(names)
     for key, value in observations.items():
@@ -233,6 +238,17 @@ def _options_doc(table, indent):
         lines += textwrap.wrap(o["help"], width=88, initial_indent=" " * indent + head.ljust(22),
                                subsequent_indent=" " * (indent + 22))
     return "\n".join(lines)
+
+
+def _observations_doc(indent):
+    """The lines of a docstring that list each mode with its observations."""
+    lines = []
+    for code, (system, columns, _, help) in _MODES.items():
+        names = ", ".join(name + ("?" if optional else "") for name, optional in columns)
+        lines += textwrap.wrap("%s (%s): %s%s" % (code, system, names, "; " + help if help else ""),
+                               width=88, initial_indent=" " * indent,
+                               subsequent_indent=" " * (indent + 4))
+    return "\n".join(lines + [" " * indent + "(? may be left out)"])
 
 
 def _modes_doc():
@@ -427,6 +443,7 @@ def inclusions(mode, table, models="classic", **options):
 
 
 # The docstrings list the modes and options as the programs have them.
+report.__doc__ = report.__doc__.format(modes=_modes_doc(), observations=_observations_doc(8))
 inclusions.__doc__ = inclusions.__doc__.format(modes=_modes_doc(),
                                                options=_options_doc(_BATCH_OPTIONS, 13))
 cross.__doc__ = cross.__doc__.format(options=_options_doc(_CROSS_OPTIONS, 8))

@@ -75,3 +75,13 @@ def test_a_refused_value_raises_value_error_naming_it(mode, o, message):
 def test_a_value_that_is_neither_text_nor_number_is_a_type_error(value):
     with pytest.raises(TypeError, match="text or a number"):
         quardo.report("h2o", label="a", TH=value)
+
+
+def test_the_help_names_every_mode_with_its_observations():
+    # Built from the programs' list of modes, so a mode's words reach help() as they are.
+    for code, system, columns, _, help in quardo._quardo.modes():
+        for doc in (quardo.report.__doc__, quardo.inclusions.__doc__):
+            assert '"%s"' % code in doc
+        flat = " ".join(quardo.report.__doc__.split())
+        assert "%s (%s): %s" % (code, system, columns[0][0]) in flat
+        assert " ".join(help.split()) in flat

@@ -15,6 +15,7 @@
 #include "batch/in_memory.h"
 #include "batch/option_table.h"
 #include "batch/run.h"
+#include "modes/registry.h"
 #include "tests/batch/batch_support.h"
 
 namespace {
@@ -177,6 +178,29 @@ TEST(OptionTable, TheUsageListsEveryOptionWithItsValueAndHelp) {
     }
 }
 
+TEST(OptionTable, TheBatchUsageGivesEveryModeItsColumnsAndHelp) {
+    // Blanks and line ends as one blank: the words as the registry holds them.
+    const auto flat = [](std::string_view text) {
+        std::string out;
+        for (const char c : text) {
+            const char b = c == '\n' ? ' ' : c;
+            if (b != ' ' || (!out.empty() && out.back() != ' ')) out += b;
+        }
+        return out;
+    };
+    const std::string usage = flat(batch::usage());
+    for (const modes::ModeInfo* m : modes::all_modes()) {
+        SCOPED_TRACE(m->code);
+        EXPECT_FALSE(m->help.empty());
+        EXPECT_NE(usage.find(std::string(m->code) + " " + std::string(m->title) + ": label"),
+                  std::string::npos);
+        EXPECT_NE(usage.find(flat(m->help)), std::string::npos);
+        if (!m->models_help.empty()) {
+            EXPECT_NE(usage.find(flat(m->models_help)), std::string::npos);
+        }
+    }
+}
+
 TEST(OptionTable, ReadingFaultsNameTheOption) {
     for (const Program& p : kPrograms) {
         for (const OptionInfo* o : p.options()) {
@@ -210,9 +234,11 @@ TEST(OptionTable, AMistypedOptionNamesTheNearestOne) {
         const char* nearest;  // "" for none
     };
     constexpr Case kCases[] = {
-        {0, "--tsteps", "--tstep"},   {0, "--cvs", "--csv"},         {0, "--modle", "--model"},
-        {0, "--hepl", "--help"},      {0, "--plot-pmx", "--plot-pmax"}, {0, "--geotherm", ""},
-        {1, "--geoterm", "--geotherm"}, {1, "--tstep", ""},           {1, "--versoin", "--version"},
+        {0, "--tsteps", "--tstep"},       {0, "--cvs", "--csv"},
+        {0, "--modle", "--model"},        {0, "--hepl", "--help"},
+        {0, "--plot-pmx", "--plot-pmax"}, {0, "--geotherm", ""},
+        {1, "--geoterm", "--geotherm"},   {1, "--tstep", ""},
+        {1, "--versoin", "--version"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);

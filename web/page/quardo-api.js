@@ -1,7 +1,8 @@
 // The calculator's programming interface on the page: window.quardoReady, a promise of
 // window.quardo once the WebAssembly module is running. The page uses only this.
 //
-//   quardo.modes()                       -> [{code, fluid, observations: [{name, optional}]}]
+//   quardo.modes()                       -> [{code, fluid, help, observations: [{name, optional}]}]:
+//       help says in words what the observations that are no numbers take
 //   quardo.report(mode, observations)    -> the report text of one inclusion, as the
 //       interactive program writes it; observations by name (any case), texts or numbers,
 //       e.g. report('h2o', {label: 'FI 1', TH: '150'}). A refused value throws an Error
@@ -133,7 +134,7 @@
     const copy = (c) => ({ ...c, choices: c.choices.map((x) => ({ value: x.value, text: x.text })) });
 
     return Object.freeze({
-      modes: () => modes.map((m) => ({ code: m.code, fluid: m.fluid,
+      modes: () => modes.map((m) => ({ code: m.code, fluid: m.fluid, help: m.help,
         observations: m.observations.map((o) => ({ name: o.name, optional: o.optional })) })),
       report,
       inclusions,
