@@ -90,13 +90,17 @@ struct DrawSummary {
 /// outside the model. Draws run at once on several threads, each with its own values.
 using Draw = std::function<bool(RandomStream& random, std::span<double> values)>;
 
+/// Draws per piece of run_draws' parallel loop where the caller names none: enough for draws
+/// of a few nanoseconds to outweigh the scheduling.
+inline constexpr std::size_t kDrawsPerPiece = 64;
+
 /// Runs `draw` for draw indices 0 .. draws-1 of `row`, each with its own RandomStream, in
 /// pieces of `grain` draws on the workers of the driver::Workers it is called in, and
 /// summarises the `quantities` values of each draw. A quantity of a draw is outside the
 /// model when the draw returns false or its value is not finite. The results are the same
 /// on any number of threads.
 DrawSummary run_draws(int draws, std::uint64_t seed, std::uint64_t row, std::size_t quantities,
-                      const Draw& draw, std::size_t grain = 1);
+                      const Draw& draw, std::size_t grain = kDrawsPerPiece);
 
 /// The same for one quantity: `draw` gives no value when the drawn inputs fall outside the
 /// model.

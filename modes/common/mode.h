@@ -161,7 +161,8 @@ ModelRefusal model_refusal(const driver::Row& row, ModelRefusal refusal);
 /// (C): every multiple of options.step above TH up to options.tmax, in increasing order.
 std::vector<double> ladder_above(double TH, const ModelOptions& options);
 
-/// An isochore of a model outside the report with what its interpretation needs.
+/// An isochore of a model outside the report with what its interpretation needs (a chain
+/// without pressures: none).
 struct ModernIsochore {
     eos::Isochore isochore;
     ModernChain chain;
@@ -209,7 +210,7 @@ Inclusion compute_inclusion(const driver::Row& row, const Request& request,
             if (out.refusal) inc.refusals.push_back(model_refusal(row, std::move(*out.refusal)));
             for (ModernIsochore& m : out.isochores) {
                 IsochoreResult r{std::move(m.isochore), out.values, {}};
-                if (interpreting(request))
+                if (interpreting(request) && m.chain.pressures)
                     r.interpretation =
                         interpret_isochore(r.isochore, m.chain, request.interpretation);
                 inc.results.push_back(std::move(r));
