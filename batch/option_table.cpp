@@ -263,17 +263,11 @@ std::string options_usage(std::span<const OptionInfo* const> options,
     for (const OptionInfo* o : options) column = std::max(column, option_syntax(*o, false).size());
     column += 4;
     std::string out;
+    // The help's lines beside the name, then under it.
     const auto entry = [&](const std::string& syntax, const std::string& help) {
         std::string head = "  " + syntax;
         head.resize(column, ' ');
-        const std::string text = wrapped(help, kUsageWidth - column);
-        // The help's lines beside the name, then under it.
-        std::size_t at = 0;
-        while (at < text.size()) {
-            const std::size_t end = text.find('\n', at);
-            out += (at == 0 ? head : std::string(column, ' ')) + text.substr(at, end + 1 - at);
-            at = end + 1;
-        }
+        out += filled(head, words_of(help), kUsageWidth, column);
     };
     for (const std::string_view group : groups)
         for (const OptionInfo* o : options)

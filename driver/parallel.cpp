@@ -91,14 +91,19 @@ void Workers::run(const std::function<void()>& work) {
     work();
 }
 
-void parallel_for(std::size_t n, std::size_t grain,
-                  const std::function<void(std::size_t begin, std::size_t end)>& body) {
-    grain = std::max<std::size_t>(grain, 1);
-    if (serial()) {
-        for (std::size_t begin = 0; begin < n; begin += grain)
-            body(begin, std::min(n, begin + grain));
-        return;
-    }
+namespace detail {
+
+bool on_one_thread() {
+#if QUARDO_HAVE_TBB
+    return serial() || tbb::this_task_arena::max_concurrency() == 1;
+#else
+    return true;
+#endif
+}
+
+void parallel_for(
+    [[maybe_unused]] std::size_t n, [[maybe_unused]] std::size_t grain,
+    [[maybe_unused]] const std::function<void(std::size_t begin, std::size_t end)>& body) {
 #if QUARDO_HAVE_TBB
     tbb::parallel_for(
         tbb::blocked_range<std::size_t>(0, n, grain),
@@ -106,8 +111,6 @@ void parallel_for(std::size_t n, std::size_t grain,
         tbb::simple_partitioner());
 #endif
 }
-
-namespace detail {
 
 void ordered_stream([[maybe_unused]] std::size_t in_flight, const std::function<void*()>& read,
                     const std::function<void(void*)>& work,

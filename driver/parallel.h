@@ -41,11 +41,28 @@ class Workers {
     std::unique_ptr<Arena> arena_;
 };
 
-/// Calls body(begin, end) for pieces of [0, n) of at most `grain` indices (at least 1), in
-/// parallel on the workers of the Workers::run() it is called in (every core outside one),
-/// and returns when all are done. The first exception a body throws is thrown here.
+namespace detail {
+/// True when a parallel call made on this thread has this thread alone to run on: inside a
+/// one-thread Workers, in a process bound to one core, or without oneTBB.
+bool on_one_thread();
 void parallel_for(std::size_t n, std::size_t grain,
                   const std::function<void(std::size_t begin, std::size_t end)>& body);
+}  // namespace detail
+
+/// Calls body(begin, end) for pieces of [0, n) of at most `grain` indices (at least 1), in
+/// parallel on the workers of the Workers::run() it is called in (every core outside one),
+/// and returns when all are done. The first exception a body throws is thrown here. One
+/// piece, or one thread to run the pieces, is a plain loop on the calling thread.
+template <class Body>
+void parallel_for(std::size_t n, std::size_t grain, Body&& body) {
+    grain = grain > 0 ? grain : 1;
+    if (n <= grain || detail::on_one_thread()) {
+        for (std::size_t begin = 0; begin < n; begin += grain)
+            body(begin, n - begin < grain ? n : begin + grain);
+        return;
+    }
+    detail::parallel_for(n, grain, body);
+}
 
 /// The three steps of a stream of items.
 template <class Item>

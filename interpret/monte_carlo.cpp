@@ -129,14 +129,26 @@ DrawSummary run_draws(int draws, std::uint64_t seed, std::uint64_t row, std::siz
     });
     DrawSummary summary{{}, int(n), 0};
     for (const unsigned char out : outside) summary.draws_out += out;
-    std::vector<double> sample;
-    sample.reserve(n);
+    // One quantity's sample is gathered in place in front of its own values; several are
+    // gathered into one buffer in turn.
+    std::vector<double> buffer(quantities > 1 ? n : 0);
+    double* const sample = quantities > 1 ? buffer.data() : values.data();
     for (std::size_t q = 0; q < quantities; ++q) {
-        sample.clear();
-        for (std::size_t d = 0; d < n; ++d)
-            if (std::isfinite(values[d * quantities + q]))
-                sample.push_back(values[d * quantities + q]);
-        summary.quantities.push_back({sorted_percentiles(sample), int(n - sample.size())});
+        // The finite values of the quantity, sorted: the sample of the draws inside for it.
+        std::size_t inside = 0;
+        for (std::size_t d = 0; d < n; ++d) {
+            const double v = values[d * quantities + q];
+            sample[inside] = v;
+            inside += std::isfinite(v) ? 1 : 0;
+        }
+        QuantitySummary& out =
+            summary.quantities.emplace_back(QuantitySummary{{}, int(n - inside)});
+        if (inside == 0) continue;
+        const std::span<double> kept(sample, inside);
+        std::sort(kept.begin(), kept.end());
+        out.percentiles =
+            Percentiles{percentile_of_sorted(kept, 0.05), percentile_of_sorted(kept, 0.50),
+                        percentile_of_sorted(kept, 0.95)};
     }
     return summary;
 }
