@@ -82,8 +82,7 @@ Reduced reduced(const DuanZhangParameters& p, double T, double Tc) {
     const double t2 = t * t;
     const double t3 = t2 * t;
     return {p.a[0] + p.a[1] * t2 + p.a[2] * t3, p.a[3] + p.a[4] * t2 + p.a[5] * t3,
-            p.a[6] + p.a[7] * t2 + p.a[8] * t3, p.a[9] + p.a[10] * t2 + p.a[11] * t3,
-            p.alpha * t3};
+            p.a[6] + p.a[7] * t2 + p.a[8] * t3, p.a[9] + p.a[10] * t2 + p.a[11] * t3, p.alpha * t3};
 }
 
 // The binomial coefficients C(n, m) for n up to 6.
@@ -166,8 +165,13 @@ DuanZhangVirial duan_zhang_pure_virial(DuanZhangSpecies species, DuanZhangSet se
     const DuanZhangParameters& p = duan_zhang_parameters(species, set);
     const Reduced r = reduced(p, T, kCritical[s].Tc);
     const double vc = s == 0 ? constants().vc.q0 : constants().vc.q1;
-    return {r.B * pow_n(vc, 1), r.C * pow_n(vc, 2), r.D * pow_n(vc, 4), r.E * pow_n(vc, 5),
-            r.F * pow_n(vc, 2), p.gamma * pow_n(vc, 2), p.beta};
+    return {r.B * pow_n(vc, 1),
+            r.C * pow_n(vc, 2),
+            r.D * pow_n(vc, 4),
+            r.E * pow_n(vc, 5),
+            r.F * pow_n(vc, 2),
+            p.gamma * pow_n(vc, 2),
+            p.beta};
 }
 
 DuanZhangBinary duan_zhang_binary(DuanZhangSet set, double T) {
@@ -245,9 +249,9 @@ double pressure_slope(const DuanZhangVirial& v, double T, double V) {
     const double u2 = u * u;
     const double u4 = u2 * u2;
     const double ex = std::exp(-v.g * u2);
-    const double exponential = v.f * ex *
-                               (v.beta * (-3.0 * u4 + 2.0 * v.g * u4 * u2) +
-                                v.g * (-5.0 * u4 * u2 + 2.0 * v.g * u4 * u4));
+    const double exponential =
+        v.f * ex *
+        (v.beta * (-3.0 * u4 + 2.0 * v.g * u4 * u2) + v.g * (-5.0 * u4 * u2 + 2.0 * v.g * u4 * u4));
     return kDuanZhangR * T *
            (-u2 - 2.0 * v.b * u2 * u - 3.0 * v.c * u4 - 5.0 * v.d * u4 * u2 -
             6.0 * v.e * u4 * u2 * u + exponential);
@@ -256,8 +260,7 @@ double pressure_slope(const DuanZhangVirial& v, double T, double V) {
 }  // namespace
 
 std::optional<DuanZhangVolume> duan_zhang_volume(double T, double P, double XCO2) {
-    if (!(T > 0.0 && std::isfinite(T) && P > 0.0 && std::isfinite(P) && XCO2 >= 0.0 &&
-          XCO2 <= 1.0))
+    if (!(T > 0.0 && std::isfinite(T) && P > 0.0 && std::isfinite(P) && XCO2 >= 0.0 && XCO2 <= 1.0))
         return std::nullopt;
     const DuanZhangSet set =
         P <= kDuanZhangSwitchPressure ? DuanZhangSet::low_pressure : DuanZhangSet::high_pressure;

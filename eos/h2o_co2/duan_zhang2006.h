@@ -4,7 +4,8 @@
 // potential, stated for 0 to 10 GPa and up to 2573.15 K. It has the virial form of Duan,
 // Møller & Weare (1992), Geochim. Cosmochim. Acta 56, 2605-2617,
 //
-//   Z = PV/(RT) = 1 + B/Vr + C/Vr^2 + D/Vr^4 + E/Vr^5 + (F/Vr^2)(beta + gamma/Vr^2) exp(-gamma/Vr^2),
+//   Z = PV/(RT) = 1 + B/Vr + C/Vr^2 + D/Vr^4 + E/Vr^5 + (F/Vr^2)(beta + gamma/Vr^2)
+//   exp(-gamma/Vr^2),
 //
 // Vr = V/Vc with Vc = R Tc/Pc, explicit in P: an isochore needs no root. There are two sets
 // of parameters, one for 0 to 2000 bar and one for 2000 bar to 10 GPa; a state takes the

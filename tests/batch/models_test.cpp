@@ -346,8 +346,9 @@ TEST(ModernBatch, ModelListsAndLadderOptionsThatCannotBeUsedStopTheRun) {
         {{"h2o", "in.csv", "--model", "classic,Span-Wagner"},
          "mode h2o has no model \"Span-Wagner\": its models are KKHM-1969, MRK and IAPWS-95, or "
          "classic, modern or all"},
-        {{"chm", "in.csv", "--model", "modern"},
-         "mode chm has no modern model: its models are MRK and Greenwood, or classic or all"},
+        {{"chn", "in.csv", "--model", "modern"},
+         "mode chn has no modern model: its models are MRK, Greenwood and "
+         "Bowers-Helgeson-1983, or classic or all"},
         {{"h2o", "in.csv", "--model", "classic,"},
          "mode h2o has no model \"\": its models are KKHM-1969, MRK and IAPWS-95, or classic, "
          "modern or all"},

@@ -342,7 +342,7 @@ TEST(BatchRows, HelpPrintsTheUsage) {
                          "  co2  IUPAC-1976, MRK; modern: Span-Wagner\n"
                          "  hal  Potter-Brown-1977, Bowers-Helgeson-1983; modern: Driesner\n"
                          "  chn  MRK, Greenwood, Bowers-Helgeson-1983\n"
-                         "  chm  MRK, Greenwood\n"),
+                         "  chm  MRK, Greenwood; modern: Duan-Zhang-2006\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("  --version  "), std::string::npos);

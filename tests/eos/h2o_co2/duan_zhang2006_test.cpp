@@ -49,7 +49,7 @@ struct MixtureCase {
     double V;
 };
 constexpr MixtureCase kMixtureCases[] = {
-    {873.15, 1000, 0.80, 61.9543}, {873.15, 1000, 0.50, 77.9155}, {973.15, 2000, 0.80, 45.0759},
+    {873.15, 1000, 0.80, 61.9543}, {873.15, 1000, 0.50, 77.9155},  {973.15, 2000, 0.80, 45.0759},
     {973.15, 2000, 0.50, 55.7674}, {1073.15, 5000, 0.80, 31.7210}, {1073.15, 5000, 0.50, 38.8138},
 };
 
@@ -69,8 +69,8 @@ TEST(DuanZhang2006, PureFluidVolumesMatchTheCheckValues) {
 
 TEST(DuanZhang2006, MixtureVolumesMatchTheCheckValues) {
     for (const MixtureCase& c : kMixtureCases) {
-        SCOPED_TRACE(testing::Message() << "T = " << c.T << " K, P = " << c.P
-                                        << " bar, x(H2O) = " << c.XH2O);
+        SCOPED_TRACE(testing::Message()
+                     << "T = " << c.T << " K, P = " << c.P << " bar, x(H2O) = " << c.XH2O);
         const std::optional<DuanZhangVolume> v = duan_zhang_volume(c.T, c.P, 1.0 - c.XH2O);
         ASSERT_TRUE(v);
         EXPECT_NEAR(v->V, c.V, 5e-5);
@@ -91,8 +91,8 @@ TEST(DuanZhang2006, PressureAtTheSolvedVolumeIsThePressure) {
     }
     for (const MixtureCase& c : kMixtureCases) states.push_back({c.T, c.P, 1.0 - c.XH2O});
     for (const State& s : states) {
-        SCOPED_TRACE(testing::Message() << "T = " << s.T << " K, P = " << s.P
-                                        << " bar, XCO2 = " << s.XCO2);
+        SCOPED_TRACE(testing::Message()
+                     << "T = " << s.T << " K, P = " << s.P << " bar, XCO2 = " << s.XCO2);
         const std::optional<DuanZhangVolume> v = duan_zhang_volume(s.T, s.P, s.XCO2);
         ASSERT_TRUE(v);
         const DuanZhangPressure p = duan_zhang_pressure(s.T, v->V, s.XCO2);
@@ -106,7 +106,8 @@ TEST(DuanZhang2006, PressureAtTheSolvedVolumeIsThePressure) {
 TEST(DuanZhang2006, MixtureAtItsEndsIsThePureFluidExactly) {
     for (const Set set : {Set::low_pressure, Set::high_pressure}) {
         for (const double T : {473.15, 673.15, 1273.15, 2573.15}) {
-            for (const auto& [species, XCO2] : {std::pair{Species::H2O, 0.0}, {Species::CO2, 1.0}}) {
+            for (const auto& [species, XCO2] :
+                 {std::pair{Species::H2O, 0.0}, {Species::CO2, 1.0}}) {
                 SCOPED_TRACE(testing::Message() << "T = " << T << " K, XCO2 = " << XCO2);
                 const DuanZhangVirial m = duan_zhang_virial(set, T, XCO2);
                 const DuanZhangVirial p = duan_zhang_pure_virial(species, set, T);
@@ -265,7 +266,8 @@ TEST(DuanZhang2006, PureFluidsLieWithinTheirStatedDeviationsOfTheReferenceEquati
                 const std::optional<double> rho =
                     eos::helmholtz::density(l.reference, T, P / 10.0, eos::Phase::liquid);
                 ASSERT_TRUE(v && rho);
-                const double deviation = 100.0 * std::fabs(v->V / (1e3 * l.reference.M / *rho) - 1.0);
+                const double deviation =
+                    100.0 * std::fabs(v->V / (1e3 * l.reference.M / *rho) - 1.0);
                 if (t > 500) {
                     EXPECT_LT(deviation, l.above_500);
                 }
