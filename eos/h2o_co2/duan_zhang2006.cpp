@@ -224,9 +224,27 @@ double duan_zhang_set_pressure(DuanZhangSet set, double T, double V, double XCO2
     return duan_zhang_Z(duan_zhang_virial(set, T, XCO2), V_dm3) * kDuanZhangR * T / V_dm3;
 }
 
+double duan_zhang_pressure_slope(const DuanZhangVirial& v, double T, double V) {
+    const double u = 1.0 / V;
+    const double u2 = u * u;
+    const double u4 = u2 * u2;
+    const double ex = std::exp(-v.g * u2);
+    const double exponential =
+        v.f * ex *
+        (v.beta * (-3.0 * u4 + 2.0 * v.g * u4 * u2) + v.g * (-5.0 * u4 * u2 + 2.0 * v.g * u4 * u4));
+    return kDuanZhangR * T *
+           (-u2 - 2.0 * v.b * u2 * u - 3.0 * v.c * u4 - 5.0 * v.d * u4 * u2 -
+            6.0 * v.e * u4 * u2 * u + exponential);
+}
+
 DuanZhangPressure duan_zhang_pressure(double T, double V, double XCO2) {
-    const double P = duan_zhang_set_pressure(DuanZhangSet::low_pressure, T, V, XCO2);
-    if (P <= kDuanZhangSwitchPressure) return {P, DuanZhangSet::low_pressure};
+    const double V_dm3 = V / 1000.0;
+    const DuanZhangVirial low = duan_zhang_virial(DuanZhangSet::low_pressure, T, XCO2);
+    const double P = duan_zhang_Z(low, V_dm3) * kDuanZhangR * T / V_dm3;
+    // Denser than the low-pressure set was fitted for, its pressure turns down through 2000
+    // bar and below zero: there it does not hold, whatever its value.
+    if (P <= kDuanZhangSwitchPressure && duan_zhang_pressure_slope(low, T, V_dm3) < 0.0)
+        return {P, DuanZhangSet::low_pressure};
     return {duan_zhang_set_pressure(DuanZhangSet::high_pressure, T, V, XCO2),
             DuanZhangSet::high_pressure};
 }
@@ -242,20 +260,6 @@ namespace {
 constexpr double kSmallestVolume = 0.005;
 // Points per factor e of the volume in the scan for roots.
 constexpr double kScanPerE = 12.0;
-
-// dP/dV (bar mol/dm3) at V (dm3/mol).
-double pressure_slope(const DuanZhangVirial& v, double T, double V) {
-    const double u = 1.0 / V;
-    const double u2 = u * u;
-    const double u4 = u2 * u2;
-    const double ex = std::exp(-v.g * u2);
-    const double exponential =
-        v.f * ex *
-        (v.beta * (-3.0 * u4 + 2.0 * v.g * u4 * u2) + v.g * (-5.0 * u4 * u2 + 2.0 * v.g * u4 * u4));
-    return kDuanZhangR * T *
-           (-u2 - 2.0 * v.b * u2 * u - 3.0 * v.c * u4 - 5.0 * v.d * u4 * u2 -
-            6.0 * v.e * u4 * u2 * u + exponential);
-}
 
 }  // namespace
 
@@ -291,7 +295,7 @@ std::optional<DuanZhangVolume> duan_zhang_volume(double T, double P, double XCO2
                             residual(V) + P > kDuanZhangSwitchPressure;
                  ++k)
                 V = std::nextafter(V, largest);
-            if (pressure_slope(v, T, V) < 0.0) {
+            if (duan_zhang_pressure_slope(v, T, V) < 0.0) {
                 ++stable;
                 const double Z = P * V / RT;
                 const double gibbs = duan_zhang_residual_helmholtz(v, V) + Z - 1.0 - std::log(Z);

@@ -110,8 +110,14 @@ struct DuanZhangPressure {
     DuanZhangSet set;
 };
 
+/// dP/dV (bar mol/dm3) at T (K) and V (dm3/mol) from the coefficients; no check.
+double duan_zhang_pressure_slope(const DuanZhangVirial& v, double T, double V);
+
 /// The pressure (bar) at T (K), V (cm3/mol) and XCO2: the low-pressure set's where it is at
-/// most 2000 bar, else the high-pressure set's. No range check.
+/// most 2000 bar and falls with volume, else the high-pressure set's. (Denser than it was
+/// fitted for, the low-pressure set's pressure passes a maximum and falls through 2000 bar
+/// and below zero as the volume shrinks: water at 14 cm3/mol and 1000 C would have -1700
+/// bar from it, 49 500 bar from the high-pressure set.) No range check.
 DuanZhangPressure duan_zhang_pressure(double T, double V, double XCO2);
 
 /// True when (T, P) lies in the range this product takes the equation as valid for: from

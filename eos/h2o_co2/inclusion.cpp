@@ -119,7 +119,12 @@ std::optional<double> bulk_pressure(const Bulk& bulk, double T) {
 }
 
 Isochore bulk_isochore(const Bulk& bulk, std::span<const double> temperatures) {
-    Isochore iso{Model::DuanZhang2006, std::nullopt, Precision::Double, {}, bulk.rho, bulk.V,
+    Isochore iso{Model::DuanZhang2006,
+                 std::nullopt,
+                 Precision::Double,
+                 {},
+                 bulk.rho,
+                 bulk.V,
                  StatePoint{bulk.TH_total, bulk.Ph}};
     const auto point = [&](double T, double P) {
         return IsochorePoint{T, P, duan_zhang_in_range(T + kCelsiusToKelvin, P)};

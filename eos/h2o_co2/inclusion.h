@@ -17,26 +17,26 @@
 namespace eos::h2o_co2 {
 
 struct BulkObservations {
-    double TH = 0.0;                   // C, homogenization of the CO2 phase
-    Phase phase = Phase::liquid;       // the phase the CO2 homogenized into
-    double TV = 0.0;                   // C, temperature of the volume estimate
-    double F = 0.0;                    // volume fraction of the CO2 phase at TV
-    double TH_total = 0.0;             // C, total homogenization
+    double TH = 0.0;              // C, homogenization of the CO2 phase
+    Phase phase = Phase::liquid;  // the phase the CO2 homogenized into
+    double TV = 0.0;              // C, temperature of the volume estimate
+    double F = 0.0;               // volume fraction of the CO2 phase at TV
+    double TH_total = 0.0;        // C, total homogenization
 };
 
 /// Why an inclusion has no value, and the observation it lies in.
 enum class BulkRefusal {
     none,
-    TH_below_triple_point,         // of CO2 (Span-Wagner)
-    TH_not_below_critical,         // of CO2 (Span-Wagner)
-    no_co2_saturation,             // the saturation state of CO2 has no value at TH
-    TV_below_co2_triple_point,     // TV below TH: the CO2 phase boils there
-    TV_below_water_triple_point,   // no liquid water at TV
-    no_water_density,              // IAPWS-95 has no liquid at TV and the CO2 pressure
-    F_outside,                     // F outside 0 to 1
-    TH_total_not_above_TV,         // at TV the inclusion held two phases
-    TH_total_above_range,          // above the equation's 2573.15 K
-    pressure_beyond_range,         // the pressure at TH_total is beyond 10 GPa or has no value
+    TH_below_triple_point,        // of CO2 (Span-Wagner)
+    TH_not_below_critical,        // of CO2 (Span-Wagner)
+    no_co2_saturation,            // the saturation state of CO2 has no value at TH
+    TV_below_co2_triple_point,    // TV below TH: the CO2 phase boils there
+    TV_below_water_triple_point,  // no liquid water at TV
+    no_water_density,             // IAPWS-95 has no liquid at TV and the CO2 pressure
+    F_outside,                    // F outside 0 to 1
+    TH_total_not_above_TV,        // at TV the inclusion held two phases
+    TH_total_above_range,         // above the equation's 2573.15 K
+    pressure_beyond_range,        // the pressure at TH_total is beyond 10 GPa or has no value
 };
 
 /// One sentence on why an inclusion has no value.
@@ -48,10 +48,10 @@ BulkObservation refused_observation(BulkRefusal why);
 
 /// The phases at TV and the bulk fluid.
 struct Bulk {
-    double rho_CO2;   // g/cm3, the CO2 phase: the saturated liquid or vapour at TH
-    double P_TV;      // bar, the CO2 phase at TV: p_sat(TV) below TH, else p(rho_CO2, TV)
-    double rho_H2O;   // g/cm3, liquid water at TV and P_TV
-    double XCO2;      // mole fractions of the bulk
+    double rho_CO2;  // g/cm3, the CO2 phase: the saturated liquid or vapour at TH
+    double P_TV;     // bar, the CO2 phase at TV: p_sat(TV) below TH, else p(rho_CO2, TV)
+    double rho_H2O;  // g/cm3, liquid water at TV and P_TV
+    double XCO2;     // mole fractions of the bulk
     double XH2O;
     double V;         // cm3/mol
     double rho;       // g/cm3

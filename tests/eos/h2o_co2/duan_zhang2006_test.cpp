@@ -304,19 +304,39 @@ TEST(DuanZhang2006, VolumeTakesTheStableRootOfTwo) {
     }
 }
 
-TEST(DuanZhang2006, PressureTakesTheHighPressureSetAbove2000Bar) {
-    // Water at 700 C: 2000 bar at about 27 cm3/mol.
-    const double T = 973.15;
-    for (const double V : {20.0, 27.0, 40.0}) {
-        SCOPED_TRACE(testing::Message() << "V = " << V);
-        const double low = duan_zhang_set_pressure(Set::low_pressure, T, V, 0.0);
-        const DuanZhangPressure p = duan_zhang_pressure(T, V, 0.0);
-        const Set expected = low <= 2000.0 ? Set::low_pressure : Set::high_pressure;
-        EXPECT_EQ(p.set, expected);
-        EXPECT_EQ(p.P, duan_zhang_set_pressure(expected, T, V, 0.0));
+// The low-pressure set's pressure where it is at most 2000 bar and falls with volume, else the
+// high-pressure set's. Denser than it was fitted for, the low-pressure set's pressure turns
+// down through 2000 bar and below zero: water at 14 cm3/mol (1.29 g/cm3) and 1000 C.
+TEST(DuanZhang2006, PressureTakesTheHighPressureSetAbove2000BarAndWhereTheLowOneTurns) {
+    struct SetCase {
+        double T, V, XCO2;
+        Set set;
+    };
+    constexpr SetCase kCases[] = {
+        {973.15, 40.0, 0.0, Set::low_pressure},   {973.15, 27.0, 0.0, Set::high_pressure},
+        {973.15, 20.0, 0.0, Set::high_pressure},  {1273.15, 14.0, 0.0, Set::high_pressure},
+        {1273.15, 20.0, 0.5, Set::high_pressure}, {873.15, 77.9, 0.5, Set::low_pressure},
+    };
+    for (const SetCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.T << " K, " << c.V << " cm3/mol, XCO2 " << c.XCO2);
+        const DuanZhangVirial low = duan_zhang_virial(Set::low_pressure, c.T, c.XCO2);
+        const double P_low = duan_zhang_set_pressure(Set::low_pressure, c.T, c.V, c.XCO2);
+        const bool turned = duan_zhang_pressure_slope(low, c.T, c.V / 1e3) >= 0.0;
+        EXPECT_EQ(P_low <= 2000.0 && !turned ? Set::low_pressure : Set::high_pressure, c.set);
+        const DuanZhangPressure p = duan_zhang_pressure(c.T, c.V, c.XCO2);
+        EXPECT_EQ(p.set, c.set);
+        EXPECT_EQ(p.P, duan_zhang_set_pressure(c.set, c.T, c.V, c.XCO2));
+        EXPECT_GT(p.P, 0.0);
     }
-    EXPECT_EQ(duan_zhang_pressure(T, 20.0, 0.0).set, Set::high_pressure);
-    EXPECT_EQ(duan_zhang_pressure(T, 40.0, 0.0).set, Set::low_pressure);
+    // The slope against a central difference of the pressure.
+    for (const double V : {14.0, 25.0, 80.0}) {
+        const DuanZhangVirial v = duan_zhang_virial(Set::low_pressure, 1273.15, 0.2);
+        const double h = 1e-4 * V;
+        const double dPdV = (duan_zhang_set_pressure(Set::low_pressure, 1273.15, V + h, 0.2) -
+                             duan_zhang_set_pressure(Set::low_pressure, 1273.15, V - h, 0.2)) /
+                            (2.0 * h / 1e3);
+        EXPECT_NEAR(duan_zhang_pressure_slope(v, 1273.15, V / 1e3), dPdV, 1e-6 * std::fabs(dPdV));
+    }
 }
 
 TEST(DuanZhang2006, VolumeHasNoValueOutsideItsBounds) {
