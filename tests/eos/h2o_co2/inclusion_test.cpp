@@ -20,7 +20,7 @@ namespace {
 using eos::Phase;
 using namespace eos::h2o_co2;
 
-constexpr double kMolarMassCO2 = 44.0098;     // g/mol, Span & Wagner (1996)
+constexpr double kMolarMassCO2 = 44.0098;    // g/mol, Span & Wagner (1996)
 constexpr double kMolarMassH2O = 18.015268;  // g/mol, IAPWS-95
 
 // Span & Wagner (1996), Table 34: saturated liquid at 304 K (30.85 C), 530.30 kg/m3, and
@@ -34,8 +34,8 @@ TEST(H2oCo2Inclusion, CO2PhaseTakesItsSaturationDensityAndBelowTHItsVapourPressu
     // Above TH the CO2 phase keeps its density: its pressure is Span-Wagner's there.
     const BulkResult above = bulk_inclusion({20.0, Phase::liquid, 25.0, 0.5, 350.0});
     ASSERT_TRUE(above.bulk);
-    const double p = 10.0 * eos::helmholtz::pressure(eos::co2::span_wagner(),
-                                                     1e3 * above.bulk->rho_CO2, 298.15);
+    const double p =
+        10.0 * eos::helmholtz::pressure(eos::co2::span_wagner(), 1e3 * above.bulk->rho_CO2, 298.15);
     EXPECT_NEAR(above.bulk->P_TV, p, 1e-9 * p);
     EXPECT_GT(above.bulk->P_TV, 64.4);  // above the vapour pressure at 25 C, 6.4342 MPa
 }
@@ -83,19 +83,25 @@ TEST(H2oCo2Inclusion, ObservationsOutsideTheModelsAreRefusedInTheirColumn) {
         BulkObservation column;
     };
     const Case kCases[] = {
-        {{-60.0, Phase::liquid, 25.0, 0.3, 300.0}, BulkRefusal::TH_below_triple_point,
+        {{-60.0, Phase::liquid, 25.0, 0.3, 300.0},
+         BulkRefusal::TH_below_triple_point,
          BulkObservation::TH},
-        {{31.0, Phase::liquid, 25.0, 0.3, 300.0}, BulkRefusal::TH_not_below_critical,
+        {{31.0, Phase::liquid, 25.0, 0.3, 300.0},
+         BulkRefusal::TH_not_below_critical,
          BulkObservation::TH},
-        {{20.0, Phase::liquid, -60.0, 0.3, 300.0}, BulkRefusal::TV_below_co2_triple_point,
+        {{20.0, Phase::liquid, -60.0, 0.3, 300.0},
+         BulkRefusal::TV_below_co2_triple_point,
          BulkObservation::TV},
-        {{-30.0, Phase::liquid, -10.0, 0.3, 300.0}, BulkRefusal::TV_below_water_triple_point,
+        {{-30.0, Phase::liquid, -10.0, 0.3, 300.0},
+         BulkRefusal::TV_below_water_triple_point,
          BulkObservation::TV},
         {{20.0, Phase::liquid, 25.0, 1.2, 300.0}, BulkRefusal::F_outside, BulkObservation::F},
         {{20.0, Phase::liquid, 25.0, -0.1, 300.0}, BulkRefusal::F_outside, BulkObservation::F},
-        {{20.0, Phase::liquid, 25.0, 0.3, 25.0}, BulkRefusal::TH_total_not_above_TV,
+        {{20.0, Phase::liquid, 25.0, 0.3, 25.0},
+         BulkRefusal::TH_total_not_above_TV,
          BulkObservation::TH_total},
-        {{20.0, Phase::liquid, 25.0, 0.3, 2301.0}, BulkRefusal::TH_total_above_range,
+        {{20.0, Phase::liquid, 25.0, 0.3, 2301.0},
+         BulkRefusal::TH_total_above_range,
          BulkObservation::TH_total},
     };
     for (const Case& c : kCases) {
