@@ -272,7 +272,7 @@ std::optional<DuanZhangVolume> duan_zhang_volume(double T, double P, double XCO2
     const double RT = kDuanZhangR * T;
     const auto residual = [&](double V) { return duan_zhang_Z(v, V) * RT / V - P; };
     const double largest = 100.0 * RT / P;
-    if (!(largest > kSmallestVolume)) return std::nullopt;
+    if (!(largest > kSmallestVolume) || !std::isfinite(largest)) return std::nullopt;
     const int steps = int(std::ceil(std::log(largest / kSmallestVolume) * kScanPerE));
     const double ratio = std::pow(largest / kSmallestVolume, 1.0 / double(steps));
 
@@ -288,13 +288,7 @@ std::optional<DuanZhangVolume> duan_zhang_volume(double T, double P, double XCO2
         if (fa > 0.0 && fb <= 0.0) {
             const eos::h2o_nacl::Solution s =
                 eos::h2o_nacl::find_root(residual, Va, Vb, fa, fb, 1e-13 * Va);
-            double V = s.x;
-            // At 2000 bar itself the root may round to a pressure a hair above 2000, which
-            // the pressure of the equation would take from the other set.
-            for (int k = 0; k < 64 && set == DuanZhangSet::low_pressure &&
-                            residual(V) + P > kDuanZhangSwitchPressure;
-                 ++k)
-                V = std::nextafter(V, largest);
+            const double V = s.x;
             if (duan_zhang_pressure_slope(v, T, V) < 0.0) {
                 ++stable;
                 const double Z = P * V / RT;
@@ -308,7 +302,14 @@ std::optional<DuanZhangVolume> duan_zhang_volume(double T, double P, double XCO2
         Va = Vb;
         fa = fb;
     }
-    if (best) best->stable_roots = stable;
+    if (!best) return best;
+    best->stable_roots = stable;
+    // At 2000 bar itself the root, in cm3/mol, may round to a pressure a hair above 2000,
+    // which the pressure of the equation would take from the other set.
+    for (int k = 0; k < 64 && set == DuanZhangSet::low_pressure &&
+                    duan_zhang_pressure(T, best->V, XCO2).set != set;
+         ++k)
+        best->V = std::nextafter(best->V, 1000.0 * largest);
     return best;
 }
 
