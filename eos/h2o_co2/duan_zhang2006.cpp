@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 
+#include "eos/common/cube_root.h"
 #include "eos/common/pow_n.h"
 #include "eos/h2o_nacl/root.h"
 
@@ -103,7 +104,7 @@ struct Pair {
     double q0, q1, root;
 };
 
-Pair pair_of(double q0, double q1) { return {q0, q1, q1 != 0.0 ? std::cbrt(q0 / q1) : 0.0}; }
+Pair pair_of(double q0, double q1) { return {q0, q1, q1 != 0.0 ? eos::cube_root(q0 / q1) : 0.0}; }
 
 // The signed cube-root mean of n values of which m are q0 and n - m are q1; a set of one
 // species gives its value itself, not the cube of its cube root.
@@ -143,7 +144,8 @@ const Constants& constants() {
             const DuanZhangParameters& p0 = kParameters[2 * set];
             const DuanZhangParameters& p1 = kParameters[2 * set + 1];
             k.gamma[set] = pair_of(p0.gamma, p1.gamma);
-            k.F_root[set] = std::cbrt(p0.alpha / p1.alpha) * (kCritical[0].Tc / kCritical[1].Tc);
+            k.F_root[set] =
+                eos::cube_root(p0.alpha / p1.alpha) * (kCritical[0].Tc / kCritical[1].Tc);
         }
         return k;
     }();
