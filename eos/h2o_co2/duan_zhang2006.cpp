@@ -115,23 +115,49 @@ double mean(int n, int m, const Pair& q) {
     return q.q1 * pow_n((double(m) * q.root + double(n - m)) / double(n), 3);
 }
 
-// The sum over every ordered index set of n species of x_i1...x_in M(q) k M(Vc)^p, with k for
-// the index sets that hold both species and 1 for those of one. Index sets with m waters are
-// C(n, m) of the same value.
-double mixed(int n, int p, double x0, double x1, const Pair& q, const Pair& vc, double k) {
+// The mixing rules: the number of species indices of each coefficient and the power of
+// the mean Vc it takes (b, c, d, e, f, g).
+struct Rule {
+    int n;
+    int p;
+};
+enum RuleIndex : std::size_t { kRuleB, kRuleC, kRuleD, kRuleE, kRuleF, kRuleG };
+inline constexpr Rule kRules[] = {{2, 1}, {3, 2}, {5, 4}, {6, 5}, {2, 2}, {3, 2}};
+static_assert(std::size(kRules) == kRuleG + 1, "one rule per coefficient");
+
+// The powers 0 to 6 of a mole fraction, each the product of the one before and x.
+struct FractionPowers {
+    double x[7];
+};
+
+FractionPowers powers_of(double x) {
+    FractionPowers p{};
+    p.x[0] = 1.0;
+    for (std::size_t k = 1; k < 7; ++k) p.x[k] = p.x[k - 1] * x;
+    return p;
+}
+
+// The sum over every ordered index set of the rule's n species of x_i1...x_in M(q) k M(Vc)^p,
+// with k for the index sets that hold both species and 1 for those of one. Index sets with m
+// waters are C(n, m) of the same value; vc_power[m] is their M(Vc)^p.
+double mixed(const Rule& rule, const FractionPowers& x0, const FractionPowers& x1, const Pair& q,
+             const double (&vc_power)[7], double k) {
+    const int n = rule.n;
     double sum = 0.0;
     for (int m = n; m >= 0; --m) {
-        const double weight = kBinomial[n][m] * pow_n(x0, m) * pow_n(x1, n - m);
+        const double weight = kBinomial[n][m] * x0.x[m] * x1.x[n - m];
         const double kij = m == n || m == 0 ? 1.0 : k;
-        sum += weight * (kij * (mean(n, m, q) * pow_n(mean(n, m, vc), p)));
+        sum += weight * (kij * (mean(n, m, q) * vc_power[m]));
     }
     return sum;
 }
 
-// What of the means does not depend on T, once: the scaling volumes and, per set, gamma
-// and the ratio of the F of the two species, alpha0 Tr1^3 / (alpha1 Tr0^3).
+// What of the means does not depend on T, once: the scaling volumes and the powers of their
+// means per rule and index set, and per set gamma and the ratio of the F of the two species,
+// alpha0 Tr1^3 / (alpha1 Tr0^3).
 struct Constants {
     Pair vc;
+    double vc_power[std::size(kRules)][7];
     Pair gamma[2];
     double F_root[2];
 };
@@ -140,6 +166,9 @@ const Constants& constants() {
     static const Constants c = [] {
         Constants k{};
         k.vc = pair_of(scaling_volume(0), scaling_volume(1));
+        for (std::size_t r = 0; r < std::size(kRules); ++r)
+            for (int m = 0; m <= kRules[r].n; ++m)
+                k.vc_power[r][m] = pow_n(mean(kRules[r].n, m, k.vc), kRules[r].p);
         for (std::size_t set = 0; set < 2; ++set) {
             const DuanZhangParameters& p0 = kParameters[2 * set];
             const DuanZhangParameters& p1 = kParameters[2 * set + 1];
@@ -189,17 +218,21 @@ DuanZhangVirial duan_zhang_virial(DuanZhangSet set, double T, double XCO2) {
     const DuanZhangParameters& p1 = duan_zhang_parameters(DuanZhangSpecies::CO2, set);
     const Reduced r0 = reduced(p0, T, kCritical[0].Tc);
     const Reduced r1 = reduced(p1, T, kCritical[1].Tc);
-    const Constants& constant = constants();
-    const Pair& vc = constant.vc;
+    const Constants& c = constants();
     const std::size_t s = index_of(set);
     const DuanZhangBinary k = duan_zhang_binary(set, T);
+    const FractionPowers w = powers_of(x0);
+    const FractionPowers y = powers_of(x1);
+    const auto rule = [&](RuleIndex i, const Pair& q, double kij) {
+        return mixed(kRules[i], w, y, q, c.vc_power[i], kij);
+    };
     DuanZhangVirial v{};
-    v.b = mixed(2, 1, x0, x1, pair_of(r0.B, r1.B), vc, k.k1);
-    v.c = mixed(3, 2, x0, x1, pair_of(r0.C, r1.C), vc, k.k2);
-    v.d = mixed(5, 4, x0, x1, pair_of(r0.D, r1.D), vc, 1.0);
-    v.e = mixed(6, 5, x0, x1, pair_of(r0.E, r1.E), vc, 1.0);
-    v.f = mixed(2, 2, x0, x1, {r0.F, r1.F, constant.F_root[s]}, vc, 1.0);
-    v.g = mixed(3, 2, x0, x1, constant.gamma[s], vc, k.k3);
+    v.b = rule(kRuleB, pair_of(r0.B, r1.B), k.k1);
+    v.c = rule(kRuleC, pair_of(r0.C, r1.C), k.k2);
+    v.d = rule(kRuleD, pair_of(r0.D, r1.D), 1.0);
+    v.e = rule(kRuleE, pair_of(r0.E, r1.E), 1.0);
+    v.f = rule(kRuleF, {r0.F, r1.F, c.F_root[s]}, 1.0);
+    v.g = rule(kRuleG, c.gamma[s], k.k3);
     v.beta = x0 * p0.beta + x1 * p1.beta;
     return v;
 }
