@@ -259,17 +259,20 @@ double duan_zhang_set_pressure(DuanZhangSet set, double T, double V, double XCO2
     return duan_zhang_Z(duan_zhang_virial(set, T, XCO2), V_dm3) * kDuanZhangR * T / V_dm3;
 }
 
-double duan_zhang_pressure_slope(const DuanZhangVirial& v, double T, double V) {
+double duan_zhang_reduced_slope(const DuanZhangVirial& v, double V) {
     const double u = 1.0 / V;
     const double u2 = u * u;
     const double u4 = u2 * u2;
     const double ex = std::exp(-v.g * u2);
     const double exponential =
         v.f * ex *
-        (v.beta * (-3.0 * u4 + 2.0 * v.g * u4 * u2) + v.g * (-5.0 * u4 * u2 + 2.0 * v.g * u4 * u4));
-    return kDuanZhangR * T *
-           (-u2 - 2.0 * v.b * u2 * u - 3.0 * v.c * u4 - 5.0 * v.d * u4 * u2 -
-            6.0 * v.e * u4 * u2 * u + exponential);
+        (v.beta * (-3.0 * u2 + 2.0 * v.g * u4) + v.g * (-5.0 * u4 + 2.0 * v.g * u4 * u2));
+    return -1.0 - 2.0 * v.b * u - 3.0 * v.c * u2 - 5.0 * v.d * u4 - 6.0 * v.e * u4 * u +
+           exponential;
+}
+
+double duan_zhang_pressure_slope(const DuanZhangVirial& v, double T, double V) {
+    return kDuanZhangR * T / (V * V) * duan_zhang_reduced_slope(v, V);
 }
 
 DuanZhangPressure duan_zhang_pressure(double T, double V, double XCO2) {
@@ -278,7 +281,7 @@ DuanZhangPressure duan_zhang_pressure(double T, double V, double XCO2) {
     const double P = duan_zhang_Z(low, V_dm3) * kDuanZhangR * T / V_dm3;
     // Denser than the low-pressure set was fitted for, its pressure turns down through 2000
     // bar and below zero: there it does not hold, whatever its value.
-    if (P <= kDuanZhangSwitchPressure && duan_zhang_pressure_slope(low, T, V_dm3) < 0.0)
+    if (P <= kDuanZhangSwitchPressure && duan_zhang_reduced_slope(low, V_dm3) < 0.0)
         return {P, DuanZhangSet::low_pressure};
     return {duan_zhang_set_pressure(DuanZhangSet::high_pressure, T, V, XCO2),
             DuanZhangSet::high_pressure};
@@ -308,8 +311,10 @@ std::optional<DuanZhangVolume> duan_zhang_volume(double T, double P, double XCO2
     const auto residual = [&](double V) { return duan_zhang_Z(v, V) * RT / V - P; };
     const double largest = 100.0 * RT / P;
     if (!(largest > kSmallestVolume) || !std::isfinite(largest)) return std::nullopt;
-    const int steps = int(std::ceil(std::log(largest / kSmallestVolume) * kScanPerE));
-    const double ratio = std::pow(largest / kSmallestVolume, 1.0 / double(steps));
+    // In logarithms: at the lowest pressures the ratio of the ends overflows.
+    const double span = std::log(largest) - std::log(kSmallestVolume);
+    const int steps = int(std::ceil(span * kScanPerE));
+    const double ratio = std::exp(span / double(steps));
 
     std::optional<DuanZhangVolume> best;
     double best_gibbs = std::numeric_limits<double>::infinity();
@@ -324,7 +329,7 @@ std::optional<DuanZhangVolume> duan_zhang_volume(double T, double P, double XCO2
             const eos::h2o_nacl::Solution s =
                 eos::h2o_nacl::find_root(residual, Va, Vb, fa, fb, 1e-13 * Va);
             const double V = s.x;
-            if (duan_zhang_pressure_slope(v, T, V) < 0.0) {
+            if (duan_zhang_reduced_slope(v, V) < 0.0) {
                 ++stable;
                 const double Z = P * V / RT;
                 const double gibbs = duan_zhang_residual_helmholtz(v, V) + Z - 1.0 - std::log(Z);

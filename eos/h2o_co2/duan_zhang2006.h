@@ -110,6 +110,10 @@ struct DuanZhangPressure {
     DuanZhangSet set;
 };
 
+/// V^2/(RT) dP/dV at V (dm3/mol) from the coefficients: negative where the pressure falls
+/// with volume. Unlike dP/dV it does not underflow at vanishing densities. No check.
+double duan_zhang_reduced_slope(const DuanZhangVirial& v, double V);
+
 /// dP/dV (bar mol/dm3) at T (K) and V (dm3/mol) from the coefficients; no check.
 double duan_zhang_pressure_slope(const DuanZhangVirial& v, double T, double V);
 

@@ -321,7 +321,7 @@ TEST(DuanZhang2006, PressureTakesTheHighPressureSetAbove2000BarAndWhereTheLowOne
         SCOPED_TRACE(testing::Message() << c.T << " K, " << c.V << " cm3/mol, XCO2 " << c.XCO2);
         const DuanZhangVirial low = duan_zhang_virial(Set::low_pressure, c.T, c.XCO2);
         const double P_low = duan_zhang_set_pressure(Set::low_pressure, c.T, c.V, c.XCO2);
-        const bool turned = duan_zhang_pressure_slope(low, c.T, c.V / 1e3) >= 0.0;
+        const bool turned = duan_zhang_reduced_slope(low, c.V / 1e3) >= 0.0;
         EXPECT_EQ(P_low <= 2000.0 && !turned ? Set::low_pressure : Set::high_pressure, c.set);
         const DuanZhangPressure p = duan_zhang_pressure(c.T, c.V, c.XCO2);
         EXPECT_EQ(p.set, c.set);
@@ -347,6 +347,20 @@ TEST(DuanZhang2006, VolumeHasNoValueOutsideItsBounds) {
     EXPECT_FALSE(duan_zhang_volume(873.15, 1000.0, 1.1));
     EXPECT_FALSE(duan_zhang_volume(873.15, std::nan(""), 0.5));
     EXPECT_FALSE(duan_zhang_volume(std::nan(""), 1000.0, 0.5));
+}
+
+// Down to the smallest pressures a double holds the fluid is an ideal gas, V = RT/P, found
+// without overflow on the way.
+TEST(DuanZhang2006, VolumeAtVanishingPressureIsTheIdealGasOne) {
+    for (const double P : {1e-3, 1e-100, 1e-300, 9.6e-304}) {
+        SCOPED_TRACE(P);
+        const std::optional<DuanZhangVolume> v = duan_zhang_volume(1709.76, P, 0.3);
+        ASSERT_TRUE(v);
+        const double ideal = 1e3 * kDuanZhangR * 1709.76 / P;
+        EXPECT_NEAR(v->V, ideal, 1e-6 * ideal);
+    }
+    // 100 RT/P beyond the largest double: no value rather than a scan without end.
+    EXPECT_FALSE(duan_zhang_volume(1709.76, 1e-307, 0.3));
 }
 
 TEST(DuanZhang2006, RangeIsFrom400CTo2573KAndUpTo10GPa) {
