@@ -310,7 +310,8 @@ std::optional<DuanZhangVolume> duan_zhang_volume(double T, double P, double XCO2
     const double RT = kDuanZhangR * T;
     const auto residual = [&](double V) { return duan_zhang_Z(v, V) * RT / V - P; };
     const double largest = 100.0 * RT / P;
-    if (!(largest > kSmallestVolume) || !std::isfinite(largest)) return std::nullopt;
+    // The largest volume in cm3/mol must be a number too.
+    if (!(largest > kSmallestVolume) || !std::isfinite(1000.0 * largest)) return std::nullopt;
     // In logarithms: at the lowest pressures the ratio of the ends overflows.
     const double span = std::log(largest) - std::log(kSmallestVolume);
     const int steps = int(std::ceil(span * kScanPerE));

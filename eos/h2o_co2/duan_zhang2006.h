@@ -141,11 +141,12 @@ struct DuanZhangVolume {
 /// The molar volume (cm3/mol) at T (K), P (bar, > 0) and XCO2 (0..1) on the stable branch:
 /// of the volumes where the set of P (low-pressure to 2000 bar, high-pressure above) has
 /// the pressure P and where that pressure falls with volume, the one of lowest Gibbs energy.
-/// Searched between 5 cm3/mol and 100 times the ideal-gas volume RT/P. Where the two sets'
-/// pressures differ at 2000 bar, duan_zhang_pressure at that volume can give the other
-/// set's: a narrow band of pressures above 2000 bar has volumes whose low-pressure pressure
-/// is at most 2000 bar, or none of them does. No value for T, P or XCO2 outside those
-/// bounds or where no such volume exists; no range check otherwise.
+/// Searched between 5 cm3/mol and 100 times the ideal-gas volume RT/P (no value where that
+/// is beyond the largest double). Where the two sets' pressures differ at 2000 bar,
+/// duan_zhang_pressure at that volume can give the other set's: a narrow band of pressures
+/// above 2000 bar has volumes whose low-pressure pressure is at most 2000 bar, or none of
+/// them does. No value for T, P or XCO2 outside those bounds or where no such volume exists;
+/// no range check otherwise.
 std::optional<DuanZhangVolume> duan_zhang_volume(double T, double P, double XCO2);
 
 }  // namespace eos::h2o_co2

@@ -352,14 +352,15 @@ TEST(DuanZhang2006, VolumeHasNoValueOutsideItsBounds) {
 // Down to the smallest pressures a double holds the fluid is an ideal gas, V = RT/P, found
 // without overflow on the way.
 TEST(DuanZhang2006, VolumeAtVanishingPressureIsTheIdealGasOne) {
-    for (const double P : {1e-3, 1e-100, 1e-300, 9.6e-304}) {
+    for (const double P : {1e-3, 1e-100, 1e-300}) {
         SCOPED_TRACE(P);
         const std::optional<DuanZhangVolume> v = duan_zhang_volume(1709.76, P, 0.3);
         ASSERT_TRUE(v);
         const double ideal = 1e3 * kDuanZhangR * 1709.76 / P;
         EXPECT_NEAR(v->V, ideal, 1e-6 * ideal);
     }
-    // 100 RT/P beyond the largest double: no value rather than a scan without end.
+    // 100 RT/P in cm3/mol beyond the largest double: no value rather than an infinite one.
+    EXPECT_FALSE(duan_zhang_volume(1709.76, 9.6e-304, 0.3));
     EXPECT_FALSE(duan_zhang_volume(1709.76, 1e-307, 0.3));
 }
 
