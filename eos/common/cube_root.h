@@ -1,11 +1,28 @@
 #pragma once
 // The real cube root from IEEE arithmetic alone.
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace eos {
+
+namespace detail {
+
+// The bits of a double and back (std::bit_cast, which the browser build's library lacks).
+inline std::uint64_t bits_of(double x) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+inline double double_of(std::uint64_t b) {
+    double x = 0.0;
+    std::memcpy(&x, &b, sizeof x);
+    return x;
+}
+
+}  // namespace detail
 
 /// The real cube root of x (negative for negative x), within one ulp, from IEEE additions,
 /// multiplications and divisions and exact scalings by powers of 2: the same bits on every
@@ -13,14 +30,14 @@ namespace eos {
 /// differs from glibc's in the last bit). x itself for zeros, infinities and NaN.
 inline double cube_root(double x) {
     if (x == 0.0 || !std::isfinite(x)) return x;
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t(1) << 63);
+    const std::uint64_t bits = detail::bits_of(x) & ~(std::uint64_t(1) << 63);
     const int biased = int(bits >> 52);
     // A subnormal x scaled by 2^54, whose root is then scaled by 2^-18: both exact.
     if (biased == 0) return cube_root(x * 0x1p54) * 0x1p-18;
     // |x| = m 2^e with m in [0.5, 1).
     const int e = biased - 1022;
-    const double m = std::bit_cast<double>((bits & ((std::uint64_t(1) << 52) - 1)) |
-                                           (std::uint64_t(1022) << 52));
+    const double m =
+        detail::double_of((bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1022) << 52));
     // A cubic within 1.7e-4 of the root of m, times the root of 2^r for an exponent e - r
     // divisible by 3.
     constexpr double kRootOf2[] = {1.0, 1.2599210498948732, 1.5874010519681994};
@@ -34,7 +51,7 @@ inline double cube_root(double x) {
     y = y * (y3 + 2.0 * a) / (2.0 * y3 + a);
     y -= (y * y * y - a) / (3.0 * y * y);
     // The root of 2^(e - r), exactly: (e - r)/3 lies within the normal exponents.
-    const double scale = std::bit_cast<double>(std::uint64_t((e - r) / 3 + 1023) << 52);
+    const double scale = detail::double_of(std::uint64_t((e - r) / 3 + 1023) << 52);
     return std::copysign(y * scale, x);
 }
 
