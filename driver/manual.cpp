@@ -36,8 +36,8 @@ std::string shell_word(const std::string& text) {
     bool plain = !text.empty();
     for (const char c : text) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '_' ||
-                        c == '-' || c == '+';
+                        (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '_' || c == '-' ||
+                        c == '+';
         plain = plain && ok;
     }
     if (plain) return text;

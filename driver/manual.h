@@ -10,7 +10,7 @@ namespace driver {
 
 /// Where a program runs and where its manual page may lie.
 struct ManualPlaces {
-    std::filesystem::path program_dir;  // the folder of the running program; empty: unknown
+    std::filesystem::path program_dir;   // the folder of the running program; empty: unknown
     std::filesystem::path man_from_bin;  // the manual folder relative to an installed program's
     std::filesystem::path source_dir;    // the source tree, whose man/ holds the pages
     std::filesystem::path cwd;           // the working folder, for a shorter path
