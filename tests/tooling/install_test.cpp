@@ -68,7 +68,8 @@ std::string state_of(const fs::path& p) {
 std::map<std::string, std::string> outside_places() {
     std::vector<fs::path> places;
     for (const Program& p : programs()) {
-        for (const char* bin : {"/usr/local/bin/", "/usr/bin/"}) places.push_back(bin + std::string(p.name));
+        for (const char* bin : {"/usr/local/bin/", "/usr/bin/"})
+            places.push_back(bin + std::string(p.name));
         places.push_back("/usr/local/share/man/man1/" + std::string(p.name) + ".1");
     }
     std::vector<fs::path> python_dirs = {"/usr/lib/python3/dist-packages",
@@ -205,8 +206,9 @@ TEST(TreePrograms, NameTheTreesPages) {
         EXPECT_EQ(at_top.status, 0);
         EXPECT_EQ(manual_line(at_top.out), expected_line(p.name, "man -l man/" + page));
         const e2e::Run away = help_of(p.file, elsewhere.path(), "/usr/bin:/bin");
-        EXPECT_EQ(manual_line(away.out),
-                  expected_line(p.name, "man -l " + (fs::canonical(source) / "man" / page).string()));
+        EXPECT_EQ(
+            manual_line(away.out),
+            expected_line(p.name, "man -l " + (fs::canonical(source) / "man" / page).string()));
         // Only the last line names the manual.
         EXPECT_TRUE(at_top.out.ends_with(manual_line(at_top.out) + "\n"));
     }

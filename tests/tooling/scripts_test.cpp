@@ -55,8 +55,9 @@ class FreshTree : public testing::Test {
 // package but those in FAKE_MISSING, and npm is there.
 void write_stand_ins(const fs::path& dir) {
     fs::create_directory(dir);
-    write_file(dir / "id", "#!/bin/sh\n[ \"$1\" = -u ] && { echo \"$FAKE_UID\"; exit 0; }\n"
-                           "exec /usr/bin/id \"$@\"\n");
+    write_file(dir / "id",
+               "#!/bin/sh\n[ \"$1\" = -u ] && { echo \"$FAKE_UID\"; exit 0; }\n"
+               "exec /usr/bin/id \"$@\"\n");
     write_file(dir / "dpkg-query",
                "#!/bin/sh\nfor p; do :; done\n"
                "case \" $FAKE_MISSING \" in *\" $p \"*) exit 1 ;; esac\n"
@@ -83,61 +84,168 @@ struct PlanCase {
 constexpr char kAll[] = "unit and end-to-end tests, Python tests, browser tests";
 
 const PlanCase kPlanCases[] = {
-    {"as root with everything there", {"--dry-run"}, "0", "", true, "", "", 0,
+    {"as root with everything there",
+     {"--dry-run"},
+     "0",
+     "",
+     true,
+     "",
+     "",
+     0,
      "scripts/test release would install: nothing\n"
      "scripts/test release would run: unit and end-to-end tests, Python tests, browser tests\n",
-     {}, {}},
-    {"as root in a fresh clone: the npm packages come first", {"--dry-run"}, "0", "", false, "",
-     "", 0,
+     {},
+     {}},
+    {"as root in a fresh clone: the npm packages come first",
+     {"--dry-run"},
+     "0",
+     "",
+     false,
+     "",
+     "",
+     0,
      "scripts/test release would install: the npm packages of web/package-lock.json\n"
      "scripts/test release would run: unit and end-to-end tests, Python tests, browser tests\n",
-     {}, {}},
+     {},
+     {}},
     {"as root, missing Debian packages are installed, not skipped",
-     {"--dry-run", "--skip-missing"}, "0", "python3-pytest chromium", true, "", "", 0,
+     {"--dry-run", "--skip-missing"},
+     "0",
+     "python3-pytest chromium",
+     true,
+     "",
+     "",
+     0,
      "scripts/test release would install: python3-pytest chromium\n"
      "scripts/test release would run: unit and end-to-end tests, Python tests, browser tests\n",
-     {}, {}},
+     {},
+     {}},
     {"not root, a package of the Python tests missing: one message and a failure",
-     {"--dry-run"}, "1000", "python3-pytest", true, "", "", 1, "",
-     {"missing python3-pytest.", "sudo apt-get install python3-pytest", "--skip-missing"}, {}},
+     {"--dry-run"},
+     "1000",
+     "python3-pytest",
+     true,
+     "",
+     "",
+     1,
+     "",
+     {"missing python3-pytest.", "sudo apt-get install python3-pytest", "--skip-missing"},
+     {}},
     {"not root, --skip-missing leaves the Python tests out with a note",
-     {"--dry-run", "--skip-missing"}, "1000", "python3-pytest", true, "", "", 0,
+     {"--dry-run", "--skip-missing"},
+     "1000",
+     "python3-pytest",
+     true,
+     "",
+     "",
+     0,
      "scripts/test release would install: nothing\n"
      "scripts/test release would run: unit and end-to-end tests, browser tests\n",
-     {"left out", "the Python tests (they need python3-pytest)"}, {"browser tests ("}},
+     {"left out", "the Python tests (they need python3-pytest)"},
+     {"browser tests ("}},
     {"not root, QUARDO_PYTHON=ON requires them even with --skip-missing",
-     {"--dry-run", "--skip-missing"}, "1000", "python3-pytest", true, "ON", "", 1, "",
-     {"missing python3-pytest."}, {"left out"}},
-    {"not root, QUARDO_PYTHON=OFF leaves them out without a word", {"--dry-run"}, "1000",
-     "python3-pytest", true, "OFF", "", 0,
+     {"--dry-run", "--skip-missing"},
+     "1000",
+     "python3-pytest",
+     true,
+     "ON",
+     "",
+     1,
+     "",
+     {"missing python3-pytest."},
+     {"left out"}},
+    {"not root, QUARDO_PYTHON=OFF leaves them out without a word",
+     {"--dry-run"},
+     "1000",
+     "python3-pytest",
+     true,
+     "OFF",
+     "",
+     0,
      "scripts/test release would install: nothing\n"
      "scripts/test release would run: unit and end-to-end tests, browser tests\n",
-     {}, {}},
+     {},
+     {}},
     {"not root, the npm packages missing: named with the command that installs them",
-     {"--dry-run"}, "1000", "", false, "", "", 1, "",
+     {"--dry-run"},
+     "1000",
+     "",
+     false,
+     "",
+     "",
+     1,
+     "",
      {"missing the npm packages of web/package-lock.json", "scripts/setup web"},
      {"apt-get"}},
     {"not root, packages of both suites missing: one message naming them all",
-     {"--dry-run"}, "1000", "python3-numpy chromium", false, "", "", 1, "",
+     {"--dry-run"},
+     "1000",
+     "python3-numpy chromium",
+     false,
+     "",
+     "",
+     1,
+     "",
      {"missing python3-numpy chromium and the npm packages of web/package-lock.json",
       "sudo apt-get install python3-numpy chromium"},
      {}},
-    {"not root, a package of the build missing: nothing to leave out", {"--dry-run", "--skip-missing"},
-     "1000", "cmake", true, "", "", 1, "", {"missing cmake.", "sudo apt-get install cmake"},
+    {"not root, a package of the build missing: nothing to leave out",
+     {"--dry-run", "--skip-missing"},
+     "1000",
+     "cmake",
+     true,
+     "",
+     "",
+     1,
+     "",
+     {"missing cmake.", "sudo apt-get install cmake"},
      {"--skip-missing"}},
-    {"sanitize: no browser tests", {"--dry-run", "sanitize"}, "0", "", false, "", "", 0,
+    {"sanitize: no browser tests",
+     {"--dry-run", "sanitize"},
+     "0",
+     "",
+     false,
+     "",
+     "",
+     0,
      "scripts/test sanitize would install: nothing\n"
      "scripts/test sanitize would run: unit and end-to-end tests, Python tests\n",
-     {}, {}},
+     {},
+     {}},
     {"web: the browser tests alone, which --skip-missing cannot leave out",
-     {"--dry-run", "--skip-missing", "web"}, "1000", "chromium", true, "", "", 1, "",
-     {"missing chromium."}, {}},
-    {"QUARDO_WEB=OFF leaves the browser tests out", {"--dry-run"}, "0", "", false, "", "OFF", 0,
+     {"--dry-run", "--skip-missing", "web"},
+     "1000",
+     "chromium",
+     true,
+     "",
+     "",
+     1,
+     "",
+     {"missing chromium."},
+     {}},
+    {"QUARDO_WEB=OFF leaves the browser tests out",
+     {"--dry-run"},
+     "0",
+     "",
+     false,
+     "",
+     "OFF",
+     0,
      "scripts/test release would install: nothing\n"
      "scripts/test release would run: unit and end-to-end tests, Python tests\n",
-     {}, {}},
-    {"an unknown preset", {"--dry-run", "fast"}, "0", "", true, "", "", 2, "",
-     {"usage: scripts/test"}, {}},
+     {},
+     {}},
+    {"an unknown preset",
+     {"--dry-run", "fast"},
+     "0",
+     "",
+     true,
+     "",
+     "",
+     2,
+     "",
+     {"usage: scripts/test"},
+     {}},
 };
 
 TEST_F(FreshTree, ScriptsTestChoosesItsSuitesAndWhatToInstall) {
@@ -190,49 +298,49 @@ TEST_F(FreshTree, AsRootScriptsTestRunsThePythonAndBrowserTests) {
 // A document with marked and unmarked blocks, one that fails, and blocks that write into the
 // copies of the tree's folders.
 constexpr char kDocument[] =
-    "# A document\n"                                             // 1
-    "\n"                                                         // 2
-    "```sh run\n"                                                // 3
-    "echo made > made.txt\n"                                     // 4
-    "printf 'label,TH\\n' > examples/added.csv\n"                // 5
-    "```\n"                                                      // 6
-    "\n"                                                         // 7
-    "```sh\n"                                                    // 8
-    "false\n"                                                    // 9
-    "```\n"                                                      // 10
-    "\n"                                                         // 11
-    "    false\n"                                                // 12
-    "\n"                                                         // 13
-    "```sh run\n"                                                // 14
-    "test \"$(cat made.txt)\" = made\n"                          // 15
-    "test -f examples/hal.csv && test -f examples/added.csv\n"   // 16
+    "# A document\n"                                                     // 1
+    "\n"                                                                 // 2
+    "```sh run\n"                                                        // 3
+    "echo made > made.txt\n"                                             // 4
+    "printf 'label,TH\\n' > examples/added.csv\n"                        // 5
+    "```\n"                                                              // 6
+    "\n"                                                                 // 7
+    "```sh\n"                                                            // 8
+    "false\n"                                                            // 9
+    "```\n"                                                              // 10
+    "\n"                                                                 // 11
+    "    false\n"                                                        // 12
+    "\n"                                                                 // 13
+    "```sh run\n"                                                        // 14
+    "test \"$(cat made.txt)\" = made\n"                                  // 15
+    "test -f examples/hal.csv && test -f examples/added.csv\n"           // 16
     "test -f docs/assemblage-co2.csv && test -x scripts/quardo-batch\n"  // 17
-    "```\n"                                                      // 18
-    "\n"                                                         // 19
-    "- In a list:\n"                                             // 20
-    "\n"                                                         // 21
-    "  ```sh run\n"                                              // 22
-    "  test -f made.txt\n"                                       // 23
-    "  ```\n";                                                   // 24
+    "```\n"                                                              // 18
+    "\n"                                                                 // 19
+    "- In a list:\n"                                                     // 20
+    "\n"                                                                 // 21
+    "  ```sh run\n"                                                      // 22
+    "  test -f made.txt\n"                                               // 23
+    "  ```\n";                                                           // 24
 
 constexpr char kFailing[] =
-    "\n"                        // 25
-    "```sh run\n"               // 26
-    "echo about to fail\n"      // 27
-    "false\n"                   // 28
-    "echo never\n"              // 29
-    "```\n"                     // 30
-    "\n"                        // 31
-    "```sh run\n"               // 32
-    "touch after.txt\n"         // 33
-    "test -f after.txt\n"       // 34
-    "```\n";                    // 35
+    "\n"                    // 25
+    "```sh run\n"           // 26
+    "echo about to fail\n"  // 27
+    "false\n"               // 28
+    "echo never\n"          // 29
+    "```\n"                 // 30
+    "\n"                    // 31
+    "```sh run\n"           // 32
+    "touch after.txt\n"     // 33
+    "test -f after.txt\n"   // 34
+    "```\n";                // 35
 
 TEST(CheckDocs, RunsTheMarkedBlocksInOrderInAFolderOfTheirOwn) {
     TempDir dir;
     write_file(dir / "doc.md", kDocument);
-    const e2e::Run r = shell("\"$SOURCE/scripts/check-docs\" doc.md", dir.path(),
-                             {{"SOURCE", QUARDO_SOURCE_DIR}});
+    const e2e::Run r =
+        shell("\"$SOURCE/scripts/check-docs\" doc.md", dir.path(), {{"SOURCE", QUARDO_SOURCE_DIR}});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "scripts/check-docs: 3 blocks run, all passed\n");
     // What the blocks wrote is in neither the tree nor the document's folder.
@@ -244,8 +352,8 @@ TEST(CheckDocs, RunsTheMarkedBlocksInOrderInAFolderOfTheirOwn) {
 TEST(CheckDocs, NamesTheLineOfAFailingBlockAndRunsTheRest) {
     TempDir dir;
     write_file(dir / "doc.md", std::string(kDocument) + kFailing);
-    const e2e::Run r = shell("\"$SOURCE/scripts/check-docs\" doc.md", dir.path(),
-                             {{"SOURCE", QUARDO_SOURCE_DIR}});
+    const e2e::Run r =
+        shell("\"$SOURCE/scripts/check-docs\" doc.md", dir.path(), {{"SOURCE", QUARDO_SOURCE_DIR}});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("doc.md:26: this block failed with exit status 1:\n"
                          "    echo about to fail\n    false\n    echo never\n"),
