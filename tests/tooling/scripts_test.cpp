@@ -374,3 +374,38 @@ TEST(CheckDocs, AMissingDocumentFails) {
 }
 
 }  // namespace
+
+struct ManCase {
+    const char* args;
+    int status;
+    const char* out_has;  // "" for no output
+    const char* err_has;  // "" for none
+};
+
+constexpr ManCase kManCases[] = {
+    {"", 0, "QUARDO(1)", ""},
+    {"quardo-batch", 0, "QUARDO-BATCH(1)", ""},
+    {"quardo-cross", 0, "QUARDO-CROSS(1)", ""},
+    {"quardo-plot", 2, "",
+     "usage: scripts/man [NAME], NAME one of: quardo quardo-batch quardo-cross"},
+    {"quardo quardo-batch", 2, "", "usage: scripts/man"},
+    {"../README", 2, "", "usage: scripts/man"},
+};
+
+TEST(ScriptsMan, OpensTheTreesPagesAndNamesThemOtherwise) {
+    if (!fs::exists("/usr/bin/man")) GTEST_SKIP() << "no man (Debian: man-db)";
+    TempDir dir;
+    for (const ManCase& c : kManCases) {
+        SCOPED_TRACE(c.args);
+        // Off a terminal man writes the page to standard output.
+        const e2e::Run r = shell("\"$SOURCE/scripts/man\" " + std::string(c.args), dir.path(),
+                                 {{"SOURCE", QUARDO_SOURCE_DIR}, {"MANWIDTH", "100"}});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (*c.out_has == '\0') {
+            EXPECT_EQ(r.out, "");
+        } else {
+            EXPECT_NE(r.out.find(c.out_has), std::string::npos) << r.out.substr(0, 400);
+        }
+        EXPECT_NE(r.err.find(c.err_has), std::string::npos) << r.err;
+    }
+}
