@@ -26,13 +26,22 @@ def tree_state():
     return result.stdout if result.returncode == 0 else None
 
 
+def base_finds_quardo(cwd, env):
+    """Where the base interpreter imports quardo from, or None."""
+    result = subprocess.run([BASE_PYTHON, "-c", "import quardo; print(quardo.__file__)"],
+                            cwd=cwd, env=env, capture_output=True, text=True)
+    return result.stdout if result.returncode == 0 else None
+
+
 def test_pip_installs_the_package_into_a_virtual_environment(tmp_path):
     env = {k: v for k, v in os.environ.items() if not k.startswith(("PYTHON", "PIP_"))}
     env["PIP_NO_CACHE_DIR"] = "1"
     env["PIP_NO_INDEX"] = "1"            # offline: everything comes from Debian's packages
     env["PIP_DISABLE_PIP_VERSION_CHECK"] = "1"
     env["QUARDO_PIP_BUILD_DIR"] = str(tmp_path / "build")
-    before = tree_state()
+    elsewhere = tmp_path / "elsewhere"
+    elsewhere.mkdir()
+    before = tree_state(), base_finds_quardo(elsewhere, env)
 
     venv = tmp_path / "venv"
     run([BASE_PYTHON, "-m", "venv", "--system-site-packages", str(venv)], tmp_path, env)
@@ -40,8 +49,6 @@ def test_pip_installs_the_package_into_a_virtual_environment(tmp_path):
         tmp_path, env)
 
     # Imported from a folder outside the tree, so that only the installed package is found.
-    elsewhere = tmp_path / "elsewhere"
-    elsewhere.mkdir()
     out = run([str(venv / "bin" / "python"), "-c",
                "import importlib.metadata, quardo\n"
                "print(quardo.__file__)\n"
@@ -55,8 +62,5 @@ def test_pip_installs_the_package_into_a_virtual_environment(tmp_path):
     assert package_version == VERSION
     # The IAPWS-95 release's Table 7: 996.556 kg/m3 at 300 K and 0.0992418352 MPa.
     assert abs(float(density) - 0.996556) < 5e-7
-    # The base interpreter did not get the package.
-    base = subprocess.run([BASE_PYTHON, "-c", "import quardo"], cwd=elsewhere, env=env,
-                          capture_output=True, text=True)
-    assert base.returncode != 0
-    assert tree_state() == before
+    # Neither the tree nor the base interpreter got anything.
+    assert (tree_state(), base_finds_quardo(elsewhere, env)) == before
