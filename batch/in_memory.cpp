@@ -75,8 +75,10 @@ MemoryRun run_in_memory(CsvReader& input, const Options& options) {
     run.errors += summary_line(*mode, run.counts);
     run.status = rows_status(run.counts);
     // As quardo-batch, a plot of every row read.
-    if (plot_data && !run.counts.stopped)
-        run.svg = plot::svg_document(plot::build_scene(*mode, *plot_data, options.plot_options));
+    if (plot_data && !run.counts.stopped) {
+        run.scene = plot::build_scene(*mode, *plot_data, options.plot_options);
+        run.svg = plot::svg_document(*run.scene);
+    }
     return run;
 }
 
