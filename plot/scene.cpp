@@ -38,9 +38,8 @@ constexpr double kLegendLine = 9.0;  // baseline to baseline
 constexpr double kLegendPad = 3.0;
 constexpr double kLegendSample = 22.0;  // long enough for a whole period of every dash pattern
 constexpr double kLegendGap = 3.5;
-constexpr double kLegendInset = 4.0;      // from the frame
-constexpr double kLegendColumnGap = 8.0;  // between columns of the legend below the plot
-constexpr double kLegendSectionGap = 12.0;
+constexpr double kLegendInset = 4.0;       // from the frame
+constexpr double kLegendColumnGap = 10.0;  // between columns of the legend below the plot
 constexpr double kLegendRowsBelow = 14.0;  // the most rows of the legend below the plot
 constexpr double kCorrectedWidth = 1.6;
 constexpr double kCorrectedCore = 0.55;
@@ -62,6 +61,10 @@ constexpr double kDenseOpacity = 0.55;
 constexpr double kVapourSpacing = 10.0;
 // The share of the lines' length a legend inside the area may hide.
 constexpr double kLegendHides = 0.002;
+// Decades of a logarithmic axis in one straight step of a line, and the most steps between
+// two of its points.
+constexpr double kLogStep = 0.02;
+constexpr double kMaxLogSteps = 400.0;
 // The margin of the axes around the states they span, as a share of the span.
 constexpr double kAxisMargin = 0.03;
 
@@ -545,8 +548,24 @@ void Builder::add_line(const std::vector<LinePoint>& run, Styled& valid, Styled&
         // A lone value: a dot.
         if (run[0].P >= floor_P) draw(run[0], run[0], run[0].valid);
     }
-    for (std::size_t i = 1; i < run.size(); ++i)
-        draw(run[i - 1], run[i], run[i - 1].valid && run[i].valid);
+    for (std::size_t i = 1; i < run.size(); ++i) {
+        const LinePoint a = run[i - 1], b = run[i];
+        const bool ok = a.valid && b.valid;
+        // Between two points the pressure goes linearly with temperature, which is a curve
+        // on a logarithmic axis: drawn through points of that line evenly spaced in log P, at
+        // most a fiftieth of a decade apart.
+        const double decades =
+            scene_.P.log && a.P > 0.0 && b.P > 0.0 ? std::fabs(std::log10(b.P / a.P)) : 0.0;
+        const int steps = int(std::min(kMaxLogSteps, std::ceil(decades / kLogStep)));
+        LinePoint from = a;
+        for (int k = 1; k < steps; ++k) {
+            const double P = a.P * std::pow(b.P / a.P, double(k) / double(steps));
+            const LinePoint to{a.T + (P - a.P) / (b.P - a.P) * (b.T - a.T), P, ok};
+            draw(from, to, ok);
+            from = to;
+        }
+        draw(from, b, ok);
+    }
 }
 
 void Builder::draw_bands() {
@@ -1059,99 +1078,98 @@ bool Builder::legend_inside(const Legend& legend) {
     return true;
 }
 
-// The legend below the plot: each section a block of columns under its title, the blocks
-// side by side as the page's width allows, in as few rows as that allows, and no more than
-// kLegendRowsBelow rows in all (the colour lines give way first, to a count of the rest).
+// The legend below the plot: its sections one after the other, each under its title, set in
+// as many columns side by side as the page's width takes, as few rows high as that allows;
+// a title never ends a column. No more than kLegendRowsBelow rows: the colour lines give way
+// first, to a count of the rest.
 void Builder::legend_below(Legend legend) {
     const double left = scene_.area.left, room = scene_.width - 6.0 - left;
-    struct Placed {
-        const std::vector<Entry>* entries;
+    // One line of the legend: a section's title (entry null) or an entry.
+    struct Line {
         std::string_view title;
-        std::vector<double> columns;  // widths
-        double x, y;                  // the top left corner of the block
-        std::size_t rows;             // rows of entries under the title
+        const Entry* entry;
     };
-    struct Layout {
-        std::vector<Placed> blocks;
-        double height = kInf;
+    struct Column {
+        std::vector<Line> lines;
+        double width = 0.0;
     };
-    // The blocks laid out with at most `per_column` entries to a column; no layout when a
-    // block is wider than the page.
-    const auto lay_out = [&](const Legend& l, std::size_t per_column) {
-        Layout out;
+    const auto lines_of = [](const Legend& l) {
+        std::vector<Line> lines;
         const LegendSection sections[] = {
             {l.inclusions_title, &l.inclusions}, {"Models", &l.models}, {"Curves", &l.curves}};
-        double x = left, y = 0.0;
-        std::size_t line_rows = 0;
         for (const LegendSection& s : sections) {
-            const std::vector<Entry>& entries = *s.entries;
-            if (entries.empty()) continue;
-            Placed b{&entries, s.title, {}, 0.0, 0.0, std::min(per_column, entries.size())};
-            for (std::size_t i = 0; i < entries.size(); i += per_column) {
-                double w = 0.0;
-                for (std::size_t j = i; j < std::min(entries.size(), i + per_column); ++j)
-                    w = std::max(w, entry_width(entries[j]));
-                b.columns.push_back(w);
-            }
-            double w = kLegendColumnGap * double(b.columns.size() - 1);
-            for (double c : b.columns) w += c;
-            w = std::max(w, title_width(s.title));
-            if (w > room) return Layout{};
-            if (x > left && x + w > left + room) {
-                y += double(1 + line_rows) * kLegendLine;
-                x = left;
-                line_rows = 0;
-            }
-            b.x = x;
-            b.y = y;
-            out.blocks.push_back(std::move(b));
-            x += w + kLegendSectionGap;
-            line_rows = std::max(line_rows, out.blocks.back().rows);
+            if (s.entries->empty()) continue;
+            lines.push_back({s.title, nullptr});
+            for (const Entry& e : *s.entries) lines.push_back({{}, &e});
         }
-        out.height = y + double(1 + line_rows) * kLegendLine;
-        return out;
+        return lines;
     };
-    const auto best_of = [&](const Legend& l) {
-        Layout best;
-        std::size_t most = std::max({l.inclusions.size(), l.models.size(), l.curves.size()});
-        for (std::size_t per = 1; per <= most; ++per) {
-            Layout candidate = lay_out(l, per);
-            if (candidate.height < best.height - 1e-9) best = std::move(candidate);
+    // The columns of at most `rows` lines each; none when they are wider than the page. A
+    // section that fits in a column of its own starts one rather than run over into the next.
+    const auto columns_of = [&](const std::vector<Line>& lines, std::size_t rows) {
+        std::vector<Column> columns(1);
+        double width = 0.0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const bool title = lines[i].entry == nullptr;
+            const std::size_t used = columns.back().lines.size();
+            std::size_t section = 1;
+            while (title && i + section < lines.size() && lines[i + section].entry != nullptr)
+                ++section;
+            const bool move = title && used > 0 && used + section > rows && section <= rows;
+            if (used == rows || move || (title && used > 0 && used + 1 == rows)) {
+                width += columns.back().width + kLegendColumnGap;
+                columns.emplace_back();
+            }
+            Column& c = columns.back();
+            c.lines.push_back(lines[i]);
+            c.width = std::max(c.width,
+                               title ? title_width(lines[i].title) : entry_width(*lines[i].entry));
         }
-        return best;
+        if (width + columns.back().width > room) columns.clear();
+        return columns;
     };
-    Layout layout = best_of(legend);
-    const double most_height = kLegendRowsBelow * kLegendLine;
-    if (!(layout.height <= most_height)) {
-        // The most colour lines, down to none, with which the rest fits: the legend grows
-        // with their number, so the count is found by halving.
+    // The fewest rows with which the lines fit the page's width, up to kLegendRowsBelow.
+    const auto fit = [&](const Legend& l) {
+        const std::vector<Line> lines = lines_of(l);
+        const auto most = std::size_t(kLegendRowsBelow);
+        for (std::size_t rows = 2; rows <= std::min(most, lines.size() + 1); ++rows)
+            if (!columns_of(lines, rows).empty()) return rows;
+        return std::size_t(0);
+    };
+    std::size_t rows = fit(legend);
+    if (rows == 0) {
+        // The most colour lines, down to none, with which the rest fits: the legend needs
+        // more room with more of them, so the count is found by halving.
         std::size_t fits = 0, fails = legend.inclusions.size();
         while (fails - fits > 1) {
             const std::size_t mid = fits + (fails - fits) / 2;
             Legend fewer = legend;
             fewer.inclusions = colour_entries(mid);
-            (best_of(fewer).height <= most_height ? fits : fails) = mid;
+            (fit(fewer) > 0 ? fits : fails) = mid;
         }
         legend.inclusions = colour_entries(fits);
-        layout = best_of(legend);
+        rows = fit(legend);
+        if (rows == 0) return;
     }
-    if (layout.blocks.empty()) return;
+    const std::vector<Line> lines = lines_of(legend);
+    const std::vector<Column> columns = columns_of(lines, rows);
     const double top = scene_.height;
-    for (const Placed& b : layout.blocks) {
-        const double y0 = top + b.y + kLegendLine * 0.5;
-        text(Role::legend, std::string(b.title), {b.x, y0 + kLegendFontSize * 0.35}, Anchor::start,
-             kLegendFontSize, false, kTitleGrey);
-        double x = b.x;
-        for (std::size_t c = 0; c < b.columns.size(); ++c) {
-            for (std::size_t j = 0; j < b.rows; ++j) {
-                const std::size_t i = c * b.rows + j;
-                if (i >= b.entries->size()) break;
-                draw_entry((*b.entries)[i], x, y0 + double(j + 1) * kLegendLine);
-            }
-            x += b.columns[c] + kLegendColumnGap;
+    double x = left;
+    std::size_t tallest = 0;
+    for (const Column& c : columns) {
+        double y = top + kLegendLine * 0.5;
+        for (const Line& line : c.lines) {
+            if (line.entry == nullptr)
+                text(Role::legend, std::string(line.title), {x, y + kLegendFontSize * 0.35},
+                     Anchor::start, kLegendFontSize, false, kTitleGrey);
+            else
+                draw_entry(*line.entry, x, y);
+            y += kLegendLine;
         }
+        tallest = std::max(tallest, c.lines.size());
+        x += c.width + kLegendColumnGap;
     }
-    scene_.height = top + layout.height + 4.0;
+    scene_.height = top + double(tallest) * kLegendLine + 4.0;
 }
 
 void Builder::draw_legend() {
@@ -1326,7 +1344,7 @@ PlotExtent PlotData::extent() const {
     return e;
 }
 
-void PlotData::add(PlotInclusion inclusion) {
+void PlotData::add(PlotInclusion inclusion, std::optional<std::size_t> position) {
     for (const auto* list : {&inclusion.isochores, &inclusion.corrected}) {
         for (const eos::Isochore& iso : *list) {
             if (finite(iso.start) && iso.start->P >= 0.0) starts_.add(iso.start->T, iso.start->P);
@@ -1358,7 +1376,8 @@ void PlotData::add(PlotInclusion inclusion) {
         }
     }
     const std::size_t index = total_++;
-    if (index % stride_ != 0) return;
+    const std::size_t at = position.value_or(index);
+    if (at % stride_ != 0) return;
     // Labels far longer than any legend shows are cut (at a character), so that a long one
     // costs no memory.
     if (inclusion.label.size() > kMaxLabelBytes) {
@@ -1368,10 +1387,10 @@ void PlotData::add(PlotInclusion inclusion) {
     }
     for (eos::Isochore& iso : inclusion.isochores) thin(iso);
     for (eos::Isochore& iso : inclusion.corrected) thin(iso);
-    kept_.push_back({index, group, std::move(inclusion)});
-    if (kept_.size() > capacity_) {
+    kept_.push_back({index, at, group, std::move(inclusion)});
+    while (kept_.size() > capacity_) {
         stride_ *= 2;
-        std::erase_if(kept_, [&](const Kept& k) { return k.index % stride_ != 0; });
+        std::erase_if(kept_, [&](const Kept& k) { return k.position % stride_ != 0; });
     }
 }
 

@@ -179,11 +179,15 @@ class PlotData {
     /// `grouped`: the input has a group column, so the plot colours by group.
     explicit PlotData(bool grouped = false, std::size_t capacity = kMaxDrawnInclusions);
 
-    void add(PlotInclusion inclusion);
+    /// Counts the inclusion and keeps it where its position (among rows some of which may
+    /// not reach the plot; by default its place among the inclusions added) is a multiple of
+    /// the stride.
+    void add(PlotInclusion inclusion, std::optional<std::size_t> position = std::nullopt);
 
     struct Kept {
-        std::size_t index;  // among all inclusions added
-        std::size_t group;  // index into groups(); kMaxGroups for the others
+        std::size_t index;     // among all inclusions added
+        std::size_t position;  // as added
+        std::size_t group;     // index into groups(); kMaxGroups for the others
         PlotInclusion inclusion;
     };
     struct Group {
@@ -192,7 +196,7 @@ class PlotData {
     };
     bool grouped() const { return grouped_; }
     std::size_t total() const { return total_; }
-    std::size_t stride() const { return stride_; }  // every stride-th inclusion is kept
+    std::size_t stride() const { return stride_; }  // every stride-th position is kept
     const std::vector<Kept>& kept() const { return kept_; }
     const std::vector<Group>& groups() const { return groups_; }
     /// Inclusions of the groups beyond the first kMaxGroups, drawn in one colour.

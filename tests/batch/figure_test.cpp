@@ -70,7 +70,8 @@ FileAxes axes_of(const Drawing& d) {
     std::vector<std::pair<double, double>> T, P;  // (page, value)
     for (const Shape& s : d.shapes) {
         if (s.kind != Shape::Kind::text || s.cls != "label" || s.rotated) continue;
-        if (s.anchor == "middle" && s.at.y > a.frame.bottom && s.content.find('(') == std::string::npos)
+        if (s.anchor == "middle" && s.at.y > a.frame.bottom &&
+            s.content.find('(') == std::string::npos)
             T.push_back({s.at.x, label_value(s.content)});
         if (s.anchor == "end" && s.at.x < a.frame.left)
             P.push_back({s.at.y - 0.35 * s.font_size, label_value(s.content)});
@@ -79,8 +80,9 @@ FileAxes axes_of(const Drawing& d) {
     EXPECT_GE(P.size(), 2u);
     if (T.size() < 2 || P.size() < 2) return a;
     // Decades on a logarithmic axis: each label ten times the one below it.
-    a.log = P.size() >= 3 && std::fabs(P[2].second / P[1].second - P[1].second / P[0].second) <
-                                 1e-9 && P[1].second / P[0].second == 10.0;
+    a.log = P.size() >= 3 &&
+            std::fabs(P[2].second / P[1].second - P[1].second / P[0].second) < 1e-9 &&
+            P[1].second / P[0].second == 10.0;
     const auto value = [&](double v) { return a.log ? std::log10(v) : v; };
     a.x0 = T.front().first;
     a.T0 = T.front().second;
@@ -151,7 +153,8 @@ std::vector<LegendLine> legend_of(const Drawing& d) {
             if (bottom - top > 8.0 || top > middle + 3.0 || bottom < middle - 3.0) continue;
             if (right > t.at.x || right < t.at.x - 30.0) continue;
             const auto rgb = [](const std::optional<svgtest::Colour>& c) {
-                return c ? thousandths(c->r) * 1000000 + thousandths(c->g) * 1000 + thousandths(c->b)
+                return c ? thousandths(c->r) * 1000000 + thousandths(c->g) * 1000 +
+                               thousandths(c->b)
                          : -1;
             };
             line.sample.push_back({int(s.kind), rgb(s.stroke), rgb(s.fill),
@@ -170,11 +173,11 @@ void write_assemblage(const TempDir& dir) {
     for (const auto& [mode, input, model, name] :
          {std::tuple{"hal", "assemblage-aqueous.csv", "Driesner", "aq"},
           std::tuple{"co2", "assemblage-co2.csv", "Span-Wagner", "co2"}}) {
-        const batchtest::Result r = batchtest::batch(
-            {mode, kSource + "/docs/" + input, "--model", model, "--host", "quartz", "--tstep",
-             "10", "--tmax", "600", "--csv", std::string(name) + ".csv", "--plot",
-             std::string(name) + ".svg"},
-            dir.path());
+        const batchtest::Result r =
+            batchtest::batch({mode, kSource + "/docs/" + input, "--model", model, "--host",
+                              "quartz", "--tstep", "10", "--tmax", "600", "--csv",
+                              std::string(name) + ".csv", "--plot", std::string(name) + ".svg"},
+                             dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
     }
 }
@@ -266,10 +269,10 @@ TEST(Figure, AModelHasOneDashPatternInBothPrograms) {
     TempDir dir;
     write_assemblage(dir);
     // Water of every model, and its table crossed with the CO2 inclusion's.
-    const batchtest::Result water = batchtest::batch(
-        {"h2o", kSource + "/examples/h2o.csv", "--model", "all", "--csv", "w.csv", "--plot",
-         "w.svg"},
-        dir.path());
+    const batchtest::Result water =
+        batchtest::batch({"h2o", kSource + "/examples/h2o.csv", "--model", "all", "--csv", "w.csv",
+                          "--plot", "w.svg"},
+                         dir.path());
     ASSERT_EQ(water.status, 0) << water.err;
     for (const auto& args : {std::vector<std::string>{"aq.csv", "co2.csv", "--plot", "x.svg"},
                              std::vector<std::string>{"w.csv", "co2.csv", "--plot", "y.svg"}}) {
@@ -313,8 +316,7 @@ TEST(Figure, DefaultAxesEndJustAboveTheValidPartsOfTheModernIsochores) {
         // The README's example: the classic isochores run to 1300 C and 24 kbar, IAPWS-95
         // to 800 C.
         {"water",
-         {"h2o", kSource + "/examples/h2o.csv", "--model", "all", "--tstep", "50", "--tmax",
-          "800"},
+         {"h2o", kSource + "/examples/h2o.csv", "--model", "all", "--tstep", "50", "--tmax", "800"},
          "IAPWS-95",
          800.0},
         // Classic models alone: their valid parts.
@@ -417,6 +419,40 @@ TEST(Figure, AClassicIsochoreIsDrawnThroughItsEquationBetweenTheTableRows) {
         ASSERT_GE(inside, 1u);
         EXPECT_GE(checked, std::max<std::size_t>(5, 2 * inside));
     }
+}
+
+TEST(Figure, ALargeBatchDrawsTheSamePlotOnAnyNumberOfCoresWithTheCurvesItKeeps) {
+    // 3000 brines: the plot keeps an even share of them, each kept one with its curves.
+    TempDir dir;
+    std::string input = "label,solid,Tm,TH\n";
+    for (int i = 0; i < 3000; ++i)
+        input += "i" + std::to_string(i) + ",ice,-" + std::to_string(1 + i % 13) + "," +
+                 std::to_string(150 + i % 97) + "\n";
+    batchtest::write_file(dir / "in.csv", input);
+    for (const char* jobs : {"1", "8"}) {
+        const batchtest::Result r = batchtest::batch(
+            {"hal", "in.csv", "--jobs", jobs, "--plot", std::string("p") + jobs + ".svg"},
+            dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    const std::string one = batchtest::read_file(dir / "p1.svg");
+    EXPECT_EQ(one, batchtest::read_file(dir / "p8.svg"));
+    const Drawing d = drawing_of(dir / "p1.svg");
+    const std::string dash = legend_dashes(d).at("Bowers-Helgeson-1983");
+    // From TH to 2000 bar the table has two or three rows; the curve a point every 25 C (a
+    // valid part that starts above zero pressure may be shorter).
+    std::size_t lines = 0, curved = 0;
+    for (const Shape& s : d.shapes) {
+        if (s.kind != Shape::Kind::path || s.cls != "isochore" || dash_text(s.dash) != dash)
+            continue;
+        ++lines;
+        std::size_t points = 0;
+        for (const auto& piece : s.pieces) points += piece.size();
+        curved += points >= 5 ? 1 : 0;
+    }
+    EXPECT_GT(lines, 500u);
+    EXPECT_GE(double(curved), 0.8 * double(lines));
+    EXPECT_NE(one.find(" of 3000 drawn"), std::string::npos);
 }
 
 }  // namespace

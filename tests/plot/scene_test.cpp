@@ -135,6 +135,33 @@ TEST(PlotAxes, ModernIsochoresSetTheAxesAndWhatLiesBeyondIsCut) {
     EXPECT_GE(c.T.hi, 1300.0);
 }
 
+TEST(PlotAxes, OnALogarithmicAxisTheLineBetweenTwoPointsIsTheCurveItIs) {
+    // From 1 to 1001 bar between 100 and 200 C: pressure linear in temperature, which on a
+    // logarithmic axis rises steeply first.
+    eos::Isochore iso{eos::Model::PotterBrown1977};
+    iso.points = {{100.0, 1.0, true}, {200.0, 1001.0, true}};
+    plot::PlotData data;
+    data.add({"a", "", {iso}});
+    plot::PlotOptions o;
+    o.log_p = true;
+    const Scene s = plot::build_scene(mode("hal"), data, o);
+    const std::vector<Path> lines = items_of<Path>(s, Role::isochore);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].pieces.size(), 1u);
+    const std::vector<plot::Point>& drawn = lines[0].pieces[0];
+    EXPECT_GE(drawn.size(), 3.0 / 0.02);  // three decades in steps of a fiftieth
+    const double decade = s.at(100.0, 10.0).y - s.at(100.0, 100.0).y;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const double T =
+            s.T.lo + (drawn[i].x - s.area.left) / (s.area.right - s.area.left) * (s.T.hi - s.T.lo);
+        const double P = s.P.lo * std::pow(10.0, (s.area.bottom - drawn[i].y) / decade);
+        EXPECT_NEAR(P, 1.0 + 10.0 * (T - 100.0), 1e-9 * P) << T;
+        if (i > 0) {
+            EXPECT_LE(drawn[i - 1].y - drawn[i].y, 0.02 * decade + 1e-9);
+        }
+    }
+}
+
 TEST(PlotAxes, PageIsTheSizeAskedForInMillimetres) {
     plot::PlotOptions o;
     o.width_mm = 85.0;

@@ -62,9 +62,8 @@ double clathrate_bowers_helgeson(double T) {
     obs.clathrate = true;
     obs.Tm = 5.0f;
     const modes::chn::Clathrate c = std::get<modes::chn::Clathrate>(modes::chn::calc(obs).branch);
-    return *eos::h2o_nacl::mrk_pressure_with_co2(T + double(kKelvinOffset), c.comp.W,
-                                                 c.comp.XH2O, c.comp.XNACL, c.comp.XCO2,
-                                                 c.comp.VM);
+    return *eos::h2o_nacl::mrk_pressure_with_co2(T + double(kKelvinOffset), c.comp.W, c.comp.XH2O,
+                                                 c.comp.XNACL, c.comp.XCO2, c.comp.VM);
 }
 double co2_water_mrk(double T) {
     modes::chm::Observations obs;
@@ -96,8 +95,8 @@ const CurveCase kCases[] = {
      classic::brine_bowers_helgeson, 1e-5},
     {"CO2 and salt water", "chn", &kClathrate, eos::Model::BowersHelgeson1983, std::nullopt,
      clathrate_bowers_helgeson, 1e-12},
-    {"CO2 and water, MRK", "chm", &kCo2Water, eos::Model::Co2WaterMrk, std::nullopt,
-     co2_water_mrk, 1e-12},
+    {"CO2 and water, MRK", "chm", &kCo2Water, eos::Model::Co2WaterMrk, std::nullopt, co2_water_mrk,
+     1e-12},
 };
 
 modes::Inclusion computed(const char* mode, const std::vector<std::string_view>& row,
