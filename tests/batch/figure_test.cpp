@@ -455,4 +455,56 @@ TEST(Figure, ALargeBatchDrawsTheSamePlotOnAnyNumberOfCoresWithTheCurvesItKeeps) 
     EXPECT_NE(one.find(" of 3000 drawn"), std::string::npos);
 }
 
+TEST(Figure, CrossStartsEachLineAtTheHomogenizationStateItsTableGives) {
+    TempDir dir;
+    write_assemblage(dir);
+    // The aqueous table again with its TH_C unreadable: the crossings are the same, its line
+    // has no start.
+    const CsvTable aq = table_of(dir / "aq.csv");
+    {
+        const std::size_t th = aq.column("TH_C");
+        std::string text;
+        for (std::size_t k = 0; k < aq.header.size(); ++k) text += (k ? "," : "") + aq.header[k];
+        text += "\n";
+        for (std::vector<std::string> fields : aq.rows) {
+            fields[th] = "warm";
+            for (std::size_t k = 0; k < fields.size(); ++k) text += (k ? "," : "") + fields[k];
+            text += "\n";
+        }
+        batchtest::write_file(dir / "aq-unread.csv", text);
+    }
+    std::map<std::string, batchtest::Result> runs;
+    for (const char* a : {"aq.csv", "aq-unread.csv"}) {
+        runs[a] = batchtest::cross({a, "co2.csv", "--plot", std::string(a) + ".svg"}, dir.path());
+        ASSERT_EQ(runs[a].status, 0) << runs[a].err;
+    }
+    EXPECT_EQ(runs["aq.csv"].out, runs["aq-unread.csv"].out);
+
+    const Drawing d = drawing_of(dir / "aq.csv.svg");
+    const FileAxes a = axes_of(d);
+    std::vector<svgtest::Point> starts;
+    for (const Shape& s : d.shapes)
+        if (s.cls == "start" && s.kind == Shape::Kind::circle) {
+            // Both homogenized to the liquid: filled in their colours.
+            ASSERT_TRUE(s.fill.has_value());
+            EXPECT_FALSE(svgtest::is_grey(*s.fill));
+            starts.push_back(s.centre);
+        }
+    ASSERT_EQ(starts.size(), 2u);
+    std::size_t k = 0;
+    for (const char* table : {"aq.csv", "co2.csv"}) {
+        SCOPED_TRACE(table);
+        const CsvTable t = table_of(dir / table);
+        const double TH = std::stod(t.rows[0][t.column("TH_C")]);
+        const double Ph = std::stod(t.rows[0][t.column("Ph_bar")]);
+        EXPECT_NEAR(starts[k].x, a.frame.left + (TH - a.T(a.frame.left)) * a.x_per_T, 0.01);
+        EXPECT_NEAR(starts[k].y, a.y(Ph), 0.01);
+        ++k;
+    }
+    std::size_t unread_starts = 0;
+    for (const Shape& s : drawing_of(dir / "aq-unread.csv.svg").shapes)
+        unread_starts += s.cls == "start" ? 1 : 0;
+    EXPECT_EQ(unread_starts, 1u);
+}
+
 }  // namespace
