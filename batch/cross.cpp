@@ -218,7 +218,6 @@ plot::Scene cross_scene(const CrossOptions& options, const std::vector<CrossTabl
                 case modes::PhaseBoundary::none:
                     break;
             }
-            kind.phase_column = kind.phase_column || !iso.isochore.empty();
             const std::size_t k =
                 std::size_t(std::find(labels.begin(), labels.end(), iso.label) - labels.begin());
             if (k == labels.size()) {

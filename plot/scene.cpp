@@ -1410,7 +1410,6 @@ PlotKind plot_kind(const modes::ModeInfo& mode) {
     PlotKind kind;
     for (const modes::ModelEntry& m : mode.models) kind.models.push_back(m.model);
     if (mode.boundary != modes::PhaseBoundary::none) kind.boundaries.push_back(mode.boundary);
-    kind.phase_column = mode.phase_column;
     return kind;
 }
 

@@ -247,12 +247,11 @@ std::string legend_label(std::string_view label);
 const std::vector<double>& model_dash(eos::Model model);
 const std::vector<double>& extrapolated_dash();
 
-/// What a plot takes from the modes of its isochores: the models in the order of their line
-/// styles, the liquid-vapour curves to draw, and whether isochores carry a phase.
+/// What a plot takes from the modes of its isochores: the models in the order the legend
+/// names them, and the liquid-vapour curves to draw.
 struct PlotKind {
     std::vector<eos::Model> models;
     std::vector<modes::PhaseBoundary> boundaries;
-    bool phase_column = false;
 };
 
 /// The plot kind of one mode.
