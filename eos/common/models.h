@@ -27,6 +27,7 @@ enum class Model {
 struct ModelName {
     Model model;
     std::string_view name;
+    bool modern = false;  // a reference equation of today, not one of the classic reports
 };
 
 // clang-format off
@@ -39,10 +40,10 @@ inline constexpr ModelName kModelNames[] = {
     {Model::BowersHelgeson1983, "Bowers-Helgeson-1983"},
     {Model::Co2WaterMrk, "MRK"},
     {Model::Greenwood, "Greenwood"},
-    {Model::Iapws95, "IAPWS-95"},
-    {Model::SpanWagner1996, "Span-Wagner"},
-    {Model::Driesner2007, "Driesner"},
-    {Model::DuanZhang2006, "Duan-Zhang-2006"},
+    {Model::Iapws95, "IAPWS-95", true},
+    {Model::SpanWagner1996, "Span-Wagner", true},
+    {Model::Driesner2007, "Driesner", true},
+    {Model::DuanZhang2006, "Duan-Zhang-2006", true},
 };
 // clang-format on
 static_assert(std::size(kModelNames) == std::size_t(Model::DuanZhang2006) + 1,
@@ -53,6 +54,13 @@ constexpr std::string_view model_name(Model m) {
     for (const ModelName& n : kModelNames)
         if (n.model == m) return n.name;
     return {};
+}
+
+/// True for a reference equation of today, false for one of the classic reports.
+constexpr bool is_modern(Model m) {
+    for (const ModelName& n : kModelNames)
+        if (n.model == m) return n.modern;
+    return false;
 }
 
 }  // namespace eos

@@ -143,8 +143,14 @@ ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
     return out;
 }
 
+std::optional<eos::IsochorePoint> curve_point(const Observations& obs, const Result& r,
+                                              const eos::Isochore& iso, double T) {
+    return co2_water::salt_free_point(r.comp, obs.phase, iso, T);
+}
+
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, calc, report, isochores, values, modern);
+    return compute_inclusion<Observations, Result>(row, request, read_row, calc, report, isochores,
+                                                   values, modern, curve_point);
 }
 
 }  // namespace
