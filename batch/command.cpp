@@ -208,6 +208,15 @@ Read read_sd_th(const std::string& v, Options& o) {
 Read read_sd_tm(const std::string& v, Options& o) {
     return read_deviation("--sd-tm", v, o.interpretation.sd_Tm, o);
 }
+Read read_sd_tv(const std::string& v, Options& o) {
+    return read_deviation("--sd-tv", v, o.interpretation.sd_TV, o);
+}
+Read read_sd_f(const std::string& v, Options& o) {
+    return read_deviation("--sd-f", v, o.interpretation.sd_F, o);
+}
+Read read_sd_thtot(const std::string& v, Options& o) {
+    return read_deviation("--sd-thtot", v, o.interpretation.sd_THtot, o);
+}
 Read read_draws(const std::string& v, Options& o) {
     const std::optional<std::uint64_t> n = whole_number(driver::trim(v));
     if (!n || *n < 1 || *n > std::uint64_t(kMostDraws))
@@ -389,6 +398,33 @@ const Option<Options> kOptions[] = {
       .label = "Standard deviation of Tm, °C",
       .front_ends = kPython | kPage},
      read_sd_tm},
+    {{.name = "--sd-tv",
+      .value = "SD",
+      .kind = OptionKind::number,
+      .group = kInterpretation,
+      .help = "the same of TV, C (chm)",
+      .needs = "a standard deviation",
+      .label = "Standard deviation of TV, °C",
+      .front_ends = kPython},
+     read_sd_tv},
+    {{.name = "--sd-f",
+      .value = "SD",
+      .kind = OptionKind::number,
+      .group = kInterpretation,
+      .help = "the same of F, the CO2 volume fraction (chm)",
+      .needs = "a standard deviation",
+      .label = "Standard deviation of F",
+      .front_ends = kPython},
+     read_sd_f},
+    {{.name = "--sd-thtot",
+      .value = "SD",
+      .kind = OptionKind::number,
+      .group = kInterpretation,
+      .help = "the same of TH_total, C (chm)",
+      .needs = "a standard deviation",
+      .label = "Standard deviation of TH_total, °C",
+      .front_ends = kPython},
+     read_sd_thtot},
     {{.name = "--draws",
       .value = "N",
       .kind = OptionKind::whole,
@@ -422,8 +458,8 @@ const Option<Options> kOptions[] = {
       .value = "C",
       .kind = OptionKind::number,
       .group = kPlot,
-      .help = "the right end of the plot's temperature axis (default: the highest temperature "
-              "of a valid isochore point)",
+      .help = "the right end of the plot's temperature axis (default: what the valid "
+              "isochores reach, the modern ones where drawn)",
       .needs = "a temperature",
       .label = "Right end of the temperature axis, °C"},
      read_plot_tmax},
@@ -431,7 +467,7 @@ const Option<Options> kOptions[] = {
       .value = "BAR",
       .kind = OptionKind::number,
       .group = kPlot,
-      .help = "the top of the plot's pressure axis (default: the highest valid pressure)",
+      .help = "the top of the plot's pressure axis (default: the same)",
       .needs = "a pressure",
       .label = "Top of the pressure axis, bar"},
      read_plot_pmax},
@@ -553,16 +589,18 @@ std::string usage() {
          "Options:\n" +
          options_usage(infos(), kGroups, "quardo-batch") +
          "\n"
-         "Uncertainty (modern models only): the columns TH_sd and Tm_sd of the input give a\n"
-         "row's own standard deviations (C) and win over --sd-th and --sd-tm; an empty field\n"
-         "takes the option's value. Each draw takes TH and Tm from normal distributions and\n"
-         "computes the whole chain again (salinity, Ph, density, isochore, host correction);\n"
-         "at a temperature below its own TH a draw has the pressure of its liquid-vapour\n"
-         "curve. The table gains P_p05, P_p50, P_p95 (percentiles of the pressure, of\n"
-         "P_host_bar with --host), for hal W_p05, W_p95, and draws_out: the draws outside\n"
-         "the model at that temperature (above the critical temperature, no salinity, no\n"
-         "pressure), left out of the percentiles. The same seed gives the same numbers on\n"
-         "any number of threads. Lines of the classic models leave these columns empty.\n"
+         "Uncertainty (modern models only): the columns TH_sd, Tm_sd, TV_sd, F_sd and\n"
+         "THtot_sd of the input give a row's own standard deviations and win over the --sd-*\n"
+         "options; an empty field takes the option's value. Each draw takes TH and Tm (chm:\n"
+         "TH, TV, F and TH_total) from normal distributions and computes the whole chain\n"
+         "again (salinity or bulk, Ph, density, isochore, host correction); at a temperature\n"
+         "below its own TH a draw has the pressure of its liquid-vapour curve (chm: below its\n"
+         "own TH_total it is outside). The table gains P_p05, P_p50, P_p95 (percentiles of\n"
+         "the pressure, of P_host_bar with --host), for hal W_p05, W_p95, and draws_out: the\n"
+         "draws outside the model at that temperature (above the critical temperature, no\n"
+         "salinity, no pressure), left out of the percentiles. The same seed gives the same\n"
+         "numbers on any number of threads. Lines of the classic models leave these columns\n"
+         "empty.\n"
          "\n"
          "Each output is written under a temporary name beside FILE and renamed over it only\n"
          "when the whole run succeeded: a failed or interrupted run changes no file. No\n"

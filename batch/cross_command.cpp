@@ -116,7 +116,7 @@ const Option<CrossOptions> kOptions[] = {
       .kind = OptionKind::file,
       .group = kOutput,
       .help = "the isochores in P-T space (.svg, .png or .pdf), their bands, and what was found "
-              "marked: crossings as rings with the box of their band ranges, with --geotherm "
+              "marked: crossings as rings with a cross of their band ranges, with --geotherm "
               "the geotherm's line",
       .needs = "a file name",
       .label = "Plot"},

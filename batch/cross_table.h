@@ -32,12 +32,14 @@ struct IsochorePiece {
     bool has_band() const { return !p05.empty() && !p95.empty(); }
 };
 
-/// One isochore of a table: its key and its pieces in increasing temperature.
+/// One isochore of a table: its key, its pieces in increasing temperature and, where its rows
+/// give TH_C and Ph_bar, the homogenization state it starts from (C, bar).
 struct TableIsochore {
     std::string label;
     std::string model;
     std::string isochore;  // "" where the table has no isochore column
     std::vector<IsochorePiece> pieces;
+    std::optional<interpret::IsochorePoint> start = std::nullopt;
 };
 
 /// Everything read from one table.
@@ -54,8 +56,8 @@ struct CrossTable {
 };
 
 /// The columns a table is read by, in the order of their roles: the isochore's key (label,
-/// model, isochore), the temperature, the pressure, the host-corrected pressure and the band;
-/// those that are not optional must be there.
+/// model, isochore), the temperature, the pressure, the host-corrected pressure, the band and
+/// the homogenization state; those that are not optional must be there.
 std::span<const modes::ObservationColumn> cross_table_columns();
 
 /// Reads a table; `source` names it in messages. The pressures are P_host_bar when that

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/run.h"
+#include "driver/manual.h"
 #include "driver/version.h"
 #include "programs/batch_program.h"
 
@@ -14,7 +15,10 @@ int main(int argc, char** argv) {
     programs::start_program();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const batch::Command command = batch::parse_command(args);
-    if (command.help) return programs::print_text("quardo-batch", batch::usage());
+    if (command.help)
+        return programs::print_text(
+            "quardo-batch",
+            batch::usage() + "\nThe manual: " + driver::manual_command("quardo-batch") + "\n");
     if (command.version)
         return programs::print_text("quardo-batch",
                                     std::string("quardo-batch ") + driver::kVersion + "\n");

@@ -7,6 +7,7 @@
 
 #include "batch/cross.h"
 #include "batch/run.h"
+#include "driver/manual.h"
 #include "driver/version.h"
 #include "programs/batch_program.h"
 
@@ -14,7 +15,10 @@ int main(int argc, char** argv) {
     programs::start_program();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const batch::CrossCommand command = batch::parse_cross_command(args);
-    if (command.help) return programs::print_text("quardo-cross", batch::cross_usage());
+    if (command.help)
+        return programs::print_text(
+            "quardo-cross", batch::cross_usage() +
+                                "\nThe manual: " + driver::manual_command("quardo-cross") + "\n");
     if (command.version)
         return programs::print_text("quardo-cross",
                                     std::string("quardo-cross ") + driver::kVersion + "\n");

@@ -17,12 +17,12 @@ constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 // every core.
 constexpr std::size_t kDrawGrain = 8;
 
-// The pressures at T (C) of the chain's inclusion with observations TH and Tm, corrected for
+// The pressures at T (C) of the chain's inclusion with the observations `obs`, corrected for
 // the host where one is given; false outside the model.
-bool chain_pressures(const ModernChain& chain, double TH, double Tm, std::span<const double> T,
-                     const eos::minerals::Mineral* host, std::span<std::optional<double>> P,
-                     std::optional<double>& W) {
-    const std::optional<HostedFluid> hosted = chain.pressures(TH, Tm, T, P, W);
+bool chain_pressures(const ModernChain& chain, const ChainObservations& obs,
+                     std::span<const double> T, const eos::minerals::Mineral* host,
+                     std::span<std::optional<double>> P, std::optional<double>& W) {
+    const std::optional<HostedFluid> hosted = chain.pressures(obs, T, P, W);
     if (!hosted) return false;
     if (host == nullptr || hosted->first >= T.size()) return true;
     std::vector<double> TK;
@@ -50,11 +50,12 @@ IsochoreInterpretation interpret_isochore(const eos::Isochore& isochore, const M
     // The observation itself: the corrected pressures and the salinity.
     std::vector<std::optional<double>> P(n);
     std::optional<double> W;
-    const bool inside = chain_pressures(chain, chain.TH, chain.Tm, T, host, P, W);
+    const bool inside = chain_pressures(chain, chain.observed, T, host, P, W);
     if (host) out.P_host = inside ? P : std::vector<std::optional<double>>(n);
     if (how.draws <= 0) return out;
 
-    if (how.sd_TH == 0.0 && how.sd_Tm == 0.0) {
+    if (how.sd_TH == 0.0 && how.sd_Tm == 0.0 && how.sd_TV == 0.0 && how.sd_F == 0.0 &&
+        how.sd_THtot == 0.0) {
         // Every draw is the observation.
         out.band.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -70,13 +71,18 @@ IsochoreInterpretation interpret_isochore(const eos::Isochore& isochore, const M
     const interpret::DrawSummary drawn = interpret::run_draws(
         how.draws, how.seed, how.row, n + 1,
         [&](interpret::RandomStream& random, std::span<double> values) {
-            // Both are drawn whatever their deviations, so that a draw's TH is the same
-            // whether or not Tm is uncertain.
-            const double TH = random.normal(chain.TH, how.sd_TH);
-            const double Tm = random.normal(chain.Tm, how.sd_Tm);
+            // Each is drawn whatever its deviation, in this order, so that a draw's TH is the
+            // same whether or not the others are uncertain.
+            const ChainObservations& o = chain.observed;
+            ChainObservations observed;
+            observed.TH = random.normal(o.TH, how.sd_TH);
+            observed.Tm = random.normal(o.Tm, how.sd_Tm);
+            observed.TV = random.normal(o.TV, how.sd_TV);
+            observed.F = random.normal(o.F, how.sd_F);
+            observed.THtot = random.normal(o.THtot, how.sd_THtot);
             std::vector<std::optional<double>> p(n);
             std::optional<double> w;
-            if (!chain_pressures(chain, TH, Tm, T, host, p, w)) return false;
+            if (!chain_pressures(chain, observed, T, host, p, w)) return false;
             for (std::size_t i = 0; i < n; ++i) values[i] = p[i] ? *p[i] : kNoValue;
             values[n] = w ? *w : kNoValue;
             return true;

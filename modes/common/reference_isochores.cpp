@@ -60,8 +60,10 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
         // The first point is the homogenization itself, at the saturation pressure.
         h.isochore.insert(h.isochore.begin(),
                           {THK, h.Ph, eos::helmholtz::in_range(fluid, THK, h.Ph)});
+        ChainObservations observed;
+        observed.TH = double(TH);
         out.isochores.push_back(
-            {eos::helmholtz::isochore(h, model), {double(TH), 0.0, reference_pressures(fluid, p)}});
+            {eos::helmholtz::isochore(h, model), {observed, reference_pressures(fluid, p)}});
         if (request.values && out.values.empty())
             out.values = {number_text(TH), number_text(10.0 * h.Ph)};
     }
@@ -69,11 +71,11 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
 }
 
 ModernPressures reference_pressures(const eos::helmholtz::Fluid& fluid, eos::Phase phase) {
-    return [&fluid, phase](double TH, double, std::span<const double> T,
+    return [&fluid, phase](const ChainObservations& obs, std::span<const double> T,
                            std::span<std::optional<double>> P,
                            std::optional<double>&) -> std::optional<HostedFluid> {
         namespace hz = eos::helmholtz;
-        const double THK = TH + kCelsiusToKelvin;
+        const double THK = obs.TH + kCelsiusToKelvin;
         if (!(THK >= fluid.Tt && THK < fluid.Tc)) return std::nullopt;
         const std::optional<hz::Saturation> s = hz::saturation(fluid, THK);
         if (!s) return std::nullopt;

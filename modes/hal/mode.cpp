@@ -73,46 +73,46 @@ ModelRefusal driesner_refusal(eos::h2o_nacl::Refusal why) {
 // the bubble-point liquid, below TH the pressure of the liquid of that salinity on the
 // V + L surface; for the host correction the liquid's volume at a pressure, from (TH, Ph).
 ModernPressures brine_pressures(LastSolid solid) {
-    return
-        [solid](double TH, double Tm, std::span<const double> T, std::span<std::optional<double>> P,
-                std::optional<double>& W) -> std::optional<HostedFluid> {
-            namespace nacl = eos::h2o_nacl;
-            const nacl::BrineResult r = nacl::brine_inclusion({solid, Tm, TH});
-            if (!r.inclusion) return std::nullopt;
-            const nacl::BrineInclusion& b = *r.inclusion;
-            W = b.salinity.W;
-            std::size_t first_above = T.size();
-            std::vector<double> ladder;
-            for (std::size_t i = 0; i < T.size(); ++i) {
-                if (T[i] < b.TH) {
-                    const nacl::BrineResult below = nacl::homogenize(b.salinity, T[i]);
-                    if (below.inclusion) P[i] = below.inclusion->Ph;
-                    continue;
-                }
-                if (first_above == T.size()) first_above = i;
-                if (T[i] > b.TH) ladder.push_back(T[i]);
+    return [solid](const ChainObservations& obs, std::span<const double> T,
+                   std::span<std::optional<double>> P,
+                   std::optional<double>& W) -> std::optional<HostedFluid> {
+        namespace nacl = eos::h2o_nacl;
+        const nacl::BrineResult r = nacl::brine_inclusion({solid, obs.Tm, obs.TH});
+        if (!r.inclusion) return std::nullopt;
+        const nacl::BrineInclusion& b = *r.inclusion;
+        W = b.salinity.W;
+        std::size_t first_above = T.size();
+        std::vector<double> ladder;
+        for (std::size_t i = 0; i < T.size(); ++i) {
+            if (T[i] < b.TH) {
+                const nacl::BrineResult below = nacl::homogenize(b.salinity, T[i]);
+                if (below.inclusion) P[i] = below.inclusion->Ph;
+                continue;
             }
-            interpret::FluidModel model;
-            const double x = b.salinity.x;
-            model.volume = [x](double TK, double Pbar) -> std::optional<double> {
-                const std::optional<nacl::BrineVolume> v =
-                    nacl::molar_volume(TK - eos::kCelsiusToKelvin, Pbar, x, eos::Phase::liquid);
-                if (!v) return std::nullopt;
-                return v->V;
-            };
-            model.pressure_at = [x](double TK, double V, double Pbar) -> std::optional<double> {
-                return nacl::liquid_pressure(TK - eos::kCelsiusToKelvin, V, x, Pbar);
-            };
-            HostedFluid hosted{
-                std::move(model), {b.TH + eos::kCelsiusToKelvin, b.Ph, b.V}, first_above};
-            if (first_above == T.size()) return hosted;
-            // The isochore starts with (TH, Ph), which stands for a temperature equal to TH.
-            const std::vector<nacl::IsochorePoint> points = nacl::brine_isochore(b, ladder);
-            const std::size_t skip = T[first_above] > b.TH ? 1 : 0;
-            for (std::size_t k = skip; k < points.size() && first_above + k - skip < T.size(); ++k)
-                P[first_above + k - skip] = points[k].P;
-            return hosted;
+            if (first_above == T.size()) first_above = i;
+            if (T[i] > b.TH) ladder.push_back(T[i]);
+        }
+        interpret::FluidModel model;
+        const double x = b.salinity.x;
+        model.volume = [x](double TK, double Pbar) -> std::optional<double> {
+            const std::optional<nacl::BrineVolume> v =
+                nacl::molar_volume(TK - eos::kCelsiusToKelvin, Pbar, x, eos::Phase::liquid);
+            if (!v) return std::nullopt;
+            return v->V;
         };
+        model.pressure_at = [x](double TK, double V, double Pbar) -> std::optional<double> {
+            return nacl::liquid_pressure(TK - eos::kCelsiusToKelvin, V, x, Pbar);
+        };
+        HostedFluid hosted{
+            std::move(model), {b.TH + eos::kCelsiusToKelvin, b.Ph, b.V}, first_above};
+        if (first_above == T.size()) return hosted;
+        // The isochore starts with (TH, Ph), which stands for a temperature equal to TH.
+        const std::vector<nacl::IsochorePoint> points = nacl::brine_isochore(b, ladder);
+        const std::size_t skip = T[first_above] > b.TH ? 1 : 0;
+        for (std::size_t k = skip; k < points.size() && first_above + k - skip < T.size(); ++k)
+            P[first_above + k - skip] = points[k].P;
+        return hosted;
+    };
 }
 
 // Driesner & Heinrich (2007) and Driesner (2007): salinity, homogenization pressure, density
@@ -130,8 +130,10 @@ ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
     const nacl::BrineInclusion& b = *r.inclusion;
     const std::vector<nacl::IsochorePoint> points =
         nacl::brine_isochore(b, ladder_above(b.TH, request.options));
-    out.isochores.push_back(
-        {nacl::isochore(b, points), {double(obs.TH), double(obs.Tm), brine_pressures(obs.solid)}});
+    ChainObservations observed;
+    observed.TH = double(obs.TH);
+    observed.Tm = double(obs.Tm);
+    out.isochores.push_back({nacl::isochore(b, points), {observed, brine_pressures(obs.solid)}});
     if (request.values) {
         out.values = {std::string(kSolidWords[std::size_t(obs.solid)]),
                       number_text(obs.Tm),
@@ -147,7 +149,8 @@ ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, calc, report, isochores, values, modern);
+    return compute_inclusion(row, request, read_row, calc, report, isochores, values, modern,
+                             isochore_point);
 }
 
 }  // namespace

@@ -101,9 +101,11 @@ class Result(tuple):
     csv       the program's CSV output, as text
     errors    what the program writes on standard error
     status    the program's exit status: 0 every row used, 2 some left out or refused
+    plot()    the isochore plot of the run, as the program's --plot draws it; a notebook
+              shows it in place of the result
     """
 
-    def __new__(cls, table, rejected, notes, csv, errors, status):
+    def __new__(cls, table, rejected, notes, csv, errors, status, draw=None, plot_options=()):
         self = super().__new__(cls, (table, rejected))
         self.table = table
         self.rejected = rejected
@@ -111,11 +113,49 @@ class Result(tuple):
         self.csv = csv
         self.errors = errors
         self.status = status
+        self._draw = draw
+        self._plot_options = plot_options
+        self._svg = None
         return self
 
     def __repr__(self):
         return "Result(%d rows, %d rejected, status %d)" % (
             len(self.table), len(self.rejected), self.status)
+
+    def plot(self, file=None, **options):
+        """The isochore plot of the run, as the program's --plot draws it for the same rows
+        and options: the same figure, computed again.
+
+        plot(file=None, **options) -> str or None
+
+        file     the file to write, its format by its suffix: .svg, .png (300 dots per inch)
+                 or .pdf; written whole or not at all. None: the SVG document as text.
+        options  the plot's own options, --name VALUE as name=VALUE: for quardo.inclusions
+                 size="85x70" (width x height, mm), plot_tmax=C, plot_pmax=BAR and
+                 log_p=True; quardo.cross has none.
+
+        ValueError with the program's message for a bad option value or a file that cannot
+        be written; TypeError for an option the plot does not take.
+        """
+        for key in options:
+            if key not in self._plot_options:
+                raise TypeError("plot() takes no option %s%s" % (
+                    key, "; its options are " + ", ".join(self._plot_options)
+                    if self._plot_options else ""))
+        if self._draw is None:
+            raise ValueError("this result has no plot")
+        name = "" if file is None else os.fspath(file)
+        out = self._draw(name, _option_arguments(options, _BATCH_OPTIONS))
+        return out if file is None else None
+
+    def _repr_svg_(self):
+        """The plot, for a notebook to show."""
+        if self._svg is None and self._draw is not None:
+            try:
+                self._svg = self.plot()
+            except ValueError:
+                return None
+        return self._svg
 
 
 def _float_column(column):
@@ -181,13 +221,16 @@ def _input_text(table, what):
 _BATCH_OPTIONS = {o["keyword"]: o for o in _quardo.batch_options()}
 _CROSS_OPTIONS = {o["keyword"]: o for o in _quardo.cross_options()}
 
+# The plot's own options of quardo-batch, which result.plot takes.
+_PLOT_OPTIONS = tuple(k for k, o in _BATCH_OPTIONS.items() if o["group"] == "plot")
+
 # Why an option of a program is no keyword here: by keyword, else by the option's group.
 _NOT_HERE = {
     "csv": "the table comes back as a DataFrame (and as text in .csv)",
     "reports": "quardo.report gives the report of one inclusion",
-    "plot": "the table is there to plot with pandas or matplotlib",
+    "plot": "result.plot(file) draws it",
 }
-_NOT_HERE_BY_GROUP = {"plot": "no plot is drawn here"}
+_NOT_HERE_BY_GROUP = {"plot": "give it to result.plot(%s=...)"}
 
 
 def _refused(table, function, own=None):
@@ -202,8 +245,9 @@ def _refused(table, function, own=None):
         if derived != keyword:
             refused[derived] = "write %s=" % keyword
         if not o["python"]:
-            refused[keyword] = own.get(keyword) or _NOT_HERE.get(keyword) or \
-                _NOT_HERE_BY_GROUP.get(o["group"], "not an option of the module")
+            by_group = _NOT_HERE_BY_GROUP.get(o["group"], "not an option of the module")
+            refused[keyword] = (own.get(keyword) or _NOT_HERE.get(keyword)
+                                or by_group.replace("%s", keyword))
     refused.update({"help": "see help(quardo.%s)" % function, "version": "see quardo.__version__"})
     return refused
 
@@ -348,8 +392,7 @@ def _typed(column, kind):
 
 
 _CROSS_REFUSED = _refused(_CROSS_OPTIONS, "cross",
-                          {"csv": "the crossings come back as a DataFrame (and as text in .csv)",
-                           "plot": "no plot is drawn here"})
+                          {"csv": "the crossings come back as a DataFrame (and as text in .csv)"})
 
 
 def cross(a, b=None, **options):
@@ -364,7 +407,8 @@ def cross(a, b=None, **options):
     Options, as quardo-cross's (--name VALUE as name=VALUE):
 {options}
     The table has exactly the columns and values of quardo-cross's CSV output (result.csv
-    holds that text); rows left out come back in result.rejected (row, line, column, reason,
+    holds that text, result.plot(file) draws the plot of quardo-cross --plot); rows left
+    out come back in result.rejected (row, line, column, reason,
     table "a" or "b"). ValueError with quardo-cross's message for an unknown option or a bad
     value, or for an input it cannot use (no header, a missing column).
     """
@@ -380,8 +424,12 @@ def cross(a, b=None, **options):
     if run["status"] == 1:
         raise ValueError(run["errors"].strip())
     rejected, notes = _cross_messages(run["messages"], sources, texts, indexes)
+
+    def draw(file, plot_args):
+        return _quardo.cross_plot(plot_args + args, texts, file)
+
     return Result(_read_output(run["csv"]), rejected, notes, run["csv"], run["errors"],
-                  run["status"])
+                  run["status"], draw)
 
 
 # Options of quardo-batch that name files or draw: the module gives its table instead.
@@ -402,10 +450,13 @@ def inclusions(mode, table, models="classic", **options):
     options  quardo-batch's options, --name VALUE as name=VALUE (a dash as "_"), True a
              switch alone:
 {options}
+             For "chm" the table may have TH_total, the total homogenization, where the
+             Duan-Zhang-2006 isochore starts; a row without it gets none from that model.
 
     The table has exactly the columns and values of `quardo-batch --csv` for the same
     input and options: numbers as floats, true/false as booleans, empty fields NaN;
-    result.csv holds the program's CSV text itself. Rows the batch leaves out, and models
+    result.csv holds the program's CSV text itself, and result.plot("fig.svg") draws the
+    plot of `quardo-batch --plot fig.svg` (see help(quardo.Result.plot)). Rows the batch leaves out, and models
     that refuse a row, come back in result.rejected: row (the input's index label; for a
     file, the record's position from 0), line (of the CSV text, as the program names it),
     column (its name, None for none), reason, and used (the row gave the other models'
@@ -418,9 +469,9 @@ def inclusions(mode, table, models="classic", **options):
     text, index = _input_text(table, "table")
     if not isinstance(models, str):
         models = ",".join(str(m) for m in models)
-    args = (["--csv", "-", _BATCH_OPTIONS["models"]["name"], models]
-            + _option_arguments(options, _BATCH_OPTIONS, _BATCH_REFUSED))
-    run = _quardo.inclusions(mode, args, text)
+    model_args = ([_BATCH_OPTIONS["models"]["name"], models]
+                  + _option_arguments(options, _BATCH_OPTIONS, _BATCH_REFUSED))
+    run = _quardo.inclusions(mode, ["--csv", "-"] + model_args, text)
     if run["status"] == 1:
         raise ValueError(run["errors"].strip())
     starts = None
@@ -438,8 +489,12 @@ def inclusions(mode, table, models="classic", **options):
     columns = ["row", "line", "column", "reason", "used"]
     rejected = pd.DataFrame(rejected, columns=columns).astype({"line": "int64", "used": bool})
     notes = pd.DataFrame(notes, columns=columns).astype({"line": "int64", "used": bool})
+
+    def draw(file, plot_args):
+        return _quardo.inclusions_plot(mode, model_args + plot_args, text, file)
+
     return Result(_read_output(run["table"]), rejected, notes, run["table"], run["errors"],
-                  run["status"])
+                  run["status"], draw, _PLOT_OPTIONS)
 
 
 # The docstrings list the modes and options as the programs have them.
