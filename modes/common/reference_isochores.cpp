@@ -31,6 +31,8 @@ std::string reason(const eos::helmholtz::Fluid& fluid, std::string_view substanc
             return "TH is not below the critical temperature" + of + celsius_text(fluid.Tc);
         case eos::helmholtz::Refusal::none:
         case eos::helmholtz::Refusal::no_saturation_state:
+        case eos::helmholtz::Refusal::above_triple_liquid_density:
+        case eos::helmholtz::Refusal::below_triple_vapour_density:
             break;
     }
     return "the saturation state" + of.substr(0, of.size() - 2) + " has no value at TH";
