@@ -1,12 +1,16 @@
 #include "batch/run_common.h"
 
+#include <optional>
+
+#include "batch/densimeter.h"
 #include "driver/fields.h"
 
 namespace batch {
 
 modes::Interpretation run_interpretation(const modes::ModeInfo& mode, const Options& options,
                                          bool sd_columns) {
-    bool modern = false;
+    // The isochores of Raman splittings are modern too.
+    bool modern = has_densimeter(options);
     for (const eos::Model m : options.models) {
         const std::size_t k = modes::model_index(mode, m);
         modern = modern || (k < mode.models.size() && !mode.models[k].in_report);
@@ -22,16 +26,35 @@ RowSettings row_settings(const modes::ModeInfo& mode, const Options& options,
     RowSettings s;
     s.mode = &mode;
     s.request.interpretation = run_interpretation(
-        mode, options, header.TH_sd != Header::kAbsent || header.Tm_sd != Header::kAbsent);
+        mode, options,
+        header.TH_sd != Header::kAbsent || header.Tm_sd != Header::kAbsent ||
+            (has_densimeter(options) && header.raman_delta_sd != Header::kAbsent));
     // Each row computes what the outputs show.
     s.request.report = !options.reports.empty();
     s.request.values = !options.csv.empty();
     s.request.isochores = !options.csv.empty() || !options.plot.empty();
     s.request.models = options.models;
     s.request.options = options.model_options;
+    s.request.options.densimeter = options.densimeter_choice.get();
     s.plot = !options.plot.empty();
     s.jobs = options.jobs;
     return s;
+}
+
+std::string choose_densimeter(Options& options, CsvReader* standards) {
+    if (options.densimeter_choice || options.densimeter.empty()) return {};
+    std::optional<CsvReader> text;
+    if (standards == nullptr) {
+        if (options.densimeter_standards.empty())
+            return "quardo-batch: cannot read the densimeter's standards " + options.densimeter +
+                   ": no file is read here; give the standards as text\n";
+        standards = &text.emplace(options.densimeter_standards);
+    }
+    const ChosenDensimeter chosen =
+        calibration_from_standards(*standards, options.densimeter, options.densimeter_degree);
+    if (!chosen.densimeter) return chosen.rows + "quardo-batch: " + chosen.error + "\n";
+    options.densimeter_choice = chosen.densimeter;
+    return {};
 }
 
 std::string source_name(const Options& options) {
@@ -73,6 +96,7 @@ std::string summary_line(const modes::ModeInfo& mode, const RowCounts& counts) {
 }
 
 int rows_status(const RowCounts& counts) {
+    if (counts.ended) return kNotRun;
     bool refused = false;
     for (const std::size_t n : counts.refused) refused = refused || n > 0;
     return counts.used == counts.rows && !refused ? kAllRowsUsed : kRowsLeftOut;

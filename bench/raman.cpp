@@ -53,10 +53,13 @@ void RamanRows(benchmark::State& state) {
         for (int k = 0; k < kRows; ++k) {
             const double delta = d.delta_min + (d.delta_max - d.delta_min) * (k + 0.5) / kRows;
             const double rho = eos::co2::density(d, delta);
-            benchmark::DoNotOptimize(eos::helmholtz::homogenize_at_density(f, 1e3 * rho, {}, f.p_max));
+            benchmark::DoNotOptimize(
+                eos::helmholtz::homogenize_at_density(f, 1e3 * rho, {}, f.p_max));
         }
     }
 }
-BENCHMARK(RamanRows)->Name("raman/rows/1e5_Wang-2011_density_and_homogenization")->Unit(benchmark::kMillisecond);
+BENCHMARK(RamanRows)
+    ->Name("raman/rows/1e5_Wang-2011_density_and_homogenization")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace driver {
 struct Refused {
     std::size_t column;
     std::string reason;
+    bool ends_run = false;  // the row needs what the whole run lacks (an option): none goes on
 };
 
 /// A decimal number as the keyboard answer of the interactive program would give it:
@@ -26,6 +27,11 @@ struct Refused {
 /// exponent, a thousands separator, letters, more digits than single precision holds).
 std::optional<float> strict_real(std::string_view text, std::string& reason,
                                  bool decimal_comma = false);
+
+/// The same syntax read in double precision, correctly rounded: the value of a measurement
+/// that a modern model takes as it was written.
+std::optional<double> strict_decimal(std::string_view text, std::string& reason,
+                                     bool decimal_comma = false);
 
 /// The text without blanks and tabs at either end.
 std::string_view trim(std::string_view text);
@@ -66,6 +72,8 @@ class Row {
     std::string label(std::size_t column) const;
     /// A required number, read strictly.
     float number(std::size_t column) const;
+    /// The same in double precision (strict_decimal).
+    double decimal(std::size_t column) const;
     /// A required temperature (C), read strictly and above absolute zero.
     float temperature(std::size_t column) const;
     /// The index in `words` of the value, compared ignoring case; refused otherwise.

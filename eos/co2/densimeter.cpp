@@ -70,8 +70,7 @@ double published_slope(const PublishedDensimeter& p, double delta) {
 // The Delta at which the published curve gives rho, inside its rising interval.
 double published_delta(const PublishedDensimeter& p, double rho) {
     const auto f = [&p, rho](double d) { return published_density(p, d) - rho; };
-    return h2o_nacl::find_root(f, p.delta_low, p.delta_high, f(p.delta_low), f(p.delta_high),
-                               1e-12)
+    return h2o_nacl::find_root(f, p.delta_low, p.delta_high, f(p.delta_low), f(p.delta_high), 1e-12)
         .x;
 }
 

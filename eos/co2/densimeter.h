@@ -25,15 +25,15 @@ struct DensimeterTerm {
     double coefficient;
 };
 struct PublishedDensimeter {
-    std::string_view name;      // the name every output gives it
-    std::string_view citation;  // the paper
+    std::string_view name;         // the name every output gives it
+    std::string_view citation;     // the paper
     std::string_view calibration;  // what it was calibrated on, in a few words
     double scale;
     std::span<const DensimeterTerm> terms;  // in the order printed
     double offset;
     double rho_min;  // g/cm3, the densities of the calibration, whose Deltas are its range
     double rho_max;
-    double delta_low;   // cm-1, an interval where the curve rises, holding the range
+    double delta_low;  // cm-1, an interval where the curve rises, holding the range
     double delta_high;
 };
 
@@ -47,8 +47,8 @@ inline constexpr double kInstrumentUncertainty = 0.05;
 
 /// A densimeter: a published equation, or a user's calibration fitted to standards.
 struct Densimeter {
-    std::string name;   // a preset's name, or what the user calls the standards
-    double delta_min;   // cm-1, the range of Delta it was calibrated over
+    std::string name;  // a preset's name, or what the user calls the standards
+    double delta_min;  // cm-1, the range of Delta it was calibrated over
     double delta_max;
     const PublishedDensimeter* published = nullptr;  // a preset
     std::optional<PolynomialFit> fit;                // a calibration: rho(Delta)

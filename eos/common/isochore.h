@@ -22,6 +22,10 @@ struct StatePoint {
     double P;
 };
 
+/// Where the density an isochore follows comes from: the phase an inclusion homogenized into
+/// at its TH, or a measurement of the inclusion's density (its Raman spectrum).
+enum class DensitySource { Homogenization, Raman };
+
 /// One point of an isochore.
 struct IsochorePoint {
     double T;                 // C
@@ -42,6 +46,7 @@ struct Isochore {
     /// Where the isochore leaves the phase boundary, the homogenization state (TH, Ph), when
     /// the model gives it.
     std::optional<StatePoint> start = std::nullopt;
+    DensitySource source = DensitySource::Homogenization;
 };
 
 }  // namespace eos

@@ -26,7 +26,8 @@ InclusionResult refused(Refusal why, std::string reason) {
     return {std::nullopt, why, std::move(reason)};
 }
 
-// The isochore p(rho, T) at the temperatures, ending before the first pressure above p_limit.
+}  // namespace
+
 std::vector<IsochorePoint> isochore_points(const Fluid& fluid, double rho,
                                            std::span<const double> temperatures, double p_limit) {
     std::vector<IsochorePoint> points;
@@ -38,8 +39,6 @@ std::vector<IsochorePoint> isochore_points(const Fluid& fluid, double rho,
     }
     return points;
 }
-
-}  // namespace
 
 InclusionResult homogenize(const Fluid& fluid, double TH, Phase phase,
                            std::span<const double> temperatures, double p_limit) {

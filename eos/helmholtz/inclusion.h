@@ -63,6 +63,11 @@ InclusionResult homogenize(const Fluid& fluid, double TH, Phase phase,
 InclusionResult homogenize_at_density(const Fluid& fluid, double rho,
                                       std::span<const double> temperatures, double p_limit);
 
+/// The isochore p(rho, T) of density rho (kg/m3) at the temperatures given (K), in their
+/// order, ending before the first point whose pressure would exceed p_limit (MPa).
+std::vector<IsochorePoint> isochore_points(const Fluid& fluid, double rho,
+                                           std::span<const double> temperatures, double p_limit);
+
 /// The inclusion's isochore as every output reads it (eos/common/isochore.h), under the name
 /// `model` of the fluid's equation: T in C, P in bar, density in g/cm3, double precision,
 /// each point valid where it lies in the equation's range.

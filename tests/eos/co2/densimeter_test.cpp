@@ -88,7 +88,8 @@ TEST(Densimeter, SlopeIsTheDerivativeOfTheDensity) {
         for (const double delta : {102.9, 104.0, 105.1}) {
             SCOPED_TRACE(testing::Message() << d.name << ", Delta = " << delta);
             const double h = 1e-4;
-            const double central = (eos::co2::density(d, delta + h) - eos::co2::density(d, delta - h)) / (2 * h);
+            const double central =
+                (eos::co2::density(d, delta + h) - eos::co2::density(d, delta - h)) / (2 * h);
             EXPECT_NEAR(eos::co2::slope(d, delta), central, 1e-6);
         }
     }
@@ -119,16 +120,15 @@ TEST(Densimeter, ACalibrationThroughPointsOfACubicIsThatCubic) {
 TEST(Densimeter, CalibrationUncertaintyIsTwiceTheSpreadOfOneMeasurement) {
     // A straight line through scattered standards: 2 sqrt(s^2 + var(curve)), the curve's
     // variance s^2 (1/n + (D - mean)^2 / Sxx) as the textbook regression gives it.
-    const std::vector<Standard> standards = {{103.0, 0.112}, {103.5, 0.322}, {104.0, 0.571},
-                                             {104.5, 0.779}, {105.0, 0.969}};
+    const std::vector<Standard> standards = {
+        {103.0, 0.112}, {103.5, 0.322}, {104.0, 0.571}, {104.5, 0.779}, {105.0, 0.969}};
     const eos::co2::Calibration c = eos::co2::calibrate(standards, 1, "line");
     ASSERT_TRUE(c.densimeter);
     const Densimeter& d = *c.densimeter;
     const double s = *d.fit->residual_sd;
     for (const double delta : {103.0, 104.0, 106.0}) {
         const double var = s * s * (1.0 / 5.0 + (delta - 104.0) * (delta - 104.0) / 2.5);
-        EXPECT_NEAR(*eos::co2::uncertainty(d, delta), 2.0 * std::sqrt(s * s + var), 1e-12)
-            << delta;
+        EXPECT_NEAR(*eos::co2::uncertainty(d, delta), 2.0 * std::sqrt(s * s + var), 1e-12) << delta;
     }
     // As many standards as coefficients: no spread to tell.
     const std::vector<Standard> two = {{103.0, 0.1}, {105.0, 0.95}};
@@ -145,8 +145,8 @@ TEST(Densimeter, TooFewStandardsForTheDegreeGiveNoCalibration) {
 }
 
 struct CellCase {
-    double T;  // K
-    double p;  // MPa
+    double T;    // K
+    double p;    // MPa
     double rho;  // kg/m3, Span & Wagner (1996), Table 35
     double half_unit;
 };
@@ -155,7 +155,7 @@ TEST(Densimeter, GasCellDensityIsSpanWagnerInTheStablePhase) {
     // Single-phase states of Table 35: vapour below the saturation pressure, liquid above
     // it, and the fluid above Tc.
     constexpr CellCase kCases[] = {
-        {240, 0.05, 1.1084, 5e-5}, {280, 0.5, 9.7568, 5e-5}, {230, 1.0, 1128.97, 5e-3},
+        {240, 0.05, 1.1084, 5e-5}, {280, 0.5, 9.7568, 5e-5},  {230, 1.0, 1128.97, 5e-3},
         {290, 5.0, 148.41, 5e-3},  {480, 10.0, 119.65, 5e-3}, {1100, 100, 371.36, 5e-3},
     };
     for (const CellCase& c : kCases) {

@@ -35,7 +35,8 @@ TEST(PolynomialFit, PointsOfAKnownCubicGiveItBack) {
     const PolynomialFit& f = *r.fit;
     // The cubic's coefficients about the fit's centre x0 (the mean of the points).
     const long double d = static_cast<long double>(f.x0) - kCentre;
-    const long double expected[] = {cubic(f.x0), kCubic[1] + 2 * kCubic[2] * d + 3 * kCubic[3] * d * d,
+    const long double expected[] = {cubic(f.x0),
+                                    kCubic[1] + 2 * kCubic[2] * d + 3 * kCubic[3] * d * d,
                                     kCubic[2] + 3 * kCubic[3] * d, kCubic[3]};
     ASSERT_EQ(f.c.size(), 4u);
     // The values are rounded to double (1e-16 of 1): the coefficients come back to a few
@@ -55,8 +56,8 @@ TEST(PolynomialFit, PointsOfAKnownCubicGiveItBack) {
         SCOPED_TRACE(testing::Message() << "x = " << at);
         EXPECT_NEAR(eos::evaluate(f, at), double(cubic(at)), 1e-15);
         const long double u = static_cast<long double>(at) - kCentre;
-        EXPECT_NEAR(eos::slope(f, at), double(kCubic[1] + 2 * kCubic[2] * u + 3 * kCubic[3] * u * u),
-                    1e-14);
+        EXPECT_NEAR(eos::slope(f, at),
+                    double(kCubic[1] + 2 * kCubic[2] * u + 3 * kCubic[3] * u * u), 1e-14);
     }
 }
 
@@ -135,8 +136,8 @@ TEST(PolynomialFit, AScatteredQuadraticSolvesTheNormalEquations) {
     long double rss = 0.0L;
     for (std::size_t i = 0; i < x.size(); ++i) {
         const long double u = static_cast<long double>(x[i]) - f.x0;
-        const long double e = static_cast<long double>(y[i]) - M[0][3] - M[1][3] * u -
-                              M[2][3] * u * u;
+        const long double e =
+            static_cast<long double>(y[i]) - M[0][3] - M[1][3] * u - M[2][3] * u * u;
         rss += e * e;
     }
     const long double s2 = rss / (x.size() - 3);
@@ -169,7 +170,8 @@ TEST(PolynomialFit, AsManyPointsAsCoefficientsInterpolateWithoutSpread) {
     const std::vector<double> y = {0.1, 0.55, 0.95};
     const eos::FitResult r = eos::fit_polynomial(x, y, 2);
     ASSERT_TRUE(r.fit);
-    for (std::size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(eos::evaluate(*r.fit, x[i]), y[i], 1e-15);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        EXPECT_NEAR(eos::evaluate(*r.fit, x[i]), y[i], 1e-15);
     EXPECT_FALSE(r.fit->residual_sd);
     EXPECT_TRUE(r.fit->covariance.empty());
     EXPECT_FALSE(eos::curve_variance(*r.fit, 104.0));
