@@ -61,8 +61,8 @@ ChosenDensimeter calibration_from_standards(CsvReader& input, std::string_view n
     std::size_t bad = 0;
     while (input.next(item)) {
         if (item.unreadable) {
-            row_message(item.error.line, "column " + std::to_string(item.error.column) + ": " +
-                                             item.error.reason);
+            row_message(item.error.line,
+                        "column " + std::to_string(item.error.column) + ": " + item.error.reason);
             ++bad;
             if (!header_read) break;
             continue;
@@ -87,13 +87,16 @@ ChosenDensimeter calibration_from_standards(CsvReader& input, std::string_view n
                 }
             }
             const bool cell = c.T != StandardColumns::kAbsent || c.P != StandardColumns::kAbsent;
-            const bool both_cell = c.T != StandardColumns::kAbsent && c.P != StandardColumns::kAbsent;
+            const bool both_cell =
+                c.T != StandardColumns::kAbsent && c.P != StandardColumns::kAbsent;
             std::string why;
-            if (c.delta == StandardColumns::kAbsent) why = "the header has no column \"delta\"";
+            if (c.delta == StandardColumns::kAbsent)
+                why = "the header has no column \"delta\"";
             else if (c.rho != StandardColumns::kAbsent && cell)
                 why = "the header has both rho and a gas cell's T_C or P_bar";
             else if (c.rho == StandardColumns::kAbsent && !both_cell)
-                why = cell ? "a gas cell needs both T_C and P_bar" : "the header has no column \"rho\"";
+                why = cell ? "a gas cell needs both T_C and P_bar"
+                           : "the header has no column \"rho\"";
             if (!why.empty()) {
                 out.error = "the densimeter's standards " + source + ": " + why + "; " + kForms;
                 return out;
@@ -175,12 +178,12 @@ ChosenDensimeter calibration_from_standards(CsvReader& input, std::string_view n
                                   " needs at least " + std::to_string(degree + 1);
         out.error = "the densimeter's standards " + source + ": ";
         if (cal.problem == eos::FitProblem::too_few_distinct)
-            out.error += std::to_string(cal.distinct) + " different values of delta are too few: " +
-                         needs + " (--densimeter-degree)";
+            out.error +=
+                std::to_string(cal.distinct) + " different values of delta are too few: " + needs;
         else
             out.error += std::to_string(standards.size()) +
                          (standards.size() == 1 ? " standard is" : " standards are") +
-                         " too few: " + needs + " (--densimeter-degree)";
+                         " too few: " + needs;
         return out;
     }
     out.densimeter = std::make_shared<const eos::co2::Densimeter>(std::move(*cal.densimeter));
@@ -192,7 +195,8 @@ std::string densimeter_lines(const eos::co2::Densimeter& d) {
     if (d.published != nullptr) {
         return head + std::string(d.published->citation) + ", " +
                std::string(d.published->calibration) + "; raman_delta " + range_text(d) +
-               ".\nquardo-batch:   Made on another instrument: on yours its densities may be off by " +
+               ".\nquardo-batch:   Made on another instrument: on yours its densities may be off "
+               "by " +
                number("%.2f", eos::co2::kInstrumentUncertainty) +
                " g/cm3 or more; a calibration of your own (--densimeter FILE) is better.\n";
     }

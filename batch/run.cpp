@@ -306,6 +306,10 @@ int run_batch(const Options& given, std::FILE* err, bool progress) {
         }
     }
     if (status == kNotRun) {
+        if (counts.ended && !mode->densimeter_columns.empty())
+            std::fprintf(err,
+                         "quardo-batch: --densimeter NAME or --densimeter FILE gives the "
+                         "densimeter (quardo-batch --help)\n");
         if (renamed == 0) std::fprintf(err, "quardo-batch: no output file was changed\n");
         return status;
     }

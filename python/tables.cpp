@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "eos/common/models.h"
 #include "modes/inclusion_report.h"
 #include "modes/registry.h"
+#include "python/raman.h"
 
 namespace python {
 namespace {
@@ -78,13 +80,17 @@ py::dict cross(const std::vector<std::string>& args, const std::vector<std::stri
 
 // quardo-batch in `mode` with the arguments `args` (those after MODE and INPUT.csv: "--csv
 // -" and the options) on the CSV text `csv`: {status, table, errors, messages}, each message a
-// tuple (line, column, text, used, note). ValueError with the program's message for a command line
-// it refuses.
+// tuple (line, column, text, used, note). The standards of --densimeter FILE are the text
+// `standards`; a densimeter handle stands for --densimeter. ValueError with the program's
+// message for a command line it refuses.
 py::dict inclusions(const std::string& mode, const std::vector<std::string>& args,
-                    const std::string& csv) {
-    const batch::Command command = batch::parse_options(mode, args);
+                    const std::string& csv, const std::optional<std::string>& standards,
+                    const std::optional<DensimeterHandle>& densimeter) {
+    batch::Command command = batch::parse_options(mode, args);
     if (command.help || command.version) throw py::value_error("no --help or --version here");
     if (!command.error.empty()) throw py::value_error(command.error);
+    if (standards) command.options.densimeter_standards = *standards;
+    if (densimeter) command.options.densimeter_choice = densimeter->densimeter;
     batch::MemoryRun run;
     {
         py::gil_scoped_release unlocked;
@@ -128,11 +134,14 @@ void bind_tables(py::module_& m) {
           "quardo-cross with the command-line arguments args, whose input names stand for\n"
           "the tables in texts; ValueError with the program's message for a bad command line.");
     m.def("inclusions", &inclusions, py::arg("mode"), py::arg("args"), py::arg("csv"),
-          "inclusions(mode, args, csv) -> dict(status, table, errors, messages)\n\n"
+          py::arg("standards") = py::none(), py::arg("densimeter") = py::none(),
+          "inclusions(mode, args, csv, standards=None, densimeter=None) -> dict(status, table,\n"
+          "errors, messages)\n\n"
           "quardo-batch in mode with the arguments after MODE and INPUT.csv on the CSV text\n"
           "csv, read by the program's own parser; messages\n"
-          "are (line, column, text, used, note). ValueError with the program's message for a\n"
-          "bad command line.");
+          "are (line, column, text, used, note); standards: the CSV text of --densimeter FILE;\n"
+          "densimeter: a DensimeterHandle for --densimeter. ValueError with the program's\n"
+          "message for a bad command line.");
     m.def("record_lines", &record_lines, py::arg("text"),
           "record_lines(text) -> list of int\n\n"
           "The line on which each record of a CSV text starts, as the programs read it.");

@@ -86,10 +86,10 @@ std::optional<double> raman_delta(const driver::Row& row) {
 
 std::string densimeter_needed(const driver::Row& row) {
     return std::string(row.text(kRamanDelta)) +
-           ": a Raman splitting needs a densimeter: --densimeter " +
-           eos::co2::preset_names(", ") +
-           " (published, each for the instrument it was made on) or --densimeter FILE, a CSV "
-           "of standards with the columns delta,rho (g/cm3) or delta,T_C,P_bar (a gas cell)";
+           ": a Raman splitting needs a densimeter: a published one, " +
+           eos::co2::preset_names(" or ") +
+           " (each for the instrument it was made on), or a calibration from a CSV of "
+           "standards with the columns delta,rho (g/cm3) or delta,T_C,P_bar (a gas cell)";
 }
 
 ModelOutput raman_isochores(const driver::Row& row, double delta, const Request& request,
@@ -124,11 +124,12 @@ ModelOutput raman_isochores(const driver::Row& row, double delta, const Request&
                          false, true});
     }
     out.isochores.push_back(std::move(iso));
-    out.chains.push_back({TH, 0.0, {},
-                          MeasuredDensity{rho,
-                                          density_draw(densimeter, delta,
-                                                       request.interpretation.sd_delta),
-                                          density_pressures(f)}});
+    out.chains.push_back(
+        {TH,
+         0.0,
+         {},
+         MeasuredDensity{rho, density_draw(densimeter, delta, request.interpretation.sd_delta),
+                         density_pressures(f)}});
     if (request.values)
         out.values = {number_text(TH), number_text(10.0 * h.Ph), number_text(delta)};
     return out;
@@ -143,22 +144,23 @@ std::optional<ModelRefusal> density_disagreement(const driver::Row& row, double 
     const std::optional<eos::helmholtz::Saturation> s =
         eos::helmholtz::saturation(f, double(TH) + kCelsiusToKelvin);
     if (!s) return std::nullopt;
-    const eos::Phase side =
-        phase ? *phase : 1e3 * rho >= f.rhoc ? eos::Phase::liquid : eos::Phase::vapour;
+    const eos::Phase side = phase                 ? *phase
+                            : 1e3 * rho >= f.rhoc ? eos::Phase::liquid
+                                                  : eos::Phase::vapour;
     const double rho_TH = 1e-3 * (side == eos::Phase::liquid ? s->rho_liquid : s->rho_vapour);
     // Two standard deviations of the splitting moved along the curve, beside the curve's own.
     const double from_delta = 2.0 * std::abs(eos::co2::slope(densimeter, delta)) * sd_delta;
     const double curve = eos::co2::uncertainty(densimeter, delta).value_or(0.0);
     const double allowed = std::sqrt(curve * curve + from_delta * from_delta);
     if (!(std::abs(rho - rho_TH) > allowed)) return std::nullopt;
-    return ModelRefusal{
-        eos::Model::SpanWagner1996, kRamanDelta,
-        std::string(row.text(kRamanDelta)) + ": the density " + gcm3(rho) + " from " +
-            densimeter.name + " differs from that of the " +
-            (side == eos::Phase::liquid ? "liquid" : "vapour") + " at TH " +
-            plain(double(TH), 2) + " °C, " + gcm3(rho_TH) +
-            " (Span-Wagner), by more than the densimeter's uncertainty, " + gcm3(allowed),
-        false, true};
+    return ModelRefusal{eos::Model::SpanWagner1996, kRamanDelta,
+                        std::string(row.text(kRamanDelta)) + ": the density " + gcm3(rho) +
+                            " from " + densimeter.name + " differs from that of the " +
+                            (side == eos::Phase::liquid ? "liquid" : "vapour") + " at TH " +
+                            plain(double(TH), 2) + " °C, " + gcm3(rho_TH) +
+                            " (Span-Wagner), by more than the densimeter's uncertainty, " +
+                            gcm3(allowed),
+                        false, true};
 }
 
 }  // namespace modes::co2

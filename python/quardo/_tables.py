@@ -327,7 +327,9 @@ def inclusions(mode, table, models="classic", **options):
     options  quardo-batch's options, --name VALUE as name=VALUE (a dash as "_"):
              tstep=25 and tmax=1000 (C) for the isochores of the modern models, jobs=N
              threads, and any the program has (host, sd_th, sd_tm, draws, seed where
-             it has them); True a switch alone
+             it has them); True a switch alone. For co2 rows with raman_delta:
+             densimeter= a quardo.Densimeter, a published one's name or a CSV file of
+             standards (with densimeter_degree=), and sd_delta=
 
     The table has exactly the columns and values of `quardo-batch --csv` for the same
     input and options: numbers as floats, true/false as booleans, empty fields NaN;
@@ -344,8 +346,31 @@ def inclusions(mode, table, models="classic", **options):
     text, index = _input_text(table, "table")
     if not isinstance(models, str):
         models = ",".join(str(m) for m in models)
+    standards, handle = None, None
+    densimeter = options.pop("densimeter", None)
+    if densimeter is not None:
+        from ._raman import PRESETS, Densimeter
+        if isinstance(densimeter, Densimeter):
+            if options.get("densimeter_degree") is not None:
+                raise ValueError("option densimeter_degree: the Densimeter was fitted with its "
+                                 "own degree")
+            handle = densimeter._handle
+            densimeter = densimeter.name
+        elif isinstance(densimeter, (str, os.PathLike)):
+            densimeter = os.fspath(densimeter)
+            if densimeter.lower() not in (p.lower() for p in PRESETS):
+                try:
+                    with open(densimeter, "rb") as f:
+                        standards = f.read().decode("utf-8", "replace")
+                except OSError as e:
+                    raise ValueError("cannot read the densimeter's standards %s: %s"
+                                     % (densimeter, e.strerror)) from None
+        else:
+            raise TypeError("densimeter must be a quardo.Densimeter, a published densimeter's "
+                            "name or a file of standards, not %s" % type(densimeter).__name__)
+        options["densimeter"] = densimeter
     args = ["--csv", "-", "--model", models] + _option_arguments(options, _BATCH_REFUSED)
-    run = _quardo.inclusions(mode, args, text)
+    run = _quardo.inclusions(mode, args, text, standards, handle)
     if run["status"] == 1:
         raise ValueError(run["errors"].strip())
     starts = None

@@ -89,7 +89,8 @@ TEST(RamanBatch, LinesCarryThePresetsCheckValues) {
             }
         }
         // Each preset is named with its source and called instrument-specific.
-        EXPECT_NE(r.err.find(song ? "Song et al. (2009)" : "Wang et al. (2011)"), std::string::npos);
+        EXPECT_NE(r.err.find(song ? "Song et al. (2009)" : "Wang et al. (2011)"),
+                  std::string::npos);
         EXPECT_NE(r.err.find("Made on another instrument"), std::string::npos) << r.err;
     }
 }
@@ -98,9 +99,9 @@ TEST(RamanBatch, EachDensityHomogenizesAtTheTHThatGivesItBack) {
     // The TH_C of a Raman line, given to the program as an observed TH of that phase, gives
     // a Span-Wagner density equal to the densimeter's (to the single precision of a TH).
     TempDir dir;
-    const batchtest::Result r = run_batch(
-        dir, "label,raman_delta\nl1,104.71\nl2,105.0\nv1,103.12\nv2,103.5\n",
-        {"--densimeter", "Wang-2011"});
+    const batchtest::Result r =
+        run_batch(dir, "label,raman_delta\nl1,104.71\nl2,105.0\nv1,103.12\nv2,103.5\n",
+                  {"--densimeter", "Wang-2011"});
     ASSERT_EQ(r.status, 0) << r.err;
     const Table raman(r.out);
     std::string input = "label,TH,phase\n";
@@ -130,11 +131,14 @@ TEST(RamanBatch, WithoutADensimeterARowWithASplittingStopsTheRun) {
         run_batch(dir, "label,TH,raman_delta\na,20,\nb,,104.0\n", {"--csv", "out.csv"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("in.csv:3: column 3 (raman_delta): 104.0: a Raman splitting needs a "
-                         "densimeter: --densimeter Wang-2011, Song-2009"),
+                         "densimeter: a published one, Wang-2011 or Song-2009"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("--densimeter FILE, a CSV of standards with the columns delta,rho "
+    EXPECT_NE(r.err.find("a calibration from a CSV of standards with the columns delta,rho "
                          "(g/cm3) or delta,T_C,P_bar"),
+              std::string::npos);
+    EXPECT_NE(r.err.find("quardo-batch: --densimeter NAME or --densimeter FILE gives the "
+                         "densimeter"),
               std::string::npos);
     EXPECT_NE(r.err.find("quardo-batch: no output file was changed"), std::string::npos);
     EXPECT_EQ(batchtest::read_file(dir / "out.csv"), "an earlier table\n");
@@ -186,10 +190,10 @@ TEST(RamanBatch, GasCellStandardsAreTheirSpanWagnerDensities) {
         const char* P_bar;
         const char* rho;
     } cells[] = {
-        {"102.80", "6.85", "5", "0.0097568"},    // 280 K, 0.5 MPa, vapour
-        {"103.40", "16.85", "50", "0.14841"},    // 290 K, 5 MPa, vapour
-        {"103.30", "206.85", "100", "0.11965"},  // 480 K, 10 MPa
-        {"104.10", "826.85", "1000", "0.37136"}, // 1100 K, 100 MPa
+        {"102.80", "6.85", "5", "0.0097568"},     // 280 K, 0.5 MPa, vapour
+        {"103.40", "16.85", "50", "0.14841"},     // 290 K, 5 MPa, vapour
+        {"103.30", "206.85", "100", "0.11965"},   // 480 K, 10 MPa
+        {"104.10", "826.85", "1000", "0.37136"},  // 1100 K, 100 MPa
     };
     std::string by_cell = "delta,T_C,P_bar\n", by_rho = "delta,rho\n";
     for (const auto& c : cells) {
@@ -200,8 +204,9 @@ TEST(RamanBatch, GasCellStandardsAreTheirSpanWagnerDensities) {
     for (const std::string& standards : {by_cell, by_rho}) {
         TempDir dir;
         batchtest::write_file(dir / "std.csv", standards);
-        const batchtest::Result r = run_batch(dir, "label,raman_delta\na,103.5\nb,104.0\n",
-                                              {"--densimeter", "std.csv", "--densimeter-degree", "1"});
+        const batchtest::Result r =
+            run_batch(dir, "label,raman_delta\na,103.5\nb,104.0\n",
+                      {"--densimeter", "std.csv", "--densimeter-degree", "1"});
         ASSERT_EQ(r.status, 0) << r.err;
         tables.emplace_back(r.out);
     }
@@ -222,39 +227,59 @@ struct RefusedRun {
 
 TEST(RamanBatch, WhatCannotBeUsedStopsTheRunWithTheReason) {
     const RefusedRun cases[] = {
-        {"three standards for a cubic", "delta,rho\n103,0.1\n104,0.55\n105,0.95\n",
+        {"three standards for a cubic",
+         "delta,rho\n103,0.1\n104,0.55\n105,0.95\n",
          {"--densimeter", "std.csv", "--densimeter-degree", "3"},
          "quardo-batch: the densimeter's standards std.csv: 3 standards are too few: a "
-         "polynomial of degree 3 needs at least 4 (--densimeter-degree)"},
-        {"two splittings for a quadratic", "delta,rho\n103,0.1\n103,0.11\n105,0.95\n",
+         "polynomial of degree 3 needs at least 4"},
+        {"two splittings for a quadratic",
+         "delta,rho\n103,0.1\n103,0.11\n105,0.95\n",
          {"--densimeter", "std.csv"},
          "2 different values of delta are too few: a polynomial of degree 2 needs at least 3"},
-        {"a standard that is no number", "label,delta,rho\ns1,103,0.1\ns2,104,x\ns3,105,0.95\n",
+        {"a standard that is no number",
+         "label,delta,rho\ns1,103,0.1\ns2,104,x\ns3,105,0.95\n",
          {"--densimeter", "std.csv"},
          "std.csv:3: column 3 (rho): not a decimal number: \"x\"\n"
          "quardo-batch: the densimeter's standards std.csv: 1 row cannot be used, and a "
          "calibration takes them all"},
-        {"a density below zero", "delta,rho\n103,-0.1\n104,0.5\n105,0.95\n",
-         {"--densimeter", "std.csv"}, "std.csv:2: column 2 (rho): -0.1: a density must be above 0"},
-        {"a gas cell in the solid", "delta,T_C,P_bar\n103,-50,1000\n104,25,100\n105,25,300\n",
+        {"a density below zero",
+         "delta,rho\n103,-0.1\n104,0.5\n105,0.95\n",
+         {"--densimeter", "std.csv"},
+         "std.csv:2: column 2 (rho): -0.1: a density must be above 0"},
+        {"a gas cell in the solid",
+         "delta,T_C,P_bar\n103,-50,1000\n104,25,100\n105,25,300\n",
          {"--densimeter", "std.csv"},
          "std.csv:2: column 3 (P_bar): no Span-Wagner density at -50 °C and 1000 bar"},
-        {"no density", "delta,T_C\n103,20\n", {"--densimeter", "std.csv"},
+        {"no density",
+         "delta,T_C\n103,20\n",
+         {"--densimeter", "std.csv"},
          "a gas cell needs both T_C and P_bar; standards have the columns delta,rho (g/cm3) or "
          "delta,T_C,P_bar (a gas cell)"},
-        {"both forms", "delta,rho,T_C,P_bar\n103,0.1,20,10\n", {"--densimeter", "std.csv"},
+        {"both forms",
+         "delta,rho,T_C,P_bar\n103,0.1,20,10\n",
+         {"--densimeter", "std.csv"},
          "the header has both rho and a gas cell's T_C or P_bar"},
-        {"no such file", "", {"--densimeter", "none.csv"},
+        {"no such file",
+         "",
+         {"--densimeter", "none.csv"},
          "quardo-batch: cannot read the densimeter's standards none.csv: No such file"},
-        {"a degree of 4", "", {"--densimeter", "std.csv", "--densimeter-degree", "4"},
+        {"a degree of 4",
+         "",
+         {"--densimeter", "std.csv", "--densimeter-degree", "4"},
          "option --densimeter-degree needs a whole number from 1 to 3: \"4\""},
-        {"a degree for a preset", "", {"--densimeter", "Wang-2011", "--densimeter-degree", "2"},
+        {"a degree for a preset",
+         "",
+         {"--densimeter", "Wang-2011", "--densimeter-degree", "2"},
          "option --densimeter-degree is the degree of a calibration from standards: a "
          "published densimeter has its own"},
-        {"a deviation without a densimeter", "", {"--sd-delta", "0.1"},
+        {"a deviation without a densimeter",
+         "",
+         {"--sd-delta", "0.1"},
          "option --sd-delta is the standard deviation of raman_delta, which needs --densimeter"},
-        {"the output over the standards", "delta,rho\n103,0.1\n104,0.55\n105,0.95\n",
-         {"--densimeter", "std.csv", "--csv", "std.csv"}, "are the same file"},
+        {"the output over the standards",
+         "delta,rho\n103,0.1\n104,0.55\n105,0.95\n",
+         {"--densimeter", "std.csv", "--csv", "std.csv"},
+         "are the same file"},
     };
     for (const RefusedRun& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,8 +300,8 @@ TEST(RamanBatch, WhatCannotBeUsedStopsTheRunWithTheReason) {
     // The options of splittings belong to mode co2.
     TempDir dir;
     batchtest::write_file(dir / "in.csv", "label,TH\na,200\n");
-    const batchtest::Result h2o = batchtest::batch({"h2o", "in.csv", "--densimeter", "Wang-2011"},
-                                                   dir.path());
+    const batchtest::Result h2o =
+        batchtest::batch({"h2o", "in.csv", "--densimeter", "Wang-2011"}, dir.path());
     EXPECT_EQ(h2o.status, 1);
     EXPECT_NE(h2o.err.find("option --densimeter works on the Raman splittings (raman_delta) of "
                            "mode co2, and mode h2o has none"),
@@ -351,7 +376,8 @@ TEST(RamanBatch, BandsWidenWithTheSplittingsDeviationAsTheSlopePredicts) {
         {"--densimeter", "Wang-2011", "--draws", "4000", "--tstep", "100", "--tmax", "600"});
     ASSERT_EQ(r.status, 0) << r.err;
     const Table t(r.out);
-    const std::size_t mc = at(t, "mc", "raman"), lo = at(t, "lo", "raman"), hi = at(t, "hi", "raman");
+    const std::size_t mc = at(t, "mc", "raman"), lo = at(t, "lo", "raman"),
+                      hi = at(t, "hi", "raman");
     const double rho_slope = (t.number(hi, "rho_gcm3") - t.number(lo, "rho_gcm3")) / 0.1;
     const double rho_half = (t.number(mc, "rho_p95") - t.number(mc, "rho_p05")) / 2.0;
     EXPECT_NEAR(rho_half, 1.645 * 0.05 * rho_slope, 0.1 * 1.645 * 0.05 * rho_slope);
@@ -396,8 +422,9 @@ TEST(RamanBatch, ACalibrationsCovarianceWidensTheBandsOfAnExactSplitting) {
     }
     const double s2 = rss / 3.0;
     TempDir dir;
-    batchtest::write_file(dir / "std.csv",
-                          "delta,rho\n103.0,0.112\n103.5,0.322\n104.0,0.571\n104.5,0.779\n105.0,0.969\n");
+    batchtest::write_file(
+        dir / "std.csv",
+        "delta,rho\n103.0,0.112\n103.5,0.322\n104.0,0.571\n104.5,0.779\n105.0,0.969\n");
     const batchtest::Result r =
         run_batch(dir, "label,raman_delta\nmid,104.0\nedge,104.9\n",
                   {"--densimeter", "std.csv", "--densimeter-degree", "1", "--draws", "4000"});
@@ -416,16 +443,16 @@ TEST(RamanBatch, HostCorrectionIsThatOfTheSameDensityFromTH) {
     // The Raman inclusion and the inclusion of TH = its TH_C have one density: their
     // isochores in quartz agree.
     TempDir dir;
-    const batchtest::Result raman = run_batch(dir, "label,raman_delta\nq,104.71\n",
-                                              {"--densimeter", "Wang-2011", "--host", "quartz",
-                                               "--tstep", "100", "--tmax", "700"});
+    const batchtest::Result raman = run_batch(
+        dir, "label,raman_delta\nq,104.71\n",
+        {"--densimeter", "Wang-2011", "--host", "quartz", "--tstep", "100", "--tmax", "700"});
     ASSERT_EQ(raman.status, 0) << raman.err;
     const Table rt(raman.out);
     const std::string TH = rt.at(at(rt, "q", "raman"), "TH_C");
     TempDir th_dir;
-    const batchtest::Result th =
-        run_batch(th_dir, "label,TH,phase\nq," + TH + ",liquid\n",
-                  {"--model", "Span-Wagner", "--host", "quartz", "--tstep", "100", "--tmax", "700"});
+    const batchtest::Result th = run_batch(
+        th_dir, "label,TH,phase\nq," + TH + ",liquid\n",
+        {"--model", "Span-Wagner", "--host", "quartz", "--tstep", "100", "--tmax", "700"});
     ASSERT_EQ(th.status, 0) << th.err;
     const Table tt(th.out);
     for (const double T : {100.0, 300.0, 500.0, 700.0}) {

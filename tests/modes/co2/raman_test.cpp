@@ -139,7 +139,7 @@ TEST(Co2Raman, RowsTheRequestCannotTakeAreRefused) {
     } catch (const driver::Refused& r) {
         EXPECT_TRUE(r.ends_run);
         EXPECT_EQ(r.column, modes::co2::kRamanDelta);
-        EXPECT_NE(r.reason.find("--densimeter Wang-2011, Song-2009"), std::string::npos);
+        EXPECT_NE(r.reason.find("a published one, Wang-2011 or Song-2009"), std::string::npos);
         EXPECT_NE(r.reason.find("delta,T_C,P_bar"), std::string::npos);
     }
     // A report alone needs TH; a row needs TH or the splitting.
