@@ -69,7 +69,8 @@ void bind_raman(py::module_& m) {
     const auto of = [](auto get) {
         return [get](const DensimeterHandle& h) { return get(*h.densimeter); };
     };
-    py::class_<DensimeterHandle>(m, "DensimeterHandle", "A CO2 densimeter held by quardo.Densimeter.")
+    py::class_<DensimeterHandle>(m, "DensimeterHandle",
+                                 "A CO2 densimeter held by quardo.Densimeter.")
         .def_property_readonly("name", of([](const Densimeter& d) { return d.name; }))
         .def_property_readonly("delta_min", of([](const Densimeter& d) { return d.delta_min; }))
         .def_property_readonly("delta_max", of([](const Densimeter& d) { return d.delta_max; }))
