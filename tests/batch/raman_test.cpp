@@ -147,6 +147,32 @@ TEST(RamanBatch, WithoutADensimeterARowWithASplittingStopsTheRun) {
     EXPECT_EQ(empty.status, 0) << empty.err;
 }
 
+TEST(RamanBatch, ARowWithoutTHHasNoReport) {
+    // Its lines go to the table, with a note; reports alone leave it out. The report of the
+    // row with TH is the interactive program's.
+    TempDir dir;
+    const std::string input = "label,TH,raman_delta\nraman,,104.0\nboth,20,104.71\n";
+    const batchtest::Result both = run_batch(
+        dir, input, {"--densimeter", "Wang-2011", "--reports", "r.txt", "--csv", "t.csv"});
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_NE(both.err.find("in.csv:2: note: column 2 (TH): no report: the report is computed "
+                            "from TH, and this row has the Raman splitting alone"),
+              std::string::npos)
+        << both.err;
+    EXPECT_GT(Table(batchtest::read_file(dir / "t.csv")).rows.size(), 1u);
+    const batchtest::Result alone =
+        run_batch(dir, input, {"--densimeter", "Wang-2011", "--reports", "r2.txt"});
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_NE(alone.err.find("in.csv:2: column 2 (TH): no value: the report is computed from TH"),
+              std::string::npos)
+        << alone.err;
+    const std::string report = batchtest::read_file(dir / "r.txt");
+    EXPECT_EQ(report, batchtest::read_file(dir / "r2.txt"));
+    const batchtest::Result dialogue =
+        batchtest::interactive("co2", "both\n20\n1\nd.txt\nn\n", dir.path());
+    EXPECT_EQ(report, batchtest::read_file(dir / "d.txt"));
+}
+
 TEST(RamanBatch, ACalibrationThroughPointsOfTheWangCubicIsThatCubic) {
     // Ten standards on the published curve, fitted by a cubic: the densities of the check
     // values come back; a splitting outside the standards' range is not valid.
