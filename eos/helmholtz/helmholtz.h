@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "eos/common/phase.h"
 
@@ -177,6 +178,11 @@ std::optional<Saturation> saturation_at_pressure(const Fluid&, double p);
 /// microkelvins there, and for rho within about 1 kg/m3 of rhoc the state returned has its
 /// densities as the equilibrium gives them at T.
 std::optional<Saturation> saturation_at_density(const Fluid&, double rho, Phase phase);
+/// The liquid-vapour curve from the triple point to the critical point: the saturation states
+/// at `steps` temperatures from the triple point on, closer spaced towards the critical point
+/// where the curve bends most (those without convergence left out), then the critical point
+/// itself (both densities the critical density, steps 0).
+std::vector<Saturation> saturation_curve(const Fluid&, int steps);
 
 /// Density (kg/m3) at T (K) and p (MPa) on the named branch below Tc (the branch's root must be
 /// the stable or metastable one of that phase; no value when that phase has no root at (T, p),

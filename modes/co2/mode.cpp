@@ -41,6 +41,11 @@ ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
                                request);
 }
 
+std::optional<eos::IsochorePoint> curve_point(const Observations&, const Result& r,
+                                              const eos::Isochore& iso, double T) {
+    return isochore_point(r, iso, T);
+}
+
 // A row has TH, a Raman splitting or both. The report and the isochores of the report's
 // models come from TH; the splitting gives its own isochore when a table or a plot is asked
 // and the run has a densimeter.
@@ -57,7 +62,8 @@ Inclusion compute(const driver::Row& row, const Request& request) {
     if (delta && tabled && densimeter == nullptr)
         throw driver::Refused{kRamanDelta, densimeter_needed(row), true};
     Inclusion inc =
-        has_TH ? compute_inclusion(row, request, read_row, calc, report, isochores, values, modern)
+        has_TH ? compute_inclusion(row, request, read_row, calc, report, isochores, values, modern,
+                                   curve_point)
                : Inclusion{};
     if (!tabled || densimeter == nullptr) return inc;
     if (has_TH && delta) {
