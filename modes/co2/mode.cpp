@@ -61,10 +61,9 @@ Inclusion compute(const driver::Row& row, const Request& request) {
     const eos::co2::Densimeter* densimeter = request.options.densimeter;
     if (delta && tabled && densimeter == nullptr)
         throw driver::Refused{kRamanDelta, densimeter_needed(row), true};
-    Inclusion inc =
-        has_TH ? compute_inclusion(row, request, read_row, calc, report, isochores, values, modern,
-                                   curve_point)
-               : Inclusion{};
+    Inclusion inc = has_TH ? compute_inclusion(row, request, read_row, calc, report, isochores,
+                                               values, modern, curve_point)
+                           : Inclusion{};
     if (!tabled || densimeter == nullptr) return inc;
     if (has_TH && delta) {
         if (std::optional<ModelRefusal> note =
