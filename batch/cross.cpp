@@ -451,16 +451,21 @@ int run_cross(const CrossOptions& options, std::FILE* err) {
         why = plot.flush();
         failed = &options.plot;
     }
+    // A signal from here on waits until both are renamed: a run changes all of its files or
+    // none.
+    driver::TerminationHold hold;
     bool renamed = false;
     if (why.empty()) {
         why = output.commit();
         failed = &options.csv;
         renamed = why.empty() && options.csv != "-";
+        if (renamed) hold.renamed();
     }
     if (why.empty() && plot.is_open()) {
         why = plot.commit();
         failed = &options.plot;
     }
+    hold.release();
     if (!why.empty()) {
         std::fprintf(err, "quardo-cross: cannot write %s: %s\n", output_name(*failed).c_str(),
                      why.c_str());

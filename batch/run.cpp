@@ -269,6 +269,9 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
             status = kNotRun;
         }
     }
+    // A signal from here on waits until every output is renamed: a run changes all of its
+    // files or none.
+    driver::TerminationHold hold;
     std::size_t renamed = 0;
     for (Output* o : outputs) {
         if (status == kNotRun) break;
@@ -279,8 +282,10 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
             status = kNotRun;
         } else if (!o->name().empty() && o->name() != "-") {
             ++renamed;
+            hold.renamed();
         }
     }
+    hold.release();
     if (status == kNotRun) {
         if (renamed == 0) std::fprintf(err, "quardo-batch: no output file was changed\n");
         return status;
