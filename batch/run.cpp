@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -176,9 +177,7 @@ class InputFile {
     bool owned_;
 };
 
-}  // namespace
-
-int run_batch(const Options& options, std::FILE* err, bool progress) {
+int run_unguarded(const Options& options, std::FILE* err, bool progress) {
     const modes::ModeInfo* mode = modes::find_mode(options.mode);
     if (mode == nullptr) {
         std::fputs(unknown_mode_message(options.mode).c_str(), err);
@@ -292,6 +291,18 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
     }
     std::fputs(summary_line(*mode, counts).c_str(), err);
     return status;
+}
+
+}  // namespace
+
+int run_batch(const Options& options, std::FILE* err, bool progress) {
+    try {
+        return run_unguarded(options, err, progress);
+    } catch (const std::bad_alloc&) {
+        // The outputs' temporaries went with the run.
+        std::fputs("quardo-batch: out of memory; no output file was changed\n", err);
+        return kNotRun;
+    }
 }
 
 }  // namespace batch

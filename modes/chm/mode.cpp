@@ -30,8 +30,15 @@ std::vector<std::string> values(const Observations& obs, const Result& r) {
             number_text(co2_water::span_wagner_density(obs.TH, obs.phase), eos::Precision::Double)};
 }
 
+// A row's inclusion needs a bulk density above zero.
+Result checked_calc(const Observations& obs) {
+    Result r = calc(obs);
+    co2_water::check_bulk_density(r.comp.DB, obs.TV, false);
+    return r;
+}
+
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, calc, report, isochores, values);
+    return compute_inclusion(row, request, read_row, checked_calc, report, isochores, values);
 }
 
 }  // namespace

@@ -356,6 +356,40 @@ TEST(BatchSafety, LinkOfAnotherUserInAStickyFolderIsNotWrittenThrough) {
     EXPECT_EQ(batchtest::read_file(w.dir / "old.csv"), "old table\n");
 }
 
+TEST(BatchSafety, MemoryThatRunsOutIsReportedAndChangesNoFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot run under a limit of the address space";
+#endif
+    // Tables of 0.01 degree steps to 2000 C: each row's lines hold some 20 MB, more than the
+    // limit of the address space lets a few rows take.
+    Workspace w;
+    batchtest::write_file(w.dir / "many.csv",
+                          batchtest::numbered_rows("label,TH", "w", ",150", 400));
+    batchtest::write_file(w.dir / "t.csv", "old table\n");
+    const auto before = contents_of(w.dir.path());
+    e2e::Options o;
+    o.args = {"-c",
+              "ulimit -v 600000 && exec \"$0\" \"$@\"",
+              QUARDO_BATCH_BINARY,
+              "h2o",
+              "many.csv",
+              "--model",
+              "IAPWS-95",
+              "--tstep",
+              "0.01",
+              "--tmax",
+              "2000",
+              "--jobs",
+              "1",
+              "--csv",
+              "t.csv"};
+    o.cwd = w.dir.path();
+    const Result r = e2e::run_program("/bin/sh", "", o);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "quardo-batch: out of memory; no output file was changed\n");
+    EXPECT_EQ(contents_of(w.dir.path()), before);
+}
+
 struct StdoutCase {
     const char* name;
     Sink out;

@@ -1,6 +1,7 @@
 // Answers the program refuses before they can do harm, end to end: temperatures at or below
 // absolute zero at every temperature prompt, report file names that would be cut or would
-// replace the program's own input or output, and labels cut inside a character.
+// replace the program's own input or output, answer lines too long to hold, and labels cut
+// inside a character.
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,23 @@ TEST(ReportFileName, FileTheProgramReadsOrWritesIsRefusedAndAskedAgain) {
         EXPECT_EQ(files_in(dir.path()),
                   (std::set<std::string>{"ans.txt", "link.txt", "ok.txt", "s.txt", "sub"}));
     }
+}
+
+TEST(AnswerLine, LongerThanItsFieldAndMarginIsRefusedAndAskedAgain) {
+    // A line of ten megabytes where the temperature is asked: its first bytes are echoed,
+    // the rest is dropped as it is read, and the same prompt comes again.
+    const std::string prompt = " Enter homogenization temp.(deg c)   : ";
+    const std::string digits(10u << 20, '7');
+    e2e::Run r = e2e::run_mode("h2o", "A\n" + digits + "\n150\n3\nn\n");
+    EXPECT_EQ(r.status, 0) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find(prompt + std::string(256, '7') + "\n" +
+                         " LINE 2 OF THE ANSWERS IS LONGER THAN 256 CHARACTERS AND IS REFUSED.\n" +
+                         prompt + "150\n"),
+              std::string::npos)
+        << r.out.substr(0, 2000);
+    EXPECT_LT(r.out.size(), std::size_t(100000));
+    EXPECT_NE(r.out.find(" PROPERTIES AT THE HOMOGENIZATION"), std::string::npos);
+    EXPECT_TRUE(r.out.ends_with(kStop));
 }
 
 TEST(Label, CutAtACharacterBoundary) {
