@@ -1,6 +1,7 @@
 #include "batch/csv_input.h"
 
 #include <csv.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -378,6 +379,24 @@ bool CsvReader::next(CsvItem& item) {
     item = std::move(s.reader.ready.front());
     s.reader.ready.pop_front();
     return true;
+}
+
+std::optional<std::size_t> items_in_file(std::FILE* file) {
+    struct stat st {};
+    if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const off_t at = ::ftello(file);
+    if (at < 0) return std::nullopt;
+    std::size_t items = 0;
+    bool whole = false;
+    {
+        CsvReader counter(file);
+        CsvItem item;
+        while (counter.next(item)) ++items;
+        whole = counter.read_error().empty();
+    }
+    std::clearerr(file);
+    if (::fseeko(file, at, SEEK_SET) != 0 || !whole) return std::nullopt;
+    return items;
 }
 
 CsvText parse_csv(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,11 @@ class CsvReader {
     struct State;
     std::unique_ptr<State> state_;
 };
+
+/// The number of records and unreadable records of a regular file from where it stands, the
+/// file put back there; no value for anything else (a pipe, a terminal) or when it cannot be
+/// read. Used to count the rows of a progress line ahead.
+std::optional<std::size_t> items_in_file(std::FILE* file);
 
 /// Parses a CSV text: fields separated by the header line's delimiter, quoted with double
 /// quotes (a doubled quote inside a quoted field stands for one), records ended by LF, CRLF
