@@ -215,6 +215,13 @@ const BadRowCase kBadRows[] = {
      {"in.csv:3: the row is longer than 1 MiB (1048576 bytes) and is not read",
       "quardo-batch: 3 rows, 2 used, 1 left out"},
      {"A", "B"}},
+    {"a label longer than 256 bytes",
+     "h2o",
+     "label,TH\n" + std::string(1000000, 'L') + ",150\nB,160\n",
+     {"in.csv:2: column 1 (label): a label holds at most 256 bytes, not 1000000: \"" +
+          std::string(40, 'L') + "...\"",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
     {"a bulk density below zero",
      "chn",
      "label,TH,phase,TV,F,Tm\na,25,liquid,1000,0.5,5\nb,25,liquid,30,0.5,5\n",
