@@ -30,6 +30,9 @@ RowSettings row_settings(const modes::ModeInfo& mode, const Options& options,
     s.request.models = options.models;
     s.request.options = options.model_options;
     s.plot = !options.plot.empty();
+    // The plot draws the classic isochores through the points of their equations between
+    // the table's rows, as closely as the modern ones.
+    s.request.curve_points = s.plot ? plot::kMaxIsochorePoints : 0;
     s.jobs = options.jobs;
     return s;
 }

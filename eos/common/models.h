@@ -26,6 +26,7 @@ enum class Model {
 struct ModelName {
     Model model;
     std::string_view name;
+    bool modern = false;  // a reference equation of today, not one of the classic reports
 };
 
 // clang-format off
@@ -38,9 +39,9 @@ inline constexpr ModelName kModelNames[] = {
     {Model::BowersHelgeson1983, "Bowers-Helgeson-1983"},
     {Model::Co2WaterMrk, "MRK"},
     {Model::Greenwood, "Greenwood"},
-    {Model::Iapws95, "IAPWS-95"},
-    {Model::SpanWagner1996, "Span-Wagner"},
-    {Model::Driesner2007, "Driesner"},
+    {Model::Iapws95, "IAPWS-95", true},
+    {Model::SpanWagner1996, "Span-Wagner", true},
+    {Model::Driesner2007, "Driesner", true},
 };
 // clang-format on
 static_assert(std::size(kModelNames) == std::size_t(Model::Driesner2007) + 1, "one name per model");
@@ -50,6 +51,13 @@ constexpr std::string_view model_name(Model m) {
     for (const ModelName& n : kModelNames)
         if (n.model == m) return n.name;
     return {};
+}
+
+/// True for a reference equation of today, false for one of the classic reports.
+constexpr bool is_modern(Model m) {
+    for (const ModelName& n : kModelNames)
+        if (n.model == m) return n.modern;
+    return false;
 }
 
 }  // namespace eos

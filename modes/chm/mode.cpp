@@ -30,6 +30,11 @@ std::vector<std::string> values(const Observations& obs, const Result& r) {
             number_text(co2_water::span_wagner_density(obs.TH, obs.phase), eos::Precision::Double)};
 }
 
+std::optional<eos::IsochorePoint> curve_point(const Observations& obs, const Result& r,
+                                              const eos::Isochore& iso, double T) {
+    return co2_water::salt_free_point(r.comp, obs.phase, iso, T);
+}
+
 // A row's inclusion needs a bulk density above zero.
 Result checked_calc(const Observations& obs) {
     Result r = calc(obs);
@@ -38,7 +43,8 @@ Result checked_calc(const Observations& obs) {
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, checked_calc, report, isochores, values);
+    return compute_inclusion<Observations, Result>(row, request, read_row, checked_calc, report,
+                                                   isochores, values, nullptr, curve_point);
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ Result checked_calc(const Observations& obs) {
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, checked_calc, report, isochores, values);
+    return compute_inclusion<Observations, Result>(row, request, read_row, checked_calc, report,
+                                                   isochores, values, nullptr, isochore_point);
 }
 
 }  // namespace

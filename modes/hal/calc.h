@@ -94,4 +94,10 @@ inline constexpr double kTableLimit = 2000.0;
 /// The two isochores of the report's table: Potter-Brown-1977, then Bowers-Helgeson-1983.
 std::vector<eos::Isochore> isochores(const Result& result);
 
+/// The point at T (C, rounded to single precision) of one of those isochores, as a table row
+/// there would give it: Bowers-Helgeson's pressure, or the density table's, on the straight
+/// line of the rows below T where the isochore lies above the table's levels.
+std::optional<eos::IsochorePoint> isochore_point(const Observations& obs, const Result& result,
+                                                 const eos::Isochore& isochore, double T);
+
 }  // namespace modes::hal

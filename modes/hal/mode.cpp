@@ -157,7 +157,8 @@ ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, calc, report, isochores, values, modern);
+    return compute_inclusion(row, request, read_row, calc, report, isochores, values, modern,
+                             isochore_point);
 }
 
 }  // namespace

@@ -328,7 +328,7 @@ TEST(CrossPlot, CrossingIsMarkedWhereTheDrawnIsochoresAndTheGeothermMeet) {
         const svgtest::Box frame = svgtest::frame_of(*d);
         // Rings: white circles with a black outline inside the frame (the legend's apart).
         std::vector<svgtest::Point> rings;
-        std::vector<const svgtest::Shape*> coloured, grey_dashed, boxes;
+        std::vector<const svgtest::Shape*> coloured, geotherms, ranges;
         for (const svgtest::Shape& sh : d->shapes) {
             const bool white =
                 sh.fill && sh.fill->r > 0.99 && sh.fill->g > 0.99 && sh.fill->b > 0.99;
@@ -337,10 +337,8 @@ TEST(CrossPlot, CrossingIsMarkedWhereTheDrawnIsochoresAndTheGeothermMeet) {
                 rings.push_back(sh.centre);
             if (sh.kind != svgtest::Shape::Kind::path || !sh.stroke) continue;
             if (!svgtest::is_grey(*sh.stroke) && !sh.fill) coloured.push_back(&sh);
-            if (svgtest::is_grey(*sh.stroke) && sh.dash.size() == 4) grey_dashed.push_back(&sh);
-            if (sh.stroke->r < 0.01 && !sh.fill && sh.pieces.size() == 1 &&
-                sh.pieces[0].size() >= 4 && sh.dash.empty())
-                boxes.push_back(&sh);
+            if (sh.cls == "geotherm") geotherms.push_back(&sh);
+            if (sh.cls == "crossing") ranges.push_back(&sh);
         }
         // Each crossing found, then the legend's sample, drawn last.
         ASSERT_EQ(rings.size(), geotherm ? 3u : 2u);
@@ -350,29 +348,33 @@ TEST(CrossPlot, CrossingIsMarkedWhereTheDrawnIsochoresAndTheGeothermMeet) {
             if (geotherm) {
                 // On the geotherm and on one isochore.
                 double to_geotherm = 1e300;
-                for (const svgtest::Shape* g : grey_dashed)
+                for (const svgtest::Shape* g : geotherms)
                     to_geotherm = std::min(to_geotherm, distance_to(*g, ring));
                 EXPECT_LT(to_geotherm, 0.1);
                 std::size_t on = 0;
                 for (const svgtest::Shape* c : coloured) on += distance_to(*c, ring) < 0.1;
                 EXPECT_GE(on, 1u);
             } else {
-                // On both isochores, within the box of the band ranges.
+                // On both isochores, at the middle of the cross of the band ranges: a
+                // horizontal and a vertical arm through it, each with its two short ends.
                 std::size_t on = 0;
                 for (const svgtest::Shape* c : coloured) on += distance_to(*c, ring) < 0.1;
                 EXPECT_GE(on, 2u);
-                bool boxed = false;
-                for (const svgtest::Shape* b : boxes) {
-                    svgtest::Box box{1e300, 1e300, -1e300, -1e300};
-                    for (const svgtest::Point& q : b->pieces[0]) {
-                        box.left = std::min(box.left, q.x);
-                        box.right = std::max(box.right, q.x);
-                        box.top = std::min(box.top, q.y);
-                        box.bottom = std::max(box.bottom, q.y);
-                    }
-                    boxed = boxed || (box.contains(ring, 0.0) && box.right - box.left > 2.0);
+                bool crossed = false;
+                for (const svgtest::Shape* c : ranges) {
+                    if (c->pieces.size() != 6u) continue;
+                    const auto& across = c->pieces[0];
+                    const auto& up = c->pieces[3];
+                    crossed = crossed || (std::fabs(across[0].y - ring.y) < 0.01 &&
+                                          std::fabs(across[1].y - ring.y) < 0.01 &&
+                                          std::min(across[0].x, across[1].x) < ring.x - 0.5 &&
+                                          std::max(across[0].x, across[1].x) > ring.x + 0.5 &&
+                                          std::fabs(up[0].x - ring.x) < 0.01 &&
+                                          std::fabs(up[1].x - ring.x) < 0.01 &&
+                                          std::min(up[0].y, up[1].y) < ring.y - 0.5 &&
+                                          std::max(up[0].y, up[1].y) > ring.y + 0.5);
                 }
-                EXPECT_TRUE(boxed);
+                EXPECT_TRUE(crossed);
             }
         }
     }
