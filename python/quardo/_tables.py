@@ -390,8 +390,10 @@ def inclusions(mode, table, models="classic", **options):
              "modern", "all", or model names, in a list or one text with commas
     options  quardo-batch's options, --name VALUE as name=VALUE (a dash as "_"):
              tstep=25 and tmax=1000 (C) for the isochores of the modern models, jobs=N
-             threads, and any the program has (host, sd_th, sd_tm, draws, seed where
-             it has them); True a switch alone
+             threads, and any the program has (host, sd_th, sd_tm, sd_tv, sd_f, sd_thtot,
+             draws, seed where it has them); True a switch alone. For "chm" the table may
+             have TH_total, the total homogenization, where the Duan-Zhang-2006 isochore
+             starts; a row without it gets none from that model
 
     The table has exactly the columns and values of `quardo-batch --csv` for the same
     input and options: numbers as floats, true/false as booleans, empty fields NaN;
