@@ -157,9 +157,10 @@ std::string usage() {
     std::string s =
         "Usage: quardo-batch MODE INPUT.csv [--reports FILE] [--csv FILE] [--plot FILE]\n"
         "                    [--model LIST] [--tstep STEP] [--tmax TMAX] [--jobs N]\n"
-        "                    [--host MINERAL] [--sd-th SD] [--sd-tm SD] [--draws N]\n"
-        "                    [--seed S] [--size WxH] [--plot-tmax C] [--plot-pmax BAR]\n"
-        "                    [--log-p] [--densimeter NAME|FILE] [--densimeter-degree N]\n"
+        "                    [--host MINERAL] [--sd-th SD] [--sd-tm SD] [--sd-tv SD]\n"
+        "                    [--sd-f SD] [--sd-thtot SD] [--draws N] [--seed S]\n"
+        "                    [--size WxH] [--plot-tmax C] [--plot-pmax BAR] [--log-p]\n"
+        "                    [--densimeter NAME|FILE] [--densimeter-degree N]\n"
         "                    [--sd-delta SD]\n"
         "       quardo-batch --help | --version\n"
         "\n"
@@ -181,6 +182,8 @@ std::string usage() {
          "  homogenized into: its isochores alone; empty or left out: both phases.\n"
          "  hal solid: ice, nacl or clat (clathrate); chn and chm phase: liquid or gas;\n"
          "  chn Tm: the clathrate melting temperature, empty for CO2 with pure water.\n"
+         "  chm TH_total: the total homogenization temperature, where the Duan-Zhang-2006\n"
+         "  isochore starts; a row without it gets none from that model.\n"
          "  co2 raman_delta: the splitting of the Fermi diad of a Raman spectrum, cm-1 (needs\n"
          "  --densimeter); a row has TH, raman_delta or both.\n"
          "Fields are separated by commas, semicolons or tabs, as the header line has them.\n"
@@ -238,6 +241,9 @@ std::string usage() {
          "                  grossular or pyrope (Holland and Powell 2011); column P_host_bar\n"
          "  --sd-th SD      one standard deviation of TH, C, for every row (default 0)\n"
          "  --sd-tm SD      one standard deviation of Tm, C, for every row (default 0)\n"
+         "  --sd-tv SD      the same of TV, C (chm)\n"
+         "  --sd-f SD       the same of F, the CO2 volume fraction (chm)\n"
+         "  --sd-thtot SD   the same of TH_total, C (chm)\n"
          "  --draws N       Monte Carlo draws per row (default 1000 when a standard\n"
          "                  deviation is given by option or column)\n"
          "  --seed S        the seed of the draws, a whole number (default 1)\n"
@@ -253,16 +259,18 @@ std::string usage() {
          "  --help          this text\n"
          "  --version       the version of quardo-batch\n"
          "\n"
-         "Uncertainty (modern models only): the columns TH_sd and Tm_sd of the input give a\n"
-         "row's own standard deviations (C) and win over --sd-th and --sd-tm; an empty field\n"
-         "takes the option's value. Each draw takes TH and Tm from normal distributions and\n"
-         "computes the whole chain again (salinity, Ph, density, isochore, host correction);\n"
-         "at a temperature below its own TH a draw has the pressure of its liquid-vapour\n"
-         "curve. The table gains P_p05, P_p50, P_p95 (percentiles of the pressure, of\n"
-         "P_host_bar with --host), for hal W_p05, W_p95, and draws_out: the draws outside\n"
-         "the model at that temperature (above the critical temperature, no salinity, no\n"
-         "pressure), left out of the percentiles. The same seed gives the same numbers on\n"
-         "any number of threads. Lines of the classic models leave these columns empty.\n"
+         "Uncertainty (modern models only): the columns TH_sd, Tm_sd, TV_sd, F_sd and\n"
+         "THtot_sd of the input give a row's own standard deviations and win over the --sd-*\n"
+         "options; an empty field takes the option's value. Each draw takes TH and Tm (chm:\n"
+         "TH, TV, F and TH_total) from normal distributions and computes the whole chain\n"
+         "again (salinity or bulk, Ph, density, isochore, host correction); at a temperature\n"
+         "below its own TH a draw has the pressure of its liquid-vapour curve (chm: below its\n"
+         "own TH_total it is outside). The table gains P_p05, P_p50, P_p95 (percentiles of\n"
+         "the pressure, of P_host_bar with --host), for hal W_p05, W_p95, and draws_out: the\n"
+         "draws outside the model at that temperature (above the critical temperature, no\n"
+         "salinity, no pressure), left out of the percentiles. The same seed gives the same\n"
+         "numbers on any number of threads. Lines of the classic models leave these columns\n"
+         "empty.\n"
          "\n"
          "Raman splittings (co2, --densimeter): each gives the density of the densimeter\n"
          "and Span-Wagner lines of isochore \"raman\" (columns raman_delta, rho_gcm3,\n"
@@ -291,7 +299,7 @@ std::string usage() {
 Command parse_command(const std::vector<std::string>& args) {
     Command c;
     std::string model_list, tstep, tmax, size, plot_tmax, plot_pmax, log_p;
-    std::string host, sd_th, sd_tm, draws, seed;
+    std::string host, sd_th, sd_tm, sd_tv, sd_f, sd_thtot, draws, seed;
     std::string densimeter, densimeter_degree, sd_delta;
     struct NamedOption {
         std::string_view name;
@@ -315,14 +323,17 @@ Command parse_command(const std::vector<std::string>& args) {
         {"--host", &host, "a host mineral", false},
         {"--sd-th", &sd_th, "a standard deviation", false},
         {"--sd-tm", &sd_tm, "a standard deviation", false},
+        {"--sd-tv", &sd_tv, "a standard deviation", false},
+        {"--sd-f", &sd_f, "a standard deviation", false},
+        {"--sd-thtot", &sd_thtot, "a standard deviation", false},
         {"--draws", &draws, "a number of draws", false},
         {"--seed", &seed, "a seed", false},
         {"--densimeter", &densimeter, "a densimeter or a file of standards", false},
         {"--densimeter-degree", &densimeter_degree, "a degree", false},
         {"--sd-delta", &sd_delta, "a standard deviation", false}};
     // The options of the interpretation of the modern isochores.
-    const std::string* const interpretation_values[] = {&host,  &sd_th, &sd_tm,
-                                                        &draws, &seed,  &sd_delta};
+    const std::string* const interpretation_values[] = {&host,     &sd_th, &sd_tm, &sd_tv,   &sd_f,
+                                                        &sd_thtot, &draws, &seed,  &sd_delta};
     // The options of the Raman splittings of a co2 batch.
     const std::string* const densimeter_values[] = {&densimeter, &densimeter_degree, &sd_delta};
     // The options that shape the plot; --log-p is a switch.
@@ -481,6 +492,8 @@ Command parse_command(const std::vector<std::string>& args) {
     }
     for (const auto& [name, text, sd] :
          {std::tuple{"--sd-th", &sd_th, &how.sd_TH}, std::tuple{"--sd-tm", &sd_tm, &how.sd_Tm},
+          std::tuple{"--sd-tv", &sd_tv, &how.sd_TV}, std::tuple{"--sd-f", &sd_f, &how.sd_F},
+          std::tuple{"--sd-thtot", &sd_thtot, &how.sd_THtot},
           std::tuple{"--sd-delta", &sd_delta, &how.sd_delta}}) {
         if (text->empty()) continue;
         const std::optional<double> value = decimal_option(name, *text, c.error);

@@ -41,6 +41,9 @@ std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& rec
     } extra[] = {{"group", &Header::group},
                  {"TH_sd", &Header::TH_sd},
                  {"Tm_sd", &Header::Tm_sd},
+                 {"TV_sd", &Header::TV_sd},
+                 {"F_sd", &Header::F_sd},
+                 {"THtot_sd", &Header::THtot_sd},
                  {"raman_delta_sd", &Header::raman_delta_sd}};
     for (std::size_t k = 0; k < record.fields.size(); ++k) {
         const std::string_view name = trim(record.fields[k]);
@@ -148,6 +151,9 @@ std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Head
             double* sd;
         } deviations[] = {{header.TH_sd, "TH_sd", &how.sd_TH},
                           {header.Tm_sd, "Tm_sd", &how.sd_Tm},
+                          {header.TV_sd, "TV_sd", &how.sd_TV},
+                          {header.F_sd, "F_sd", &how.sd_F},
+                          {header.THtot_sd, "THtot_sd", &how.sd_THtot},
                           {header.raman_delta_sd, "raman_delta_sd", &how.sd_delta}};
         for (const auto& d : deviations) {
             if (d.index >= record.fields.size() || trim(record.fields[d.index]).empty()) continue;

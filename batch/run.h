@@ -35,9 +35,9 @@ struct Options {
     int jobs = 0;                       // threads computing the rows; 0: every core
     plot::PlotOptions plot_options;     // the plot's size and axes
     /// The host and the Monte Carlo of the modern isochores: draws 0 unless --draws was
-    /// given, the standard deviations of --sd-th and --sd-tm (0 without them).
+    /// given, the standard deviations of the --sd-* options (0 without them).
     modes::Interpretation interpretation;
-    bool sd_given = false;  // --sd-th, --sd-tm or --sd-delta was given
+    bool sd_given = false;  // an --sd-* option was given
     /// --densimeter: a preset's name or the file of a calibration's standards; "" for none.
     std::string densimeter;
     int densimeter_degree = 2;  // --densimeter-degree, of a calibration

@@ -25,10 +25,13 @@ RowSettings row_settings(const modes::ModeInfo& mode, const Options& options,
                          const Header& header) {
     RowSettings s;
     s.mode = &mode;
-    s.request.interpretation = run_interpretation(
-        mode, options,
-        header.TH_sd != Header::kAbsent || header.Tm_sd != Header::kAbsent ||
-            (has_densimeter(options) && header.raman_delta_sd != Header::kAbsent));
+    bool sd_columns = false;
+    for (const std::size_t k :
+         {header.TH_sd, header.Tm_sd, header.TV_sd, header.F_sd, header.THtot_sd})
+        sd_columns = sd_columns || k != Header::kAbsent;
+    // A splitting's deviation counts where there are splittings to draw.
+    sd_columns = sd_columns || (has_densimeter(options) && header.raman_delta_sd != Header::kAbsent);
+    s.request.interpretation = run_interpretation(mode, options, sd_columns);
     // Each row computes what the outputs show.
     s.request.report = !options.reports.empty();
     s.request.values = !options.csv.empty();

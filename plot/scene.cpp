@@ -102,6 +102,7 @@ const ModelDash kModelDashes[] = {
     {eos::Model::Iapws95, {}},
     {eos::Model::SpanWagner1996, {10.0, 2.5}},
     {eos::Model::Driesner2007, {10.0, 2.2, 4.0, 2.2}},
+    {eos::Model::DuanZhang2006, {12.0, 2.2, 4.0, 2.2, 4.0, 2.2}},
 };
 static_assert(std::size(kModelDashes) == std::size(eos::kModelNames), "one pattern per model");
 const std::vector<double> kDotted = {0.0, 2.0};

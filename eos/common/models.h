@@ -21,6 +21,7 @@ enum class Model {
     Iapws95,             // water, IAPWS-95 (Wagner and Pruss 2002)
     SpanWagner1996,      // CO2, Span and Wagner (1996)
     Driesner2007,        // water-NaCl, Driesner and Heinrich (2007) and Driesner (2007)
+    DuanZhang2006,       // H2O-CO2 mixtures, Duan and Zhang (2006)
 };
 
 struct ModelName {
@@ -42,9 +43,11 @@ inline constexpr ModelName kModelNames[] = {
     {Model::Iapws95, "IAPWS-95", true},
     {Model::SpanWagner1996, "Span-Wagner", true},
     {Model::Driesner2007, "Driesner", true},
+    {Model::DuanZhang2006, "Duan-Zhang-2006", true},
 };
 // clang-format on
-static_assert(std::size(kModelNames) == std::size_t(Model::Driesner2007) + 1, "one name per model");
+static_assert(std::size(kModelNames) == std::size_t(Model::DuanZhang2006) + 1,
+              "one name per model");
 
 /// The name of a model, as every output writes it.
 constexpr std::string_view model_name(Model m) {

@@ -124,9 +124,10 @@ ModelOutput raman_isochores(const driver::Row& row, double delta, const Request&
                          false, true});
     }
     out.isochores.push_back(std::move(iso));
+    ChainObservations observed;
+    observed.TH = TH;
     out.chains.push_back(
-        {TH,
-         0.0,
+        {observed,
          {},
          MeasuredDensity{rho, density_draw(densimeter, delta, request.interpretation.sd_delta),
                          density_pressures(f)}});

@@ -38,12 +38,17 @@ IsochoreInterpretation interpret_isochore(const eos::Isochore& isochore, const M
             value = rho;
             return measured->pressures(rho, T, host, P);
         }
-        if (random == nullptr) return chain.pressures(chain.TH, chain.Tm, T, host, P, value);
-        // Both are drawn whatever their deviations, so that a draw's TH is the same whether
-        // or not Tm is uncertain.
-        const double TH = random->normal(chain.TH, how.sd_TH);
-        const double Tm = random->normal(chain.Tm, how.sd_Tm);
-        return chain.pressures(TH, Tm, T, host, P, value);
+        if (random == nullptr) return chain.pressures(chain.observed, T, host, P, value);
+        // Each is drawn whatever its deviation, in this order, so that a draw's TH is the
+        // same whether or not the others are uncertain.
+        const ChainObservations& o = chain.observed;
+        ChainObservations drawn;
+        drawn.TH = random->normal(o.TH, how.sd_TH);
+        drawn.Tm = random->normal(o.Tm, how.sd_Tm);
+        drawn.TV = random->normal(o.TV, how.sd_TV);
+        drawn.F = random->normal(o.F, how.sd_F);
+        drawn.THtot = random->normal(o.THtot, how.sd_THtot);
+        return chain.pressures(drawn, T, host, P, value);
     };
     std::optional<double>& value_p05 = measured != nullptr ? out.rho_p05 : out.W_p05;
     std::optional<double>& value_p95 = measured != nullptr ? out.rho_p95 : out.W_p95;
@@ -55,7 +60,10 @@ IsochoreInterpretation interpret_isochore(const eos::Isochore& isochore, const M
     if (how.draws <= 0) return out;
 
     const auto draws = std::size_t(how.draws);
-    const bool exact = measured != nullptr ? !measured->draw : how.sd_TH == 0.0 && how.sd_Tm == 0.0;
+    const bool exact = measured != nullptr ? !measured->draw
+                                           : how.sd_TH == 0.0 && how.sd_Tm == 0.0 &&
+                                                 how.sd_TV == 0.0 && how.sd_F == 0.0 &&
+                                                 how.sd_THtot == 0.0;
     if (exact) {
         // Every draw is the observation.
         out.band.resize(n);

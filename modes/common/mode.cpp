@@ -58,7 +58,9 @@ std::vector<eos::IsochorePoint> isochore_curve(
 
 ModelRefusal model_refusal(const driver::Row& row, ModelRefusal refusal) {
     if (refusal.whole) return refusal;
-    refusal.reason = std::string(row.text(refusal.column)) + ": no " +
+    // An empty value (an optional column left out) has nothing to show before the reason.
+    const std::string_view value = row.text(refusal.column);
+    refusal.reason = std::string(value) + (value.empty() ? "no " : ": no ") +
                      std::string(eos::model_name(refusal.model)) + " isochore: " + refusal.reason;
     return refusal;
 }

@@ -155,8 +155,8 @@ bool has_isochore_of(const Inclusion& inclusion, eos::Model model);
 /// model's range: no model is stated for negative pressures, whatever its own limits say.
 void flag_negative_pressures(std::vector<eos::Isochore>& isochores);
 
-/// A model's refusal with its whole message: the value of its column as the row writes it,
-/// "no <model> isochore" and the mode's reason.
+/// A model's refusal with its whole message: the value of its column as the row writes it
+/// (nothing where it is empty), "no <model> isochore" and the mode's reason.
 ModelRefusal model_refusal(const driver::Row& row, ModelRefusal refusal);
 
 /// The curve of an isochore (eos::Isochore::curve) with the request's spacing: the isochore's

@@ -64,7 +64,9 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
         h.isochore.insert(h.isochore.begin(),
                           {THK, h.Ph, eos::helmholtz::in_range(fluid, THK, h.Ph)});
         out.isochores.push_back(eos::helmholtz::isochore(h, model));
-        out.chains.push_back({double(TH), 0.0, reference_pressures(fluid, p)});
+        ChainObservations observed;
+        observed.TH = double(TH);
+        out.chains.push_back({observed, reference_pressures(fluid, p)});
         if (request.values && out.values.empty())
             out.values = {number_text(TH), number_text(10.0 * h.Ph)};
     }
@@ -116,10 +118,10 @@ void pressures_from(const eos::helmholtz::Fluid& fluid, double THK, double Ph, d
 }  // namespace
 
 ModernPressures reference_pressures(const eos::helmholtz::Fluid& fluid, eos::Phase phase) {
-    return [&fluid, phase](double TH, double, std::span<const double> T,
+    return [&fluid, phase](const ChainObservations& obs, std::span<const double> T,
                            const eos::minerals::Mineral* host, std::span<std::optional<double>> P,
                            std::optional<double>&) {
-        const double THK = TH + kCelsiusToKelvin;
+        const double THK = obs.TH + kCelsiusToKelvin;
         if (!(THK >= fluid.Tt && THK < fluid.Tc)) return false;
         const std::optional<eos::helmholtz::Saturation> s = eos::helmholtz::saturation(fluid, THK);
         if (!s) return false;

@@ -73,11 +73,11 @@ ModelRefusal driesner_refusal(eos::h2o_nacl::Refusal why) {
 // the bubble-point liquid, below TH the pressure of the liquid of that salinity on the
 // V + L surface, and with a host the corrected isochore from (TH, Ph).
 ModernPressures brine_pressures(LastSolid solid) {
-    return [solid](double TH, double Tm, std::span<const double> T,
+    return [solid](const ChainObservations& obs, std::span<const double> T,
                    const eos::minerals::Mineral* host, std::span<std::optional<double>> P,
                    std::optional<double>& W) {
         namespace nacl = eos::h2o_nacl;
-        const nacl::BrineResult r = nacl::brine_inclusion({solid, Tm, TH});
+        const nacl::BrineResult r = nacl::brine_inclusion({solid, obs.Tm, obs.TH});
         if (!r.inclusion) return false;
         const nacl::BrineInclusion& b = *r.inclusion;
         W = b.salinity.W;
@@ -141,7 +141,10 @@ ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
     const std::vector<nacl::IsochorePoint> points =
         nacl::brine_isochore(b, ladder_above(b.TH, request.options));
     out.isochores.push_back(nacl::isochore(b, points));
-    out.chains.push_back({double(obs.TH), double(obs.Tm), brine_pressures(obs.solid)});
+    ChainObservations observed;
+    observed.TH = double(obs.TH);
+    observed.Tm = double(obs.Tm);
+    out.chains.push_back({observed, brine_pressures(obs.solid)});
     if (request.values) {
         out.values = {std::string(kSolidWords[std::size_t(obs.solid)]),
                       number_text(obs.Tm),

@@ -57,6 +57,22 @@ def _text(value):
     return _number_text(value)
 
 
+def _utf8(text, what):
+    """The text as the C++ part takes it: ValueError naming `what` (and the line, for a text
+    of several) where a string holds a lone surrogate, which UTF-8 cannot hold."""
+    if not isinstance(text, str):
+        return text
+    try:
+        text.encode("utf-8")
+    except UnicodeEncodeError as e:
+        where = ""
+        if "\n" in text:
+            where = " on line %d" % (text.count("\n", 0, e.start) + 1)
+        raise ValueError("%s: the lone surrogate %s%s cannot be written as UTF-8"
+                         % (what, ascii(text[e.start:e.end]), where)) from None
+    return text
+
+
 def report(mode, **observations):
     """The classic report of one inclusion, as the interactive program writes it.
 
@@ -82,7 +98,7 @@ def report(mode, **observations):
         if not matches:
             raise ValueError("%s: not an observation of mode %s (%s)"
                              % (key, mode, ", ".join(names)))
-        texts[matches[0]] = _text(value)
+        texts[matches[0]] = _utf8(_text(value), key)
     return _quardo.report(mode, texts)
 
 
@@ -226,7 +242,7 @@ def _option_arguments(options, refused=()):
             continue
         if isinstance(value, (list, tuple)):
             value = ",".join(_text(v) for v in value)
-        args += [name, _text(value)]
+        args += [name, _utf8(_text(value), "option " + key)]
     return args
 
 
@@ -332,7 +348,7 @@ def cross(a, b=None, **options):
     texts, indexes = [], []
     for source, table in zip(sources, tables):
         text, index = _input_text(table, source)
-        texts.append(text)
+        texts.append(_utf8(text, source))
         indexes.append(index)
     args = _option_arguments(options, _CROSS_REFUSED) + sources
     run = _quardo.cross(args, texts)
@@ -374,10 +390,12 @@ def inclusions(mode, table, models="classic", **options):
              "modern", "all", or model names, in a list or one text with commas
     options  quardo-batch's options, --name VALUE as name=VALUE (a dash as "_"):
              tstep=25 and tmax=1000 (C) for the isochores of the modern models, jobs=N
-             threads, and any the program has (host, sd_th, sd_tm, draws, seed where
-             it has them); True a switch alone. For co2 rows with raman_delta:
-             densimeter= a quardo.Densimeter, a published one's name or a CSV file of
-             standards (with densimeter_degree=), and sd_delta=
+             threads, and any the program has (host, sd_th, sd_tm, sd_tv, sd_f, sd_thtot,
+             draws, seed where it has them); True a switch alone. For "chm" the table may
+             have TH_total, the total homogenization, where the Duan-Zhang-2006 isochore
+             starts; a row without it gets none from that model. For co2 rows with
+             raman_delta: densimeter= a quardo.Densimeter, a published one's name or a CSV
+             file of standards (with densimeter_degree=), and sd_delta=
 
     The table has exactly the columns and values of `quardo-batch --csv` for the same
     input and options: numbers as floats, true/false as booleans, empty fields NaN;
@@ -393,8 +411,10 @@ def inclusions(mode, table, models="classic", **options):
     """
     _mode(mode)
     text, index = _input_text(table, "table")
+    text = _utf8(text, "table")
     if not isinstance(models, str):
         models = ",".join(str(m) for m in models)
+    models = _utf8(models, "models")
     standards, handle = None, None
     densimeter = options.pop("densimeter", None)
     if densimeter is not None:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -131,6 +132,109 @@ TEST(Uncertainty, BandFollowsTheSlopeOfTheIsochoreInTH) {
             EXPECT_EQ(t.at(k, "P_p05"), t.at(k, "P_host_bar"));
             EXPECT_EQ(t.at(k, "P_p50"), t.at(k, "P_host_bar"));
             EXPECT_EQ(t.at(k, "P_p95"), t.at(k, "P_host_bar"));
+        }
+    }
+}
+
+// An H2O-CO2 inclusion: the isochore of Duan & Zhang (2006) from its total homogenization,
+// corrected for the host from (TH_total, Ph).
+TEST(HostCorrection, CarbonicIsochoreStartsAtTheTotalHomogenization) {
+    for (const char* host : {"quartz", "calcite"}) {
+        SCOPED_TRACE(host);
+        TempDir dir;
+        const batchtest::Result r = run_batch(
+            dir, "label,TH,phase,TV,F,TH_total\na,20,liquid,25,0.3,300\nb,25,gas,25,0.6,380\n",
+            {"chm", "--model", "all", "--host", host, "--tstep", "100"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Table t(r.out);
+        // The line of the label's Duan-Zhang isochore at T.
+        const auto line = [&t](const std::string& label, double T) {
+            for (std::size_t k = 0; k < t.rows.size(); ++k)
+                if (t.at(k, "label") == label && t.at(k, "model") == "Duan-Zhang-2006" &&
+                    t.number(k, "T_C") == T)
+                    return k;
+            ADD_FAILURE() << "no Duan-Zhang line of " << label << " at " << T << " C";
+            return t.rows.size();
+        };
+        for (const auto& [label, TH_total] : {std::pair{"a", 300.0}, std::pair{"b", 380.0}}) {
+            const std::size_t k = line(label, TH_total);
+            ASSERT_LT(k, t.rows.size());
+            EXPECT_NEAR(t.number(k, "P_host_bar"), t.number(k, "P_bar"), 1e-6);
+            // The cavity grows on heating faster than it shrinks under the pressure gained.
+            const std::size_t hot = line(label, 700.0);
+            ASSERT_LT(hot, t.rows.size());
+            EXPECT_LT(t.number(hot, "P_host_bar"), t.number(hot, "P_bar"));
+        }
+        for (std::size_t k = 0; k < t.rows.size(); ++k)
+            EXPECT_EQ(t.at(k, "P_host_bar").empty(), t.at(k, "model") != "Duan-Zhang-2006");
+    }
+}
+
+// Each observation of the bulk drawn alone: the band's half-width 1.645 sd |dP/dx|, the
+// slope from the isochores of x - sd and x + sd. TH_total moves only where the isochore
+// starts: a draw whose TH_total lies above a temperature has no pressure there (two fluids).
+TEST(Uncertainty, CarbonicBandFollowsTheSlopesOfTHTVAndF) {
+    struct Case {
+        const char* column;  // the observation drawn
+        double value, sd;
+    };
+    constexpr Case kCases[] = {{"TH", 25.0, 0.3}, {"TV", 15.0, 1.0}, {"F", 0.5, 0.01}};
+    const auto text = [](double v) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.10g", v);
+        return std::string(buffer);
+    };
+    const auto row = [&text](const char* label, const Case& c, double x, const std::string& sd) {
+        const std::string column = c.column;
+        return std::string(label) + "," + text(column == "TH" ? x : 25.0) + ",liquid," +
+               text(column == "TV" ? x : 15.0) + "," + text(column == "F" ? x : 0.5) + ",300," +
+               sd + "\n";
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.column);
+        const std::string sd_column = std::string(c.column) + "_sd";
+        const std::string input =
+            "label,TH,phase,TV,F,TH_total," + sd_column + "\n" + row("mc", c, c.value, text(c.sd)) +
+            row("lo", c, c.value - c.sd, "") + row("hi", c, c.value + c.sd, "");
+        TempDir dir;
+        const batchtest::Result r = run_batch(dir, input,
+                                              {"chm", "--model", "Duan-Zhang-2006", "--draws",
+                                               "4000", "--tstep", "100", "--tmax", "700"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Table t(r.out);
+        for (const double T : {400.0, 500.0, 600.0, 700.0}) {
+            SCOPED_TRACE(testing::Message() << T << " C");
+            const auto mc = std::size_t(row_at(t, "mc", T));
+            const auto lo = std::size_t(row_at(t, "lo", T)), hi = std::size_t(row_at(t, "hi", T));
+            const double P = t.number(mc, "P_bar");
+            const double p05 = t.number(mc, "P_p05"), p95 = t.number(mc, "P_p95");
+            const double expected =
+                1.645 * std::fabs(t.number(hi, "P_bar") - t.number(lo, "P_bar")) / 2.0;
+            EXPECT_GT(expected, 0.0);
+            EXPECT_NEAR((p95 - p05) / 2.0, expected, 0.1 * expected);
+            EXPECT_LT(std::fabs(t.number(mc, "P_p50") - P), 0.05 * (p95 - p05));
+            EXPECT_EQ(t.at(mc, "draws_out"), "0");
+        }
+    }
+    // TH_total +- 2 C, by the option: at TH_total itself half the draws lie below their own
+    // TH_total (sd of the count 32 in 4000); 100 C above, none, and every draw has the
+    // pressure of the isochore, which TH_total does not move.
+    TempDir dir;
+    const batchtest::Result r =
+        run_batch(dir, "label,TH,phase,TV,F,TH_total\nt,25,liquid,15,0.5,300\n",
+                  {"chm", "--model", "modern", "--sd-thtot", "2", "--draws", "4000", "--tstep",
+                   "100", "--tmax", "500"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Table t(r.out);
+    const auto at_start = std::size_t(row_at(t, "t", 300.0));
+    EXPECT_NEAR(t.number(at_start, "draws_out"), 2000.0, 150.0);
+    for (const double T : {300.0, 400.0, 500.0}) {
+        SCOPED_TRACE(testing::Message() << T << " C");
+        const auto k = std::size_t(row_at(t, "t", T));
+        EXPECT_EQ(t.at(k, "P_p05"), t.at(k, "P_bar"));
+        EXPECT_EQ(t.at(k, "P_p95"), t.at(k, "P_bar"));
+        if (T > 300.0) {
+            EXPECT_EQ(t.at(k, "draws_out"), "0");
         }
     }
 }

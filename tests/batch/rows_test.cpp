@@ -189,6 +189,15 @@ const BadRowCase kBadRows[] = {
      {"in.csv:2: column 4 (TV): -273.15 is at or below absolute zero, -273.15 °C",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
+    // The total homogenization may be left empty; a value must be a temperature.
+    {"chm TH_total",
+     "chm",
+     "label,TH,phase,TV,F,TH_total\nA,20,g,25,0.8,-300\nB,20,g,25,0.8,3OO\nC,20,g,25,0.8,\n"
+     "D,20,g,25,0.8,350\n",
+     {"in.csv:2: column 6 (TH_total): -300 is at or below absolute zero, -273.15 °C",
+      "in.csv:3: column 6 (TH_total): not a decimal number: \"3OO\"",
+      "quardo-batch: 4 rows, 2 used, 2 left out"},
+     {"C", "D"}},
     {"a long value is quoted in part",
      "hal",
      "label,solid,Tm,TH\nA," + std::string(100000, 's') + ",-5,150\nB,ice,-5,150\n",
@@ -209,6 +218,32 @@ const BadRowCase kBadRows[] = {
       "must be quoted",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
+    {"a row longer than 1 MiB",
+     "h2o",
+     "label,TH\nA,150\n" + std::string(std::size_t(2) << 20, 'x') + ",150\nB,160\n",
+     {"in.csv:3: the row is longer than 1 MiB (1048576 bytes) and is not read",
+      "quardo-batch: 3 rows, 2 used, 1 left out"},
+     {"A", "B"}},
+    {"a label longer than 256 bytes",
+     "h2o",
+     "label,TH\n" + std::string(1000000, 'L') + ",150\nB,160\n",
+     {"in.csv:2: column 1 (label): a label holds at most 256 bytes, not 1000000: \"" +
+          std::string(40, 'L') + "...\"",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
+    {"a bulk density below zero",
+     "chn",
+     "label,TH,phase,TV,F,Tm\na,25,liquid,1000,0.5,5\nb,25,liquid,30,0.5,5\n",
+     {"in.csv:2: column 4 (TV): 1000 gives a bulk density of -0.3475 g/cm³, which is not above "
+      "zero: the NaCl solution's density at TV is fitted for 0 to 75 °C only",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"b"}},
+    {"a row whose isochore has no pressure",
+     "chn",
+     "label,TH,phase,TV,F,Tm\nc,20,liquid,1000,0.5,-20\nb,25,liquid,30,0.5,5\n",
+     {"in.csv:2: no isochore of the row has a pressure, so it gives no table line",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"b"}},
     {"decimal comma where commas separate fields",
      "h2o",
      "label,TH\nA,\"150,5\"\nB,150\n",
@@ -270,6 +305,11 @@ const UnreadableCase kUnreadable[] = {
      "lab\"el,TH\nA,1\n",
      "in.csv:1: the header row cannot be read"},
     {"no such file", {"h2o", "missing.csv"}, "label,TH\n", "cannot read missing.csv"},
+    {"a header that never ends",
+     {"h2o", "/dev/zero", "--csv", "t.csv"},
+     "",
+     "/dev/zero:1: the header row cannot be read: the row is longer than 1 MiB (1048576 bytes) "
+     "and is not read\n"},
     {"unknown mode", {"xyz", "in.csv"}, "label,TH\n", "unknown mode \"xyz\""},
     {"plot format", {"h2o", "in.csv", "--plot", "p.gif"}, "label,TH\n", ".svg, .png or .pdf"},
     {"unknown option", {"h2o", "in.csv", "--pdf", "x"}, "label,TH\n", "unknown option --pdf"},
@@ -342,7 +382,7 @@ TEST(BatchRows, HelpPrintsTheUsage) {
                          "  co2  IUPAC-1976, MRK; modern: Span-Wagner\n"
                          "  hal  Potter-Brown-1977, Bowers-Helgeson-1983; modern: Driesner\n"
                          "  chn  MRK, Greenwood, Bowers-Helgeson-1983\n"
-                         "  chm  MRK, Greenwood\n"),
+                         "  chm  MRK, Greenwood; modern: Duan-Zhang-2006\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("  --version  "), std::string::npos);
