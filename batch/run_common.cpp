@@ -30,7 +30,8 @@ RowSettings row_settings(const modes::ModeInfo& mode, const Options& options,
          {header.TH_sd, header.Tm_sd, header.TV_sd, header.F_sd, header.THtot_sd})
         sd_columns = sd_columns || k != Header::kAbsent;
     // A splitting's deviation counts where there are splittings to draw.
-    sd_columns = sd_columns || (has_densimeter(options) && header.raman_delta_sd != Header::kAbsent);
+    sd_columns =
+        sd_columns || (has_densimeter(options) && header.raman_delta_sd != Header::kAbsent);
     s.request.interpretation = run_interpretation(mode, options, sd_columns);
     // Each row computes what the outputs show.
     s.request.report = !options.reports.empty();

@@ -60,10 +60,10 @@ IsochoreInterpretation interpret_isochore(const eos::Isochore& isochore, const M
     if (how.draws <= 0) return out;
 
     const auto draws = std::size_t(how.draws);
-    const bool exact = measured != nullptr ? !measured->draw
-                                           : how.sd_TH == 0.0 && how.sd_Tm == 0.0 &&
-                                                 how.sd_TV == 0.0 && how.sd_F == 0.0 &&
-                                                 how.sd_THtot == 0.0;
+    const bool exact = measured != nullptr
+                           ? !measured->draw
+                           : how.sd_TH == 0.0 && how.sd_Tm == 0.0 && how.sd_TV == 0.0 &&
+                                 how.sd_F == 0.0 && how.sd_THtot == 0.0;
     if (exact) {
         // Every draw is the observation.
         out.band.resize(n);
