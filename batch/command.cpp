@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "batch/densimeter.h"
 #include "batch/option_table.h"
 #include "batch/run.h"
 #include "driver/fields.h"
@@ -263,6 +265,34 @@ Read read_log_p(const std::string&, Options& o) {
     o.plot_options.log_p = true;
     return std::nullopt;
 }
+Read read_densimeter(const std::string& v, Options& o) {
+    if (v == "-")
+        return UsageError{UsageCode::densimeter_from_standard_input,
+                          "--densimeter",
+                          v,
+                          {},
+                          eos::co2::preset_names()};
+    o.densimeter = v;
+    if (const std::optional<eos::co2::Densimeter> preset =
+            eos::co2::preset_densimeter(driver::trim(v)))
+        o.densimeter_choice = std::make_shared<const eos::co2::Densimeter>(*preset);
+    return std::nullopt;
+}
+Read read_densimeter_degree(const std::string& v, Options& o) {
+    const std::optional<std::uint64_t> n = whole_number(driver::trim(v));
+    if (!n || *n < std::uint64_t(kMinDensimeterDegree) || *n > std::uint64_t(kMaxDensimeterDegree))
+        return UsageError{UsageCode::bad_whole_number,
+                          "--densimeter-degree",
+                          v,
+                          {},
+                          "from " + std::to_string(kMinDensimeterDegree) + " to " +
+                              std::to_string(kMaxDensimeterDegree)};
+    o.densimeter_degree = int(*n);
+    return std::nullopt;
+}
+Read read_sd_delta(const std::string& v, Options& o) {
+    return read_deviation("--sd-delta", v, o.interpretation.sd_delta, o);
+}
 
 // A mode's words under its line of the usage, indented beside its code; "" for none.
 std::string indented(std::string_view words) {
@@ -273,6 +303,26 @@ std::vector<Choice> model_list_choices() {
     return {{"classic", "classic: those of the report"},
             {"modern", "modern reference equations"},
             {"all", "all of them"}};
+}
+
+std::vector<Choice> densimeter_choices() {
+    std::vector<Choice> out;
+    const std::string all = eos::co2::preset_names("\n");
+    std::string_view names = all;
+    while (!names.empty()) {
+        const std::size_t end = std::min(names.find('\n'), names.size());
+        const std::string name(names.substr(0, end));
+        out.push_back({name, name + " (published)"});
+        names.remove_prefix(std::min(end + 1, names.size()));
+    }
+    return out;
+}
+
+std::vector<Choice> degree_choices() {
+    std::vector<Choice> out;
+    for (int n = kMinDensimeterDegree; n <= kMaxDensimeterDegree; ++n)
+        out.push_back({std::to_string(n), std::to_string(n)});
+    return out;
 }
 
 std::vector<Choice> host_choices() {
@@ -293,7 +343,8 @@ constexpr std::string_view kPlot = "plot";
 constexpr std::string_view kModel = "model";
 constexpr std::string_view kRun = "run";
 constexpr std::string_view kInterpretation = "interpretation";
-constexpr std::string_view kGroups[] = {kOutput, kPlot, kModel, kRun, kInterpretation};
+constexpr std::string_view kRaman = "raman";
+constexpr std::string_view kGroups[] = {kOutput, kPlot, kModel, kRun, kInterpretation, kRaman};
 
 // Every option of quardo-batch, in the order of the synopsis.
 const Option<Options> kOptions[] = {
@@ -478,6 +529,39 @@ const Option<Options> kOptions[] = {
       .label = "Logarithmic pressure axis",
       .front_ends = kPage},
      read_log_p},
+    {{.name = "--densimeter",
+      .value = "NAME|FILE",
+      .kind = OptionKind::text,
+      .group = kRaman,
+      .help = "co2: the densimeter of raman_delta: {choices} (published, each for the instrument "
+              "it was made on), or FILE, a CSV of standards with the columns delta,rho (g/cm3) "
+              "or delta,T_C,P_bar (a gas cell, its density from Span-Wagner)",
+      .needs = "a densimeter or a file of standards",
+      .label = "Densimeter",
+      .front_ends = kPython | kPage,
+      .choices = densimeter_choices},
+     read_densimeter},
+    {{.name = "--densimeter-degree",
+      .value = "N",
+      .kind = OptionKind::whole,
+      .group = kRaman,
+      .default_value = "2",
+      .help = "the degree of the polynomial fitted to FILE, 1 to 3",
+      .needs = "a degree",
+      .label = "Degree of the polynomial fitted to them",
+      .front_ends = kPython | kPage,
+      .choices = degree_choices},
+     read_densimeter_degree},
+    {{.name = "--sd-delta",
+      .value = "SD",
+      .kind = OptionKind::number,
+      .group = kRaman,
+      .help = "one standard deviation of raman_delta, cm-1, for every row (default 0; the "
+              "column raman_delta_sd gives a row's own)",
+      .needs = "a standard deviation",
+      .label = "Standard deviation of Δ, cm⁻¹",
+      .front_ends = kPython | kPage},
+     read_sd_delta},
 };
 
 const std::vector<const OptionInfo*>& infos() {
@@ -490,7 +574,32 @@ const std::vector<const OptionInfo*>& infos() {
 // and what shapes the plot needs one.
 std::optional<UsageError> check_rules(const ReadLine& line, Options& o) {
     const modes::ModeInfo& mode = *modes::find_mode(o.mode);
-    bool modern = false;
+    const auto given = [&](std::string_view name) {
+        for (std::size_t k = 0; k < std::size(kOptions); ++k)
+            if (kOptions[k].info.name == name) return line.given[k].has_value();
+        return false;
+    };
+    // The Raman splittings of modes with a column of them, with a densimeter.
+    for (std::size_t k = 0; k < std::size(kOptions); ++k) {
+        const OptionInfo& info = kOptions[k].info;
+        if (info.group != kRaman || !line.given[k] || !mode.densimeter_columns.empty()) continue;
+        std::vector<std::string> with;
+        for (const modes::ModeInfo* m : modes::all_modes())
+            if (!m->densimeter_columns.empty()) with.emplace_back(m->code);
+        return UsageError{UsageCode::densimeter_not_in_mode,
+                          std::string(info.name),
+                          {},
+                          std::string(mode.code),
+                          joined(with, " and ")};
+    }
+    if (given("--densimeter-degree") && (o.densimeter.empty() || o.densimeter_choice))
+        return UsageError{o.densimeter.empty() ? UsageCode::degree_needs_standards
+                                               : UsageCode::degree_of_published,
+                          "--densimeter-degree"};
+    if (given("--sd-delta") && o.densimeter.empty())
+        return UsageError{UsageCode::deviation_needs_densimeter, "--sd-delta"};
+    // The isochores of Raman splittings are modern too.
+    bool modern = !o.densimeter.empty();
     for (const eos::Model m : o.models)
         modern = modern || !mode.models[modes::model_index(mode, m)].in_report;
     for (std::size_t k = 0; k < std::size(kOptions); ++k) {
@@ -601,6 +710,14 @@ std::string usage() {
          "salinity, no pressure), left out of the percentiles. The same seed gives the same\n"
          "numbers on any number of threads. Lines of the classic models leave these columns\n"
          "empty.\n"
+         "\n"
+         "Raman splittings (co2, --densimeter): each gives the density of the densimeter\n"
+         "and Span-Wagner lines of isochore \"raman\" (columns raman_delta, rho_gcm3,\n"
+         "V_cm3mol, TH_C where the saturated density is that density, Ph_bar), whatever\n"
+         "--model says; lines outside the densimeter's range are not valid. With draws, the\n"
+         "splitting is drawn with its standard deviation and, for FILE, the coefficients\n"
+         "with their covariance; the table gains rho_p05 and rho_p95. The densimeter's\n"
+         "coefficients, residual standard deviation and range go to standard error.\n"
          "\n"
          "Each output is written under a temporary name beside FILE and renamed over it only\n"
          "when the whole run succeeded: a failed or interrupted run changes no file. No\n"

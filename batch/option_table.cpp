@@ -128,6 +128,21 @@ std::string usage_message(const UsageError& e) {
             return e.option + " and " + e.other + " cannot both be given";
         case UsageCode::needs_option:
             return option + " needs " + e.other;
+        case UsageCode::densimeter_not_in_mode:
+            return option + " works on the Raman splittings (raman_delta) of mode " + e.detail +
+                   ", and mode " + e.other + " has none";
+        case UsageCode::densimeter_from_standard_input:
+            return option + " needs a densimeter (" + e.detail +
+                   ") or a file of standards, not standard input";
+        case UsageCode::degree_needs_standards:
+            return option +
+                   " is the degree of a calibration from standards: give --densimeter FILE";
+        case UsageCode::degree_of_published:
+            return option +
+                   " is the degree of a calibration from standards: a published densimeter has "
+                   "its own";
+        case UsageCode::deviation_needs_densimeter:
+            return option + " is the standard deviation of raman_delta, which needs --densimeter";
     }
     return {};
 }
@@ -258,14 +273,23 @@ std::string option_syntax(const OptionInfo& option, bool optional) {
 
 std::string options_usage(std::span<const OptionInfo* const> options,
                           std::span<const std::string_view> groups, std::string_view program) {
-    // The column of the help: two blanks after the longest name and value.
+    // The column of the help: two blanks after the longest name and value that stands beside
+    // it; a longer one stands on its own line, its help under it.
+    constexpr std::size_t kBeside = 20;
     std::size_t column = std::max(kHelp.size(), kVersion.size());
-    for (const OptionInfo* o : options) column = std::max(column, option_syntax(*o, false).size());
+    for (const OptionInfo* o : options) {
+        const std::size_t n = option_syntax(*o, false).size();
+        if (n <= kBeside) column = std::max(column, n);
+    }
     column += 4;
     std::string out;
     // The help's lines beside the name, then under it.
     const auto entry = [&](const std::string& syntax, const std::string& help) {
         std::string head = "  " + syntax;
+        if (head.size() + 2 > column) {
+            out += head + "\n";
+            head.clear();
+        }
         head.resize(column, ' ');
         out += filled(head, words_of(help), kUsageWidth, column);
     };

@@ -52,6 +52,12 @@ enum class UsageCode {
     both_standard_output,       // option, other: the two options
     exclusive,                  // option, other: the two options
     needs_option,               // option; other: the option it needs
+    // The Raman splittings of a co2 batch.
+    densimeter_not_in_mode,          // option; other: the mode; detail: the modes that have them
+    densimeter_from_standard_input,  // option; detail: the published densimeters
+    degree_needs_standards,          // option: a degree without --densimeter
+    degree_of_published,             // option: a degree with a published densimeter
+    deviation_needs_densimeter,      // option
 };
 
 /// What is wrong with a command line: its code and the values the message names.
@@ -106,11 +112,13 @@ struct OptionInfo {
     std::string_view help;
     std::string_view needs = {};  // what an empty value lacks ("a file name"); "" where read says
     std::string_view label;       // the option as a form names it
-    /// The Python keyword where it is not the name's (--sd-th: sd_th); the page's control
-    /// is the keyword in camel case (sdTh).
+    /// The Python keyword where it is not the one the name gives (--sd-th gives sd_th; --model
+    /// has models); the page's control is the keyword in camel case (sdTh).
     std::string_view keyword = {};
     unsigned front_ends = kCommandLineOnly;
-    std::vector<Choice> (*choices)() = nullptr;  // the choices of OptionKind::choice
+    /// What a form offers to choose from: every value of OptionKind::choice, or the common
+    /// values of a list (--model: classic, modern, all); none where it takes what is typed.
+    std::vector<Choice> (*choices)() = nullptr;
 };
 
 /// An option of a program whose options are `Options`: what the front ends know of it, and

@@ -4,16 +4,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string_view>
 
 #include "batch/csv_input.h"
+#include "batch/densimeter.h"
 #include "batch/files.h"
 #include "batch/plot.h"
+#include "batch/progress.h"
 #include "batch/rows.h"
 #include "batch/run_common.h"
 #include "batch/stream.h"
@@ -33,6 +35,9 @@ bool outputs_are_distinct(const Options& options, std::FILE* err) {
     files.push_back(options.input == "-"
                         ? named_stream("the input - (standard input)", STDIN_FILENO)
                         : named_path("the input " + options.input, options.input));
+    if (!options.densimeter_choice && !options.densimeter.empty())
+        files.push_back(
+            named_path("the densimeter's standards " + options.densimeter, options.densimeter));
     const struct {
         const char* option;
         const std::string* name;
@@ -63,59 +68,20 @@ class Messages {
     Messages(std::FILE* err, std::string source, bool progress, std::optional<std::size_t> total)
         : err_(err),
           source_(std::move(source)),
-          progress_(progress && (!total || *total > kProgressRows)),
-          total_(total),
-          step_(!total             ? kUnknownTotalStep
-                : *total / 200 > 0 ? *total / 200
-                                   : 1),
-          start_(std::chrono::steady_clock::now()) {}
+          line_(err, "quardo-batch: row ", "rows", progress, total, kProgressRows) {}
 
     void row(std::size_t line, std::string_view text) {
         clear();
         const std::string m = row_message_line(source_, line, text);
         std::fwrite(m.data(), 1, m.size(), err_);
     }
-    void progress(std::size_t done) {
-        if (!progress_ || (done % step_ != 0 && (!total_ || done != *total_))) return;
-        if (!total_ && done <= kProgressRows) return;
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        std::string line = "\rquardo-batch: row " + std::to_string(done);
-        if (total_) line += " of " + std::to_string(*total_);
-        if (seconds > 0.0) {
-            const double rate = double(done) / seconds;
-            line += ", " + std::to_string(std::llround(rate)) + " rows/s";
-            if (total_) line += ", " + time_text(double(*total_ - done) / rate) + " left";
-        }
-        line += "\033[K";
-        std::fputs(line.c_str(), err_);
-        std::fflush(err_);
-        shown_ = true;
-    }
-    void clear() {
-        if (!shown_) return;
-        std::fputs("\r\033[K", err_);
-        shown_ = false;
-    }
+    void progress(std::size_t done) { line_.update(done); }
+    void clear() { line_.clear(); }
 
   private:
-    // Without the count of rows (an input that is not a file) the line shows every so many.
-    static constexpr std::size_t kUnknownTotalStep = 1000;
-
-    static std::string time_text(double seconds) {
-        const long long s = std::llround(seconds);
-        if (s < 60) return std::to_string(s) + " s";
-        if (s < 3600) return std::to_string(s / 60) + " min " + std::to_string(s % 60) + " s";
-        return std::to_string(s / 3600) + " h " + std::to_string(s % 3600 / 60) + " min";
-    }
-
     std::FILE* err_;
     std::string source_;
-    bool progress_;
-    std::optional<std::size_t> total_;
-    std::size_t step_;
-    std::chrono::steady_clock::time_point start_;
-    bool shown_ = false;
+    ProgressLine line_;
 };
 
 // The rows' results into the output files, the messages onto standard error.
@@ -140,46 +106,8 @@ class FileOutput final : public RowOutput {
     plot::PlotData* plot_;
 };
 
-// The number of records after the header in a regular file, read from where it stands and
-// put back there; no value for anything else (a pipe, a terminal) or when it cannot be read.
-std::optional<std::size_t> rows_in_file(std::FILE* file) {
-    struct stat st {};
-    if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    const off_t at = ::ftello(file);
-    if (at < 0) return std::nullopt;
-    std::size_t records = 0;
-    bool whole = false;
-    {
-        CsvReader counter(file);
-        CsvItem item;
-        while (counter.next(item)) ++records;
-        whole = counter.read_error().empty();
-    }
-    std::clearerr(file);
-    if (::fseeko(file, at, SEEK_SET) != 0 || !whole) return std::nullopt;
-    return records > 0 ? records - 1 : 0;
-}
-
-// An input file open for reading, closed at the end ("-": standard input, left open).
-class InputFile {
-  public:
-    explicit InputFile(const std::string& name)
-        : file_(name == "-" ? stdin : std::fopen(name.c_str(), "rb")), owned_(name != "-") {}
-    ~InputFile() {
-        if (owned_ && file_ != nullptr) std::fclose(file_);
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    std::FILE* get() const { return file_; }
-
-  private:
-    std::FILE* file_;
-    bool owned_;
-};
-
-}  // namespace
-
-int run_batch(const Options& options, std::FILE* err, bool progress) {
+int run_unguarded(const Options& given, std::FILE* err, bool progress) {
+    Options options = given;
     const modes::ModeInfo* mode = modes::find_mode(options.mode);
     if (mode == nullptr) {
         std::fputs(unknown_mode_message(options.mode).c_str(), err);
@@ -197,6 +125,24 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
     }
     if (!outputs_are_distinct(options, err)) return kNotRun;
     const std::string source = source_name(options);
+    // The densimeter before the input: a calibration whose standards cannot be used stops the
+    // run before any work.
+    if (!options.densimeter_choice && !options.densimeter.empty()) {
+        const InputFile standards(options.densimeter);
+        if (standards.get() == nullptr) {
+            std::fprintf(err, "quardo-batch: cannot read the densimeter's standards %s: %s\n",
+                         options.densimeter.c_str(), std::strerror(errno));
+            return kNotRun;
+        }
+        CsvReader reader(standards.get());
+        const std::string why = choose_densimeter(options, &reader);
+        if (!why.empty()) {
+            std::fputs(why.c_str(), err);
+            return kNotRun;
+        }
+    }
+    if (options.densimeter_choice)
+        std::fputs(densimeter_lines(*options.densimeter_choice).c_str(), err);
 
     const InputFile file(options.input);
     if (file.get() == nullptr) {
@@ -239,7 +185,8 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
     Messages messages(err, source, progress, total);
     const RowSettings settings = row_settings(*mode, options, *header);
     if (table.is_open())
-        table.write(table_header(*mode, options.models, settings.request.interpretation));
+        table.write(table_header(*mode, options.models, settings.request.interpretation,
+                                 settings.request.options.densimeter != nullptr));
     // The plot keeps an even share of the inclusions, however many rows there are.
     std::optional<plot::PlotData> plot_data;
     if (plot.is_open()) plot_data.emplace(header->group != Header::kAbsent);
@@ -270,6 +217,9 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
             status = kNotRun;
         }
     }
+    // A signal from here on waits until every output is renamed: a run changes all of its
+    // files or none.
+    driver::TerminationHold hold;
     std::size_t renamed = 0;
     for (Output* o : outputs) {
         if (status == kNotRun) break;
@@ -280,14 +230,32 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
             status = kNotRun;
         } else if (!o->name().empty() && o->name() != "-") {
             ++renamed;
+            hold.renamed();
         }
     }
+    hold.release();
     if (status == kNotRun) {
+        if (counts.ended && !mode->densimeter_columns.empty())
+            std::fprintf(err,
+                         "quardo-batch: --densimeter NAME or --densimeter FILE gives the "
+                         "densimeter (quardo-batch --help)\n");
         if (renamed == 0) std::fprintf(err, "quardo-batch: no output file was changed\n");
         return status;
     }
     std::fputs(summary_line(*mode, counts).c_str(), err);
     return status;
+}
+
+}  // namespace
+
+int run_batch(const Options& options, std::FILE* err, bool progress) {
+    try {
+        return run_unguarded(options, err, progress);
+    } catch (const std::bad_alloc&) {
+        // The outputs' temporaries went with the run.
+        std::fputs("quardo-batch: out of memory; no output file was changed\n", err);
+        return kNotRun;
+    }
 }
 
 }  // namespace batch

@@ -1,6 +1,7 @@
 #include "batch/stream.h"
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -56,6 +57,18 @@ class ChunkPool {
     std::vector<Chunk*> free_;
 };
 
+// Why a row whose isochores have no pressure is left out.
+constexpr std::string_view kNoPressure =
+    "no isochore of the row has a pressure, so it gives no table line";
+
+// True when some point of the inclusion's isochores has a finite pressure.
+bool has_pressure(const modes::Inclusion& inc) {
+    for (const modes::IsochoreResult& r : inc.results)
+        for (const eos::IsochorePoint& p : r.isochore.points)
+            if (p.P && std::isfinite(*p.P)) return true;
+    return false;
+}
+
 // A row's results; the curves of its isochores only where the plot, which keeps every
 // `plot_stride`-th row, may keep it.
 void compute(const Header& header, const RowSettings& s, char delimiter, std::size_t plot_stride,
@@ -81,11 +94,17 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
         return;
     }
     row.refusals = std::move(inc->refusals);
+    // A row whose isochores, asked for, hold no pressure at all would be used and give
+    // nothing; unless a model asked for has said why (a refusal or a note), it is left out.
+    if (s.request.isochores && row.refusals.empty() && !has_pressure(*inc)) {
+        row.problem = RowProblem{0, {}, std::string(kNoPressure)};
+        return;
+    }
     const std::string label = row_label(header, record);
     chunk.reports += inc->report;
     if (s.request.values)
         append_table_lines(chunk.table, *s.mode, label, *inc, s.request.models,
-                           s.request.interpretation);
+                           s.request.interpretation, s.request.options.densimeter != nullptr);
     if (s.plot)
         row.plot =
             plot::plot_inclusion(label.empty() ? "line " + std::to_string(record.line) : label,
@@ -96,21 +115,15 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
 
 std::optional<Header> read_input_header(CsvReader& input, const modes::ModeInfo& mode,
                                         HeaderProblem& problem) {
-    // Records that cannot be read before the first one spoil the header; the input may also
-    // hold none that can.
+    // The first record is the header; one that cannot be read ends the reading there, since
+    // what follows it may never end (a line of /dev/zero).
     CsvItem item;
-    bool found = false;
-    std::optional<SyntaxError> first_error;
-    while (!found && input.next(item)) {
-        found = !item.unreadable;
-        if (!found && !first_error) first_error = std::move(item.error);
-    }
-    if (!found) {
+    if (!input.next(item)) {
         problem = {0, "no header row: the input holds no record"};
         return std::nullopt;
     }
-    if (first_error) {
-        problem = {first_error->line, "the header row cannot be read: " + first_error->reason};
+    if (item.unreadable) {
+        problem = {item.error.line, "the header row cannot be read: " + item.error.reason};
         return std::nullopt;
     }
     std::string why;
@@ -164,6 +177,13 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
                     row.item.unreadable ? row.item.error.line : row.item.record.line;
                 output.message({line, row.problem->column, row.problem->reason,
                                 problem_text(*row.problem), false, false});
+                if (row.problem->ends_run) {
+                    // The rows after it are not read: the run changes nothing.
+                    counts.ended = true;
+                    stop.store(true);
+                    output.progress(++counts.rows);
+                    break;
+                }
             } else {
                 ++counts.used;
                 for (const modes::ModelRefusal& why : row.refusals) {
@@ -180,8 +200,10 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
             }
             output.progress(++counts.rows);
         }
-        output.reports(chunk.reports);
-        output.table(chunk.table);
+        if (!counts.ended) {
+            output.reports(chunk.reports);
+            output.table(chunk.table);
+        }
         pool.give_back(&chunk);
         if (output.failed()) {
             counts.stopped = true;

@@ -13,9 +13,10 @@ std::string_view value_name(modes::IsochoreValue v) {
     return column_name(v == modes::IsochoreValue::Density ? TableColumn::rho : TableColumn::V);
 }
 
-std::string_view phase_name(const std::optional<eos::Phase>& phase) {
-    if (!phase) return {};
-    return *phase == eos::Phase::liquid ? "liquid" : "vapour";
+std::string_view isochore_name(const eos::Isochore& iso) {
+    if (iso.source == eos::DensitySource::Raman) return "raman";
+    if (!iso.phase) return {};
+    return *iso.phase == eos::Phase::liquid ? "liquid" : "vapour";
 }
 
 // True when the mode's inclusions have a salinity (its column W_wtpct).
@@ -28,7 +29,8 @@ bool has_salinity(const modes::ModeInfo& mode) {
 // The fields of the interpretation at point i of an isochore, each after a comma; empty
 // fields where the interpretation has nothing there (the isochore of a classic model).
 std::string interpretation_fields(const modes::ModeInfo& mode, const modes::Interpretation& how,
-                                  const modes::IsochoreInterpretation& it, std::size_t i) {
+                                  bool densimeter, const modes::IsochoreInterpretation& it,
+                                  std::size_t i) {
     std::string out;
     const auto add = [&out](const std::optional<double>& v) {
         (out += ',') += modes::number_text(v, eos::Precision::Double);
@@ -42,6 +44,10 @@ std::string interpretation_fields(const modes::ModeInfo& mode, const modes::Inte
     if (has_salinity(mode)) {
         add(b ? it.W_p05 : std::nullopt);
         add(b ? it.W_p95 : std::nullopt);
+    }
+    if (densimeter) {
+        add(b ? it.rho_p05 : std::nullopt);
+        add(b ? it.rho_p95 : std::nullopt);
     }
     out += ',';
     if (b) out += std::to_string(b->draws_out);
@@ -64,7 +70,9 @@ std::string csv_field(std::string_view text) {
 }
 
 std::span<const modes::IsochoreValue> table_isochore_values(const modes::ModeInfo& mode,
-                                                            std::span<const eos::Model> models) {
+                                                            std::span<const eos::Model> models,
+                                                            bool densimeter) {
+    if (densimeter) return mode.model_isochore_values;
     for (const eos::Model m : models) {
         const std::size_t k = modes::model_index(mode, m);
         if (k < mode.models.size() && !mode.models[k].in_report) return mode.model_isochore_values;
@@ -73,7 +81,7 @@ std::span<const modes::IsochoreValue> table_isochore_values(const modes::ModeInf
 }
 
 std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model> models,
-                         const modes::Interpretation& how) {
+                         const modes::Interpretation& how, bool densimeter) {
     std::string out;
     const auto add = [&out](TableColumn c) {
         if (!out.empty()) out += ',';
@@ -83,9 +91,10 @@ std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model
     if (mode.phase_column) add(TableColumn::isochore);
     add(TableColumn::P);
     add(TableColumn::valid);
-    for (modes::IsochoreValue v : table_isochore_values(mode, models))
+    for (modes::IsochoreValue v : table_isochore_values(mode, models, densimeter))
         (out += ',') += value_name(v);
-    for (const TableColumn c : mode.inclusion_columns) add(c);
+    for (const TableColumn c : densimeter ? mode.densimeter_columns : mode.inclusion_columns)
+        add(c);
     if (how.host) add(TableColumn::P_host);
     if (how.draws > 0) {
         for (const TableColumn c : {TableColumn::P_p05, TableColumn::P_p50, TableColumn::P_p95})
@@ -94,6 +103,10 @@ std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model
             add(TableColumn::W_p05);
             add(TableColumn::W_p95);
         }
+        if (densimeter) {
+            add(TableColumn::rho_p05);
+            add(TableColumn::rho_p95);
+        }
         add(TableColumn::draws_out);
     }
     return out + "\n";
@@ -101,7 +114,7 @@ std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model
 
 void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::string_view label,
                         const modes::Inclusion& inc, std::span<const eos::Model> models,
-                        const modes::Interpretation& how) {
+                        const modes::Interpretation& how, bool densimeter) {
     const std::string label_field = csv_field(label);
     const auto values_text = [](const std::vector<std::string>& values) {
         std::string text;
@@ -114,7 +127,7 @@ void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::stri
     std::vector<std::string> beside(results.size());
     for (std::size_t s = 0; s < results.size(); ++s) {
         const eos::Isochore& iso = results[s].isochore;
-        for (modes::IsochoreValue v : table_isochore_values(mode, models)) {
+        for (modes::IsochoreValue v : table_isochore_values(mode, models, densimeter)) {
             const std::optional<double>& x = v == modes::IsochoreValue::Density ? iso.rho : iso.V;
             (beside[s] += ',') += csv_field(modes::number_text(x, iso.precision));
         }
@@ -142,11 +155,12 @@ void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::stri
         // (300.00003): to 0.01 degree they are the round values the report shows.
         (out += ',') += modes::number_text(std::round(p.T * 100.0) / 100.0);
         (out += ',') += eos::model_name(iso.model);
-        if (mode.phase_column) (out += ',') += phase_name(iso.phase);
+        if (mode.phase_column) (out += ',') += isochore_name(iso);
         (out += ',') += modes::number_text(p.P, iso.precision);
         out += p.valid ? ",true" : ",false";
         out += beside[pick];
-        if (interpreted) out += interpretation_fields(mode, how, results[pick].interpretation, i);
+        if (interpreted)
+            out += interpretation_fields(mode, how, densimeter, results[pick].interpretation, i);
         out += '\n';
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "driver/promptio.h"
+#include "driver/read_double.h"
 
 namespace driver {
 namespace {
@@ -119,7 +120,12 @@ std::string report_label(std::string_view label) {
     return pad40(utf8_prefix(label, kTextWidth));
 }
 
-std::optional<float> strict_real(std::string_view text, std::string& reason, bool decimal_comma) {
+namespace {
+
+// The text of a decimal number as strict_real() takes it, with a point for its mark; no value,
+// with `reason` set, for another text. `nonzero` tells whether a digit other than 0 is in it.
+std::optional<std::string> decimal_syntax(std::string_view text, std::string& reason,
+                                          bool decimal_comma, bool& nonzero) {
     const std::string_view t = trim(text);
     if (t.empty()) {
         reason = "no value";
@@ -128,7 +134,7 @@ std::optional<float> strict_real(std::string_view text, std::string& reason, boo
     std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
     bool point = false;
     bool digit = false;
-    bool nonzero = false;
+    nonzero = false;
     for (; i < t.size(); ++i) {
         if (is_digit(t[i])) {
             digit = true;
@@ -148,19 +154,37 @@ std::optional<float> strict_real(std::string_view text, std::string& reason, boo
         reason = "more than 40 characters: " + quoted_value(t);
         return std::nullopt;
     }
-    float value;
-    if (decimal_comma && t.find(',') != std::string_view::npos) {
-        std::string point_text(t);
-        std::replace(point_text.begin(), point_text.end(), ',', '.');
-        value = PARSEREAL(point_text);
-    } else {
-        value = PARSEREAL(t);
-    }
+    std::string point_text(t);
+    if (decimal_comma) std::replace(point_text.begin(), point_text.end(), ',', '.');
+    return point_text;
+}
+
+}  // namespace
+
+std::optional<float> strict_real(std::string_view text, std::string& reason, bool decimal_comma) {
+    bool nonzero = false;
+    const std::optional<std::string> t = decimal_syntax(text, reason, decimal_comma, nonzero);
+    if (!t) return std::nullopt;
+    const float value = PARSEREAL(*t);
     // The keyboard reader gives 0 for more digits than single precision holds.
     if ((value == 0.0f && nonzero) || !std::isfinite(value)) {
-        reason = "too large for single precision: " + quoted_value(t);
+        reason = "too large for single precision: " + quoted_value(trim(text));
         return std::nullopt;
     }
+    return value;
+}
+
+std::optional<double> strict_decimal(std::string_view text, std::string& reason,
+                                     bool decimal_comma) {
+    bool nonzero = false;
+    std::optional<std::string> t = decimal_syntax(text, reason, decimal_comma, nonzero);
+    if (!t) return std::nullopt;
+    // The syntax is a plain decimal now; only the sign '+' is more than a double's reading
+    // takes.
+    std::string_view digits = *t;
+    if (digits.front() == '+') digits.remove_prefix(1);
+    double value = 0.0;
+    read_double(digits.data(), digits.data() + digits.size(), value);
     return value;
 }
 
@@ -172,12 +196,22 @@ std::string Row::label(std::size_t column) const {
     const std::string_view v = column < values_.size() ? values_[column] : std::string_view();
     if (v.find_first_of("\r\n") != std::string_view::npos)
         refuse(column, "a label cannot hold a line break");
+    if (v.size() > kLongestLabel)
+        refuse(column, "a label holds at most " + std::to_string(kLongestLabel) + " bytes, not " +
+                           std::to_string(v.size()) + ": " + quoted_value(v));
     return repaired_utf8(v);
 }
 
 float Row::number(std::size_t column) const {
     std::string reason;
     const std::optional<float> v = strict_real(text(column), reason, decimal_comma_);
+    if (!v) refuse(column, reason);
+    return *v;
+}
+
+double Row::decimal(std::size_t column) const {
+    std::string reason;
+    const std::optional<double> v = strict_decimal(text(column), reason, decimal_comma_);
     if (!v) refuse(column, reason);
     return *v;
 }

@@ -16,6 +16,7 @@ namespace driver {
 struct Refused {
     std::size_t column;
     std::string reason;
+    bool ends_run = false;  // the row needs what the whole run lacks (an option): none goes on
 };
 
 /// A decimal number as the keyboard answer of the interactive program would give it:
@@ -26,6 +27,11 @@ struct Refused {
 /// exponent, a thousands separator, letters, more digits than single precision holds).
 std::optional<float> strict_real(std::string_view text, std::string& reason,
                                  bool decimal_comma = false);
+
+/// The same syntax read in double precision, correctly rounded: the value of a measurement
+/// that a modern model takes as it was written.
+std::optional<double> strict_decimal(std::string_view text, std::string& reason,
+                                     bool decimal_comma = false);
 
 /// The text without blanks and tabs at either end.
 std::string_view trim(std::string_view text);
@@ -47,6 +53,10 @@ std::string capped_value(std::string_view text);
 /// capped_value in double quotes.
 std::string quoted_value(std::string_view text);
 
+/// The most bytes a row's label may hold: every table line of the row repeats it, so a
+/// longer one would multiply the memory a row takes.
+inline constexpr std::size_t kLongestLabel = 256;
+
 /// A label as a report holds it: cut at a character boundary to at most 40 bytes, then
 /// blank-padded to 40.
 std::string report_label(std::string_view label);
@@ -62,10 +72,12 @@ class Row {
     std::string_view text(std::size_t column) const;
     bool empty(std::size_t column) const { return text(column).empty(); }
     /// A label: the value as the parser gave it, repaired to UTF-8, which must not hold a
-    /// line break.
+    /// line break nor more than kLongestLabel bytes.
     std::string label(std::size_t column) const;
     /// A required number, read strictly.
     float number(std::size_t column) const;
+    /// The same in double precision (strict_decimal).
+    double decimal(std::size_t column) const;
     /// A required temperature (C), read strictly and above absolute zero.
     float temperature(std::size_t column) const;
     /// The index in `words` of the value, compared ignoring case; refused otherwise.

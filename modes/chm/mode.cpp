@@ -139,9 +139,16 @@ std::optional<eos::IsochorePoint> curve_point(const Observations& obs, const Res
     return co2_water::salt_free_point(r.comp, obs.phase, iso, T);
 }
 
+// A row's inclusion needs a bulk density above zero.
+Result checked_calc(const Observations& obs) {
+    Result r = calc(obs);
+    co2_water::check_bulk_density(r.comp.DB, obs.TV, false);
+    return r;
+}
+
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion<Observations, Result>(row, request, read_row, calc, report, isochores,
-                                                   values, modern, curve_point);
+    return compute_inclusion<Observations, Result>(row, request, read_row, checked_calc, report,
+                                                   isochores, values, modern, curve_point);
 }
 
 }  // namespace
@@ -159,6 +166,7 @@ const ModeInfo kMode{"chm",
                      RCHMIX,
                      compute,
                      PhaseBoundary::none,
+                     {},
                      "phase: liquid or gas (l, g), the phase the CO2 homogenized into; TH_total: "
                      "the total homogenization temperature, where the Duan-Zhang-2006 isochore "
                      "starts; a row without it gets none from that model"};

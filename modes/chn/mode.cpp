@@ -61,9 +61,19 @@ std::vector<std::string> values(const Observations& obs, const Result& r) {
             std::move(rho_co2)};
 }
 
+// A row's inclusion needs a bulk density above zero.
+Result checked_calc(const Observations& obs) {
+    Result r = calc(obs);
+    if (const SaltFree* b = std::get_if<SaltFree>(&r.branch))
+        co2_water::check_bulk_density(b->comp.DB, obs.TV, false);
+    else
+        co2_water::check_bulk_density(std::get<Clathrate>(r.branch).comp.DB, obs.TV, true);
+    return r;
+}
+
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion<Observations, Result>(row, request, read_row, calc, report, isochores,
-                                                   values, nullptr, isochore_point);
+    return compute_inclusion<Observations, Result>(row, request, read_row, checked_calc, report,
+                                                   isochores, values, nullptr, isochore_point);
 }
 
 }  // namespace
@@ -82,6 +92,7 @@ const ModeInfo kMode{
     RZUVUDI,
     compute,
     PhaseBoundary::none,
+    {},
     "phase: liquid or gas (l, g), the phase the CO2 homogenized into; Tm: the clathrate "
     "melting temperature, empty for CO2 with pure water",
     "Bowers-Helgeson-1983 for a row with a clathrate melting temperature"};

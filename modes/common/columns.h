@@ -29,8 +29,9 @@ enum class Quantity {
     mass_percent,   // mass % NaCl
     mole_fraction,  // 0 to 1
     volume_fraction,
-    molality,  // mol per kg of water
-    depth,     // km
+    molality,    // mol per kg of water
+    depth,       // km
+    wavenumber,  // cm-1
 };
 
 /// Every column, in the order of kColumns.
@@ -60,6 +61,7 @@ enum class TableColumn : unsigned char {
     m,
     Ph,
     rho_CO2,
+    raman_delta,
     // The interpretation of the modern isochores.
     P_host,
     P_p05,
@@ -67,6 +69,8 @@ enum class TableColumn : unsigned char {
     P_p95,
     W_p05,
     W_p95,
+    rho_p05,
+    rho_p95,
     draws_out,
     // quardo-cross's table of crossings adds these.
     T_p05,
@@ -128,6 +132,8 @@ inline constexpr ColumnInfo kColumns[] = {
      "homogenization pressure, bar"},
     {TableColumn::rho_CO2, "rhoCO2_SW_gcm3", ColumnKind::number, Quantity::density,
      "density of the CO2 phase at TH from the Span-Wagner saturation state, g/cm3"},
+    {TableColumn::raman_delta, "raman_delta", ColumnKind::number, Quantity::wavenumber,
+     "splitting of the Fermi diad of the Raman spectrum of CO2, cm-1"},
     {TableColumn::P_host, "P_host_bar", ColumnKind::number, Quantity::pressure,
      "pressure on the isochore corrected for the host mineral, bar"},
     {TableColumn::P_p05, "P_p05", ColumnKind::number, Quantity::pressure,
@@ -140,6 +146,10 @@ inline constexpr ColumnInfo kColumns[] = {
      "5th percentile of the salinity over the draws, mass % NaCl"},
     {TableColumn::W_p95, "W_p95", ColumnKind::number, Quantity::mass_percent,
      "95th percentile of the salinity over the draws, mass % NaCl"},
+    {TableColumn::rho_p05, "rho_p05", ColumnKind::number, Quantity::density,
+     "5th percentile of the density of a Raman splitting over the draws, g/cm3"},
+    {TableColumn::rho_p95, "rho_p95", ColumnKind::number, Quantity::density,
+     "95th percentile of the density of a Raman splitting over the draws, g/cm3"},
     {TableColumn::draws_out, "draws_out", ColumnKind::count, Quantity::none,
      "draws outside the model at that temperature"},
     {TableColumn::T_p05, "T_p05", ColumnKind::number, Quantity::temperature,

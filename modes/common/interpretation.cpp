@@ -17,24 +17,20 @@ constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 // every core.
 constexpr std::size_t kDrawGrain = 8;
 
-// The pressures at T (C) of the chain's inclusion with the observations `obs`, corrected for
-// the host where one is given; false outside the model.
-bool chain_pressures(const ModernChain& chain, const ChainObservations& obs,
-                     std::span<const double> T, const eos::minerals::Mineral* host,
-                     std::span<std::optional<double>> P, std::optional<double>& W) {
-    const std::optional<HostedFluid> hosted = chain.pressures(obs, T, P, W);
-    if (!hosted) return false;
-    if (host == nullptr || hosted->first >= T.size()) return true;
+// The pressures P at T (C) of an isochore from its first point at or above homogenization
+// on, corrected for the host as the fluid the chain gives follows it.
+void correct_for_host(const HostedFluid& hosted, const eos::minerals::Mineral& host,
+                      std::span<const double> T, std::span<std::optional<double>> P) {
+    if (hosted.first >= T.size()) return;
     std::vector<double> TK;
-    TK.reserve(T.size() - hosted->first);
-    for (std::size_t i = hosted->first; i < T.size(); ++i)
+    TK.reserve(T.size() - hosted.first);
+    for (std::size_t i = hosted.first; i < T.size(); ++i)
         TK.push_back(T[i] + eos::kCelsiusToKelvin);
-    const std::span<std::optional<double>> above = P.subspan(hosted->first);
+    const std::span<std::optional<double>> above = P.subspan(hosted.first);
     const std::vector<std::optional<interpret::HostSolution>> corrected =
-        interpret::host_corrected_isochore(hosted->fluid, hosted->homogenization, *host, TK, above);
+        interpret::host_corrected_isochore(hosted.fluid, hosted.homogenization, host, TK, above);
     for (std::size_t k = 0; k < corrected.size(); ++k)
         above[k] = corrected[k] ? std::optional<double>(corrected[k]->P) : std::nullopt;
-    return true;
 }
 
 }  // namespace
@@ -47,15 +43,50 @@ IsochoreInterpretation interpret_isochore(const eos::Isochore& isochore, const M
     for (std::size_t i = 0; i < n; ++i) T[i] = isochore.points[i].T;
     const eos::minerals::Mineral* host = how.host ? &*how.host : nullptr;
 
-    // The observation itself: the corrected pressures and the salinity.
+    // The pressures of the observation itself (no random numbers) or of one draw, corrected
+    // for the host where one is given, and the value the chain gives beside them: the
+    // salinity of a chain of TH and Tm, the density of a measured one. False outside the
+    // model.
+    const MeasuredDensity* const measured = chain.measured ? &*chain.measured : nullptr;
+    const auto evaluate = [&](interpret::RandomStream* random, std::span<std::optional<double>> P,
+                              std::optional<double>& value) {
+        std::optional<HostedFluid> hosted;
+        if (measured != nullptr) {
+            const double rho = random != nullptr ? measured->draw(*random) : measured->rho;
+            value = rho;
+            hosted = measured->pressures(rho, T, P);
+        } else if (random == nullptr) {
+            hosted = chain.pressures(chain.observed, T, P, value);
+        } else {
+            // Each is drawn whatever its deviation, in this order, so that a draw's TH is the
+            // same whether or not the others are uncertain.
+            const ChainObservations& o = chain.observed;
+            ChainObservations drawn;
+            drawn.TH = random->normal(o.TH, how.sd_TH);
+            drawn.Tm = random->normal(o.Tm, how.sd_Tm);
+            drawn.TV = random->normal(o.TV, how.sd_TV);
+            drawn.F = random->normal(o.F, how.sd_F);
+            drawn.THtot = random->normal(o.THtot, how.sd_THtot);
+            hosted = chain.pressures(drawn, T, P, value);
+        }
+        if (!hosted) return false;
+        if (host != nullptr) correct_for_host(*hosted, *host, T, P);
+        return true;
+    };
+    std::optional<double>& value_p05 = measured != nullptr ? out.rho_p05 : out.W_p05;
+    std::optional<double>& value_p95 = measured != nullptr ? out.rho_p95 : out.W_p95;
+
     std::vector<std::optional<double>> P(n);
-    std::optional<double> W;
-    const bool inside = chain_pressures(chain, chain.observed, T, host, P, W);
+    std::optional<double> value;
+    const bool inside = evaluate(nullptr, P, value);
     if (host) out.P_host = inside ? P : std::vector<std::optional<double>>(n);
     if (how.draws <= 0) return out;
 
-    if (how.sd_TH == 0.0 && how.sd_Tm == 0.0 && how.sd_TV == 0.0 && how.sd_F == 0.0 &&
-        how.sd_THtot == 0.0) {
+    const bool exact = measured != nullptr
+                           ? !measured->draw
+                           : how.sd_TH == 0.0 && how.sd_Tm == 0.0 && how.sd_TV == 0.0 &&
+                                 how.sd_F == 0.0 && how.sd_THtot == 0.0;
+    if (exact) {
         // Every draw is the observation.
         out.band.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -63,28 +94,19 @@ IsochoreInterpretation interpret_isochore(const eos::Isochore& isochore, const M
             const bool has = inside && p && std::isfinite(*p);
             out.band[i] = has ? PointBand{p, p, p, 0} : PointBand{{}, {}, {}, how.draws};
         }
-        if (inside && W) out.W_p05 = out.W_p95 = W;
+        if (inside && value) value_p05 = value_p95 = value;
         return out;
     }
 
-    // The quantities of a draw: the pressure at each point, then the salinity.
+    // The quantities of a draw: the pressure at each point, then the value beside them.
     const interpret::DrawSummary drawn = interpret::run_draws(
         how.draws, how.seed, how.row, n + 1,
         [&](interpret::RandomStream& random, std::span<double> values) {
-            // Each is drawn whatever its deviation, in this order, so that a draw's TH is the
-            // same whether or not the others are uncertain.
-            const ChainObservations& o = chain.observed;
-            ChainObservations observed;
-            observed.TH = random.normal(o.TH, how.sd_TH);
-            observed.Tm = random.normal(o.Tm, how.sd_Tm);
-            observed.TV = random.normal(o.TV, how.sd_TV);
-            observed.F = random.normal(o.F, how.sd_F);
-            observed.THtot = random.normal(o.THtot, how.sd_THtot);
             std::vector<std::optional<double>> p(n);
-            std::optional<double> w;
-            if (!chain_pressures(chain, observed, T, host, p, w)) return false;
+            std::optional<double> v;
+            if (!evaluate(&random, p, v)) return false;
             for (std::size_t i = 0; i < n; ++i) values[i] = p[i] ? *p[i] : kNoValue;
-            values[n] = w ? *w : kNoValue;
+            values[n] = v ? *v : kNoValue;
             return true;
         },
         kDrawGrain);
@@ -100,9 +122,9 @@ IsochoreInterpretation interpret_isochore(const eos::Isochore& isochore, const M
             b.p95 = q.percentiles->p95;
         }
     }
-    if (W && drawn.quantities[n].percentiles) {
-        out.W_p05 = drawn.quantities[n].percentiles->p05;
-        out.W_p95 = drawn.quantities[n].percentiles->p95;
+    if (value && drawn.quantities[n].percentiles) {
+        value_p05 = drawn.quantities[n].percentiles->p05;
+        value_p95 = drawn.quantities[n].percentiles->p95;
     }
     return out;
 }

@@ -56,11 +56,23 @@ std::vector<eos::IsochorePoint> isochore_curve(
 }
 
 ModelRefusal model_refusal(const driver::Row& row, ModelRefusal refusal) {
+    if (refusal.whole) return refusal;
     // An empty value (an optional column left out) has nothing to show before the reason.
     const std::string_view value = row.text(refusal.column);
     refusal.reason = std::string(value) + (value.empty() ? "no " : ": no ") +
                      std::string(eos::model_name(refusal.model)) + " isochore: " + refusal.reason;
     return refusal;
+}
+
+void add_model_output(Inclusion& inc, const driver::Row& row, ModelOutput out,
+                      const Request& request) {
+    if (out.refusal) inc.refusals.push_back(model_refusal(row, std::move(*out.refusal)));
+    for (ModernIsochore& m : out.isochores) {
+        IsochoreResult r{std::move(m.isochore), out.values, {}};
+        if (interpreting(request) && (m.chain.pressures || m.chain.measured))
+            r.interpretation = interpret_isochore(r.isochore, m.chain, request.interpretation);
+        inc.results.push_back(std::move(r));
+    }
 }
 
 std::vector<double> ladder_above(double TH, const ModelOptions& options) {

@@ -32,6 +32,10 @@
 #include "modes/common/interpretation.h"
 #include "modes/common/observations.h"
 
+namespace eos::co2 {
+struct Densimeter;
+}
+
 namespace modes {
 
 /// Options of the models that lay out their own isochores instead of following the ladder of
@@ -40,6 +44,8 @@ namespace modes {
 struct ModelOptions {
     double step = 25.0;    // C between two isochore temperatures
     double tmax = 1000.0;  // C, the highest isochore temperature
+    /// The densimeter of the co2 mode's Raman splittings; none: a row with one is refused.
+    const eos::co2::Densimeter* densimeter = nullptr;
 };
 
 /// The options a model reads, as bits of ModelEntry::needs.
@@ -85,6 +91,7 @@ struct ModelRefusal {
     std::size_t column;
     std::string reason;  // from the mode: why; in Inclusion::refusals: the whole message
     bool counted = true;
+    bool whole = false;  // the mode wrote the whole message (a note on an isochore it gives)
 };
 
 /// One isochore of an inclusion with what its model and its interpretation give beside it.
@@ -136,6 +143,9 @@ struct ModeInfo {
     /// throws driver::Refused for a value that cannot be read or that refusal() refuses.
     Inclusion (*compute)(const driver::Row& row, const Request& request);
     PhaseBoundary boundary = PhaseBoundary::none;  // the curve its isochores start from
+    /// The columns of Inclusion::values when a densimeter is given (co2: those and the Raman
+    /// splitting); empty for a mode without Raman splittings.
+    std::span<const TableColumn> densimeter_columns = {};
     /// What its observation columns take where their names do not say it, in words
     /// ("solid: ice, nacl or clat ..."), for the usage texts and the Python module's help.
     std::string_view help = {};
@@ -183,7 +193,7 @@ using CurvePoint = std::optional<eos::IsochorePoint> (*)(const Observations&, co
 std::vector<double> ladder_above(double TH, const ModelOptions& options);
 
 /// An isochore of a model outside the report with what its interpretation needs (a chain
-/// without pressures: none).
+/// with neither pressures nor a measured density: none).
 struct ModernIsochore {
     eos::Isochore isochore;
     ModernChain chain;
@@ -197,6 +207,12 @@ struct ModelOutput {
     std::vector<std::string> values;
     std::optional<ModelRefusal> refusal;
 };
+
+/// Adds what a model outside the report gives to the inclusion: its refusal, with its whole
+/// message, its isochores with its values and, where the request asks for it, their
+/// interpretation.
+void add_model_output(Inclusion& inclusion, const driver::Row& row, ModelOutput out,
+                      const Request& request);
 
 /// The isochores of a model outside the report, for the observations and their result, with
 /// the request's options.
@@ -234,15 +250,7 @@ Inclusion compute_inclusion(const driver::Row& row, const Request& request,
                 });
         for (const eos::Model model : request.models) {
             if (more == nullptr || has_isochore_of(inc, model)) continue;
-            ModelOutput out = more(obs, result, model, request);
-            if (out.refusal) inc.refusals.push_back(model_refusal(row, std::move(*out.refusal)));
-            for (ModernIsochore& m : out.isochores) {
-                IsochoreResult r{std::move(m.isochore), out.values, {}};
-                if (interpreting(request) && m.chain.pressures)
-                    r.interpretation =
-                        interpret_isochore(r.isochore, m.chain, request.interpretation);
-                inc.results.push_back(std::move(r));
-            }
+            add_model_output(inc, row, more(obs, result, model, request), request);
         }
         for (IsochoreResult& r : inc.results) flag_negative_pressures(r.isochore);
     }

@@ -30,6 +30,8 @@ std::string reason(const eos::helmholtz::Fluid& fluid, std::string_view substanc
             return "TH is not below the critical temperature" + of + celsius_text(fluid.Tc);
         case eos::helmholtz::Refusal::none:
         case eos::helmholtz::Refusal::no_saturation_state:
+        case eos::helmholtz::Refusal::above_triple_liquid_density:
+        case eos::helmholtz::Refusal::below_triple_vapour_density:
             break;
     }
     return "the saturation state" + of.substr(0, of.size() - 2) + " has no value at TH";
@@ -70,37 +72,62 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
     return out;
 }
 
+namespace {
+
+// The pressures (bar) at the temperatures T (C) of an inclusion of `fluid` that homogenized at
+// THK (K) and Ph (MPa) with the density rho (kg/m3): below THK the saturation pressure, at and
+// above it the isochore's (up to the equation's pressure limit, as reference_isochores gives
+// it); for the host correction the fluid's pressure at a volume, from (THK, Ph).
+HostedFluid pressures_from(const eos::helmholtz::Fluid& fluid, double THK, double Ph, double rho,
+                           std::span<const double> T, std::span<std::optional<double>> P) {
+    namespace hz = eos::helmholtz;
+    std::size_t first_above = T.size();
+    bool beyond_limit = false;
+    for (std::size_t i = 0; i < T.size(); ++i) {
+        const double TK = T[i] + kCelsiusToKelvin;
+        if (TK < THK) {
+            const std::optional<hz::Saturation> below =
+                TK >= fluid.Tt ? hz::saturation(fluid, TK) : std::nullopt;
+            if (below) P[i] = 10.0 * below->p;
+            continue;
+        }
+        // As the isochore itself, which ends at its first pressure above the limit.
+        const double p = hz::pressure(fluid, rho, TK);
+        beyond_limit = beyond_limit || !(p <= fluid.p_max);
+        if (!beyond_limit) P[i] = 10.0 * p;
+        if (first_above == T.size()) first_above = i;
+    }
+    interpret::FluidModel model;
+    model.pressure = [&fluid](double TK, double V) -> std::optional<double> {
+        return 10.0 * hz::pressure(fluid, 1e3 * fluid.M / V, TK);
+    };
+    return HostedFluid{std::move(model), {THK, 10.0 * Ph, 1e3 * fluid.M / rho}, first_above};
+}
+
+}  // namespace
+
 ModernPressures reference_pressures(const eos::helmholtz::Fluid& fluid, eos::Phase phase) {
     return [&fluid, phase](const ChainObservations& obs, std::span<const double> T,
                            std::span<std::optional<double>> P,
                            std::optional<double>&) -> std::optional<HostedFluid> {
-        namespace hz = eos::helmholtz;
         const double THK = obs.TH + kCelsiusToKelvin;
         if (!(THK >= fluid.Tt && THK < fluid.Tc)) return std::nullopt;
-        const std::optional<hz::Saturation> s = hz::saturation(fluid, THK);
+        const std::optional<eos::helmholtz::Saturation> s = eos::helmholtz::saturation(fluid, THK);
         if (!s) return std::nullopt;
         const double rho = phase == eos::Phase::liquid ? s->rho_liquid : s->rho_vapour;
-        std::size_t first_above = T.size();
-        bool beyond_limit = false;
-        for (std::size_t i = 0; i < T.size(); ++i) {
-            const double TK = T[i] + kCelsiusToKelvin;
-            if (TK < THK) {
-                const std::optional<hz::Saturation> below =
-                    TK >= fluid.Tt ? hz::saturation(fluid, TK) : std::nullopt;
-                if (below) P[i] = 10.0 * below->p;
-                continue;
-            }
-            // As the isochore itself, which ends at its first pressure above the limit.
-            const double p = hz::pressure(fluid, rho, TK);
-            beyond_limit = beyond_limit || !(p <= fluid.p_max);
-            if (!beyond_limit) P[i] = 10.0 * p;
-            if (first_above == T.size()) first_above = i;
-        }
-        interpret::FluidModel model;
-        model.pressure = [&fluid](double TK, double V) -> std::optional<double> {
-            return 10.0 * hz::pressure(fluid, 1e3 * fluid.M / V, TK);
-        };
-        return HostedFluid{std::move(model), {THK, 10.0 * s->p, 1e3 * fluid.M / rho}, first_above};
+        return pressures_from(fluid, THK, s->p, rho, T, P);
+    };
+}
+
+DensityPressures density_pressures(const eos::helmholtz::Fluid& fluid) {
+    return [&fluid](double rho, std::span<const double> T,
+                    std::span<std::optional<double>> P) -> std::optional<HostedFluid> {
+        const double rho_kg = 1e3 * rho;
+        const eos::Phase phase = rho_kg >= fluid.rhoc ? eos::Phase::liquid : eos::Phase::vapour;
+        const std::optional<eos::helmholtz::Saturation> s =
+            eos::helmholtz::saturation_at_density(fluid, rho_kg, phase);
+        if (!s) return std::nullopt;
+        return pressures_from(fluid, s->T, s->p, rho_kg, T, P);
     };
 }
 

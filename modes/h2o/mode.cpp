@@ -61,6 +61,7 @@ const ModeInfo kMode{
     RH2O,
     compute,
     PhaseBoundary::water,
+    {},
     "phase: liquid or vapour (l, v, gas, g), the phase the inclusion homogenized into: its "
     "isochores alone; empty or left out: both phases"};
 

@@ -168,6 +168,7 @@ const ModeInfo kMode{"hal",
                      RHALWAT,
                      compute,
                      PhaseBoundary::pure_water,
+                     {},
                      "solid: ice, nacl or clat (clathrate), the solid that melted last"};
 
 }  // namespace modes::hal

@@ -59,6 +59,22 @@ def _text(value):
     return _number_text(value)
 
 
+def _utf8(text, what):
+    """The text as the C++ part takes it: ValueError naming `what` (and the line, for a text
+    of several) where a string holds a lone surrogate, which UTF-8 cannot hold."""
+    if not isinstance(text, str):
+        return text
+    try:
+        text.encode("utf-8")
+    except UnicodeEncodeError as e:
+        where = ""
+        if "\n" in text:
+            where = " on line %d" % (text.count("\n", 0, e.start) + 1)
+        raise ValueError("%s: the lone surrogate %s%s cannot be written as UTF-8"
+                         % (what, ascii(text[e.start:e.end]), where)) from None
+    return text
+
+
 def report(mode, **observations):
     """The classic report of one inclusion, as the interactive program writes it.
 
@@ -88,7 +104,7 @@ def report(mode, **observations):
         if not matches:
             raise ValueError("%s: not an observation of mode %s (%s)"
                              % (key, mode, ", ".join(names)))
-        texts[matches[0]] = _text(value)
+        texts[matches[0]] = _utf8(_text(value), key)
     return _quardo.report(mode, texts)
 
 
@@ -268,7 +284,7 @@ def _option_arguments(options, table, refused=()):
             continue
         if isinstance(value, (list, tuple)):
             value = ",".join(_text(v) for v in value)
-        args += [name, _text(value)]
+        args += [name, _utf8(_text(value), "option " + key)]
     return args
 
 
@@ -417,7 +433,7 @@ def cross(a, b=None, **options):
     texts, indexes = [], []
     for source, table in zip(sources, tables):
         text, index = _input_text(table, source)
-        texts.append(text)
+        texts.append(_utf8(text, source))
         indexes.append(index)
     args = _option_arguments(options, _CROSS_OPTIONS, _CROSS_REFUSED) + sources
     run = _quardo.cross(args, texts)
@@ -452,6 +468,7 @@ def inclusions(mode, table, models="classic", **options):
 {options}
              For "chm" the table may have TH_total, the total homogenization, where the
              Duan-Zhang-2006 isochore starts; a row without it gets none from that model.
+             For co2 rows with raman_delta, densimeter= may also be a quardo.Densimeter.
 
     The table has exactly the columns and values of `quardo-batch --csv` for the same
     input and options: numbers as floats, true/false as booleans, empty fields NaN;
@@ -467,11 +484,36 @@ def inclusions(mode, table, models="classic", **options):
     """
     _mode(mode)
     text, index = _input_text(table, "table")
+    text = _utf8(text, "table")
     if not isinstance(models, str):
         models = ",".join(str(m) for m in models)
+    models = _utf8(models, "models")
+    standards, handle = None, None
+    densimeter = options.pop("densimeter", None)
+    if densimeter is not None:
+        from ._raman import PRESETS, Densimeter
+        if isinstance(densimeter, Densimeter):
+            if options.get("densimeter_degree") is not None:
+                raise ValueError("option densimeter_degree: the Densimeter was fitted with its "
+                                 "own degree")
+            handle = densimeter._handle
+            densimeter = densimeter.name
+        elif isinstance(densimeter, (str, os.PathLike)):
+            densimeter = os.fspath(densimeter)
+            if densimeter.lower() not in (p.lower() for p in PRESETS):
+                try:
+                    with open(densimeter, "rb") as f:
+                        standards = f.read().decode("utf-8", "replace")
+                except OSError as e:
+                    raise ValueError("cannot read the densimeter's standards %s: %s"
+                                     % (densimeter, e.strerror)) from None
+        else:
+            raise TypeError("densimeter must be a quardo.Densimeter, a published densimeter's "
+                            "name or a file of standards, not %s" % type(densimeter).__name__)
+        options["densimeter"] = densimeter
     model_args = ([_BATCH_OPTIONS["models"]["name"], models]
                   + _option_arguments(options, _BATCH_OPTIONS, _BATCH_REFUSED))
-    run = _quardo.inclusions(mode, ["--csv", "-"] + model_args, text)
+    run = _quardo.inclusions(mode, ["--csv", "-"] + model_args, text, standards, handle)
     if run["status"] == 1:
         raise ValueError(run["errors"].strip())
     starts = None
@@ -491,7 +533,8 @@ def inclusions(mode, table, models="classic", **options):
     notes = pd.DataFrame(notes, columns=columns).astype({"line": "int64", "used": bool})
 
     def draw(file, plot_args):
-        return _quardo.inclusions_plot(mode, model_args + plot_args, text, file)
+        return _quardo.inclusions_plot(mode, model_args + plot_args, text, file, standards,
+                                       handle)
 
     return Result(_read_output(run["table"]), rejected, notes, run["table"], run["errors"],
                   run["status"], draw, _PLOT_OPTIONS)

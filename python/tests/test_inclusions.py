@@ -225,7 +225,10 @@ def test_odd_inputs_give_a_result_or_a_value_error(seed):
 BATCH_OPTIONS = quardo._quardo.batch_options()
 
 
-@pytest.mark.parametrize("option", [o for o in BATCH_OPTIONS if o["python"] and o["default"]],
+# Those of the Raman splittings act on co2 rows with a densimeter alone; the program's own
+# tests give them their defaults.
+@pytest.mark.parametrize("option", [o for o in BATCH_OPTIONS
+                                    if o["python"] and o["default"] and o["group"] != "raman"],
                          ids=lambda o: o["keyword"])
 def test_a_keyword_given_its_default_changes_nothing(option):
     text = (EXAMPLES / "h2o.csv").read_text()
@@ -247,7 +250,9 @@ def test_every_option_is_a_keyword_or_refused_with_a_reason(option):
         quardo.inclusions("h2o", pd.DataFrame({"label": ["a"], "TH": [150]}), models="all",
                           **{keyword: value})
     if option["python"]:
-        assert option["name"] in str(raised.value)
+        # The program's message names the option; the module's own (a densimeter's file
+        # that cannot be read) what the keyword is.
+        assert option["name"] in str(raised.value) or keyword in str(raised.value)
         assert keyword in quardo.inclusions.__doc__
     else:
         assert str(raised.value).startswith("option %s: " % keyword)

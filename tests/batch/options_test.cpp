@@ -121,8 +121,7 @@ Manual read_manual(const std::string& path) {
             if (!name.starts_with("--")) continue;
             std::string value;
             if (bold_italic && j + 1 < args.size()) {
-                value = args[j + 1];
-                value = trimmed(plain(value.substr(0, value.find("\\f"))));
+                value = trimmed(plain(args[j + 1]));
             }
             m.described[name] = value;
         }
@@ -161,8 +160,12 @@ TEST(OptionTable, TheUsageListsEveryOptionWithItsValueAndHelp) {
             EXPECT_TRUE(names.insert(std::string(o->name)).second) << "one entry per name";
             EXPECT_TRUE(o->name.starts_with("--"));
             EXPECT_NE(synopsis.find(batch::option_syntax(*o, false)), std::string::npos);
-            EXPECT_NE(usage.find("\n  " + batch::option_syntax(*o, false) + "  "),
-                      std::string::npos);
+            // Its name and value at the start of a line, its help beside it or under it.
+            const std::string syntax = batch::option_syntax(*o, false);
+            const std::size_t at = usage.find("\n  " + syntax);
+            ASSERT_NE(at, std::string::npos);
+            const char after = usage[at + 3 + syntax.size()];
+            EXPECT_TRUE(after == ' ' || after == '\n');
             // The first words of its help stand beside it.
             const std::string help = batch::option_help(*o);
             EXPECT_NE(usage.find(help.substr(0, help.find(' ', 12))), std::string::npos);
@@ -277,21 +280,38 @@ TEST(OptionTable, KeywordsAndPageKeysFollowTheNames) {
 TEST(OptionTable, AnOptionGivenItsDefaultChangesNothing) {
     const std::string water = batchtest::read_file(QUARDO_EXAMPLES_DIR "/h2o.csv");
     const std::string co2 = batchtest::read_file(QUARDO_EXAMPLES_DIR "/co2.csv");
+    // CO2 splittings with standards on the cubic of Wang et al. (2011) for the options of the
+    // Raman splittings.
+    const std::string raman = "label,TH,phase,raman_delta\nA,,,104.0\nB,20,liquid,104.71\n";
+    std::string standards = "delta,rho\n";
+    for (double d = 102.9; d < 105.05; d += 0.3)
+        standards += std::to_string(d) + "," +
+                     std::to_string(47513.64243 - 1374.824414 * d + 13.25586152 * d * d -
+                                    0.04258891551 * d * d * d) +
+                     "\n";
     std::size_t defaults = 0;
     for (const OptionInfo* o : batch::batch_options()) {
         if (o->default_value.empty()) continue;
         SCOPED_TRACE(o->name);
         ++defaults;
         // A run that every option acts on: modern isochores with draws, and a plot.
+        const bool splittings = o->group == "raman";
         std::vector<std::string> args = {"--csv", "-", "--plot", "p.svg"};
-        if (o->name != "--model") args.insert(args.end(), {"--model", "all", "--sd-th", "0.5"});
-        const batch::Command plain = batch::parse_options("h2o", args);
+        if (splittings)
+            args.insert(args.end(), {"--densimeter", "standards", "--sd-delta", "0.05"});
+        else if (o->name != "--model")
+            args.insert(args.end(), {"--model", "all", "--sd-th", "0.5"});
+        const std::string_view mode = splittings ? "co2" : "h2o";
+        batch::Command plain = batch::parse_options(mode, args);
         args.insert(args.end(), {std::string(o->name), std::string(o->default_value)});
-        const batch::Command given = batch::parse_options("h2o", args);
+        batch::Command given = batch::parse_options(mode, args);
         ASSERT_FALSE(plain.error) << plain.message();
         ASSERT_FALSE(given.error) << given.message();
-        const batch::MemoryRun a = batch::run_in_memory(water, plain.options);
-        const batch::MemoryRun b = batch::run_in_memory(water, given.options);
+        plain.options.densimeter_standards = given.options.densimeter_standards = standards;
+        const std::string& rows = splittings ? raman : water;
+        const batch::MemoryRun a = batch::run_in_memory(rows, plain.options);
+        const batch::MemoryRun b = batch::run_in_memory(rows, given.options);
+        EXPECT_GT(batchtest::lines_of(a.table).size(), 2u) << a.errors;
         EXPECT_EQ(a.table, b.table);
         EXPECT_EQ(a.svg, b.svg);
         EXPECT_EQ(a.errors, b.errors);

@@ -18,6 +18,11 @@ const kObservations = {
   phase: { text: 'CO2 homogenized into', choices: [['liquid', 'liquid'], ['gas', 'gas']] },
   TV: { text: 'Temperature TV of the CO2 volume estimate, °C', number: true },
   F: { text: 'CO2 volume fraction F at TV, 0 to 1', number: true },
+  raman_delta: {
+    text: 'Raman splitting Δ of the CO2 Fermi diad, cm⁻¹',
+    hint: 'Its density comes from the Raman densimeter chosen below; with TH empty the report is left out.',
+    number: true,
+  },
 };
 // The phase of a pure-water or pure-CO2 inclusion chooses the isochores of a table; the report
 // this page shows is the same either way, so the form does not ask for it.
@@ -160,10 +165,17 @@ function compute(event) {
   for (const input of $('mode-' + code).querySelectorAll('input, select')) {
     observations[input.name] = input.value;
   }
+  // A Raman splitting alone gives isochores but no report, which is computed from TH.
+  const ramanAlone = !observations.TH && observations.raman_delta;
   try {
-    $('report').textContent = window.quardo.report(code, observations);
-    $('result').hidden = false;
-    $('status').textContent = 'The report is below.';
+    if (ramanAlone) {
+      $('result').hidden = true;
+      $('status').textContent = 'No report without TH: the table below comes from the Raman splitting.';
+    } else {
+      $('report').textContent = window.quardo.report(code, observations);
+      $('result').hidden = false;
+      $('status').textContent = 'The report is below.';
+    }
   } catch (error) {
     $('status').textContent = 'Not computed: the form says why.';
     showProblem(code, error);
@@ -177,8 +189,10 @@ function compute(event) {
 }
 
 // The fieldset of the controls of each group of the command line's options.
-const kGroupFieldsets = { interpretation: 'interpretation-options' };
+const kGroupFieldsets = { interpretation: 'interpretation-options', raman: 'raman-options' };
 const kOtherFieldset = 'isochore-options';
+// The densimeter's choice of the standards pasted beside it.
+const kOwnStandards = 'own';
 
 // One control per option the page offers, in the order of the command line's usage, each in
 // the fieldset of its group; a fieldset without controls stays hidden.
@@ -186,7 +200,6 @@ function buildControls(controls) {
   for (const c of controls) {
     const field = document.createElement('div');
     field.className = c.kind === 'flag' ? 'field check' : 'field';
-    field.dataset.option = c.key;
     const label = document.createElement('label');
     label.htmlFor = c.key;
     label.textContent = c.label;
@@ -200,6 +213,7 @@ function buildControls(controls) {
         option.textContent = choice.text;
         input.appendChild(option);
       }
+      if (c.default !== '') input.value = c.default;
     } else {
       input = document.createElement('input');
       if (c.kind === 'flag') {
@@ -222,16 +236,51 @@ function buildControls(controls) {
   }
 }
 
-// The options of the table and plot as the controls give them.
+// The densimeter's controls of a co2 table: its published ones, or the standards pasted
+// beside it fitted by a polynomial of the chosen degree; shown for co2 alone.
+function setUpDensimeter() {
+  const densimeter = $('densimeter');
+  if (!densimeter) return;
+  const own = document.createElement('option');
+  own.value = kOwnStandards;
+  own.textContent = 'my standards';
+  densimeter.appendChild(own);
+  densimeter.closest('.field').after($('standards').closest('.field'));
+  $('densimeterDegree').closest('.field').dataset.densimeter = kOwnStandards;
+  const show = () => {
+    $('raman-options').hidden = $('mode').value !== 'co2';
+    for (const field of $('raman-options').querySelectorAll('[data-densimeter]')) {
+      field.hidden = densimeter.value !== field.dataset.densimeter;
+    }
+  };
+  densimeter.addEventListener('change', show);
+  $('mode').addEventListener('change', show);
+  show();
+}
+
+// The options of the table and plot as the controls give them; the densimeter's apart.
 function tableOptions() {
   const o = { reports: true, plot: true };
   for (const c of window.quardo.controls()) {
+    if (c.group === 'raman') continue;
     if (c.kind === 'flag') {
       if ($(c.key).checked) o[c.key] = true;
       continue;
     }
     const value = $(c.key).value.trim();
     if (value !== '') o[c.key] = value;
+  }
+  // The densimeter of a co2 table: a published one, or the pasted standards.
+  if ($('mode').value === 'co2' && $('densimeter')) {
+    const choice = $('densimeter').value;
+    if (choice === kOwnStandards) {
+      o.standards = $('standards').value;
+      o.densimeterDegree = $('densimeterDegree').value;
+    } else if (choice !== '') {
+      o.densimeter = choice;
+    }
+    const sd = $('sdDelta').value.trim();
+    if (choice !== '' && sd !== '') o.sdDelta = sd;
   }
   return o;
 }
@@ -253,7 +302,10 @@ function showBatchProblem(errors) {
   problem.hidden = false;
   const options = Object.fromEntries(window.quardo.controls().map((c) => [c.name, c.key]));
   const named = /^option (--[a-z-]+)/.exec(errors[0] || '');
-  const input = named && options[named[1]] ? $(options[named[1]]) : $('csv');
+  const standards = errors.some((e) => /densimeter's standards|^standards:\d+:/.test(e));
+  const densimeter = errors.some((e) => /needs a densimeter/.test(e));
+  const input = named && options[named[1]] ? $(options[named[1]])
+    : standards ? $('standards') : densimeter ? $('densimeter') : $('csv');
   input.setAttribute('aria-invalid', 'true');
   input.setAttribute('aria-errormessage', 'batch-problem');
   input.focus();
@@ -450,6 +502,7 @@ function pngOf(svg) {
 
 function setUpTable(quardo) {
   buildControls(quardo.controls());
+  setUpDensimeter();
   $('batch').addEventListener('submit', computeCsv);
   $('csv-file').addEventListener('change', () => readFile($('csv-file').files[0]));
   const area = $('table-input');

@@ -16,10 +16,14 @@
 //         models  'classic', 'modern', 'all' or model names (a text or a list)  --model
 //         tstep, tmax                                                   --tstep, --tmax
 //         host, sdTh, sdTm, draws, seed           --host, --sd-th, --sd-tm, --draws, --seed
+//         densimeter (co2: a published densimeter's name), densimeterDegree, sdDelta
+//                                     --densimeter, --densimeter-degree, --sd-delta
+//         standards (co2: the CSV text of a calibration's standards, delta,rho or
+//                    delta,T_C,P_bar, fitted instead of a published densimeter)
 //         logP (true: a logarithmic pressure axis)                                --log-p
 //         reports (true: `reports` holds every row's report, as --reports writes them)
 //         plot (true: `svg` holds the isochore plot, as --plot x.svg draws it)
-//       An option the calculator does not have yet (see quardo.options()) is in `errors`.
+//       An option this build does not have (see quardo.options()) throws an Error.
 //   quardo.options()   -> the names of the options inclusions() takes in this build
 //   quardo.controls()  -> those of the command line as a form offers them, in the order of
 //       its usage: [{key, name, kind, group, default, help, label, choices}], key the name
@@ -28,6 +32,7 @@
 //   quardo.hosts()     -> the host minerals by name
 //   quardo.columns()   -> every column of the tables: [{name, kind, meaning}], kind 'text',
 //       'number', 'boolean' or 'count'; the meaning in words with the unit
+//   quardo.densimeters() -> the published densimeters by name
 'use strict';
 
 (function () {
@@ -48,6 +53,9 @@
 
   // The options of inclusions() that ask for the reports and the plot beside the table.
   const kOutputs = ['reports', 'plot'];
+  // The option of inclusions() that holds pasted standards, and the name the messages give
+  // them: the command line's --densimeter FILE with FILE's text handed over.
+  const kStandards = 'standards';
 
   function refusal(column, reason) {
     const e = new Error(column ? column + ': ' + reason : reason);
@@ -62,7 +70,9 @@
     // The command line's options the page offers, by the name inclusions() takes.
     const controls = module.batchOptions();
     const byKey = new Map(controls.map((c) => [c.key, c]));
-    const kOptions = [...controls.map((c) => c.key), ...kOutputs];
+    // Pasted standards stand for a densimeter where this build has one.
+    const kOptions = [...controls.map((c) => c.key), ...kOutputs,
+      ...(byKey.has('densimeter') ? [kStandards] : [])];
     const byCode = new Map(modes.map((m) => [m.code, m]));
 
     function modeOf(code) {
@@ -105,6 +115,14 @@
           throw refusal('', 'no option "' + key + '"; the options are ' + kOptions.join(', '));
         }
         if (value === undefined || value === null || value === '' || value === false) continue;
+        if (key === kStandards) {
+          if (typeof value !== 'string') throw new TypeError('the standards must be a CSV text');
+          if (options.densimeter) {
+            throw refusal('', 'give standards or a published densimeter, not both');
+          }
+          args.push(byKey.get('densimeter').name, kStandards);
+          continue;
+        }
         const control = byKey.get(key);
         if (!control || control.kind === 'flag') {
           if (value !== true) throw new TypeError('option ' + key + ' is true or false');
@@ -122,7 +140,8 @@
       if (typeof csvText !== 'string') throw new TypeError('the CSV text must be a string');
       const o = options || {};
       const r = module.inclusions(mode.code, csvText, commandLine(o), o.reports === true,
-                                  o.plot === true);
+                                  o.plot === true,
+                                  typeof o[kStandards] === 'string' ? o[kStandards] : '');
       const out = { table: r.table, errors: r.errors, messages: r.messages, summary: r.summary,
                     status: r.status };
       if (o.reports === true) out.reports = r.reports;
@@ -142,6 +161,7 @@
       controls: () => controls.map(copy),
       hosts: () => module.hosts(),
       columns: () => columns.map((c) => ({ name: c.name, kind: c.kind, meaning: c.meaning })),
+      densimeters: () => module.densimeters(),
     });
   }
 
