@@ -305,16 +305,22 @@ std::vector<Choice> model_list_choices() {
             {"all", "all of them"}};
 }
 
+// The names of a list written one to a line.
+std::vector<std::string> names_of(const std::string& lines) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        const std::size_t end = std::min(lines.find('\n', start), lines.size());
+        names.push_back(lines.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
 std::vector<Choice> densimeter_choices() {
     std::vector<Choice> out;
-    const std::string all = eos::co2::preset_names("\n");
-    std::string_view names = all;
-    while (!names.empty()) {
-        const std::size_t end = std::min(names.find('\n'), names.size());
-        const std::string name(names.substr(0, end));
+    for (const std::string& name : names_of(eos::co2::preset_names("\n")))
         out.push_back({name, name + " (published)"});
-        names.remove_prefix(std::min(end + 1, names.size()));
-    }
     return out;
 }
 
@@ -327,13 +333,8 @@ std::vector<Choice> degree_choices() {
 
 std::vector<Choice> host_choices() {
     std::vector<Choice> out;
-    const std::string all = eos::minerals::mineral_names("\n");
-    std::string_view names = all;
-    while (!names.empty()) {
-        const std::size_t end = std::min(names.find('\n'), names.size());
-        out.push_back({std::string(names.substr(0, end)), std::string(names.substr(0, end))});
-        names.remove_prefix(std::min(end + 1, names.size()));
-    }
+    for (const std::string& name : names_of(eos::minerals::mineral_names("\n")))
+        out.push_back({name, name});
     return out;
 }
 
