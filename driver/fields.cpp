@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "driver/promptio.h"
+#include "driver/read_double.h"
 
 namespace driver {
 namespace {
@@ -119,13 +120,24 @@ std::string report_label(std::string_view label) {
     return pad40(utf8_prefix(label, kTextWidth));
 }
 
-std::optional<float> strict_real(std::string_view text, std::string& reason, bool decimal_comma) {
+std::optional<StrictNumber> strict_number(std::string_view text, std::string& reason,
+                                          bool decimal_comma) {
     const std::string_view t = trim(text);
     if (t.empty()) {
         reason = "no value";
         return std::nullopt;
     }
-    std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    // The text as a plain decimal: an ASCII sign, digits and a point.
+    std::string plain;
+    std::size_t i = 0;
+    if (t[0] == '-' || t[0] == '+') {
+        plain += t[0];
+        i = 1;
+    } else if (t.starts_with(kMinusSign)) {
+        plain += '-';
+        i = kMinusSign.size();
+    }
+    const auto digit_at = [&t](std::size_t k) { return k < t.size() && is_digit(t[k]); };
     bool point = false;
     bool digit = false;
     bool nonzero = false;
@@ -133,8 +145,12 @@ std::optional<float> strict_real(std::string_view text, std::string& reason, boo
         if (is_digit(t[i])) {
             digit = true;
             nonzero = nonzero || t[i] != '0';
-        } else if ((t[i] == '.' || (decimal_comma && t[i] == ',')) && !point) {
+            plain += t[i];
+        } else if (!point && (t[i] == '.' ||
+                              (t[i] == ',' &&
+                               (decimal_comma || (i > 0 && digit_at(i - 1) && digit_at(i + 1)))))) {
             point = true;
+            plain += '.';
         } else {
             break;
         }
@@ -148,20 +164,24 @@ std::optional<float> strict_real(std::string_view text, std::string& reason, boo
         reason = "more than 40 characters: " + quoted_value(t);
         return std::nullopt;
     }
-    float value;
-    if (decimal_comma && t.find(',') != std::string_view::npos) {
-        std::string point_text(t);
-        std::replace(point_text.begin(), point_text.end(), ',', '.');
-        value = PARSEREAL(point_text);
-    } else {
-        value = PARSEREAL(t);
-    }
+    const float value = PARSEREAL(plain);
     // The keyboard reader gives 0 for more digits than single precision holds.
     if ((value == 0.0f && nonzero) || !std::isfinite(value)) {
         reason = "too large for single precision: " + quoted_value(t);
         return std::nullopt;
     }
-    return value;
+    // std::from_chars reads no plus sign.
+    const std::string_view unsigned_plain =
+        plain[0] == '+' ? std::string_view(plain).substr(1) : std::string_view(plain);
+    double exact = 0.0;
+    read_double(unsigned_plain.data(), unsigned_plain.data() + unsigned_plain.size(), exact);
+    return StrictNumber{value, exact};
+}
+
+std::optional<float> strict_real(std::string_view text, std::string& reason, bool decimal_comma) {
+    const std::optional<StrictNumber> n = strict_number(text, reason, decimal_comma);
+    if (!n) return std::nullopt;
+    return n->single;
 }
 
 std::string_view Row::text(std::size_t column) const {
@@ -175,9 +195,13 @@ std::string Row::label(std::size_t column) const {
     return repaired_utf8(v);
 }
 
-float Row::number(std::size_t column) const {
+float Row::number(std::size_t column) const { return strict(column).single; }
+
+double Row::exact(std::size_t column) const { return strict(column).exact; }
+
+StrictNumber Row::strict(std::size_t column) const {
     std::string reason;
-    const std::optional<float> v = strict_real(text(column), reason, decimal_comma_);
+    const std::optional<StrictNumber> v = strict_number(text(column), reason, decimal_comma_);
     if (!v) refuse(column, reason);
     return *v;
 }

@@ -18,12 +18,24 @@ struct Refused {
     std::string reason;
 };
 
+/// A number of a row read two ways: as the classic calculations take it and as the modern
+/// models take it.
+struct StrictNumber {
+    float single;  // the keyboard reader's value, single precision
+    double exact;  // the decimal the text writes, correctly rounded to double precision
+};
+
 /// A decimal number as the keyboard answer of the interactive program would give it:
-/// blanks around it, an optional sign, digits with at most one decimal mark (at least one
-/// digit), at most 40 characters. The mark is a point, or with `decimal_comma` a point or a
-/// comma. The value is the keyboard reader's value of the same text with a point, so a batch
-/// row and a typed answer compute the same. Empty, with `reason` set, for any other text (an
-/// exponent, a thousands separator, letters, more digits than single precision holds).
+/// blanks around it, an optional sign ("-", "+" or U+2212), digits with at most one decimal
+/// mark (at least one digit), at most 40 characters. The mark is a point or a comma between
+/// two digits, with `decimal_comma` a comma anywhere a point may stand. `single` is the
+/// keyboard reader's value of the same text with a point and a "-", so a batch row and a
+/// typed answer compute the same. Empty, with `reason` set, for any other text (an exponent,
+/// a thousands separator, letters, more digits than single precision holds).
+std::optional<StrictNumber> strict_number(std::string_view text, std::string& reason,
+                                          bool decimal_comma = false);
+
+/// The single-precision value of strict_number.
 std::optional<float> strict_real(std::string_view text, std::string& reason,
                                  bool decimal_comma = false);
 
@@ -52,7 +64,8 @@ std::string quoted_value(std::string_view text);
 std::string report_label(std::string_view label);
 
 /// The values of one row, in the order of the mode's input columns; an absent value (a
-/// short row) reads as empty. With `decimal_comma` numbers may have a comma for the point.
+/// short row) reads as empty. With `decimal_comma` numbers may have a comma for the point
+/// anywhere a point may stand.
 class Row {
   public:
     explicit Row(std::span<const std::string_view> values, bool decimal_comma = false)
@@ -64,8 +77,10 @@ class Row {
     /// A label: the value as the parser gave it, repaired to UTF-8, which must not hold a
     /// line break.
     std::string label(std::size_t column) const;
-    /// A required number, read strictly.
+    /// A required number, read strictly: single precision, as the classic calculations take it.
     float number(std::size_t column) const;
+    /// The same number in double precision, as the modern models take it.
+    double exact(std::size_t column) const;
     /// A required temperature (C), read strictly and above absolute zero.
     float temperature(std::size_t column) const;
     /// The index in `words` of the value, compared ignoring case; refused otherwise.
@@ -74,6 +89,8 @@ class Row {
     [[noreturn]] void refuse(std::size_t column, std::string reason) const;
 
   private:
+    StrictNumber strict(std::size_t column) const;
+
     std::span<const std::string_view> values_;
     bool decimal_comma_;
 };

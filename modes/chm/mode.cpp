@@ -18,7 +18,7 @@ Observations read_row(const driver::Row& row) {
     return obs;
 }
 
-std::vector<std::string> values(const Observations& obs, const Result& r) {
+std::vector<std::string> values(const driver::Row& row, const Observations& obs, const Result& r) {
     return {co2_water::phase_word(obs.phase),
             number_text(obs.TH),
             number_text(obs.TV),
@@ -27,7 +27,8 @@ std::vector<std::string> values(const Observations& obs, const Result& r) {
             number_text(r.comp.XCO2),
             number_text(r.comp.DB),
             number_text(r.comp.VM),
-            number_text(co2_water::span_wagner_density(obs.TH, obs.phase), eos::Precision::Double)};
+            number_text(co2_water::span_wagner_density(row.exact(kTH), obs.phase),
+                        eos::Precision::Double)};
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {

@@ -74,7 +74,7 @@ SaltFreeComposition salt_free_composition(const Co2Phase& co2, float Fw);
 /// (C): the saturated liquid's or vapour's, as the phase homogenized, which it keeps at TV.
 /// No value below the triple point (-56.558 C) or at and above the critical temperature of
 /// that equation (30.978 C).
-std::optional<double> span_wagner_density(float TH, eos::Phase phase);
+std::optional<double> span_wagner_density(double TH, eos::Phase phase);
 
 /// Kelvin temperatures of the isochore tables: 173.15 + 100 k for k = 1..14 (0 to 1300 C),
 /// only those at or above THK.

@@ -11,7 +11,8 @@
 //              mode's own prompts and refuses with its own messages where refusal() says;
 //   mode.h     the registry entry kMode: the columns read into observations (read), the
 //              per-inclusion values of a table (values), the models, and compute, which
-//              runs the steps below for one row of observation texts.
+//              runs the steps below for one row of observation texts. What a modern
+//              equation computes reads the row's numbers in double precision.
 //
 // A model of the report gives its isochores through isochores(Result). A model outside the
 // report (a reference equation on a ladder of its own) is a ModelEntry with in_report false
@@ -160,24 +161,25 @@ struct ModelOutput {
 };
 
 /// The isochores of a model outside the report, for the observations and their result, with
-/// the request's options.
+/// the request's options. A modern model reads its observations from the row in double
+/// precision (driver::Row::exact), not from the single-precision Observations of the classic
+/// calculation.
 template <class Observations, class Result>
-using ModelIsochores = ModelOutput (*)(const Observations&, const Result&, eos::Model,
-                                       const Request&);
+using ModelIsochores = ModelOutput (*)(const driver::Row&, const Observations&, const Result&,
+                                       eos::Model, const Request&);
 
 /// The steps of one inclusion, the same in every mode: the observations read from the row
 /// (refused where refusal() says), the calculation, then what the request asks for: the
 /// isochores of the report's models, and of each model the request names that the report
 /// has none of, what `more` gives; their negative pressures flagged as extrapolated.
 template <class Observations, class Result>
-Inclusion compute_inclusion(const driver::Row& row, const Request& request,
-                            Observations (*read)(const driver::Row&),
-                            Result (*calc)(const Observations&),
-                            driver::Report (*report)(std::string_view, const Observations&,
-                                                     const Result&),
-                            std::vector<eos::Isochore> (*isochores)(const Result&),
-                            std::vector<std::string> (*values)(const Observations&, const Result&),
-                            ModelIsochores<Observations, Result> more = nullptr) {
+Inclusion compute_inclusion(
+    const driver::Row& row, const Request& request, Observations (*read)(const driver::Row&),
+    Result (*calc)(const Observations&),
+    driver::Report (*report)(std::string_view, const Observations&, const Result&),
+    std::vector<eos::Isochore> (*isochores)(const Result&),
+    std::vector<std::string> (*values)(const driver::Row&, const Observations&, const Result&),
+    ModelIsochores<Observations, Result> more = nullptr) {
     const std::string label = row.label(0);
     const Observations obs = read(row);
     const Result result = calc(obs);
@@ -188,7 +190,7 @@ Inclusion compute_inclusion(const driver::Row& row, const Request& request,
             if (requested(request, iso.model)) inc.isochores.push_back(std::move(iso));
         for (const eos::Model model : request.models) {
             if (more == nullptr || has_isochore_of(inc, model)) continue;
-            ModelOutput out = more(obs, result, model, request);
+            ModelOutput out = more(row, obs, result, model, request);
             if (out.refusal) inc.refusals.push_back(model_refusal(row, std::move(*out.refusal)));
             if (out.isochores.empty()) continue;
             inc.model_values.resize(inc.isochores.size());
@@ -205,7 +207,7 @@ Inclusion compute_inclusion(const driver::Row& row, const Request& request,
         }
         flag_negative_pressures(inc.isochores);
     }
-    if (request.values) inc.values = values(obs, result);
+    if (request.values) inc.values = values(row, obs, result);
     return inc;
 }
 

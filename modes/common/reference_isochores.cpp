@@ -42,11 +42,11 @@ constexpr std::string_view kPhaseWords[] = {"liquid", "l", "vapour", "v", "gas",
 }  // namespace
 
 ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_view substance,
-                                eos::Model model, float TH, std::optional<eos::Phase> phase,
+                                eos::Model model, double TH, std::optional<eos::Phase> phase,
                                 std::size_t TH_column, const Request& request) {
     ModelOutput out;
-    const double THK = double(TH) + kCelsiusToKelvin;
-    std::vector<double> temperatures = ladder_above(double(TH), request.options);
+    const double THK = TH + kCelsiusToKelvin;
+    std::vector<double> temperatures = ladder_above(TH, request.options);
     for (double& T : temperatures) T += kCelsiusToKelvin;
     for (const eos::Phase p : {eos::Phase::liquid, eos::Phase::vapour}) {
         if (phase && *phase != p) continue;
@@ -62,7 +62,7 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
         h.isochore.insert(h.isochore.begin(),
                           {THK, h.Ph, eos::helmholtz::in_range(fluid, THK, h.Ph)});
         out.isochores.push_back(eos::helmholtz::isochore(h, model));
-        out.chains.push_back({double(TH), 0.0, reference_pressures(fluid, p)});
+        out.chains.push_back({TH, 0.0, reference_pressures(fluid, p)});
         if (request.values && out.values.empty())
             out.values = {number_text(TH), number_text(10.0 * h.Ph)};
     }
@@ -74,7 +74,7 @@ ModernPressures reference_pressures(const eos::helmholtz::Fluid& fluid, eos::Pha
                            const eos::minerals::Mineral* host, std::span<std::optional<double>> P,
                            std::optional<double>&) {
         namespace hz = eos::helmholtz;
-        const double THK = TH + kCelsiusToKelvin;
+        const double THK = hz::snapped_to_triple_point(fluid, TH + kCelsiusToKelvin);
         if (!(THK >= fluid.Tt && THK < fluid.Tc)) return false;
         const std::optional<hz::Saturation> s = hz::saturation(fluid, THK);
         if (!s) return false;
@@ -86,8 +86,7 @@ ModernPressures reference_pressures(const eos::helmholtz::Fluid& fluid, eos::Pha
         for (std::size_t i = 0; i < T.size(); ++i) {
             const double TK = T[i] + kCelsiusToKelvin;
             if (TK < THK) {
-                const std::optional<hz::Saturation> below =
-                    TK >= fluid.Tt ? hz::saturation(fluid, TK) : std::nullopt;
+                const std::optional<hz::Saturation> below = hz::saturation(fluid, TK);
                 if (below) P[i] = 10.0 * below->p;
                 continue;
             }

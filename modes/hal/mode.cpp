@@ -17,12 +17,19 @@ constexpr ModelEntry kModels[] = {{eos::Model::PotterBrown1977},
                                   {eos::Model::Driesner2007, false, kNeedsStep | kNeedsTmax}};
 constexpr std::string_view kInclusionColumns[] = {
     "solid", "Tm_C", "TH_C", "W_wtpct", "X_NaCl", "m_molkg", "rho_gcm3", "V_cm3mol", "Ph_bar"};
-// The words of the solid column, in the order of LastSolid.
+// The words of the solid column as the table writes them, in the order of LastSolid.
 constexpr std::string_view kSolidWords[] = {"ice", "nacl", "clat"};
+// The words it reads: those, then the names of the solids they stand for.
+constexpr std::string_view kSolidAnswers[] = {"ice", "nacl", "clat", "halite", "clathrate"};
+static_assert(std::size(kSolidAnswers) == std::size(kSolidWords) + 2);
+
+LastSolid solid_answer(std::size_t k) {
+    return LastSolid(k < std::size(kSolidWords) ? k : k - std::size(kSolidWords) + 1);
+}
 
 Observations read_row(const driver::Row& row) {
     Observations obs;
-    obs.solid = LastSolid(row.choice(kSolid, kSolidWords));
+    obs.solid = solid_answer(row.choice(kSolid, kSolidAnswers));
     obs.Tm = row.number(kTm);
     check(row, refusal(obs));
     obs.TH = row.number(kTH);
@@ -30,7 +37,7 @@ Observations read_row(const driver::Row& row) {
     return obs;
 }
 
-std::vector<std::string> values(const Observations& obs, const Result& r) {
+std::vector<std::string> values(const driver::Row&, const Observations& obs, const Result& r) {
     const Properties& p = r.p;
     return {std::string(kSolidWords[std::size_t(obs.solid)]),
             number_text(obs.Tm),
@@ -127,12 +134,14 @@ ModernPressures brine_pressures(LastSolid solid) {
 
 // Driesner & Heinrich (2007) and Driesner (2007): salinity, homogenization pressure, density
 // and the isochore at that molar volume.
-ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
+ModelOutput modern(const driver::Row& row, const Observations& obs, const Result&, eos::Model model,
                    const Request& request) {
     namespace nacl = eos::h2o_nacl;
     ModelOutput out;
     if (model != eos::Model::Driesner2007) return out;
-    const nacl::BrineResult r = nacl::brine_inclusion({obs.solid, double(obs.Tm), double(obs.TH)});
+    const double Tm = row.exact(kTm);
+    const double TH = row.exact(kTH);
+    const nacl::BrineResult r = nacl::brine_inclusion({obs.solid, Tm, TH});
     if (!r.inclusion) {
         out.refusal = driesner_refusal(r.refusal);
         return out;
@@ -141,11 +150,11 @@ ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
     const std::vector<nacl::IsochorePoint> points =
         nacl::brine_isochore(b, ladder_above(b.TH, request.options));
     out.isochores.push_back(nacl::isochore(b, points));
-    out.chains.push_back({double(obs.TH), double(obs.Tm), brine_pressures(obs.solid)});
+    out.chains.push_back({TH, Tm, brine_pressures(obs.solid)});
     if (request.values) {
         out.values = {std::string(kSolidWords[std::size_t(obs.solid)]),
-                      number_text(obs.Tm),
-                      number_text(obs.TH),
+                      number_text(Tm),
+                      number_text(TH),
                       number_text(b.salinity.W),
                       number_text(b.salinity.x),
                       number_text(b.salinity.m),

@@ -376,6 +376,82 @@ TEST(ModernBatch, ModelListsAndLadderOptionsThatCannotBeUsedStopTheRun) {
     }
 }
 
+TEST(ModernBatch, TheEndsOfTheRangesAreIn) {
+    // The triple points of water (0.01 C: 611.655 Pa, saturated liquid 999.793 kg/m3) and of
+    // CO2 (-56.558 C: 0.517964 MPa from Span & Wagner 1996) and the H2O-NaCl eutectic
+    // (-21.2 C: 23.178 mass % NaCl, Bodnar 1993), each the end of its model's range.
+    struct Case {
+        const char* mode;
+        const char* input;
+        const char* model;
+        const char* column;
+        double value;
+        double tolerance;
+    };
+    constexpr Case kCases[] = {
+        {"h2o", "label,TH,phase\nt,0.01,l\n", "IAPWS-95", "Ph_bar", 0.00611655, 0.000000005},
+        {"h2o", "label,TH,phase\nt,0.01,l\n", "IAPWS-95", "rho_gcm3", 0.999793, 0.0000005},
+        {"co2", "label,TH,phase\nt,-56.558,l\n", "Span-Wagner", "Ph_bar", 5.17964, 0.000005},
+        {"hal", "label,solid,Tm,TH\nt,ice,-21.2,200\n", "Driesner", "W_wtpct", 23.178, 0.0005},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.column);
+        TempDir dir;
+        batchtest::write_file(dir / "in.csv", c.input);
+        const Result r = run_in(dir, {c.mode, "in.csv", "--model", "modern", "--tmax", "300"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const Table table(r.out);
+        const std::vector<std::vector<std::string>> rows = table.of("t", c.model);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_NEAR(std::stod(rows[0][table.column(c.column)]), c.value, c.tolerance);
+    }
+}
+
+TEST(ModernBatch, ObservationsReachTheModernModelsInDoublePrecision) {
+    // Two rows whose numbers have one single-precision value: 373.9 and that value written
+    // out. The classic pressures are the same; the modern values take each as written.
+    struct Case {
+        const char* mode;
+        const char* header;
+        const char* typed;
+        const char* single;   // the single-precision value of `typed`, every digit
+        const char* classic;  // a classic model, whose pressures are the same
+        const char* model;    // the model of a value that differs, in `column`
+        const char* column;
+    };
+    constexpr Case kCases[] = {
+        {"h2o", "label,TH,phase", "373.9,l", "373.899993896484375,l", "KKHM-1969", "IAPWS-95",
+         "rho_gcm3"},
+        {"hal", "label,solid,Tm,TH", "ice,-6.6,250", "ice,-6.5999999046325683594,250",
+         "Potter-Brown-1977", "Driesner", "W_wtpct"},
+        {"hal", "label,solid,Tm,TH", "ice,-6.6,250.3", "ice,-6.6,250.3000030517578125",
+         "Potter-Brown-1977", "Driesner", "Ph_bar"},
+        {"chm", "label,TH,phase,TV,F", "30.9,liquid,31,0.5", "30.899999618530273438,liquid,31,0.5",
+         "MRK", "MRK", "rhoCO2_SW_gcm3"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.typed);
+        TempDir dir;
+        batchtest::write_file(dir / "in.csv",
+                              std::string(c.header) + "\na," + c.typed + "\nb," + c.single + "\n");
+        const Result r = run_in(dir, {c.mode, "in.csv", "--model", "all", "--tstep", "100"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const Table table(r.out);
+        std::map<std::string, std::vector<std::string>> classic, modern;
+        for (const std::vector<std::string>& row : table.rows) {
+            if (row[table.column("model")] == c.classic)
+                classic[row[0]].push_back(row[table.column("P_bar")]);
+            if (row[table.column("model")] == c.model)
+                modern[row[0]].push_back(row[table.column(c.column)]);
+        }
+        EXPECT_FALSE(classic["a"].empty());
+        EXPECT_EQ(classic["a"], classic["b"]);
+        ASSERT_FALSE(modern["a"].empty());
+        ASSERT_FALSE(modern["b"].empty());
+        EXPECT_NE(modern["a"][0], modern["b"][0]);
+    }
+}
+
 TEST(ModernBatch, CarbonicTablesGiveTheSpanWagnerDensityOfTheCO2Phase) {
     // Span & Wagner (1996) saturation at 20 C: 0.773387 (liquid) and 0.194202 g/cm3 (vapour);
     // none above its critical temperature, 30.978 C, which the classic modes still take.

@@ -100,7 +100,7 @@ const BadRowCase kBadRows[] = {
     {"unknown solid",
      "hal",
      "label,solid,Tm,TH\nA,salt,-5,150\nB,ice,-5,150\n",
-     {"in.csv:2: column 2 (solid): must be ice, nacl or clat, not \"salt\"",
+     {"in.csv:2: column 2 (solid): must be ice, nacl, clat, halite or clathrate, not \"salt\"",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
     {"refused melting temperature",
@@ -192,8 +192,8 @@ const BadRowCase kBadRows[] = {
     {"a long value is quoted in part",
      "hal",
      "label,solid,Tm,TH\nA," + std::string(100000, 's') + ",-5,150\nB,ice,-5,150\n",
-     {"in.csv:2: column 2 (solid): must be ice, nacl or clat, not \"" + std::string(40, 's') +
-          "...\"",
+     {"in.csv:2: column 2 (solid): must be ice, nacl, clat, halite or clathrate, not \"" +
+          std::string(40, 's') + "...\"",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
     {"value that is not UTF-8",
@@ -209,10 +209,10 @@ const BadRowCase kBadRows[] = {
       "must be quoted",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
-    {"decimal comma where commas separate fields",
+    {"commas that are no decimal mark where commas separate fields",
      "h2o",
-     "label,TH\nA,\"150,5\"\nB,150\n",
-     {"in.csv:2: column 2 (TH): not a decimal number: \"150,5\" (the decimal mark is a point)",
+     "label,TH\nA,\"1,50,5\"\nB,150\n",
+     {"in.csv:2: column 2 (TH): not a decimal number: \"1,50,5\" (the decimal mark is a point)",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
 };
