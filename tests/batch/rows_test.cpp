@@ -209,6 +209,13 @@ const BadRowCase kBadRows[] = {
       "must be quoted",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
+    {"decimal commas where commas separate fields",
+     "hal",
+     "label,solid,Tm,TH\nA,ice,-3,5,185,2\nB,ice,-1.2,142\n",
+     {"in.csv:2: column 5: more fields than the header has (4): the numbers seem to have "
+      "decimal commas; save the file with ; or tabs between the fields",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
     {"commas that are no decimal mark where commas separate fields",
      "h2o",
      "label,TH\nA,\"1,50,5\"\nB,150\n",
