@@ -5,6 +5,7 @@
 #include "eos/h2o_nacl/driesner2007.h"
 #include "interpret/host_correction.h"
 #include "modes/common/interpretation.h"
+#include "modes/common/reference_isochores.h"
 #include "modes/hal/calc.h"
 #include "modes/hal/dialogue.h"
 #include "modes/hal/report.h"
@@ -34,6 +35,7 @@ Observations read_row(const driver::Row& row) {
     check(row, refusal(obs));
     obs.TH = row.number(kTH);
     check(row, refusal(obs));
+    obs.phase = phase_of(row, kPhase);
     return obs;
 }
 
@@ -75,16 +77,17 @@ ModelRefusal driesner_refusal(eos::h2o_nacl::Refusal why) {
             counted};
 }
 
-// The pressures of a water-NaCl inclusion whose last solid to melt is `solid`, for the
-// interpretation: the salinity from Tm, at and above TH the isochore at the molar volume of
-// the bubble-point liquid, below TH the pressure of the liquid of that salinity on the
-// V + L surface, and with a host the corrected isochore from (TH, Ph).
-ModernPressures brine_pressures(LastSolid solid) {
-    return [solid](double TH, double Tm, std::span<const double> T,
-                   const eos::minerals::Mineral* host, std::span<std::optional<double>> P,
-                   std::optional<double>& W) {
+// The pressures of a water-NaCl inclusion whose last solid to melt is `solid` and that
+// homogenizes into `phase`, for the interpretation: the salinity from Tm, at and above TH the
+// isochore at the molar volume of the bubble-point liquid or the dew-point vapour, below TH
+// the pressure of that phase of that salinity on the V + L surface, and with a host the
+// corrected isochore from (TH, Ph).
+ModernPressures brine_pressures(LastSolid solid, eos::Phase phase) {
+    return [solid, phase](double TH, double Tm, std::span<const double> T,
+                          const eos::minerals::Mineral* host, std::span<std::optional<double>> P,
+                          std::optional<double>& W) {
         namespace nacl = eos::h2o_nacl;
-        const nacl::BrineResult r = nacl::brine_inclusion({solid, Tm, TH});
+        const nacl::BrineResult r = nacl::brine_inclusion({solid, Tm, TH, phase});
         if (!r.inclusion) return false;
         const nacl::BrineInclusion& b = *r.inclusion;
         W = b.salinity.W;
@@ -92,7 +95,7 @@ ModernPressures brine_pressures(LastSolid solid) {
         std::vector<double> ladder;
         for (std::size_t i = 0; i < T.size(); ++i) {
             if (T[i] < b.TH) {
-                const nacl::BrineResult below = nacl::homogenize(b.salinity, T[i]);
+                const nacl::BrineResult below = nacl::homogenize(b.salinity, T[i], phase);
                 if (below.inclusion) P[i] = below.inclusion->Ph;
                 continue;
             }
@@ -113,15 +116,18 @@ ModernPressures brine_pressures(LastSolid solid) {
         if (host == nullptr || above_T.empty()) return true;
         interpret::FluidModel model;
         const double x = b.salinity.x;
-        model.volume = [x](double TK, double Pbar) -> std::optional<double> {
+        model.volume = [x, phase](double TK, double Pbar) -> std::optional<double> {
             const std::optional<nacl::BrineVolume> v =
-                nacl::molar_volume(TK - eos::kCelsiusToKelvin, Pbar, x, eos::Phase::liquid);
+                nacl::molar_volume(TK - eos::kCelsiusToKelvin, Pbar, x, phase);
             if (!v) return std::nullopt;
             return v->V;
         };
-        model.pressure_at = [x](double TK, double V, double Pbar) -> std::optional<double> {
-            return nacl::liquid_pressure(TK - eos::kCelsiusToKelvin, V, x, Pbar);
-        };
+        // The shortcut of eq. 7 read the other way holds for the liquid; a vapour is solved
+        // for its volume.
+        if (phase == eos::Phase::liquid)
+            model.pressure_at = [x](double TK, double V, double Pbar) -> std::optional<double> {
+                return nacl::liquid_pressure(TK - eos::kCelsiusToKelvin, V, x, Pbar);
+            };
         const interpret::Homogenization h{b.TH + eos::kCelsiusToKelvin, b.Ph, b.V};
         const std::vector<std::optional<interpret::HostSolution>> corrected =
             interpret::host_corrected_isochore(model, h, *host, above_T, above_P);
@@ -133,7 +139,8 @@ ModernPressures brine_pressures(LastSolid solid) {
 }
 
 // Driesner & Heinrich (2007) and Driesner (2007): salinity, homogenization pressure, density
-// and the isochore at that molar volume.
+// and the isochore at that molar volume, of the liquid or, for an inclusion observed to
+// homogenize into the vapour, of the vapour.
 ModelOutput modern(const driver::Row& row, const Observations& obs, const Result&, eos::Model model,
                    const Request& request) {
     namespace nacl = eos::h2o_nacl;
@@ -141,7 +148,8 @@ ModelOutput modern(const driver::Row& row, const Observations& obs, const Result
     if (model != eos::Model::Driesner2007) return out;
     const double Tm = row.exact(kTm);
     const double TH = row.exact(kTH);
-    const nacl::BrineResult r = nacl::brine_inclusion({obs.solid, Tm, TH});
+    const eos::Phase phase = obs.phase.value_or(eos::Phase::liquid);
+    const nacl::BrineResult r = nacl::brine_inclusion({obs.solid, Tm, TH, phase});
     if (!r.inclusion) {
         out.refusal = driesner_refusal(r.refusal);
         return out;
@@ -150,7 +158,7 @@ ModelOutput modern(const driver::Row& row, const Observations& obs, const Result
     const std::vector<nacl::IsochorePoint> points =
         nacl::brine_isochore(b, ladder_above(b.TH, request.options));
     out.isochores.push_back(nacl::isochore(b, points));
-    out.chains.push_back({TH, Tm, brine_pressures(obs.solid)});
+    out.chains.push_back({TH, Tm, brine_pressures(obs.solid, phase)});
     if (request.values) {
         out.values = {std::string(kSolidWords[std::size_t(obs.solid)]),
                       number_text(Tm),
@@ -166,7 +174,21 @@ ModelOutput modern(const driver::Row& row, const Observations& obs, const Result
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, calc, report, isochores, values, modern);
+    Inclusion inc =
+        compute_inclusion(row, request, read_row, calc, report, isochores, values, modern);
+    // The classic equations treat the liquid only: an inclusion that homogenized into the
+    // vapour has none of their isochores, which each model asked for says, as a note of the
+    // kind of inclusion it is not for.
+    if (!request.isochores || phase_of(row, kPhase) != eos::Phase::vapour) return inc;
+    std::vector<ModelRefusal> notes;
+    for (const ModelEntry& m : kModels) {
+        if (!m.in_report || !requested(request, m.model)) continue;
+        notes.push_back(model_refusal(
+            row, {m.model, kPhase, "the classic equations treat homogenization to the liquid only",
+                  false}));
+    }
+    inc.refusals.insert(inc.refusals.begin(), notes.begin(), notes.end());
+    return inc;
 }
 
 }  // namespace
@@ -176,7 +198,7 @@ const ModeInfo kMode{"hal",
                      "water with NaCl",
                      kColumns,
                      kModels,
-                     false,
+                     true,
                      {},
                      {},
                      kInclusionColumns,

@@ -303,6 +303,56 @@ TEST(ModernBatch, PhaseColumnKeepsTheIsochoresOfThatPhaseInEveryModel) {
                                         "quardo-batch: 2 rows, 1 used, 1 left out"}));
 }
 
+TEST(ModernBatch, BrinesThatHomogenizedIntoTheVapourHaveTheDriesnerVapourAlone) {
+    // The phase column of hal: a vapour has the Driesner isochore of the vapour (pure water
+    // from ice melting at 0 C: IAPWS-95 saturation at 300 C, 85.879 bar and 0.0461678 g/cm3)
+    // and a note from each classic model; a liquid, or no phase, has every model's liquid.
+    TempDir dir;
+    batchtest::write_file(dir / "in.csv",
+                          "label,solid,Tm,TH,phase\nw,ice,0,300,vapour\nv,ice,-3,450,V\n"
+                          "l,ice,-3,200,liquid\nn,ice,-3,200,\nsalty,ice,-3.5,300,vapour\n");
+    const Result r = run_in(dir, {"hal", "in.csv", "--model", "all", "--tstep", "100"});
+    EXPECT_EQ(r.status, 2) << r.err;
+    const std::string note =
+        ": no Potter-Brown-1977 isochore: the classic equations treat "
+        "homogenization to the liquid only";
+    EXPECT_EQ(batchtest::lines_of(r.err),
+              (std::vector<std::string>{
+                  "in.csv:2: note: column 5 (phase): vapour" + note,
+                  "in.csv:2: note: column 5 (phase): vapour: no Bowers-Helgeson-1983 isochore: "
+                  "the classic equations treat homogenization to the liquid only",
+                  "in.csv:3: note: column 5 (phase): V" + note,
+                  "in.csv:3: note: column 5 (phase): V: no Bowers-Helgeson-1983 isochore: the "
+                  "classic equations treat homogenization to the liquid only",
+                  "in.csv:6: note: column 5 (phase): vapour" + note,
+                  "in.csv:6: note: column 5 (phase): vapour: no Bowers-Helgeson-1983 isochore: "
+                  "the classic equations treat homogenization to the liquid only",
+                  "in.csv:6: column 4 (TH): 300: no Driesner isochore: the vapour of this "
+                  "salinity lies outside the correlations at TH: no vapour on their vapour + "
+                  "liquid surface holds that much NaCl, or that little",
+                  "quardo-batch: 5 rows, 5 used, 0 left out; 1 refused by Driesner"}));
+    const Table table(r.out);
+    std::map<std::string, std::set<std::string>> seen;
+    for (const std::vector<std::string>& row : table.rows)
+        seen[row[0]].insert(row[table.column("model")] + " " + row[table.column("isochore")]);
+    const std::set<std::string> liquid = {"Potter-Brown-1977 liquid", "Bowers-Helgeson-1983 liquid",
+                                          "Driesner liquid"};
+    EXPECT_EQ(seen["w"], (std::set<std::string>{"Driesner vapour"}));
+    EXPECT_EQ(seen["v"], (std::set<std::string>{"Driesner vapour"}));
+    EXPECT_EQ(seen["l"], liquid);
+    EXPECT_EQ(seen["n"], liquid);
+    EXPECT_EQ(seen.count("salty"), 0u);
+    const std::vector<std::string> w = table.of("w", "Driesner").at(0);
+    EXPECT_NEAR(std::stod(w[table.column("Ph_bar")]), 85.879, 0.0005);
+    EXPECT_NEAR(std::stod(w[table.column("rho_gcm3")]), 0.0461678, 0.00000005);
+
+    // The classic models alone: the vapours have no line and their notes; no row is left out.
+    const Result classic = run_in(dir, {"hal", "in.csv"});
+    EXPECT_EQ(classic.status, 0) << classic.err;
+    EXPECT_EQ(Table(classic.out).of("w", "Potter-Brown-1977").size(), 0u);
+    EXPECT_EQ(batchtest::lines_of(classic.err).back(), "quardo-batch: 5 rows, 5 used, 0 left out");
+}
+
 TEST(ModernBatch, ClassicIsTheDefaultAndAllAddsTheModernLines) {
     for (const char* mode : {"h2o", "hal"}) {
         SCOPED_TRACE(mode);

@@ -251,8 +251,8 @@ TEST(BatchRows, HeaderOnlyIsAnEmptyBatch) {
     EXPECT_EQ(r.run.err, "quardo-batch: 0 rows, 0 used, 0 left out\n");
     EXPECT_EQ(r.reports, "");
     EXPECT_EQ(r.table,
-              "label,T_C,model,P_bar,valid,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,rho_gcm3,"
-              "V_cm3mol,Ph_bar\n");
+              "label,T_C,model,isochore,P_bar,valid,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,"
+              "rho_gcm3,V_cm3mol,Ph_bar\n");
 }
 
 struct UnreadableCase {
@@ -343,7 +343,8 @@ TEST(BatchRows, HelpPrintsTheUsage) {
                           "[--plot FILE]\n",
                           0),
               0u);
-    EXPECT_NE(r.out.find("  hal  water with NaCl: label, solid, Tm, TH\n"), std::string::npos);
+    EXPECT_NE(r.out.find("  hal  water with NaCl: label, solid, Tm, TH, phase\n"),
+              std::string::npos);
     // The equations of state by the names of the table and the legend.
     EXPECT_NE(r.out.find("  h2o  KKHM-1969, MRK; modern: IAPWS-95\n"
                          "  co2  IUPAC-1976, MRK; modern: Span-Wagner\n"

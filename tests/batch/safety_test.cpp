@@ -161,7 +161,7 @@ TEST(BatchCommand, WithoutAnOutputTheTableGoesToStandardOutput) {
     const Result to_file = batchtest::batch({"hal", "in.csv", "--csv", "t.csv"}, w.dir.path());
     ASSERT_EQ(to_file.status, 0) << to_file.err;
     const std::string table = batchtest::read_file(w.dir / "t.csv");
-    ASSERT_TRUE(table.starts_with("label,T_C,model,P_bar,")) << table;
+    ASSERT_TRUE(table.starts_with("label,T_C,model,isochore,P_bar,")) << table;
     const Result r = batchtest::batch({"hal", "in.csv"}, w.dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, table);
