@@ -32,7 +32,7 @@ test('modes lists the five modes with their observations in batch column order',
   assert.deepEqual(value.map((m) => [m.code, m.observations.map((o) => o.name + (o.optional ? '?' : '')).join(' ')]), [
     ['h2o', 'label TH phase?'],
     ['co2', 'label TH phase?'],
-    ['hal', 'label solid Tm TH'],
+    ['hal', 'label solid Tm TH phase?'],
     ['chn', 'label TH phase TV F Tm?'],
     ['chm', 'label TH phase TV F'],
   ]);
