@@ -8,13 +8,16 @@
 
 #include "batch/program.h"
 #include "batch/run.h"
+#include "driver/manual.h"
 #include "driver/version.h"
 
 int main(int argc, char** argv) {
     batch::start_program();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const batch::Command command = batch::parse_command(args);
-    if (command.help) return batch::print_text("quardo-batch", batch::usage());
+    if (command.help)
+        return batch::print_text("quardo-batch", batch::usage() + "\nThe manual: " +
+                                                     driver::manual_command("quardo-batch") + "\n");
     if (command.version)
         return batch::print_text("quardo-batch",
                                  std::string("quardo-batch ") + driver::kVersion + "\n");

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "driver/manual.h"
 #include "driver/version.h"
 
 namespace driver {
@@ -94,7 +95,7 @@ std::string mode_code(std::string_view tail) {
     return buffer.substr(1, 3);
 }
 
-std::string usage_text(std::span<const ModeEntry> modes) {
+std::string usage_text(std::span<const ModeEntry> modes, std::string_view manual) {
     std::string text =
         "Usage: quardo CODE\n"
         "Asks for the microthermometry of one fluid inclusion after another and reports\n"
@@ -107,7 +108,8 @@ std::string usage_text(std::span<const ModeEntry> modes) {
            "QUARDO_PRINTER, lpr when unset) or to the screen, as chosen in a menu.\n"
            "  -h, --help   show this text\n"
            "  --version    show the version\n"
-           "See man quardo for the answers, answers from a file and the exit statuses.\n";
+           "See " +
+           std::string(manual) + " for the answers, answers from a file and the exit statuses.\n";
 }
 
 int QUARDO(std::string_view tail, Session& session, std::span<const ModeEntry> modes) {
@@ -115,7 +117,7 @@ int QUARDO(std::string_view tail, Session& session, std::span<const ModeEntry> m
     try {
         const std::string_view word = first_word(tail);
         if (word == "--help" || word == "-h") {
-            con.write(usage_text(modes));
+            con.write(usage_text(modes, manual_command("quardo")));
             con.flush();
             return kExitDone;
         }

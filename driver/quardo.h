@@ -35,8 +35,9 @@ std::string mode_code(std::string_view tail);
 /// and TERM is set, not empty and not "dumb".
 bool screen_control_wanted(bool stdout_is_terminal, const char* term);
 
-/// The text of `quardo --help`, with one line per mode.
-std::string usage_text(std::span<const ModeEntry> modes);
+/// The text of `quardo --help`, with one line per mode; `manual` is the command that opens
+/// the manual page.
+std::string usage_text(std::span<const ModeEntry> modes, std::string_view manual);
 
 /// Runs the mode of `modes` that the tail selects, comparing the codes in their order, and
 /// writes the stop line; answers --help, -h and --version instead. Returns the exit status

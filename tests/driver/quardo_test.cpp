@@ -81,8 +81,11 @@ TEST(Quardo, RunsTheModeItIsGivenAndNamesOnlyThose) {
         EXPECT_TRUE(errors.str().ends_with(c.errors_end)) << errors.str();
         EXPECT_TRUE(out.str().ends_with("Stop - Program terminated.\n"));
     }
-    const std::string usage = driver::usage_text(kTestModes);
+    const std::string usage = driver::usage_text(kTestModes, "man -l man/quardo.1");
     EXPECT_NE(usage.find("\n  abc  a test system\n  xyz  another\n"), std::string::npos) << usage;
+    EXPECT_TRUE(usage.ends_with(
+        "\nSee man -l man/quardo.1 for the answers, answers from a file and the exit statuses.\n"))
+        << usage;
 }
 
 }  // namespace

@@ -65,14 +65,12 @@ struct OptionCase {
 };
 
 TEST(CommandLine, HelpAndVersionAnswerWithoutRunningAMode) {
-    const std::vector<std::string> usage = {"Usage: quardo CODE\n",
-                                            "\n  h2o  pure water\n",
-                                            "\n  co2  pure carbon dioxide\n",
-                                            "\n  hal  water with sodium chloride\n",
-                                            "\n  chm  carbon dioxide and water\n",
-                                            "\n  chn  carbon dioxide, water and sodium chloride\n",
-                                            "QUARDO_PRINTER",
-                                            "man quardo"};
+    const std::vector<std::string> usage = {
+        "Usage: quardo CODE\n", "\n  h2o  pure water\n", "\n  co2  pure carbon dioxide\n",
+        "\n  hal  water with sodium chloride\n", "\n  chm  carbon dioxide and water\n",
+        "\n  chn  carbon dioxide, water and sodium chloride\n", "QUARDO_PRINTER",
+        // Run from the build tree, in a folder of its own: the tree's page by its whole path.
+        "\nSee man -l /", "/man/quardo.1 for the answers"};
     const OptionCase cases[] = {
         {{"--help"}, usage},
         {{"-h"}, usage},
