@@ -184,15 +184,17 @@ std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Head
             if (d.index >= record.fields.size() || trim(record.fields[d.index]).empty()) continue;
             std::string reason;
             const std::string_view text = record.fields[d.index];
-            const std::optional<float> sd = driver::strict_real(text, reason, delimiter != ',');
-            if (sd && !(*sd >= 0.0f))
+            // In double precision, as the modern models take the observations.
+            const std::optional<driver::StrictNumber> sd =
+                driver::strict_number(text, reason, delimiter != ',');
+            if (sd && !(sd->exact >= 0.0))
                 reason =
                     driver::capped_value(trim(text)) + ": a standard deviation cannot be negative";
-            if (!sd || !(*sd >= 0.0f)) {
+            if (!sd || !(sd->exact >= 0.0)) {
                 problem = {d.index + 1, std::string(d.name), reason};
                 return std::nullopt;
             }
-            *d.sd = double(*sd);
+            *d.sd = sd->exact;
         }
     }
     try {
