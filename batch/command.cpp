@@ -155,9 +155,9 @@ std::string usage() {
     std::string s =
         "Usage: quardo-batch MODE INPUT.csv [--reports FILE] [--csv FILE] [--plot FILE]\n"
         "                    [--model LIST] [--tstep STEP] [--tmax TMAX] [--jobs N]\n"
-        "                    [--host MINERAL] [--sd-th SD] [--sd-tm SD] [--draws N]\n"
-        "                    [--seed S] [--size WxH] [--plot-tmax C] [--plot-pmax BAR]\n"
-        "                    [--log-p]\n"
+        "                    [--host MINERAL] [--sd-th SD] [--sd-tm SD] [--sd-tv SD]\n"
+        "                    [--sd-f SD] [--sd-thtot SD] [--draws N] [--seed S]\n"
+        "                    [--size WxH] [--plot-tmax C] [--plot-pmax BAR] [--log-p]\n"
         "       quardo-batch --help | --version\n"
         "\n"
         "Runs the calculation of one quardo mode on every row of a CSV file (a header row,\n"
@@ -180,6 +180,8 @@ std::string usage() {
          "  of the classic equations, which treat the liquid; empty or left out: the liquid.\n"
          "  hal solid: ice, nacl or halite, clat or clathrate; chn and chm phase: liquid or\n"
          "  gas; chn Tm: the clathrate melting temperature, empty for CO2 with pure water.\n"
+         "  chm TH_total: the total homogenization temperature, where the Duan-Zhang-2006\n"
+         "  isochore starts; a row without it gets none from that model.\n"
          "Fields are separated by commas, semicolons or tabs, as the header line has them.\n"
          "Numbers are decimals such as -12.5 or -12,5 (a comma between digits, quoted where\n"
          "commas separate the fields; a comma alone where they do not), the sign - or the\n"
@@ -217,10 +219,9 @@ std::string usage() {
          "                  .pdf; a column \"group\" in the input colours by group\n"
          "  --size WxH      the plot's size in millimetres (default 120x100; a PNG has\n"
          "                  300 dots per inch)\n"
-         "  --plot-tmax C   the right end of the plot's temperature axis (default: the\n"
-         "                  highest temperature of a valid isochore point)\n"
-         "  --plot-pmax BAR the top of the plot's pressure axis (default: the highest\n"
-         "                  valid pressure)\n"
+         "  --plot-tmax C   the right end of the plot's temperature axis (default: what\n"
+         "                  the valid isochores reach, the modern ones where drawn)\n"
+         "  --plot-pmax BAR the top of the plot's pressure axis (default: the same)\n"
          "  --log-p         a logarithmic pressure axis\n"
          "  --model LIST    the equations of state of the table and the plot, separated by\n"
          "                  commas, in any case: classic (those of the report, the default),\n"
@@ -238,22 +239,27 @@ std::string usage() {
          "                  grossular or pyrope (Holland and Powell 2011); column P_host_bar\n"
          "  --sd-th SD      one standard deviation of TH, C, for every row (default 0)\n"
          "  --sd-tm SD      one standard deviation of Tm, C, for every row (default 0)\n"
+         "  --sd-tv SD      the same of TV, C (chm)\n"
+         "  --sd-f SD       the same of F, the CO2 volume fraction (chm)\n"
+         "  --sd-thtot SD   the same of TH_total, C (chm)\n"
          "  --draws N       Monte Carlo draws per row (default 1000 when a standard\n"
          "                  deviation is given by option or column)\n"
          "  --seed S        the seed of the draws, a whole number (default 1)\n"
          "  --help          this text\n"
          "  --version       the version of quardo-batch\n"
          "\n"
-         "Uncertainty (modern models only): the columns TH_sd and Tm_sd of the input give a\n"
-         "row's own standard deviations (C) and win over --sd-th and --sd-tm; an empty field\n"
-         "takes the option's value. Each draw takes TH and Tm from normal distributions and\n"
-         "computes the whole chain again (salinity, Ph, density, isochore, host correction);\n"
-         "at a temperature below its own TH a draw has the pressure of its liquid-vapour\n"
-         "curve. The table gains P_p05, P_p50, P_p95 (percentiles of the pressure, of\n"
-         "P_host_bar with --host), for hal W_p05, W_p95, and draws_out: the draws outside\n"
-         "the model at that temperature (above the critical temperature, no salinity, no\n"
-         "pressure), left out of the percentiles. The same seed gives the same numbers on\n"
-         "any number of threads. Lines of the classic models leave these columns empty.\n"
+         "Uncertainty (modern models only): the columns TH_sd, Tm_sd, TV_sd, F_sd and\n"
+         "THtot_sd of the input give a row's own standard deviations and win over the --sd-*\n"
+         "options; an empty field takes the option's value. Each draw takes TH and Tm (chm:\n"
+         "TH, TV, F and TH_total) from normal distributions and computes the whole chain\n"
+         "again (salinity or bulk, Ph, density, isochore, host correction); at a temperature\n"
+         "below its own TH a draw has the pressure of its liquid-vapour curve (chm: below its\n"
+         "own TH_total it is outside). The table gains P_p05, P_p50, P_p95 (percentiles of\n"
+         "the pressure, of P_host_bar with --host), for hal W_p05, W_p95, and draws_out: the\n"
+         "draws outside the model at that temperature (above the critical temperature, no\n"
+         "salinity, no pressure), left out of the percentiles. The same seed gives the same\n"
+         "numbers on any number of threads. Lines of the classic models leave these columns\n"
+         "empty.\n"
          "\n"
          "Each output is written under a temporary name beside FILE and renamed over it only\n"
          "when the whole run succeeded: a failed or interrupted run changes no file. No\n"
@@ -275,7 +281,7 @@ std::string usage() {
 Command parse_command(const std::vector<std::string>& args) {
     Command c;
     std::string model_list, tstep, tmax, size, plot_tmax, plot_pmax, log_p;
-    std::string host, sd_th, sd_tm, draws, seed;
+    std::string host, sd_th, sd_tm, sd_tv, sd_f, sd_thtot, draws, seed;
     struct NamedOption {
         std::string_view name;
         std::string* value;
@@ -297,10 +303,14 @@ Command parse_command(const std::vector<std::string>& args) {
                            {"--host", &host, "a host mineral", false},
                            {"--sd-th", &sd_th, "a standard deviation", false},
                            {"--sd-tm", &sd_tm, "a standard deviation", false},
+                           {"--sd-tv", &sd_tv, "a standard deviation", false},
+                           {"--sd-f", &sd_f, "a standard deviation", false},
+                           {"--sd-thtot", &sd_thtot, "a standard deviation", false},
                            {"--draws", &draws, "a number of draws", false},
                            {"--seed", &seed, "a seed", false}};
     // The options of the interpretation of the modern isochores.
-    const std::string* const interpretation_values[] = {&host, &sd_th, &sd_tm, &draws, &seed};
+    const std::string* const interpretation_values[] = {&host, &sd_th,    &sd_tm, &sd_tv,
+                                                        &sd_f, &sd_thtot, &draws, &seed};
     // The options that shape the plot; --log-p is a switch.
     const std::string* const plot_values[] = {&size, &plot_tmax, &plot_pmax, &log_p};
     const auto find = [&](std::string_view name) -> NamedOption* {
@@ -411,7 +421,9 @@ Command parse_command(const std::vector<std::string>& args) {
         }
     }
     for (const auto& [name, text, sd] :
-         {std::tuple{"--sd-th", &sd_th, &how.sd_TH}, std::tuple{"--sd-tm", &sd_tm, &how.sd_Tm}}) {
+         {std::tuple{"--sd-th", &sd_th, &how.sd_TH}, std::tuple{"--sd-tm", &sd_tm, &how.sd_Tm},
+          std::tuple{"--sd-tv", &sd_tv, &how.sd_TV}, std::tuple{"--sd-f", &sd_f, &how.sd_F},
+          std::tuple{"--sd-thtot", &sd_thtot, &how.sd_THtot}}) {
         if (text->empty()) continue;
         const std::optional<double> value = decimal_option(name, *text, c.error);
         if (!value) return c;

@@ -190,10 +190,10 @@ modes::PhaseBoundary boundary_of(std::string_view name) {
     return modes::PhaseBoundary::none;
 }
 
-// The plot of the tables' isochores, one colour per inclusion (a label of a table), with what
-// was found marked.
-std::string draw_cross_plot(const CrossOptions& options, const std::vector<CrossTable>& tables,
-                            const Found& found, Output& out) {
+// The plot of the tables' isochores, one colour per inclusion (a label of a table), each from
+// its homogenization state where the table gives it, with what was found marked.
+plot::Scene cross_scene(const CrossOptions& options, const std::vector<CrossTable>& tables,
+                        const Found& found) {
     plot::PlotKind kind;
     plot::PlotData data;
     bool water = false, pure_water = false, co2 = false;
@@ -218,7 +218,6 @@ std::string draw_cross_plot(const CrossOptions& options, const std::vector<Cross
                 case modes::PhaseBoundary::none:
                     break;
             }
-            kind.phase_column = kind.phase_column || !iso.isochore.empty();
             const std::size_t k =
                 std::size_t(std::find(labels.begin(), labels.end(), iso.label) - labels.begin());
             if (k == labels.size()) {
@@ -229,6 +228,7 @@ std::string draw_cross_plot(const CrossOptions& options, const std::vector<Cross
             eos::Isochore line{*model};
             if (driver::same_word(iso.isochore, "liquid")) line.phase = eos::Phase::liquid;
             if (driver::same_word(iso.isochore, "vapour")) line.phase = eos::Phase::vapour;
+            if (iso.start) line.start = eos::StatePoint{iso.start->T, iso.start->P};
             for (const IsochorePiece& piece : iso.pieces) {
                 // A point without a pressure keeps the pieces apart.
                 if (!line.points.empty()) line.points.push_back({piece.P.front().T, {}, true});
@@ -263,8 +263,12 @@ std::string draw_cross_plot(const CrossOptions& options, const std::vector<Cross
         overlay.geotherm = {{g.surface_T, 0.0}, {T_end, interpret::geotherm_pressure(g, z_end)}};
         overlay.geotherm_label = "geotherm " + number_text(g.gradient) + " \u00b0C/km";
     }
-    const plot::Scene scene = plot::build_scene(kind, data, {}, overlay);
-    return draw_plot(out.stream(), *plot_format(options.plot), scene);
+    return plot::build_scene(kind, data, {}, overlay);
+}
+
+std::string draw_cross_plot(const CrossOptions& options, const std::vector<CrossTable>& tables,
+                            const Found& found, Output& out) {
+    return draw_plot(out.stream(), *plot_format(options.plot), cross_scene(options, tables, found));
 }
 
 // False, with a message, when an input is named twice or an output is an input.
@@ -492,6 +496,7 @@ CrossRun cross_in_memory(std::span<const std::string_view> texts, const CrossOpt
     }
     TextOutput output{run.csv};
     const Found found = write_crossings(tables, options, output);
+    if (!options.plot.empty()) run.scene = cross_scene(options, tables, found);
     run.errors += totals(options, tables, found.lines);
     run.status = cross_status(tables);
     return run;

@@ -11,6 +11,7 @@
 
 #include "batch/cross_table.h"
 #include "interpret/crossing.h"
+#include "plot/scene.h"
 
 namespace batch {
 
@@ -82,12 +83,14 @@ int run_cross(const CrossOptions& options, std::FILE* err);
 struct CrossRun {
     int status = 1;                     // quardo-cross's exit status: 1, an input unusable
     std::string csv;                    // as --csv writes it; "" when an input cannot be used
+    std::optional<plot::Scene> scene;   // the plot's scene, with options.plot named
     std::vector<std::string> messages;  // the notes and rows left out, in input order
     std::string errors;                 // standard error
 };
 
 /// Runs quardo-cross on the texts of the tables, one per options.inputs, which name them in
-/// the messages ("-": "(standard input)").
+/// the messages ("-": "(standard input)"); with options.plot named (the name itself is not
+/// used), the scene of its plot too.
 CrossRun cross_in_memory(std::span<const std::string_view> texts, const CrossOptions& options);
 
 }  // namespace batch

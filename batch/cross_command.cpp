@@ -130,7 +130,7 @@ std::string cross_usage() {
          "Options:\n"
          "  --csv FILE            the output (\"-\": standard output, where it goes by default)\n"
          "  --plot FILE           the isochores in P-T space (.svg, .png or .pdf), their bands,\n"
-         "                        and what was found marked: crossings as rings with the box\n"
+         "                        and what was found marked: crossings as rings with a cross\n"
          "                        of their band ranges, with --geotherm the geotherm's line\n"
          "  --geotherm C_PER_KM   each isochore's crossings with the geotherm T = T0 + G z,\n"
          "                        P = rho g z instead: label,model,isochore,T_C,P_bar,depth_km\n"

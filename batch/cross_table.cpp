@@ -18,13 +18,13 @@ namespace batch {
 namespace {
 
 // The columns of a table, in the order of kColumns.
-enum Column : std::size_t { kLabel, kModel, kIsochore, kT, kP, kPHost, kP05, kP95 };
+enum Column : std::size_t { kLabel, kModel, kIsochore, kT, kP, kPHost, kP05, kP95, kTH, kPh };
 
 constexpr modes::ObservationColumn kColumns[] = {
-    {"label", false}, {"model", false},     {"isochore", true}, {"T_C", false},
-    {"P_bar", false}, {"P_host_bar", true}, {"P_p05", true},    {"P_p95", true},
+    {"label", false},     {"model", false}, {"isochore", true}, {"T_C", false}, {"P_bar", false},
+    {"P_host_bar", true}, {"P_p05", true},  {"P_p95", true},    {"TH_C", true}, {"Ph_bar", true},
 };
-static_assert(std::size(kColumns) == std::size_t(kP95) + 1, "one name per column");
+static_assert(std::size(kColumns) == std::size_t(kPh) + 1, "one name per column");
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -52,11 +52,13 @@ std::optional<double> optional_number(const driver::Row& row, std::size_t column
     return number(row, column, decimal_comma);
 }
 
-// One row of a table as read: its key, temperature, pressure (none: a gap) and band edges.
+// One row of a table as read: its key, temperature, pressure (none: a gap), band edges and
+// the homogenization state of its inclusion.
 struct TableRow {
     std::string label, model, isochore;
     double T = 0.0;
     std::optional<double> P, p05, p95;
+    std::optional<interpret::IsochorePoint> start;
 };
 
 TableRow read_row(const driver::Row& row, std::size_t pressure, bool band, bool decimal_comma) {
@@ -73,6 +75,12 @@ TableRow read_row(const driver::Row& row, std::size_t pressure, bool band, bool 
         r.p05 = optional_number(row, kP05, decimal_comma);
         r.p95 = optional_number(row, kP95, decimal_comma);
     }
+    // The homogenization state only marks where a plot's line starts: a row keeps its
+    // crossings without one.
+    std::string unread;
+    const std::optional<double> TH = table_number(row.text(kTH), unread, decimal_comma);
+    const std::optional<double> Ph = table_number(row.text(kPh), unread, decimal_comma);
+    if (TH && Ph) r.start = interpret::IsochorePoint{*TH, *Ph};
     return r;
 }
 
@@ -224,9 +232,10 @@ std::optional<CrossTable> read_cross_table(std::string_view text, const std::str
         if (found == seen.end()) {
             found =
                 seen.emplace(std::move(key), Last{table.isochores.size(), r.T, line, false}).first;
-            table.isochores.push_back({r.label, r.model, r.isochore, {}});
+            table.isochores.push_back({r.label, r.model, r.isochore, {}, std::nullopt});
         }
         Last& last = found->second;
+        if (!table.isochores[last.index].start) table.isochores[last.index].start = r.start;
         last.T = r.T;
         last.line = line;
         if (!r.P) {

@@ -30,12 +30,14 @@ struct IsochorePiece {
     bool has_band() const { return !p05.empty() && !p95.empty(); }
 };
 
-/// One isochore of a table: its key and its pieces in increasing temperature.
+/// One isochore of a table: its key, its pieces in increasing temperature and, where its rows
+/// give TH_C and Ph_bar, the homogenization state it starts from (C, bar).
 struct TableIsochore {
     std::string label;
     std::string model;
     std::string isochore;  // "" where the table has no isochore column
     std::vector<IsochorePiece> pieces;
+    std::optional<interpret::IsochorePoint> start = std::nullopt;
 };
 
 /// Everything read from one table.

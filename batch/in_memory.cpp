@@ -19,9 +19,10 @@ class MemoryOutput final : public RowOutput {
     }
     void reports(std::string_view text) override { run_.reports += text; }
     void table(std::string_view text) override { run_.table += text; }
-    void plot(plot::PlotInclusion&& inclusion) override {
-        if (plot_ != nullptr) plot_->add(std::move(inclusion));
+    void plot(plot::PlotInclusion&& inclusion, std::size_t position) override {
+        if (plot_ != nullptr) plot_->add(std::move(inclusion), position);
     }
+    std::size_t plot_stride() const override { return plot_ != nullptr ? plot_->stride() : 1; }
     void progress(std::size_t) override {}
     bool failed() const override { return false; }
 
@@ -75,8 +76,10 @@ MemoryRun run_in_memory(CsvReader& input, const Options& options) {
     run.errors += summary_line(*mode, run.counts);
     run.status = rows_status(run.counts);
     // As quardo-batch, a plot of every row read.
-    if (plot_data && !run.counts.stopped)
-        run.svg = plot::svg_document(plot::build_scene(*mode, *plot_data, options.plot_options));
+    if (plot_data && !run.counts.stopped) {
+        run.scene = plot::build_scene(*mode, *plot_data, options.plot_options);
+        run.svg = plot::svg_document(*run.scene);
+    }
     return run;
 }
 

@@ -12,6 +12,7 @@
 //     // run.table, run.reports, run.messages, run.errors, run.status
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "batch/csv_input.h"
 #include "batch/run.h"
 #include "batch/stream.h"
+#include "plot/scene.h"
 
 namespace batch {
 
@@ -28,6 +30,7 @@ struct MemoryRun {
     std::string reports;               // as --reports writes it; "" when not asked for
     std::string table;                 // as --csv writes it; "" when not asked for
     std::string svg;                   // the plot as plain SVG; "" when not asked for
+    std::optional<plot::Scene> scene;  // the plot's scene, when asked for
     std::vector<RowMessage> messages;  // the rows left out and the notes, in input order
     std::string errors;                // standard error, the progress line apart
     RowCounts counts;

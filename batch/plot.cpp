@@ -4,12 +4,16 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <type_traits>
 
+#include "batch/files.h"
 #include "driver/fields.h"
+#include "plot/svg.h"
 #include "plot/text.h"
 
 namespace batch {
@@ -143,6 +147,25 @@ std::optional<PlotFormat> plot_format(std::string_view name) {
 }
 
 std::string draw_plot(std::FILE* file, PlotFormat format, const plot::Scene& scene) {
+    if (format != PlotFormat::Svg) return draw_with_cairo(file, format, scene);
+    const std::string svg = plot::svg_document(scene);
+    errno = 0;
+    if (std::fwrite(svg.data(), 1, svg.size(), file) != svg.size())
+        return std::strerror(errno != 0 ? errno : EIO);
+    return {};
+}
+
+std::string write_plot(const std::string& file_name, const plot::Scene& scene) {
+    const std::optional<PlotFormat> format = plot_format(file_name);
+    if (!format) return "the plot file name must end in .svg, .png or .pdf";
+    Output out;
+    if (std::string why = out.open(file_name); !why.empty()) return why;
+    if (std::string why = draw_plot(out.stream(), *format, scene); !why.empty()) return why;
+    if (std::string why = out.flush(); !why.empty()) return why;
+    return out.commit();
+}
+
+std::string draw_with_cairo(std::FILE* file, PlotFormat format, const plot::Scene& scene) {
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface;
     switch (format) {
         case PlotFormat::Svg:

@@ -69,7 +69,9 @@ std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& rec
     const struct {
         std::string_view name;
         std::size_t Header::*index;
-    } extra[] = {{"group", &Header::group}, {"TH_sd", &Header::TH_sd}, {"Tm_sd", &Header::Tm_sd}};
+    } extra[] = {{"group", &Header::group}, {"TH_sd", &Header::TH_sd},
+                 {"Tm_sd", &Header::Tm_sd}, {"TV_sd", &Header::TV_sd},
+                 {"F_sd", &Header::F_sd},   {"THtot_sd", &Header::THtot_sd}};
     for (std::size_t k = 0; k < record.fields.size(); ++k) {
         const std::string_view name = trim(record.fields[k]);
         for (const auto& e : extra) {
@@ -179,7 +181,11 @@ std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Head
             std::size_t index;
             std::string_view name;
             double* sd;
-        } deviations[] = {{header.TH_sd, "TH_sd", &how.sd_TH}, {header.Tm_sd, "Tm_sd", &how.sd_Tm}};
+        } deviations[] = {{header.TH_sd, "TH_sd", &how.sd_TH},
+                          {header.Tm_sd, "Tm_sd", &how.sd_Tm},
+                          {header.TV_sd, "TV_sd", &how.sd_TV},
+                          {header.F_sd, "F_sd", &how.sd_F},
+                          {header.THtot_sd, "THtot_sd", &how.sd_THtot}};
         for (const auto& d : deviations) {
             if (d.index >= record.fields.size() || trim(record.fields[d.index]).empty()) continue;
             std::string reason;

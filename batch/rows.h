@@ -22,12 +22,15 @@ struct Header {
     std::size_t fields = 0;
     std::size_t group = kAbsent;  // field number of the column "group", the assemblage
     std::size_t TH_sd = kAbsent;  // field numbers of the columns of the standard deviations
-    std::size_t Tm_sd = kAbsent;  // of TH and Tm (C)
+    std::size_t Tm_sd = kAbsent;  // of TH, Tm, TV (C), F and TH_total (C)
+    std::size_t TV_sd = kAbsent;
+    std::size_t F_sd = kAbsent;
+    std::size_t THtot_sd = kAbsent;
 };
 
-/// The header of the mode's rows, and where it has the columns "group", "TH_sd" and
-/// "Tm_sd"; empty, with `problem`
-/// set to the message, when it lacks a column the mode needs or names one twice.
+/// The header of the mode's rows, and where it has the columns "group", "TH_sd", "Tm_sd",
+/// "TV_sd", "F_sd" and "THtot_sd"; empty, with `problem` set to the message, when it lacks a
+/// column the mode needs or names one twice.
 std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
                                   std::string& problem);
 

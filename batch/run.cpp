@@ -126,9 +126,10 @@ class FileOutput final : public RowOutput {
     void message(const RowMessage& m) override { messages_.row(m.line, m.text); }
     void reports(std::string_view text) override { reports_.write(text); }
     void table(std::string_view text) override { table_.write(text); }
-    void plot(plot::PlotInclusion&& inclusion) override {
-        if (plot_ != nullptr) plot_->add(std::move(inclusion));
+    void plot(plot::PlotInclusion&& inclusion, std::size_t position) override {
+        if (plot_ != nullptr) plot_->add(std::move(inclusion), position);
     }
+    std::size_t plot_stride() const override { return plot_ != nullptr ? plot_->stride() : 1; }
     void progress(std::size_t done) override { messages_.progress(done); }
     bool failed() const override { return reports_.failed() || table_.failed(); }
 

@@ -33,9 +33,9 @@ struct Options {
     int jobs = 0;                       // threads computing the rows; 0: every core
     plot::PlotOptions plot_options;     // the plot's size and axes
     /// The host and the Monte Carlo of the modern isochores: draws 0 unless --draws was
-    /// given, the standard deviations of --sd-th and --sd-tm (0 without them).
+    /// given, the standard deviations of the --sd-* options (0 without them).
     modes::Interpretation interpretation;
-    bool sd_given = false;  // --sd-th or --sd-tm was given
+    bool sd_given = false;  // an --sd-* option was given
 };
 
 /// The most draws --draws allows.

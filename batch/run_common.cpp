@@ -21,8 +21,11 @@ RowSettings row_settings(const modes::ModeInfo& mode, const Options& options,
                          const Header& header) {
     RowSettings s;
     s.mode = &mode;
-    s.request.interpretation = run_interpretation(
-        mode, options, header.TH_sd != Header::kAbsent || header.Tm_sd != Header::kAbsent);
+    bool sd_columns = false;
+    for (const std::size_t k :
+         {header.TH_sd, header.Tm_sd, header.TV_sd, header.F_sd, header.THtot_sd})
+        sd_columns = sd_columns || k != Header::kAbsent;
+    s.request.interpretation = run_interpretation(mode, options, sd_columns);
     // Each row computes what the outputs show.
     s.request.report = !options.reports.empty();
     s.request.values = !options.csv.empty();
@@ -30,6 +33,9 @@ RowSettings row_settings(const modes::ModeInfo& mode, const Options& options,
     s.request.models = options.models;
     s.request.options = options.model_options;
     s.plot = !options.plot.empty();
+    // The plot draws the classic isochores through the points of their equations between
+    // the table's rows, as closely as the modern ones.
+    s.request.curve_points = s.plot ? plot::kMaxIsochorePoints : 0;
     s.jobs = options.jobs;
     return s;
 }

@@ -18,6 +18,7 @@ constexpr std::size_t kChunksPerJob = 4;
 
 struct Row {
     CsvItem item;
+    std::size_t position = 0;                   // among the input's rows, from 0
     std::optional<RowProblem> problem;          // the row is left out
     std::vector<modes::ModelRefusal> refusals;  // of a used row, by the models asked for
     plot::PlotInclusion plot;                   // its label, group and isochores
@@ -55,7 +56,10 @@ class ChunkPool {
     std::vector<Chunk*> free_;
 };
 
-void compute(const Header& header, const RowSettings& s, char delimiter, Row& row, Chunk& chunk) {
+// A row's results; the curves of its isochores only where the plot, which keeps every
+// `plot_stride`-th row, may keep it.
+void compute(const Header& header, const RowSettings& s, char delimiter, std::size_t plot_stride,
+             Row& row, Chunk& chunk) {
     row.problem.reset();
     row.refusals.clear();
     row.plot = {};
@@ -65,8 +69,13 @@ void compute(const Header& header, const RowSettings& s, char delimiter, Row& ro
     }
     const Record& record = row.item.record;
     RowProblem problem;
+    std::optional<modes::Request> uncurved;
+    if (s.request.curve_points > 0 && row.position % plot_stride != 0) {
+        uncurved = s.request;
+        uncurved->curve_points = 0;
+    }
     std::optional<modes::Inclusion> inc =
-        read_row(*s.mode, header, record, delimiter, problem, s.request);
+        read_row(*s.mode, header, record, delimiter, problem, uncurved ? *uncurved : s.request);
     if (!inc) {
         row.problem = std::move(problem);
         return;
@@ -119,13 +128,18 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
     counts.refused.assign(settings.mode->models.size(), 0);
     std::atomic<bool> stop{false};
     bool input_ended = false;
+    std::size_t positions = 0;
+    // What the plot may still keep, as the rows are written; it only grows, so a row it has
+    // passed over when computed is not kept later.
+    std::atomic<std::size_t> plot_stride{1};
 
     driver::StreamSteps<Chunk> steps;
     steps.read = [&]() -> Chunk* {
         if (input_ended || stop.load()) return nullptr;
         Chunk* chunk = pool.take();
         chunk->size = 0;
-        while (chunk->size < kChunkRows && input.next(chunk->rows[chunk->size].item)) ++chunk->size;
+        while (chunk->size < kChunkRows && input.next(chunk->rows[chunk->size].item))
+            chunk->rows[chunk->size++].position = positions++;
         if (chunk->size < kChunkRows) input_ended = true;
         if (chunk->size > 0) return chunk;
         pool.give_back(chunk);
@@ -134,8 +148,9 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
     steps.work = [&](Chunk& chunk) {
         chunk.reports.clear();
         chunk.table.clear();
+        const std::size_t stride = plot_stride.load(std::memory_order_relaxed);
         for (std::size_t i = 0; i < chunk.size; ++i)
-            compute(header, settings, delimiter, chunk.rows[i], chunk);
+            compute(header, settings, delimiter, stride, chunk.rows[i], chunk);
     };
     steps.write = [&](Chunk& chunk) {
         if (stop.load()) {
@@ -158,7 +173,10 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
                     const std::size_t k = modes::model_index(*settings.mode, why.model);
                     if (why.counted && k < counts.refused.size()) ++counts.refused[k];
                 }
-                if (settings.plot) output.plot(std::move(row.plot));
+                if (settings.plot) {
+                    output.plot(std::move(row.plot), row.position);
+                    plot_stride.store(output.plot_stride(), std::memory_order_relaxed);
+                }
             }
             output.progress(++counts.rows);
         }

@@ -39,8 +39,12 @@ class RowOutput {
     /// The table lines of the next rows, when the run computes them.
     virtual void table(std::string_view text) = 0;
     /// A used row for the plot, when the run asks for one: its label ("line N" for a row
-    /// without one), group and isochores, which the output may keep.
-    virtual void plot(plot::PlotInclusion&& inclusion) = 0;
+    /// without one), group and isochores, which the output may keep, and its position among
+    /// the input's rows (from 0), by which the plot keeps its share.
+    virtual void plot(plot::PlotInclusion&& inclusion, std::size_t position) = 0;
+    /// The plot keeps no row whose position is not a multiple of this (a power of two that
+    /// only grows): the rows elsewhere need no curves.
+    virtual std::size_t plot_stride() const = 0;
     /// `done` rows handled so far, after each row.
     virtual void progress(std::size_t done) = 0;
     /// True once the results cannot be written any more: the run stops reading rows.

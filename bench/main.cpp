@@ -1,11 +1,12 @@
 // Runs the benchmarks with the console table, then checks the time of each whole inclusion
 // against its target: 40 us in the "h2o" mode and 200 us in every other mode; and of each
-// reference-equation kernel: 1 us for a pressure, 20 us for a saturation state, 5 us for a
-// density, 100 us for an inclusion (saturation and a 40-point isochore); 10 us for an
-// H2O-NaCl molar volume and 2 ms for an H2O-NaCl inclusion (salinity, Ph, density and a
+// reference-equation kernel: 1 us for a pressure (0.3 us for one of Duan & Zhang 2006), 20
+// us for a saturation state, 5 us for a density, 100 us for an inclusion (saturation and a
+// 40-point isochore; 50 us for an H2O-CO2 inclusion with its Duan-Zhang isochore); 10 us for
+// an H2O-NaCl molar volume and 2 ms for an H2O-NaCl inclusion (salinity, Ph, density and a
 // 40-point isochore); 5 s for the water densities of a million (T, P) pairs; 2 s for a whole
-// modern batch of 10 000 water rows or of 1000 brine rows. Takes the
-// usual --benchmark_* options; with repetitions the median is checked.
+// modern batch of 10 000 water rows or of 1000 brine rows. Takes the usual --benchmark_*
+// options; with repetitions the median is checked.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -56,7 +57,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
                     "reference-equation kernels:\n");
                 header = true;
             }
-            std::printf("  %-46s %10.1f us  < %6.0f us  %s\n", name.c_str(), t.real_us, target_us,
+            std::printf("  %-46s %10.2f us  < %6g us  %s\n", name.c_str(), t.real_us, target_us,
                         met ? "met" : "MISSED");
         }
         return missed;
@@ -70,11 +71,13 @@ class TargetReporter : public benchmark::ConsoleReporter {
         };
         if (starts("inclusion/h2o")) return 40.0;
         if (starts("inclusion/")) return 200.0;
+        if (starts("modern/pressure/Duan-Zhang")) return 0.3;
         if (starts("modern/pressure/")) return 1.0;
         if (starts("modern/saturation/")) return 20.0;
         if (starts("modern/density/")) return 5.0;
         if (starts("modern/volume/Driesner")) return 10.0;
         if (starts("modern/inclusion/Driesner")) return 2000.0;
+        if (starts("modern/inclusion/Duan-Zhang")) return 50.0;
         if (starts("modern/inclusion/")) return 100.0;
         if (starts("modern/arrays/")) return 5e6;
         if (starts("batch/modern/")) return 2e6;

@@ -1,6 +1,7 @@
 // The plot of a batch: fitting an inclusion's label to the legend's width, for an ordinary
-// label and for one of 100 000 characters; and a whole plot of 500 inclusions, from the
-// inclusions as the batch gathers them to the file, as a scene alone and rendered by cairo.
+// label and for one of 100 000 characters; an inclusion's classic curves; and a whole plot of
+// 500 inclusions, from the inclusions as the batch gathers them to the file, as a scene
+// alone and written as plain SVG or rendered by cairo.
 
 #include "batch/plot.h"
 
@@ -24,8 +25,25 @@ void LegendLabel(benchmark::State& state) {
 }
 BENCHMARK(LegendLabel)->Arg(60)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// One water-salt inclusion of both classic models as a plot asks for it, with their curves
+// every 25 C between the table's rows (range 1), and as the table alone asks (range 0).
+void InclusionCurves(benchmark::State& state) {
+    const modes::ModeInfo& hal = *modes::find_mode("hal");
+    modes::Request request;
+    request.report = false;
+    request.values = false;
+    request.curve_points = state.range(0) != 0 ? plot::kMaxIsochorePoints : 0;
+    const std::string_view values[] = {"Qtz-1", "ice", "-3.5", "185.2"};
+    for (auto _ : state) {
+        modes::Inclusion inc = hal.compute(driver::Row(values), request);
+        benchmark::DoNotOptimize(inc.isochores.data());
+    }
+}
+BENCHMARK(InclusionCurves)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // 500 water-salt inclusions of 20 assemblages, ice melting at -0.5 to -20 C and
-// homogenizing at 100 to 350 C, both classic models each.
+// homogenizing at 100 to 350 C, both classic models each with their curves, as a plot's
+// batch computes them.
 const std::vector<plot::PlotInclusion>& brines() {
     static const std::vector<plot::PlotInclusion> out = [] {
         std::vector<plot::PlotInclusion> v;
@@ -33,6 +51,7 @@ const std::vector<plot::PlotInclusion>& brines() {
         modes::Request request;
         request.report = false;
         request.values = false;
+        request.curve_points = plot::kMaxIsochorePoints;
         for (int i = 0; i < 500; ++i) {
             const std::string label = "Qtz-" + std::to_string(i);
             const std::string Tm = std::to_string(-0.5 - 0.039 * i);
@@ -61,7 +80,7 @@ void PlotScene500(benchmark::State& state) {
 }
 BENCHMARK(PlotScene500)->Unit(benchmark::kMillisecond);
 
-// Gathering, the scene and cairo's file, written to /dev/null.
+// Gathering, the scene and the file (SVG plain, PNG and PDF by cairo), written to /dev/null.
 void PlotFile500(benchmark::State& state) {
     const auto format = batch::PlotFormat(state.range(0));
     std::FILE* sink = std::fopen("/dev/null", "wb");

@@ -30,9 +30,9 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-/// Colour of the n-th inclusion or group (counted from 0): ten well-separated colours first,
-/// then hues spaced by the golden angle. Never a grey, which the axes, the phase boundary and
-/// the legend's samples use.
+/// Colour of the n-th inclusion or group (counted from 0): nine well-separated colours first,
+/// then hues spaced by the golden angle. Never a grey, which the axes, the liquid-vapour
+/// curves and the legend's samples use.
 Rgb inclusion_colour(std::size_t n);
 
 /// What an element of the scene shows; a renderer may name it (the SVG class).
@@ -40,18 +40,18 @@ enum class Role {
     background,
     frame,
     tick,
-    band,            // a translucent range of pressures, such as p05 to p95
-    boundary,        // the liquid-vapour curve
+    band,            // a translucent range of pressures, such as p05 to p95, with its edges
+    boundary,        // a liquid-vapour curve, thin and grey
     critical_point,  // its end
-    isochore,        // the part within the model's stated range
+    isochore,        // the part within the model's stated range, in the model's dash pattern
     extrapolated,    // the part beyond it, dotted
-    corrected,       // a host-corrected isochore, the second line style (a line and its core)
-    vapour_marker,   // the marks along an isochore of the vapour's density
-    start,           // the homogenization state an isochore starts from
+    corrected,       // a host-corrected isochore, a double line (a line and its core)
+    vapour_marker,   // the open marks along an isochore of the vapour's density
+    start,           // the homogenization state: filled to the liquid, open to the vapour
     legend,          // the legend's box, samples and texts
     label,           // tick and axis labels
     geotherm,        // a geotherm's line
-    crossing,        // where two isochores cross, with the box of their bands
+    crossing,        // where two isochores cross, with the ranges of their bands
 };
 std::string_view role_name(Role role);
 
@@ -150,13 +150,14 @@ struct PlotInclusion {
 /// percentiles as bands from P_p05 to P_p95, one band per run of points that have both.
 PlotInclusion plot_inclusion(std::string label, std::string group, modes::Inclusion&& inclusion);
 
-/// The span of states in P-T space (T in C, P in bar) of the points a plot's axes cover.
+/// The span of states in P-T space (T in C, P in bar) of points.
 struct PlotExtent {
     double tmin = std::numeric_limits<double>::infinity();
     double tmax = -std::numeric_limits<double>::infinity();
     double pmax = -std::numeric_limits<double>::infinity();
     double pmin_positive = std::numeric_limits<double>::infinity();  // for a logarithmic axis
     void add(double T, double P);
+    void add(const PlotExtent& other);
     bool empty() const { return !(tmax >= tmin); }
 };
 
@@ -178,11 +179,15 @@ class PlotData {
     /// `grouped`: the input has a group column, so the plot colours by group.
     explicit PlotData(bool grouped = false, std::size_t capacity = kMaxDrawnInclusions);
 
-    void add(PlotInclusion inclusion);
+    /// Counts the inclusion and keeps it where its position (among rows some of which may
+    /// not reach the plot; by default its place among the inclusions added) is a multiple of
+    /// the stride.
+    void add(PlotInclusion inclusion, std::optional<std::size_t> position = std::nullopt);
 
     struct Kept {
-        std::size_t index;  // among all inclusions added
-        std::size_t group;  // index into groups(); kMaxGroups for the others
+        std::size_t index;     // among all inclusions added
+        std::size_t position;  // as added
+        std::size_t group;     // index into groups(); kMaxGroups for the others
         PlotInclusion inclusion;
     };
     struct Group {
@@ -191,14 +196,15 @@ class PlotData {
     };
     bool grouped() const { return grouped_; }
     std::size_t total() const { return total_; }
-    std::size_t stride() const { return stride_; }  // every stride-th inclusion is kept
+    std::size_t stride() const { return stride_; }  // every stride-th position is kept
     const std::vector<Kept>& kept() const { return kept_; }
     const std::vector<Group>& groups() const { return groups_; }
     /// Inclusions of the groups beyond the first kMaxGroups, drawn in one colour.
     std::size_t other_count() const { return other_count_; }
-    /// The axes' span: the valid parts of every inclusion added, drawn or not, and their
-    /// homogenization states; of all their parts when none is valid.
-    const PlotExtent& extent() const { return valid_.empty() ? all_ : valid_; }
+    /// The axes' span, over every inclusion added, drawn or not: their homogenization states
+    /// and the valid parts of the modern isochores where there are any, else the valid parts
+    /// of all isochores; all their parts when none is valid.
+    PlotExtent extent() const;
 
   private:
     bool grouped_;
@@ -209,6 +215,8 @@ class PlotData {
     std::vector<Group> groups_;
     std::map<std::string, std::size_t, std::less<>> group_index_;
     std::size_t other_count_ = 0;
+    PlotExtent starts_;
+    PlotExtent modern_;
     PlotExtent valid_;
     PlotExtent all_;
 };
@@ -216,7 +224,7 @@ class PlotData {
 /// How the plot is laid out.
 struct PlotOptions {
     double width_mm = 120.0;
-    double height_mm = 100.0;
+    double height_mm = 100.0;    // a legend that does not fit inside goes below, on a taller page
     std::optional<double> tmax;  // C, the right end of the temperature axis
     std::optional<double> pmax;  // bar, the top of the pressure axis
     bool log_p = false;          // a logarithmic pressure axis
@@ -233,24 +241,24 @@ inline constexpr double kLegendFontSize = 7.0;
 /// character boundary and ended with an ellipsis.
 std::string legend_label(std::string_view label);
 
-/// The line style of the mode's n-th model (dash lengths in pt; empty: solid) and of the
-/// parts beyond a model's stated range.
-const std::vector<double>& model_dash(std::size_t model);
+/// The dash pattern of a model wherever it is drawn (on and off lengths in pt; empty: solid),
+/// one per model name; and the dots of the parts beyond a model's stated range, which no
+/// model has.
+const std::vector<double>& model_dash(eos::Model model);
 const std::vector<double>& extrapolated_dash();
 
-/// What a plot takes from the modes of its isochores: the models in the order of their line
-/// styles, the liquid-vapour curves to draw, and whether isochores carry a phase.
+/// What a plot takes from the modes of its isochores: the models in the order the legend
+/// names them, and the liquid-vapour curves to draw.
 struct PlotKind {
     std::vector<eos::Model> models;
     std::vector<modes::PhaseBoundary> boundaries;
-    bool phase_column = false;
 };
 
 /// The plot kind of one mode.
 PlotKind plot_kind(const modes::ModeInfo& mode);
 
 /// A point where two isochores cross (C, bar), with the range of their bands' crossings
-/// where they have one.
+/// where they have one, drawn as a cross of the two ranges.
 struct CrossingMark {
     eos::StatePoint at;
     std::optional<double> T_p05, T_p95, P_p05, P_p95;
@@ -265,15 +273,17 @@ struct Overlay {
 };
 
 /// The scene of a plot of isochores of the given kind, as build_scene of a mode below, with
-/// the overlay's crossings (a ring, and the box of their band ranges) and geotherm.
+/// the overlay's crossings (a ring, and a cross of their band ranges) and geotherm.
 Scene build_scene(const PlotKind& kind, const PlotData& data, const PlotOptions& options,
                   const Overlay& overlay = {});
 
-/// The scene of the mode's inclusions: the phase boundary of the mode's fluid with its
-/// critical point, every kept isochore from its homogenization state (valid parts in the
-/// model's line style, extrapolated parts dotted, nothing below zero pressure or outside the
-/// plot area), vapour isochores marked with open circles, and the legend in the corner of
-/// the plot area where it hides the least.
+/// The scene of the mode's inclusions: the liquid-vapour curve of the mode's fluid with its
+/// critical point, thin and grey; every kept isochore in its inclusion's colour from its
+/// homogenization state (a filled mark to the liquid, an open one to the vapour), through
+/// its curve where it has one, valid parts in the model's dash pattern, extrapolated parts
+/// dotted, nothing below zero pressure or outside the plot area; vapour isochores marked
+/// with open circles; and the legend in sections (inclusions, models, curves), in the corner
+/// of the plot area where it hides nothing, else below the plot on a taller page.
 Scene build_scene(const modes::ModeInfo& mode, const PlotData& data, const PlotOptions& options);
 
 }  // namespace plot

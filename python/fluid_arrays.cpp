@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "eos/h2o_co2/duan_zhang2006.h"
 #include "eos/h2o_nacl/bodnar1993.h"
 #include "eos/h2o_nacl/composition.h"
 #include "eos/h2o_nacl/driesner2007.h"
@@ -68,6 +69,33 @@ std::optional<double> brine_density(double T, double P, double W) {
     const std::optional<eos::h2o_nacl::BrineVolume> v = eos::h2o_nacl::molar_volume(T, P, x);
     if (!v || !v->in_range) return std::nullopt;
     return v->rho;
+}
+
+namespace {
+
+// True where T (K) and XCO2 lie in the range of the H2O-CO2 equation.
+bool h2o_co2_inputs(double TK, double XCO2) {
+    return TK >= eos::h2o_co2::kDuanZhangMinTemperature &&
+           TK <= eos::h2o_co2::kDuanZhangMaxTemperature && XCO2 >= 0.0 && XCO2 <= 1.0;
+}
+
+}  // namespace
+
+std::optional<double> h2o_co2_pressure(double T, double V, double XCO2) {
+    const double TK = T + kCelsiusToKelvin;
+    if (!h2o_co2_inputs(TK, XCO2) || !(V > 0.0) || !std::isfinite(V)) return std::nullopt;
+    const double P = eos::h2o_co2::duan_zhang_pressure(TK, V, XCO2).P;
+    if (!eos::h2o_co2::duan_zhang_in_range(TK, P)) return std::nullopt;
+    return P;
+}
+
+std::optional<double> h2o_co2_volume(double T, double P, double XCO2) {
+    const double TK = T + kCelsiusToKelvin;
+    if (!h2o_co2_inputs(TK, XCO2) || !eos::h2o_co2::duan_zhang_in_range(TK, P)) return std::nullopt;
+    const std::optional<eos::h2o_co2::DuanZhangVolume> v =
+        eos::h2o_co2::duan_zhang_volume(TK, P, XCO2);
+    if (!v || !v->converged) return std::nullopt;
+    return v->V;
 }
 
 std::optional<Shape> broadcast_shapes(const Shape& a, const Shape& b) {
@@ -168,6 +196,24 @@ void brine_density_over(const Operand& T, const Operand& P, const Operand& W, co
     BroadcastCursor at(shape, operands, begin);
     for (std::ptrdiff_t i = begin; i < end; ++i, at.advance())
         out[i] = or_nan(brine_density(at[0], at[1], at[2]));
+}
+
+void h2o_co2_pressure_over(const Operand& T, const Operand& V, const Operand& XCO2,
+                           const Shape& shape, std::ptrdiff_t begin, std::ptrdiff_t end,
+                           double* out) {
+    const Operand operands[] = {T, V, XCO2};
+    BroadcastCursor at(shape, operands, begin);
+    for (std::ptrdiff_t i = begin; i < end; ++i, at.advance())
+        out[i] = or_nan(h2o_co2_pressure(at[0], at[1], at[2]));
+}
+
+void h2o_co2_volume_over(const Operand& T, const Operand& P, const Operand& XCO2,
+                         const Shape& shape, std::ptrdiff_t begin, std::ptrdiff_t end,
+                         double* out) {
+    const Operand operands[] = {T, P, XCO2};
+    BroadcastCursor at(shape, operands, begin);
+    for (std::ptrdiff_t i = begin; i < end; ++i, at.advance())
+        out[i] = or_nan(h2o_co2_volume(at[0], at[1], at[2]));
 }
 
 }  // namespace python

@@ -1,9 +1,10 @@
 #pragma once
 // Fluid properties element by element over broadcast arrays, as the Python module offers
 // them: water (IAPWS-95) and carbon dioxide (Span & Wagner 1996) from the Helmholtz-energy
-// engine, the H2O-NaCl liquid of Driesner (2007) and the salinity from the final melting of
-// ice of Bodnar (1993). Temperatures in C, pressures in bar, densities in g/cm3, salinity in
-// mass % NaCl; double precision. A value outside its model is NaN in the arrays. Nothing
+// engine, the H2O-NaCl liquid of Driesner (2007), the salinity from the final melting of
+// ice of Bodnar (1993) and the H2O-CO2 fluid of Duan & Zhang (2006). Temperatures in C,
+// pressures in bar, densities in g/cm3, molar volumes in cm3/mol, salinity in mass % NaCl;
+// double precision. A value outside its model is NaN in the arrays. Nothing
 // here needs Python: the module only converts its arguments and calls these loops.
 
 #include <cstddef>
@@ -53,6 +54,16 @@ std::optional<double> ice_salinity(double Tm);
 /// T and P), where the water state behind it lies outside IAPWS-95's range, or where the
 /// model gives none.
 std::optional<double> brine_density(double T, double P, double W);
+
+/// Pressure (bar) of the H2O-CO2 fluid of CO2 mole fraction XCO2 at T (C) and molar volume V
+/// (cm3/mol), Duan & Zhang (2006); no value outside 400 to 2300 C, XCO2 outside 0 to 1, V
+/// not above 0, or a pressure not above 0 or beyond 10 GPa.
+std::optional<double> h2o_co2_pressure(double T, double V, double XCO2);
+
+/// Molar volume (cm3/mol) of the same fluid at T (C) and P (bar) on its stable branch, the
+/// root of lowest Gibbs energy; no value outside 400 to 2300 C, above 0 to 10 GPa, XCO2 0 to
+/// 1, or where the equation has no such root.
+std::optional<double> h2o_co2_volume(double T, double P, double XCO2);
 
 /// Lengths of the dimensions of an array, outermost first.
 using Shape = std::vector<std::ptrdiff_t>;
@@ -113,5 +124,14 @@ void ice_salinity_over(const Operand& Tm, const Shape& shape, std::ptrdiff_t beg
 /// brine_density() at each element of the broadcast T, P and W over [begin, end) into out.
 void brine_density_over(const Operand& T, const Operand& P, const Operand& W, const Shape& shape,
                         std::ptrdiff_t begin, std::ptrdiff_t end, double* out);
+
+/// h2o_co2_pressure() at each element of the broadcast T, V and XCO2 over [begin, end).
+void h2o_co2_pressure_over(const Operand& T, const Operand& V, const Operand& XCO2,
+                           const Shape& shape, std::ptrdiff_t begin, std::ptrdiff_t end,
+                           double* out);
+
+/// h2o_co2_volume() at each element of the broadcast T, P and XCO2 over [begin, end).
+void h2o_co2_volume_over(const Operand& T, const Operand& P, const Operand& XCO2,
+                         const Shape& shape, std::ptrdiff_t begin, std::ptrdiff_t end, double* out);
 
 }  // namespace python

@@ -1,5 +1,5 @@
 // The fluid-property functions of the Python module: quardo.water, quardo.co2 and
-// quardo.h2o_nacl, over the loops of fluid_arrays.h.
+// quardo.h2o_nacl and quardo.h2o_co2, over the loops of fluid_arrays.h.
 
 #include "python/fluid_properties.h"
 
@@ -87,19 +87,38 @@ py::object ice_salinity_arrays(py::handle Tm_C) {
     return result(out);
 }
 
-py::object brine_density_arrays(py::handle T_C, py::handle P_bar, py::handle W) {
-    const std::string function = "quardo.h2o_nacl.density";
-    const std::vector<Argument> args = {convert(function, "T_C", T_C),
-                                        convert(function, "P_bar", P_bar),
-                                        convert(function, "W", W)};
+// The loop of a function of three arguments over broadcast arrays.
+using ThreeOver = void (*)(const Operand&, const Operand&, const Operand&, const Shape&,
+                           std::ptrdiff_t, std::ptrdiff_t, double*);
+
+// A function of three arguments named `names`, each a number or an array, into a new array.
+py::object three_arrays(const std::string& function, const char* const (&names)[3], py::handle a,
+                        py::handle b, py::handle c, ThreeOver over) {
+    const std::vector<Argument> args = {convert(function, names[0], a),
+                                        convert(function, names[1], b),
+                                        convert(function, names[2], c)};
     const Shape shape = broadcast(function, args);
     py::array_t<double> out = allocate(shape);
     double* data = out.mutable_data();
     in_chunks(out.size(), [&](std::ptrdiff_t begin, std::ptrdiff_t end) {
-        brine_density_over(args[0].operand, args[1].operand, args[2].operand, shape, begin, end,
-                           data);
+        over(args[0].operand, args[1].operand, args[2].operand, shape, begin, end, data);
     });
     return result(out);
+}
+
+py::object brine_density_arrays(py::handle T_C, py::handle P_bar, py::handle W) {
+    return three_arrays("quardo.h2o_nacl.density", {"T_C", "P_bar", "W"}, T_C, P_bar, W,
+                        brine_density_over);
+}
+
+py::object h2o_co2_pressure_arrays(py::handle T_C, py::handle V_cm3mol, py::handle XCO2) {
+    return three_arrays("quardo.h2o_co2.pressure", {"T_C", "V_cm3mol", "XCO2"}, T_C, V_cm3mol, XCO2,
+                        h2o_co2_pressure_over);
+}
+
+py::object h2o_co2_volume_arrays(py::handle T_C, py::handle P_bar, py::handle XCO2) {
+    return three_arrays("quardo.h2o_co2.volume", {"T_C", "P_bar", "XCO2"}, T_C, P_bar, XCO2,
+                        h2o_co2_volume_over);
 }
 
 constexpr const char* kArrays =
@@ -206,6 +225,40 @@ liquid + halite pressure), where the model's extrapolation (eq. 18) is not given
 
 )") + kArrays;
 
+// What the two H2O-CO2 functions share in their texts.
+constexpr const char* kH2oCo2 = R"(
+Duan & Zhang (2006), Geochim. Cosmochim. Acta 70, 2311-2324, fitted to 10 GPa and 2573.15 K,
+in the virial form of Duan, Møller & Weare (1992), with its parameters for 0 to 2000 bar and
+for 2000 bar to 10 GPa and the 2006 binary parameters at every temperature. A state takes the
+low-pressure set's pressure where that is at most 2000 bar and falls with volume, else the
+high-pressure set's: an isochore steps by a few per cent where it crosses 2000 bar. The
+mixture is taken as valid from 400 C up (below it the binary parameters give dense
+water-rich mixtures pressures of many kilobars). NaN outside 400 to 2300 C, XCO2 outside 0
+to 1, and pressures not above 0 or beyond 10 GPa (100000 bar).
+
+)";
+
+const std::string kH2oCo2PressureDoc = std::string(R"(pressure(T_C, V_cm3mol, XCO2)
+--
+
+Pressure of an H2O-CO2 fluid, bar.
+
+T_C: temperature, C. V_cm3mol: molar volume, cm3/mol. XCO2: mole fraction of CO2, 0 (water)
+to 1 (carbon dioxide). Explicit in the volume: no root is sought.
+)") + kH2oCo2 + kArrays;
+
+const std::string kH2oCo2VolumeDoc = std::string(R"(volume(T_C, P_bar, XCO2)
+--
+
+Molar volume of an H2O-CO2 fluid, cm3/mol.
+
+T_C: temperature, C. P_bar: pressure, bar. XCO2: mole fraction of CO2, 0 to 1. Of the
+volumes where the parameter set of P_bar (0 to 2000 bar, or above) has that pressure and the
+pressure falls with volume, the one of lowest Gibbs energy: the stable phase. Where the two
+sets' pressures differ at 2000 bar, pressure() at that volume can give the other set's, in
+a band of a few per cent above 2000 bar.
+)") + kH2oCo2 + kArrays;
+
 // The submodule `name` of m with saturation() and density() of a Helmholtz-energy fluid.
 void bind_helmholtz_fluid(py::module_& m, const char* name, const char* doc,
                           const Fluid& (*fluid)(), const std::string& saturation_doc,
@@ -246,6 +299,15 @@ void bind_fluid_properties(py::module_& m) {
     brine.def("salinity_ice", &ice_salinity_arrays, py::arg("Tm_C"), kIceSalinityDoc.c_str());
     brine.def("density", &brine_density_arrays, py::arg("T_C"), py::arg("P_bar"), py::arg("W"),
               kBrineDensityDoc.c_str());
+
+    py::module_ mixture = m.def_submodule(
+        "h2o_co2",
+        "Water-carbon dioxide: Duan & Zhang (2006). Temperatures in C, pressures in bar, molar "
+        "volumes in cm3/mol, XCO2 the mole fraction of CO2.");
+    mixture.def("pressure", &h2o_co2_pressure_arrays, py::arg("T_C"), py::arg("V_cm3mol"),
+                py::arg("XCO2"), kH2oCo2PressureDoc.c_str());
+    mixture.def("volume", &h2o_co2_volume_arrays, py::arg("T_C"), py::arg("P_bar"), py::arg("XCO2"),
+                kH2oCo2VolumeDoc.c_str());
 
     m.attr("Saturation") = saturation_type();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "batch/cross.h"
 #include "batch/csv_input.h"
 #include "batch/in_memory.h"
+#include "batch/plot.h"
 #include "eos/common/models.h"
 #include "modes/inclusion_report.h"
 #include "modes/registry.h"
+#include "plot/svg.h"
 
 namespace python {
 namespace {
@@ -54,20 +57,23 @@ std::string report(const std::string& code, const std::vector<std::string>& text
 }
 
 // quardo-cross with the arguments `args` (options, then one input name per text) on the
-// texts; {status, csv, messages, errors}. ValueError with the program's message for a
-// command line it refuses.
-py::dict cross(const std::vector<std::string>& args, const std::vector<std::string>& texts) {
+// texts, without the interpreter's lock; ValueError with the program's message for a command
+// line it refuses.
+batch::CrossRun run_cross(const std::vector<std::string>& args,
+                          const std::vector<std::string>& texts) {
     const batch::CrossCommand command = batch::parse_cross_command(args);
     if (command.help || command.version) throw py::value_error("no --help or --version here");
     if (!command.error.empty()) throw py::value_error(command.error);
     if (command.options.inputs.size() != texts.size())
         throw py::value_error("one text per input is needed");
     const std::vector<std::string_view> views(texts.begin(), texts.end());
-    batch::CrossRun run;
-    {
-        py::gil_scoped_release unlocked;
-        run = batch::cross_in_memory(views, command.options);
-    }
+    py::gil_scoped_release unlocked;
+    return batch::cross_in_memory(views, command.options);
+}
+
+// quardo-cross as run_cross runs it: {status, csv, messages, errors}.
+py::dict cross(const std::vector<std::string>& args, const std::vector<std::string>& texts) {
+    const batch::CrossRun run = run_cross(args, texts);
     py::dict out;
     out["status"] = run.status;
     out["csv"] = run.csv;
@@ -76,20 +82,23 @@ py::dict cross(const std::vector<std::string>& args, const std::vector<std::stri
     return out;
 }
 
-// quardo-batch in `mode` with the arguments `args` (those after MODE and INPUT.csv: "--csv
-// -" and the options) on the CSV text `csv`: {status, table, errors, messages}, each message a
-// tuple (line, column, text, used, note). ValueError with the program's message for a command line
-// it refuses.
-py::dict inclusions(const std::string& mode, const std::vector<std::string>& args,
-                    const std::string& csv) {
+// quardo-batch in `mode` with the arguments `args` (those after MODE and INPUT.csv) on the
+// CSV text `csv`, without the interpreter's lock; ValueError with the program's message for a
+// command line it refuses.
+batch::MemoryRun run_batch(const std::string& mode, const std::vector<std::string>& args,
+                           const std::string& csv) {
     const batch::Command command = batch::parse_options(mode, args);
     if (command.help || command.version) throw py::value_error("no --help or --version here");
     if (!command.error.empty()) throw py::value_error(command.error);
-    batch::MemoryRun run;
-    {
-        py::gil_scoped_release unlocked;
-        run = batch::run_in_memory(std::string_view(csv), command.options);
-    }
+    py::gil_scoped_release unlocked;
+    return batch::run_in_memory(std::string_view(csv), command.options);
+}
+
+// quardo-batch as run_batch runs it, with "--csv -" among the arguments: {status, table,
+// errors, messages}, each message a tuple (line, column, text, used, note).
+py::dict inclusions(const std::string& mode, const std::vector<std::string>& args,
+                    const std::string& csv) {
+    const batch::MemoryRun run = run_batch(mode, args, csv);
     py::list messages;
     for (const batch::RowMessage& m : run.messages)
         messages.append(py::make_tuple(m.line, m.column, m.text, m.used, m.note));
@@ -99,6 +108,39 @@ py::dict inclusions(const std::string& mode, const std::vector<std::string>& arg
     out["errors"] = run.errors;
     out["messages"] = messages;
     return out;
+}
+
+// The plot of a run: the SVG document for no file name, else "" with the plot written to the
+// file in the format its extension names; ValueError when it cannot be written.
+std::string plot_of(const std::optional<plot::Scene>& scene, const std::string& file) {
+    if (!scene) throw py::value_error("no plot was drawn");
+    if (file.empty()) return plot::svg_document(*scene);
+    std::string why;
+    {
+        py::gil_scoped_release unlocked;
+        why = batch::write_plot(file, *scene);
+    }
+    if (!why.empty()) throw py::value_error("cannot write " + file + ": " + why);
+    return {};
+}
+
+// The plot of quardo-batch in `mode` with the arguments `args` (those of inclusions, the
+// plot's own options among them) on the CSV text `csv`, drawn as plot_of draws it.
+std::string inclusions_plot(const std::string& mode, std::vector<std::string> args,
+                            const std::string& csv, const std::string& file) {
+    args.insert(args.end(), {"--plot", file.empty() ? "plot.svg" : file});
+    const batch::MemoryRun run = run_batch(mode, args, csv);
+    if (run.status == batch::kNotRun) throw py::value_error(run.errors);
+    return plot_of(run.scene, file);
+}
+
+// The plot of quardo-cross with the arguments `args` on the texts, drawn as plot_of draws it.
+std::string cross_plot(std::vector<std::string> args, const std::vector<std::string>& texts,
+                       const std::string& file) {
+    args.insert(args.begin(), {"--plot", file.empty() ? "plot.svg" : file});
+    const batch::CrossRun run = run_cross(args, texts);
+    if (run.status == batch::kNotRun) throw py::value_error(run.errors);
+    return plot_of(run.scene, file);
 }
 
 // The line on which each record of a CSV text starts, unreadable records among them, in
@@ -133,6 +175,15 @@ void bind_tables(py::module_& m) {
           "csv, read by the program's own parser; messages\n"
           "are (line, column, text, used, note). ValueError with the program's message for a\n"
           "bad command line.");
+    m.def("inclusions_plot", &inclusions_plot, py::arg("mode"), py::arg("args"), py::arg("csv"),
+          py::arg("file"),
+          "inclusions_plot(mode, args, csv, file) -> str\n\n"
+          "The plot quardo-batch --plot draws for the same arguments and rows: written to file\n"
+          "(.svg, .png or .pdf), or for file \"\" returned as an SVG document.");
+    m.def("cross_plot", &cross_plot, py::arg("args"), py::arg("texts"), py::arg("file"),
+          "cross_plot(args, texts, file) -> str\n\n"
+          "The plot quardo-cross --plot draws for the same arguments and tables: written to\n"
+          "file (.svg, .png or .pdf), or for file \"\" returned as an SVG document.");
     m.def("record_lines", &record_lines, py::arg("text"),
           "record_lines(text) -> list of int\n\n"
           "The line on which each record of a CSV text starts, as the programs read it.");

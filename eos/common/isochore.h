@@ -42,6 +42,11 @@ struct Isochore {
     /// Where the isochore leaves the phase boundary, the homogenization state (TH, Ph), when
     /// the model gives it.
     std::optional<StatePoint> start = std::nullopt;
+    /// The same isochore at closer temperatures, for a plot: from the first point after the
+    /// start through every temperature of `points` (their values as they are), the gaps
+    /// between filled by the model's own equation; empty when not asked for, and for a model
+    /// whose `points` are close enough already.
+    std::vector<IsochorePoint> curve = {};
 };
 
 }  // namespace eos

@@ -21,11 +21,13 @@ enum class Model {
     Iapws95,             // water, IAPWS-95 (Wagner and Pruss 2002)
     SpanWagner1996,      // CO2, Span and Wagner (1996)
     Driesner2007,        // water-NaCl, Driesner and Heinrich (2007) and Driesner (2007)
+    DuanZhang2006,       // H2O-CO2 mixtures, Duan and Zhang (2006)
 };
 
 struct ModelName {
     Model model;
     std::string_view name;
+    bool modern = false;  // a reference equation of today, not one of the classic reports
 };
 
 // clang-format off
@@ -38,18 +40,27 @@ inline constexpr ModelName kModelNames[] = {
     {Model::BowersHelgeson1983, "Bowers-Helgeson-1983"},
     {Model::Co2WaterMrk, "MRK"},
     {Model::Greenwood, "Greenwood"},
-    {Model::Iapws95, "IAPWS-95"},
-    {Model::SpanWagner1996, "Span-Wagner"},
-    {Model::Driesner2007, "Driesner"},
+    {Model::Iapws95, "IAPWS-95", true},
+    {Model::SpanWagner1996, "Span-Wagner", true},
+    {Model::Driesner2007, "Driesner", true},
+    {Model::DuanZhang2006, "Duan-Zhang-2006", true},
 };
 // clang-format on
-static_assert(std::size(kModelNames) == std::size_t(Model::Driesner2007) + 1, "one name per model");
+static_assert(std::size(kModelNames) == std::size_t(Model::DuanZhang2006) + 1,
+              "one name per model");
 
 /// The name of a model, as every output writes it.
 constexpr std::string_view model_name(Model m) {
     for (const ModelName& n : kModelNames)
         if (n.model == m) return n.name;
     return {};
+}
+
+/// True for a reference equation of today, false for one of the classic reports.
+constexpr bool is_modern(Model m) {
+    for (const ModelName& n : kModelNames)
+        if (n.model == m) return n.modern;
+    return false;
 }
 
 }  // namespace eos

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "eos/common/phase.h"
 
@@ -168,6 +169,11 @@ struct Saturation {
 std::optional<Saturation> saturation(const Fluid&, double T);
 /// The same, at a given pressure (MPa) between the triple-point and critical pressures.
 std::optional<Saturation> saturation_at_pressure(const Fluid&, double p);
+/// The liquid-vapour curve from the triple point to the critical point: the saturation states
+/// at `steps` temperatures from the triple point on, closer spaced towards the critical point
+/// where the curve bends most (those without convergence left out), then the critical point
+/// itself (both densities the critical density, steps 0).
+std::vector<Saturation> saturation_curve(const Fluid&, int steps);
 
 /// Density (kg/m3) at T (K) and p (MPa) on the named branch below Tc (the branch's root must be
 /// the stable or metastable one of that phase; no value when that phase has no root at (T, p),

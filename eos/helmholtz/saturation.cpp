@@ -233,6 +233,18 @@ std::optional<Saturation> saturation(const Fluid& f, double T) {
     return pressure_iteration(f, T);
 }
 
+std::vector<Saturation> saturation_curve(const Fluid& f, int steps) {
+    std::vector<Saturation> out;
+    for (int k = 0; k < steps; ++k) {
+        // Steps shrinking linearly towards Tc, where the slope of the curve grows fastest.
+        const double u = double(k) / double(steps);
+        const double T = f.Tt + (f.Tc - f.Tt) * (1.0 - (1.0 - u) * (1.0 - u));
+        if (const std::optional<Saturation> s = saturation(f, T)) out.push_back(*s);
+    }
+    out.push_back({f.Tc, f.pc, f.rhoc, f.rhoc, 0});
+    return out;
+}
+
 std::optional<Saturation> saturation_at_pressure(const Fluid& f, double p) {
     if (!(p > 0.0 && p < f.pc)) return std::nullopt;
     double lo = f.Tt;

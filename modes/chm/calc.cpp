@@ -1,8 +1,15 @@
 #include "modes/chm/calc.h"
 
+#include "driver/promptio.h"
+
 namespace modes::chm {
 
-std::optional<Refusal> refusal(const Observations& obs) { return co2_water::refusal(obs); }
+std::optional<Refusal> refusal(const Observations& obs) {
+    if (std::optional<Refusal> r = co2_water::refusal(obs)) return r;
+    if (obs.TH_total && !driver::above_absolute_zero(*obs.TH_total))
+        return absolute_zero_refusal(kTHtot);
+    return std::nullopt;
+}
 
 Result calc(const Observations& obs) {
     Result r;

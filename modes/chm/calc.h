@@ -4,6 +4,8 @@
 // with the modified Redlich-Kwong and Greenwood pressures. Pure functions: observations
 // in, results out. The CO2-water pieces are those of the salt-free "chn" branch.
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -14,7 +16,6 @@ namespace modes::chm {
 
 using co2_water::Co2Phase;
 using co2_water::F_accepted;
-using co2_water::kColumns;
 using co2_water::kF;
 using co2_water::kLabel;
 using co2_water::kPhase;
@@ -24,11 +25,21 @@ using co2_water::SaltFreeComposition;
 using co2_water::SaltFreeRow;
 using co2_water::TH_accepted;
 
-/// What is observed of one inclusion besides its label: the CO2 phase and its fraction.
-using Observations = co2_water::Observations;
+/// What is observed of one inclusion besides its label: the CO2 phase and its fraction, and
+/// where the whole inclusion homogenized, which the classic calculation does not read.
+struct Observations : co2_water::Observations {
+    std::optional<float> TH_total;  // C, total homogenization; none where not observed
+};
 
-/// Why the observations are not computed: TH or TV at or below absolute zero, TH above the
-/// critical temperature of CO2, or F outside 0..1. None when they are computed.
+/// The observation columns: those of every CO2-water inclusion, then TH_total, which may be
+/// left out or empty.
+enum Column : std::size_t { kTHtot = co2_water::kF + 1 };
+inline constexpr ObservationColumn kColumns[] = {{"label"}, {"TH"}, {"phase"},
+                                                 {"TV"},    {"F"},  {"TH_total", true}};
+static_assert(std::size(kColumns) == kTHtot + 1);
+
+/// Why the observations are not computed: TH, TV or TH_total at or below absolute zero, TH
+/// above the critical temperature of CO2, or F outside 0..1. None when they are computed.
 std::optional<Refusal> refusal(const Observations& obs);
 
 /// Everything the report shows for one inclusion.

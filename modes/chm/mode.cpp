@@ -1,5 +1,8 @@
 #include "modes/chm/mode.h"
 
+#include "eos/common/constants.h"
+#include "eos/h2o_co2/inclusion.h"
+#include "interpret/host_correction.h"
 #include "modes/chm/calc.h"
 #include "modes/chm/dialogue.h"
 #include "modes/chm/report.h"
@@ -8,13 +11,21 @@
 namespace modes::chm {
 namespace {
 
-constexpr ModelEntry kModels[] = {{eos::Model::Co2WaterMrk}, {eos::Model::Greenwood}};
+namespace co2w = eos::h2o_co2;
+
+constexpr ModelEntry kModels[] = {{eos::Model::Co2WaterMrk},
+                                  {eos::Model::Greenwood},
+                                  {eos::Model::DuanZhang2006, false, kNeedsStep | kNeedsTmax}};
 constexpr std::string_view kInclusionColumns[] = {
     "phase", "TH_C", "TV_C", "F", "XH2O", "XCO2", "rho_gcm3", "V_cm3mol", "rhoCO2_SW_gcm3"};
 
 Observations read_row(const driver::Row& row) {
     Observations obs;
     co2_water::read_columns(row, obs, refusal);
+    if (!row.empty(kTHtot)) {
+        obs.TH_total = row.number(kTHtot);
+        check(row, refusal(obs));
+    }
     return obs;
 }
 
@@ -31,8 +42,117 @@ std::vector<std::string> values(const driver::Row& row, const Observations& obs,
                         eos::Precision::Double)};
 }
 
+// The row's column of the observation a refusal of the bulk lies in.
+std::size_t column_of(co2w::BulkObservation o) {
+    switch (o) {
+        case co2w::BulkObservation::TV:
+            return kTV;
+        case co2w::BulkObservation::F:
+            return kF;
+        case co2w::BulkObservation::TH_total:
+            return kTHtot;
+        case co2w::BulkObservation::TH:
+            break;
+    }
+    return kTH;
+}
+
+co2w::BulkObservations bulk_observations(const ChainObservations& o, eos::Phase phase) {
+    return {o.TH, phase, o.TV, o.F, o.THtot};
+}
+
+// The pressures of an H2O-CO2 inclusion whose CO2 homogenized into `phase`, for the
+// interpretation: the bulk from TH, TV and F, at and above TH_total the isochore of Duan &
+// Zhang (2006) at the bulk's molar volume, below TH_total none (two fluids, whose pressure
+// no model here gives), and with a host the corrected isochore from (TH_total, Ph).
+ModernPressures bulk_pressures(eos::Phase phase) {
+    return [phase](const ChainObservations& obs, std::span<const double> T,
+                   const eos::minerals::Mineral* host, std::span<std::optional<double>> P,
+                   std::optional<double>&) {
+        const co2w::BulkResult r = co2w::bulk_inclusion(bulk_observations(obs, phase));
+        if (!r.bulk) return false;
+        const co2w::Bulk& b = *r.bulk;
+        std::size_t first_above = T.size();
+        std::vector<double> above_T;
+        std::vector<std::optional<double>> above_P;
+        bool beyond_limit = false;
+        for (std::size_t i = 0; i < T.size(); ++i) {
+            if (T[i] < b.TH_total) continue;
+            // As the isochore itself, which ends at its first pressure beyond the limit.
+            const std::optional<double> p =
+                beyond_limit ? std::nullopt : co2w::bulk_pressure(b, T[i]);
+            beyond_limit = !p;
+            P[i] = p;
+            if (first_above == T.size()) first_above = i;
+            above_T.push_back(T[i] + eos::kCelsiusToKelvin);
+            above_P.push_back(p);
+        }
+        if (host == nullptr || above_T.empty()) return true;
+        interpret::FluidModel model;
+        const double XCO2 = b.XCO2;
+        model.pressure = [XCO2](double TK, double V) {
+            return co2w::fluid_pressure(TK - eos::kCelsiusToKelvin, V, XCO2);
+        };
+        const interpret::Homogenization h{b.TH_total + eos::kCelsiusToKelvin, b.Ph, b.V};
+        const std::vector<std::optional<interpret::HostSolution>> corrected =
+            interpret::host_corrected_isochore(model, h, *host, above_T, above_P);
+        for (std::size_t k = 0; k < corrected.size(); ++k)
+            P[first_above + k] =
+                corrected[k] ? std::optional<double>(corrected[k]->P) : std::nullopt;
+        return true;
+    };
+}
+
+// Duan & Zhang (2006): the bulk from the CO2 phase at its Span-Wagner saturation density and
+// IAPWS-95 water, and the isochore from the total homogenization up; the observations as the
+// row writes them, in double precision.
+ModelOutput modern(const driver::Row& row, const Observations& obs, const Result&, eos::Model model,
+                   const Request& request) {
+    ModelOutput out;
+    if (model != eos::Model::DuanZhang2006) return out;
+    if (!obs.TH_total) {
+        out.refusal = ModelRefusal{
+            model, kTHtot,
+            "no TH_total, the total homogenization temperature, where the isochore of the "
+            "H2O-CO2 fluid starts"};
+        return out;
+    }
+    ChainObservations observed;
+    observed.TH = row.exact(kTH);
+    observed.TV = row.exact(kTV);
+    observed.F = row.exact(kF);
+    observed.THtot = row.exact(kTHtot);
+    const co2w::BulkResult r = co2w::bulk_inclusion(bulk_observations(observed, obs.phase));
+    if (!r.bulk) {
+        out.refusal = ModelRefusal{model, column_of(co2w::refused_observation(r.refusal)),
+                                   std::string(co2w::bulk_refusal_reason(r.refusal))};
+        return out;
+    }
+    const co2w::Bulk& b = *r.bulk;
+    out.isochores.push_back(co2w::bulk_isochore(b, ladder_above(b.TH_total, request.options)));
+    out.chains.push_back({observed, bulk_pressures(obs.phase)});
+    if (request.values) {
+        out.values = {co2_water::phase_word(obs.phase),
+                      number_text(observed.TH),
+                      number_text(observed.TV),
+                      number_text(observed.F),
+                      number_text(b.XH2O),
+                      number_text(b.XCO2),
+                      number_text(b.rho),
+                      number_text(b.V),
+                      number_text(b.rho_CO2)};
+    }
+    return out;
+}
+
+std::optional<eos::IsochorePoint> curve_point(const Observations& obs, const Result& r,
+                                              const eos::Isochore& iso, double T) {
+    return co2_water::salt_free_point(r.comp, obs.phase, iso, T);
+}
+
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, calc, report, isochores, values);
+    return compute_inclusion<Observations, Result>(row, request, read_row, calc, report, isochores,
+                                                   values, modern, curve_point);
 }
 
 }  // namespace

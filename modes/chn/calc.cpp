@@ -77,6 +77,18 @@ Result calc(const Observations& obs) {
     return r;
 }
 
+namespace {
+
+// A row of the clathrate isochore as a point, valid within the limits the report states.
+eos::IsochorePoint clathrate_point(const ClathrateComposition& comp, const ClathrateRow& row) {
+    const bool valid = comp.W < kClathrateMaxW && row.P && row.T >= kClathrateMinT &&
+                       row.T <= kClathrateMaxT && *row.P >= kClathrateMinP &&
+                       *row.P <= kClathrateMaxP;
+    return {row.T, row.P, valid};
+}
+
+}  // namespace
+
 std::vector<eos::Isochore> isochores(const Result& r) {
     if (const SaltFree* b = std::get_if<SaltFree>(&r.branch))
         return co2_water::salt_free_isochore_pair(b->comp, b->rows);
@@ -87,14 +99,17 @@ std::vector<eos::Isochore> isochores(const Result& r) {
                       {},
                       b.comp.DB,
                       b.comp.VM};
-    const bool salinity_valid = b.comp.W < kClathrateMaxW;
-    for (const ClathrateRow& row : b.rows) {
-        const bool valid = salinity_valid && row.P && row.T >= kClathrateMinT &&
-                           row.T <= kClathrateMaxT && *row.P >= kClathrateMinP &&
-                           *row.P <= kClathrateMaxP;
-        iso.points.push_back({row.T, row.P, valid});
-    }
+    for (const ClathrateRow& row : b.rows) iso.points.push_back(clathrate_point(b.comp, row));
     return {std::move(iso)};
+}
+
+std::optional<eos::IsochorePoint> isochore_point(const Observations& obs, const Result& r,
+                                                 const eos::Isochore& iso, double T) {
+    const double TK = T + double(kKelvinOffset);
+    if (const SaltFree* b = std::get_if<SaltFree>(&r.branch))
+        return co2_water::salt_free_point(b->comp, obs.phase, iso, T);
+    const ClathrateComposition& c = std::get<Clathrate>(r.branch).comp;
+    return clathrate_point(c, clathrate_isochore_row(TK, c.W, c.XH2O, c.XNACL, c.XCO2, c.VM));
 }
 
 }  // namespace modes::chn

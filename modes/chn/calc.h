@@ -117,4 +117,8 @@ inline constexpr double kClathrateMaxP = 2000.0;
 /// with it.
 std::vector<eos::Isochore> isochores(const Result& result);
 
+/// The point at T (C) of one of those isochores, as a table row there would give it.
+std::optional<eos::IsochorePoint> isochore_point(const Observations& obs, const Result& result,
+                                                 const eos::Isochore& isochore, double T);
+
 }  // namespace modes::chn

@@ -61,7 +61,8 @@ std::vector<std::string> values(const driver::Row& row, const Observations& obs,
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, calc, report, isochores, values);
+    return compute_inclusion<Observations, Result>(row, request, read_row, calc, report, isochores,
+                                                   values, nullptr, isochore_point);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "modes/co2/calc.h"
 
+#include <array>
+
 #include "eos/co2/co2sat.h"
 #include "eos/co2/mrk.h"
 #include "eos/co2/pco2.h"
@@ -38,9 +40,19 @@ Saturation saturation_at(float Th) {
     return s;
 }
 
-std::vector<IsochoreRow> isochore_rows(const Saturation& s) {
+IsochoreRow isochore_row(const Saturation& s, double T) {
     const double VL = kMolarMass * s.SL;
     const double VV = kMolarMass * s.SV;
+    IsochoreRow row{};
+    row.PL = eos::co2::PCO2(T, s.DL);
+    row.PV = eos::co2::PCO2(T, s.DV);
+    row.t = float(T - double(kKelvinOffset));
+    row.PML = eos::co2::mrk_pressure(T, row.t, VL);
+    row.PMV = eos::co2::mrk_pressure(T, row.t, VV);
+    return row;
+}
+
+std::vector<IsochoreRow> isochore_rows(const Saturation& s) {
     std::vector<IsochoreRow> rows;
     // The ladder is built by repeated addition from the same single-precision constants
     // as THK, so Th = 0 meets its 0 C row exactly.
@@ -48,13 +60,7 @@ std::vector<IsochoreRow> isochore_rows(const Saturation& s) {
     for (int i = 1; i <= 28; ++i) {
         T = T + double(50.0f);
         if (T < s.THK) continue;
-        IsochoreRow row{};
-        row.PL = eos::co2::PCO2(T, s.DL);
-        row.PV = eos::co2::PCO2(T, s.DV);
-        row.t = float(T - double(kKelvinOffset));
-        row.PML = eos::co2::mrk_pressure(T, row.t, VL);
-        row.PMV = eos::co2::mrk_pressure(T, row.t, VV);
-        rows.push_back(row);
+        rows.push_back(isochore_row(s, T));
     }
     return rows;
 }
@@ -67,21 +73,37 @@ Result calc(const Observations& obs) {
     return r;
 }
 
-std::vector<eos::Isochore> isochores(const Result& r) {
+namespace {
+
+using Pressures = PhaseColumn<IsochoreRow, double>;
+
+// The pressure columns of the table, in the report's order.
+std::array<Pressures, 4> columns_of(const Saturation& s) {
     using eos::Model;
     using eos::Phase;
-    using Pressures = PhaseColumn<IsochoreRow, double>;
-    const double VL = kMolarMass * r.s.SL, VV = kMolarMass * r.s.SV;
-    const Pressures columns[] = {
-        {Model::Iupac1976, Phase::liquid, r.s.DL, VL, &IsochoreRow::PL, kIupacDataLimit},
-        {Model::Iupac1976, Phase::vapour, r.s.DV, VV, &IsochoreRow::PV, kIupacDataLimit},
-        {Model::Co2Mrk, Phase::liquid, r.s.DL, VL, &IsochoreRow::PML},
-        {Model::Co2Mrk, Phase::vapour, r.s.DV, VV, &IsochoreRow::PMV},
-    };
+    const double VL = kMolarMass * s.SL, VV = kMolarMass * s.SV;
+    return {{
+        {Model::Iupac1976, Phase::liquid, s.DL, VL, &IsochoreRow::PL, kIupacDataLimit},
+        {Model::Iupac1976, Phase::vapour, s.DV, VV, &IsochoreRow::PV, kIupacDataLimit},
+        {Model::Co2Mrk, Phase::liquid, s.DL, VL, &IsochoreRow::PML},
+        {Model::Co2Mrk, Phase::vapour, s.DV, VV, &IsochoreRow::PMV},
+    }};
+}
+
+}  // namespace
+
+std::vector<eos::Isochore> isochores(const Result& r) {
+    const std::array<Pressures, 4> columns = columns_of(r.s);
     const eos::StatePoint start{r.s.THK - double(kKelvinOffset), r.s.Psat};
     return of_phase(
         phase_isochores<IsochoreRow, double>(r.rows, columns, eos::Precision::Double, start),
         r.phase);
+}
+
+eos::IsochorePoint isochore_point(const Result& r, const eos::Isochore& iso, double T) {
+    const std::array<Pressures, 4> columns = columns_of(r.s);
+    return phase_point<IsochoreRow, double>(isochore_row(r.s, T + double(kKelvinOffset)), columns,
+                                            iso);
 }
 
 }  // namespace modes::co2

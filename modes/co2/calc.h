@@ -58,6 +58,9 @@ struct IsochoreRow {
     double PMV;
 };
 
+/// The isochore row at T (K) of the saturation state, as the table computes its rows.
+IsochoreRow isochore_row(const Saturation& s, double T);
+
 /// The isochore table: -50 to 1300 C in steps of 50, only temperatures at or above THK.
 std::vector<IsochoreRow> isochore_rows(const Saturation& s);
 
@@ -80,5 +83,8 @@ inline constexpr double kIupacDataLimit = 1000.0;
 /// vapour density, then the modified Redlich-Kwong equation along both; only the two of the
 /// phase observed when one is.
 std::vector<eos::Isochore> isochores(const Result& result);
+
+/// The point at T (C) of one of those isochores, as its table row there would give it.
+eos::IsochorePoint isochore_point(const Result& result, const eos::Isochore& isochore, double T);
 
 }  // namespace modes::co2

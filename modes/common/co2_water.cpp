@@ -107,4 +107,12 @@ std::vector<eos::Isochore> salt_free_isochore_pair(const SaltFreeComposition& co
     return {std::move(mrk), std::move(greenwood)};
 }
 
+std::optional<eos::IsochorePoint> salt_free_point(const SaltFreeComposition& comp, eos::Phase phase,
+                                                  const eos::Isochore& iso, double T) {
+    if (iso.model == eos::Model::Greenwood) return std::nullopt;
+    const SaltFreeRow row =
+        salt_free_isochore_row(T + double(kKelvinOffset), phase, comp.XH2O, comp.XCO2, comp.VM);
+    return eos::IsochorePoint{row.T, row.PMRK, true};
+}
+
 }  // namespace modes::co2_water

@@ -101,4 +101,10 @@ std::vector<SaltFreeRow> salt_free_isochores(double THK, eos::Phase phase,
 std::vector<eos::Isochore> salt_free_isochore_pair(const SaltFreeComposition& comp,
                                                    const std::vector<SaltFreeRow>& rows);
 
+/// The point at T (C) of the modified Redlich-Kwong isochore, as its table row there would
+/// give it; none of Greenwood's, whose compressibilities are tabulated at the table's
+/// temperatures alone.
+std::optional<eos::IsochorePoint> salt_free_point(const SaltFreeComposition& comp, eos::Phase phase,
+                                                  const eos::Isochore& isochore, double T);
+
 }  // namespace modes::co2_water

@@ -30,12 +30,13 @@ IsochoreInterpretation interpret_isochore(const eos::Isochore& isochore, const M
     // The observation itself: the corrected pressures and the salinity.
     std::vector<std::optional<double>> P(n);
     std::optional<double> W;
-    const bool inside = chain.pressures(chain.TH, chain.Tm, T, host, P, W);
+    const bool inside = chain.pressures(chain.observed, T, host, P, W);
     if (host) out.P_host = inside ? P : std::vector<std::optional<double>>(n);
     if (how.draws <= 0) return out;
 
     const auto draws = std::size_t(how.draws);
-    if (how.sd_TH == 0.0 && how.sd_Tm == 0.0) {
+    if (how.sd_TH == 0.0 && how.sd_Tm == 0.0 && how.sd_TV == 0.0 && how.sd_F == 0.0 &&
+        how.sd_THtot == 0.0) {
         // Every draw is the observation.
         out.band.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -56,13 +57,18 @@ IsochoreInterpretation interpret_isochore(const eos::Isochore& isochore, const M
         std::vector<std::optional<double>> p(n);
         for (std::size_t d = begin; d < end; ++d) {
             interpret::RandomStream random(how.seed, how.row, std::uint64_t(d));
-            // Both are drawn whatever their deviations, so that a draw's TH is the same
-            // whether or not Tm is uncertain.
-            const double TH = random.normal(chain.TH, how.sd_TH);
-            const double Tm = random.normal(chain.Tm, how.sd_Tm);
+            // Each is drawn whatever its deviation, in this order, so that a draw's TH is the
+            // same whether or not the others are uncertain.
+            const ChainObservations& o = chain.observed;
+            ChainObservations drawn;
+            drawn.TH = random.normal(o.TH, how.sd_TH);
+            drawn.Tm = random.normal(o.Tm, how.sd_Tm);
+            drawn.TV = random.normal(o.TV, how.sd_TV);
+            drawn.F = random.normal(o.F, how.sd_F);
+            drawn.THtot = random.normal(o.THtot, how.sd_THtot);
             std::fill(p.begin(), p.end(), std::nullopt);
             std::optional<double> w;
-            if (!chain.pressures(TH, Tm, T, host, p, w)) continue;
+            if (!chain.pressures(drawn, T, host, p, w)) continue;
             for (std::size_t i = 0; i < n; ++i)
                 if (p[i] && std::isfinite(*p[i])) pressures[d * n + i] = *p[i];
             if (w && std::isfinite(*w)) salinities[d] = *w;

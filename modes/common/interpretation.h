@@ -3,17 +3,20 @@
 // corrected for the host mineral's expansion and compression, and the spread of the
 // pressure at each temperature from the uncertainty of the observations (Monte Carlo).
 //
-// A draw takes TH and Tm from normal distributions about the observed values and runs the
-// whole chain again: salinity, homogenization pressure, density, isochore and, with a host,
-// its correction. At a temperature below its own drawn TH an inclusion is a liquid and a
+// A draw takes the observations (TH and Tm; for an H2O-CO2 inclusion TH, TV, F and
+// TH_total) from normal distributions about the observed values and runs the whole chain
+// again: salinity or bulk, homogenization pressure, density, isochore and, with a host, its
+// correction. At a temperature below its own drawn TH an inclusion is a liquid and a
 // vapour, whose pressure is that of the liquid-vapour curve of its fluid at that
 // temperature: the pressure the fluid had if it was trapped there, boiling. So the band
 // narrows to the liquid-vapour curve at TH instead of ending at a gap, and every draw speaks
-// at every temperature. A draw whose inclusion the model cannot take (TH above the critical
-// temperature, a melting temperature without a salinity, no homogenization state) is
-// outside the model at every temperature; one that has no pressure at a temperature (beyond
-// the model's pressure limit, no root) is outside there. Draws outside are counted, not
-// hidden: the percentiles are those of the draws inside.
+// at every temperature. An H2O-CO2 inclusion below its drawn TH_total holds two fluids whose
+// pressure no model here gives: that draw is outside there. A draw whose inclusion the model
+// cannot take (TH above the critical temperature, a melting temperature without a
+// salinity, no homogenization state, F outside 0 to 1) is outside the model at every
+// temperature; one that has no pressure at a temperature (beyond the model's pressure
+// limit, no root) is outside there. Draws outside are counted, not hidden: the percentiles
+// are those of the draws inside.
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +40,9 @@ struct Interpretation {
     int draws = 0;                               // 0: no Monte Carlo
     double sd_TH = 0.0;                          // C, one standard deviation of TH
     double sd_Tm = 0.0;                          // C, one standard deviation of Tm
+    double sd_TV = 0.0;                          // C, one standard deviation of TV
+    double sd_F = 0.0;                           // one standard deviation of F
+    double sd_THtot = 0.0;                       // C, one standard deviation of TH_total
     std::uint64_t seed = kDefaultSeed;
     std::uint64_t row = 0;  // the row's key among the random streams of the seed
 };
@@ -56,21 +62,30 @@ struct IsochoreInterpretation {
     std::optional<double> W_p05, W_p95;         // mass % NaCl over the draws inside the model
 };
 
-/// The pressures (bar) of a modern model's inclusion whose observations are TH and Tm (C) at
-/// the temperatures T (C) of an isochore: the isochore's pressure at and above TH, the
-/// liquid-vapour pressure of the inclusion's fluid below; corrected for `host` when it is
-/// given. Returns false, writing nothing, when the inclusion falls outside the model; a
-/// point without a pressure is left without a value. W gets the salinity (mass % NaCl) where
-/// the model has one.
+/// The observations a modern isochore comes from, each drawn about its value with its own
+/// standard deviation; those the model does not read stay 0.
+struct ChainObservations {
+    double TH = 0.0;     // C, homogenization (of the CO2 phase, for H2O-CO2)
+    double Tm = 0.0;     // C, final melting
+    double TV = 0.0;     // C, temperature of the CO2 volume estimate
+    double F = 0.0;      // volume fraction of the CO2 phase at TV
+    double THtot = 0.0;  // C, total homogenization
+};
+
+/// The pressures (bar) of a modern model's inclusion with the observations `obs` at the
+/// temperatures T (C) of an isochore: the isochore's pressure at and above its
+/// homogenization, the liquid-vapour pressure of the inclusion's fluid below (where the
+/// model has one); corrected for `host` when it is given. Returns false, writing nothing,
+/// when the inclusion falls outside the model; a point without a pressure is left without a
+/// value. W gets the salinity (mass % NaCl) where the model has one.
 using ModernPressures = std::function<bool(
-    double TH, double Tm, std::span<const double> T, const eos::minerals::Mineral* host,
+    const ChainObservations& obs, std::span<const double> T, const eos::minerals::Mineral* host,
     std::span<std::optional<double>> P, std::optional<double>& W)>;
 
 /// A modern isochore with what its interpretation needs: the observations it came from and
 /// the model's pressures for other observations.
 struct ModernChain {
-    double TH;  // C
-    double Tm;  // C; 0 where the model reads no Tm
+    ChainObservations observed;
     ModernPressures pressures;
 };
 

@@ -25,12 +25,41 @@ bool has_isochore_of(const Inclusion& inclusion, eos::Model model) {
 
 void flag_negative_pressures(std::vector<eos::Isochore>& isochores) {
     for (eos::Isochore& iso : isochores)
-        for (eos::IsochorePoint& p : iso.points)
-            if (p.P && *p.P < 0.0) p.valid = false;
+        for (auto* points : {&iso.points, &iso.curve})
+            for (eos::IsochorePoint& p : *points)
+                if (p.P && *p.P < 0.0) p.valid = false;
+}
+
+std::vector<eos::IsochorePoint> isochore_curve(
+    const eos::Isochore& iso, const Request& request,
+    const std::function<std::optional<eos::IsochorePoint>(double)>& at) {
+    if (request.curve_points == 0 || iso.points.empty()) return {};
+    const double first =
+        iso.start && iso.start->T < iso.points.front().T ? iso.start->T : iso.points.front().T;
+    const double span = iso.points.back().T - first;
+    // Never more points than a plot keeps of one line.
+    const double step = std::max(request.options.step, span / double(request.curve_points));
+    std::vector<eos::IsochorePoint> curve;
+    double from = first;
+    for (const eos::IsochorePoint& p : iso.points) {
+        const double gap = p.T - from;
+        // A gap within a part in a million of the step needs no point more.
+        const double parts = gap > 0.0 ? std::ceil(gap / step - 1e-6) : 0.0;
+        for (double k = 1.0; k < parts; k += 1.0) {
+            const std::optional<eos::IsochorePoint> q = at(from + gap * k / parts);
+            if (!q) return {};
+            curve.push_back(*q);
+        }
+        curve.push_back(p);
+        from = p.T;
+    }
+    return curve;
 }
 
 ModelRefusal model_refusal(const driver::Row& row, ModelRefusal refusal) {
-    refusal.reason = std::string(row.text(refusal.column)) + ": no " +
+    // An empty value (an optional column left out) has nothing to show before the reason.
+    const std::string_view value = row.text(refusal.column);
+    refusal.reason = std::string(value) + (value.empty() ? "no " : ": no ") +
                      std::string(eos::model_name(refusal.model)) + " isochore: " + refusal.reason;
     return refusal;
 }

@@ -19,6 +19,7 @@
 // and the options it needs, and a function of the mode that gives its isochores from the
 // observations, the result and the request's options, handed to compute_inclusion.
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,6 +64,9 @@ struct Request {
     /// The models whose isochores are wanted; empty: every model of the report.
     std::span<const eos::Model> models;
     ModelOptions options;
+    /// Curves of the report's isochores for a plot (eos::Isochore::curve), their points at
+    /// most options.step apart and at most this many to an isochore; 0: none.
+    std::size_t curve_points = 0;
     /// The host correction and the Monte Carlo of the modern models' isochores.
     Interpretation interpretation;
 };
@@ -138,13 +142,30 @@ bool requested(const Request& request, eos::Model model);
 /// True when the inclusion has an isochore of `model`.
 bool has_isochore_of(const Inclusion& inclusion, eos::Model model);
 
-/// Marks every point with a pressure below zero as beyond its model's range: no model is
-/// stated for negative pressures, whatever its own limits say.
+/// Marks every point (of the points and of the curve) with a pressure below zero as beyond its
+/// model's range: no model is stated for negative pressures, whatever its own limits say.
 void flag_negative_pressures(std::vector<eos::Isochore>& isochores);
 
-/// A model's refusal with its whole message: the value of its column as the row writes it,
-/// "no <model> isochore" and the mode's reason.
+/// A model's refusal with its whole message: the value of its column as the row writes it
+/// (nothing where it is empty), "no <model> isochore" and the mode's reason.
 ModelRefusal model_refusal(const driver::Row& row, ModelRefusal refusal);
+
+/// The curve of an isochore (eos::Isochore::curve) with the request's spacing: the isochore's
+/// own points, and between two of them (and between its start and its first point) as many
+/// points of `at`, the model's point at a temperature (C), as it takes to leave no gap wider
+/// than request.options.step, evenly spaced; coarser where the whole curve would have more
+/// than request.curve_points points. Empty when the request asks for no curves, and when
+/// `at` has no point: a model that gives values at its table's temperatures alone.
+std::vector<eos::IsochorePoint> isochore_curve(
+    const eos::Isochore& iso, const Request& request,
+    const std::function<std::optional<eos::IsochorePoint>(double)>& at);
+
+/// The point of one of the report's isochores at a temperature (C) other than those of its
+/// table, from the same equation and its range as the table's points; none for a model that
+/// has values at its table's temperatures alone.
+template <class Observations, class Result>
+using CurvePoint = std::optional<eos::IsochorePoint> (*)(const Observations&, const Result&,
+                                                         const eos::Isochore&, double T);
 
 /// The temperatures (C) of a model's own isochore above the homogenization temperature TH
 /// (C): every multiple of options.step above TH up to options.tmax, in increasing order.
@@ -171,7 +192,8 @@ using ModelIsochores = ModelOutput (*)(const driver::Row&, const Observations&, 
 /// The steps of one inclusion, the same in every mode: the observations read from the row
 /// (refused where refusal() says), the calculation, then what the request asks for: the
 /// isochores of the report's models, and of each model the request names that the report
-/// has none of, what `more` gives; their negative pressures flagged as extrapolated.
+/// has none of, what `more` gives; their negative pressures flagged as extrapolated. With
+/// curves asked for, the report's isochores get theirs from `curve`.
 template <class Observations, class Result>
 Inclusion compute_inclusion(
     const driver::Row& row, const Request& request, Observations (*read)(const driver::Row&),
@@ -179,7 +201,8 @@ Inclusion compute_inclusion(
     driver::Report (*report)(std::string_view, const Observations&, const Result&),
     std::vector<eos::Isochore> (*isochores)(const Result&),
     std::vector<std::string> (*values)(const driver::Row&, const Observations&, const Result&),
-    ModelIsochores<Observations, Result> more = nullptr) {
+    ModelIsochores<Observations, Result> more = nullptr,
+    CurvePoint<Observations, Result> curve = nullptr) {
     const std::string label = row.label(0);
     const Observations obs = read(row);
     const Result result = calc(obs);
@@ -188,6 +211,10 @@ Inclusion compute_inclusion(
     if (request.isochores) {
         for (eos::Isochore& iso : isochores(result))
             if (requested(request, iso.model)) inc.isochores.push_back(std::move(iso));
+        if (curve != nullptr && request.curve_points > 0)
+            for (eos::Isochore& iso : inc.isochores)
+                iso.curve = isochore_curve(iso, request,
+                                           [&](double T) { return curve(obs, result, iso, T); });
         for (const eos::Model model : request.models) {
             if (more == nullptr || has_isochore_of(inc, model)) continue;
             ModelOutput out = more(row, obs, result, model, request);

@@ -42,4 +42,17 @@ std::vector<eos::Isochore> phase_isochores(const std::vector<Row>& rows,
     return out;
 }
 
+/// The point of the row's column of the isochore's model and phase (T from the row, its
+/// validity from the column's limit); no pressure when the columns have none of them.
+template <class Row, class Pressure>
+eos::IsochorePoint phase_point(const Row& row, std::span<const PhaseColumn<Row, Pressure>> columns,
+                               const eos::Isochore& iso) {
+    for (const PhaseColumn<Row, Pressure>& c : columns) {
+        if (c.model != iso.model || c.phase != iso.phase) continue;
+        const double P = double(row.*c.P);
+        return {double(row.t), P, P <= c.valid_up_to};
+    }
+    return {double(row.t), std::nullopt, false};
+}
+
 }  // namespace modes

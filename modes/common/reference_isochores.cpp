@@ -62,7 +62,9 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
         h.isochore.insert(h.isochore.begin(),
                           {THK, h.Ph, eos::helmholtz::in_range(fluid, THK, h.Ph)});
         out.isochores.push_back(eos::helmholtz::isochore(h, model));
-        out.chains.push_back({TH, 0.0, reference_pressures(fluid, p)});
+        ChainObservations observed;
+        observed.TH = TH;
+        out.chains.push_back({observed, reference_pressures(fluid, p)});
         if (request.values && out.values.empty())
             out.values = {number_text(TH), number_text(10.0 * h.Ph)};
     }
@@ -70,11 +72,11 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
 }
 
 ModernPressures reference_pressures(const eos::helmholtz::Fluid& fluid, eos::Phase phase) {
-    return [&fluid, phase](double TH, double, std::span<const double> T,
+    return [&fluid, phase](const ChainObservations& obs, std::span<const double> T,
                            const eos::minerals::Mineral* host, std::span<std::optional<double>> P,
                            std::optional<double>&) {
         namespace hz = eos::helmholtz;
-        const double THK = hz::snapped_to_triple_point(fluid, TH + kCelsiusToKelvin);
+        const double THK = hz::snapped_to_triple_point(fluid, obs.TH + kCelsiusToKelvin);
         if (!(THK >= fluid.Tt && THK < fluid.Tc)) return false;
         const std::optional<hz::Saturation> s = hz::saturation(fluid, THK);
         if (!s) return false;

@@ -1,5 +1,7 @@
 #include "modes/h2o/calc.h"
 
+#include <array>
+
 #include "eos/common/constants.h"
 #include "eos/water/h2osat.h"
 #include "eos/water/mrk.h"
@@ -49,37 +51,58 @@ Result calc(const Observations& obs) {
     for (int k = 0; k < kRowCount; ++k) {
         Tk = Tk + kRowStep;
         if (r.THK > Tk) continue;
-        IsochoreRow row{};
-        row.t = Tk - kKelvinOffset;
-        row.liquid = eos::water::P4(Tk, r.rhoL);
-        row.vapour = eos::water::P4(Tk, r.rhoV);
-        row.liquid_mrk = eos::water::mrk_pressure(Tk, row.t, r.VL);
-        row.vapour_mrk = eos::water::mrk_pressure(Tk, row.t, r.VV);
-        r.rows.push_back(row);
+        r.rows.push_back(isochore_row(r, Tk));
     }
     return r;
 }
 
-std::vector<eos::Isochore> isochores(const Result& r) {
+IsochoreRow isochore_row(const Result& r, float Tk) {
+    IsochoreRow row{};
+    row.t = Tk - kKelvinOffset;
+    row.liquid = eos::water::P4(Tk, r.rhoL);
+    row.vapour = eos::water::P4(Tk, r.rhoV);
+    row.liquid_mrk = eos::water::mrk_pressure(Tk, row.t, r.VL);
+    row.vapour_mrk = eos::water::mrk_pressure(Tk, row.t, r.VV);
+    return row;
+}
+
+namespace {
+
+using Pressures = PhaseColumn<IsochoreRow, float>;
+
+// The report states no range for the 1969 water equation; beyond 2000 bar its isochores run
+// away from IAPWS-95 (+46 % at 0.9 g/cm3 and 600 C), so those points count as extrapolated.
+// Below 2000 bar they stay within about 3.5 % of it.
+constexpr double kKkhmValidUpTo = 2000.0;
+
+// The pressure columns of the table, in the report's order.
+std::array<Pressures, 4> columns_of(const Result& r) {
     using eos::Model;
     using eos::Phase;
-    using Pressures = PhaseColumn<IsochoreRow, float>;
     const double rhoL = double(r.rhoL), rhoV = double(r.rhoV);
     const double VL = double(r.VL), VV = double(r.VV);
-    // The report states no range for the 1969 water equation; beyond 2000 bar its isochores
-    // run away from IAPWS-95 (+46 % at 0.9 g/cm3 and 600 C), so those points count as
-    // extrapolated. Below 2000 bar they stay within about 3.5 % of it.
-    constexpr double kKkhmValidUpTo = 2000.0;
-    const Pressures columns[] = {
+    return {{
         {Model::Kkhm1969, Phase::liquid, rhoL, VL, &IsochoreRow::liquid, kKkhmValidUpTo},
         {Model::Kkhm1969, Phase::vapour, rhoV, VV, &IsochoreRow::vapour, kKkhmValidUpTo},
         {Model::WaterMrk, Phase::liquid, rhoL, VL, &IsochoreRow::liquid_mrk},
         {Model::WaterMrk, Phase::vapour, rhoV, VV, &IsochoreRow::vapour_mrk},
-    };
+    }};
+}
+
+}  // namespace
+
+std::vector<eos::Isochore> isochores(const Result& r) {
+    const std::array<Pressures, 4> columns = columns_of(r);
     const eos::StatePoint start{double(r.THK) - double(kKelvinOffset), double(r.P)};
     return of_phase(
         phase_isochores<IsochoreRow, float>(r.rows, columns, eos::Precision::Single, start),
         r.phase);
+}
+
+eos::IsochorePoint isochore_point(const Result& r, const eos::Isochore& iso, double T) {
+    const float Tk = float(T) + kKelvinOffset;
+    const std::array<Pressures, 4> columns = columns_of(r);
+    return phase_point<IsochoreRow, float>(isochore_row(r, Tk), columns, iso);
 }
 
 }  // namespace modes::h2o

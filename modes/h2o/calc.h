@@ -62,9 +62,17 @@ struct Result {
 /// Saturation properties at TH (C, at most the critical temperature) and the isochores.
 Result calc(const Observations& obs);
 
+/// The isochore row at Tk (K) of the saturation state of the result, as the table computes
+/// its rows.
+IsochoreRow isochore_row(const Result& result, float Tk);
+
 /// The four isochores of the report's table: the water equation of state (KKHM-1969) along
 /// the liquid and the vapour density, then the modified Redlich-Kwong equation along both;
 /// only the two of the phase observed when one is.
 std::vector<eos::Isochore> isochores(const Result& result);
+
+/// The point at T (C, rounded to single precision) of one of those isochores, as its table
+/// row there would give it.
+eos::IsochorePoint isochore_point(const Result& result, const eos::Isochore& isochore, double T);
 
 }  // namespace modes::h2o

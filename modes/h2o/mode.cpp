@@ -35,8 +35,14 @@ ModelOutput modern(const driver::Row& row, const Observations& obs, const Result
                                kTH, request);
 }
 
+std::optional<eos::IsochorePoint> curve_point(const Observations&, const Result& r,
+                                              const eos::Isochore& iso, double T) {
+    return isochore_point(r, iso, T);
+}
+
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, calc, report, isochores, values, modern);
+    return compute_inclusion(row, request, read_row, calc, report, isochores, values, modern,
+                             curve_point);
 }
 
 }  // namespace

@@ -76,14 +76,16 @@ Properties compute_properties(const Observations& obs) {
     return p;
 }
 
-std::vector<IsochoreRow> isochore_table(const Observations& obs, const Properties& p) {
-    // Straight-line sums of pressure against temperature, seeded with the homogenization
-    // point when its pressure has a value.
+namespace {
+
+// Straight-line sums of pressure against temperature, in the order the points go in.
+struct LineFit {
     float Stt = 0.0f, St = 0.0f, Sn = 0.0f, StP = 0.0f, SP = 0.0f;
     // The line needs two different temperatures; count them as points go in.
     int temperatures = 0;
     float first_t = 0.0f;
-    auto add = [&](float t, float P) {
+
+    void add(float t, float P) {
         Stt += pow_n(t, 2);
         St += t;
         Sn += 1.0f;
@@ -95,11 +97,50 @@ std::vector<IsochoreRow> isochore_table(const Observations& obs, const Propertie
         } else if (temperatures == 1 && t != first_t) {
             temperatures = 2;
         }
-    };
-    if (p.Ph) add(obs.TH, *p.Ph);
+    }
+
+    // The line's pressure at t; none before two different temperatures are in.
+    std::optional<float> at(float t) const {
+        const float den = Stt * Sn - pow_n(St, 2);
+        if (temperatures < 2 || !(den > 0.0f)) return std::nullopt;
+        const float slope = (Sn * StP - St * SP) / den;
+        const float intercept = (Stt * SP - St * StP) / den;
+        return slope * t + intercept;
+    }
+};
+
+// The density-table pressure at t (C): the spline through the level pressures in density
+// where the isochore lies within the table's levels (no value below the lowest level or when
+// the spline fails), or the source Line where it lies above them.
+struct TablePressure {
+    PpbSource source;
+    std::optional<float> P;
+};
+
+TablePressure spline_pressure(float t, const Properties& p) {
+    const std::array<float, 14> DEN = eos::h2o_nacl::level_densities(t, p.m);
+    if (!(DEN[13] >= p.rho)) return {PpbSource::Line, std::nullopt};
+    int j = 1;
+    while (DEN[std::size_t(j - 1)] < p.rho) ++j;
+    const int q = j - 1;
+    // q = 0: the isochore lies below the lowest level, where the table has no interval; a
+    // failed spline has no interval either.
+    float B[13], C[14], D[13];
+    if (q < 1 || !eos::h2o_nacl::SPLINE(14, DEN, kPLEVEL, B, C, D))
+        return {PpbSource::Spline, std::nullopt};
+    const float d = p.rho - DEN[std::size_t(q - 1)];
+    return {PpbSource::Spline,
+            eos::h2o_nacl::spline_value(kPLEVEL[q - 1], B[q - 1], C[q - 1], D[q - 1], d)};
+}
+
+}  // namespace
+
+std::vector<IsochoreRow> isochore_table(const Observations& obs, const Properties& p) {
+    // Seeded with the homogenization point when its pressure has a value.
+    LineFit fit;
+    if (p.Ph) fit.add(obs.TH, *p.Ph);
 
     std::vector<IsochoreRow> rows;
-    float B[13], C[14], D[13];
     float T = 173.15f;
     for (int i = 1; i <= 14; ++i) {
         T = T + 100.0f;
@@ -108,33 +149,17 @@ std::vector<IsochoreRow> isochore_table(const Observations& obs, const Propertie
         row.t = T - eos::kKelvinOffset;
         const float t = row.t;
         row.Pmrk = eos::h2o_nacl::mrk_pressure(T, p.W, p.V);
-        const std::array<float, 14> DEN = eos::h2o_nacl::level_densities(t, p.m);
-        if (DEN[13] >= p.rho) {
-            row.source = PpbSource::Spline;
-            int j = 1;
-            while (DEN[std::size_t(j - 1)] < p.rho) ++j;
-            const int q = j - 1;
-            // q = 0: the isochore lies below the lowest level, where the table has no
-            // interval; a failed spline has no interval either.
-            if (q >= 1 && eos::h2o_nacl::SPLINE(14, DEN, kPLEVEL, B, C, D)) {
-                const float d = p.rho - DEN[std::size_t(q - 1)];
-                const float Ppb =
-                    eos::h2o_nacl::spline_value(kPLEVEL[q - 1], B[q - 1], C[q - 1], D[q - 1], d);
-                row.Ppb = Ppb;
-                // Rows at 0 and 100 C stay out of the straight line.
-                if (i >= 3) {
-                    add(t, Ppb);
-                    row.in_fit = true;
-                }
+        const TablePressure table = spline_pressure(t, p);
+        row.source = table.source;
+        if (table.source == PpbSource::Spline) {
+            row.Ppb = table.P;
+            // Rows at 0 and 100 C stay out of the straight line.
+            if (table.P && i >= 3) {
+                fit.add(t, *table.P);
+                row.in_fit = true;
             }
         } else {
-            row.source = PpbSource::Line;
-            const float den = Stt * Sn - pow_n(St, 2);
-            if (temperatures >= 2 && den > 0.0f) {
-                const float slope = (Sn * StP - St * SP) / den;
-                const float intercept = (Stt * SP - St * StP) / den;
-                row.Ppb = slope * t + intercept;
-            }
+            row.Ppb = fit.at(t);
         }
         rows.push_back(row);
     }
@@ -179,6 +204,27 @@ std::vector<eos::Isochore> isochores(const Result& r) {
         mrk.points.push_back({t, double(row.Pmrk), double(row.Pmrk) <= kTableLimit});
     }
     return {std::move(table), std::move(mrk)};
+}
+
+std::optional<eos::IsochorePoint> isochore_point(const Observations& obs, const Result& r,
+                                                 const eos::Isochore& iso, double T) {
+    const float Tk = float(T) + eos::kKelvinOffset;
+    const float t = Tk - eos::kKelvinOffset;
+    if (iso.model == eos::Model::BowersHelgeson1983) {
+        const double P = double(eos::h2o_nacl::mrk_pressure(Tk, r.p.W, r.p.V));
+        return eos::IsochorePoint{double(t), P, P <= kTableLimit};
+    }
+    TablePressure table = spline_pressure(t, r.p);
+    if (table.source == PpbSource::Line) {
+        // The line through the points the table's rows below t put in, as those rows had it.
+        LineFit fit;
+        if (r.p.Ph) fit.add(obs.TH, *r.p.Ph);
+        for (const IsochoreRow& row : r.rows)
+            if (row.in_fit && row.t < t) fit.add(row.t, *row.Ppb);
+        table.P = fit.at(t);
+    }
+    if (!table.P) return eos::IsochorePoint{double(t), std::nullopt, false};
+    return eos::IsochorePoint{double(t), double(*table.P), double(*table.P) <= kTableLimit};
 }
 
 }  // namespace modes::hal

@@ -101,4 +101,10 @@ inline constexpr double kTableLimit = 2000.0;
 /// these equations do not treat.
 std::vector<eos::Isochore> isochores(const Result& result);
 
+/// The point at T (C, rounded to single precision) of one of those isochores, as a table row
+/// there would give it: Bowers-Helgeson's pressure, or the density table's, on the straight
+/// line of the rows below T where the isochore lies above the table's levels.
+std::optional<eos::IsochorePoint> isochore_point(const Observations& obs, const Result& result,
+                                                 const eos::Isochore& isochore, double T);
+
 }  // namespace modes::hal

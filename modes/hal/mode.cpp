@@ -83,11 +83,11 @@ ModelRefusal driesner_refusal(eos::h2o_nacl::Refusal why) {
 // the pressure of that phase of that salinity on the V + L surface, and with a host the
 // corrected isochore from (TH, Ph).
 ModernPressures brine_pressures(LastSolid solid, eos::Phase phase) {
-    return [solid, phase](double TH, double Tm, std::span<const double> T,
+    return [solid, phase](const ChainObservations& obs, std::span<const double> T,
                           const eos::minerals::Mineral* host, std::span<std::optional<double>> P,
                           std::optional<double>& W) {
         namespace nacl = eos::h2o_nacl;
-        const nacl::BrineResult r = nacl::brine_inclusion({solid, Tm, TH, phase});
+        const nacl::BrineResult r = nacl::brine_inclusion({solid, obs.Tm, obs.TH, phase});
         if (!r.inclusion) return false;
         const nacl::BrineInclusion& b = *r.inclusion;
         W = b.salinity.W;
@@ -158,7 +158,10 @@ ModelOutput modern(const driver::Row& row, const Observations& obs, const Result
     const std::vector<nacl::IsochorePoint> points =
         nacl::brine_isochore(b, ladder_above(b.TH, request.options));
     out.isochores.push_back(nacl::isochore(b, points));
-    out.chains.push_back({TH, Tm, brine_pressures(obs.solid, phase)});
+    ChainObservations observed;
+    observed.TH = TH;
+    observed.Tm = Tm;
+    out.chains.push_back({observed, brine_pressures(obs.solid, phase)});
     if (request.values) {
         out.values = {std::string(kSolidWords[std::size_t(obs.solid)]),
                       number_text(Tm),
@@ -174,8 +177,8 @@ ModelOutput modern(const driver::Row& row, const Observations& obs, const Result
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    Inclusion inc =
-        compute_inclusion(row, request, read_row, calc, report, isochores, values, modern);
+    Inclusion inc = compute_inclusion(row, request, read_row, calc, report, isochores, values,
+                                      modern, isochore_point);
     // The classic equations treat the liquid only: an inclusion that homogenized into the
     // vapour has none of their isochores, which each model asked for says, as a note of the
     // kind of inclusion it is not for.

@@ -9,6 +9,8 @@ programs:
     quardo.co2.density(T_C, P_bar, phase=None)
     quardo.h2o_nacl.salinity_ice(Tm_C)       Bodnar (1993)
     quardo.h2o_nacl.density(T_C, P_bar, W)   Driesner (2007)
+    quardo.h2o_co2.pressure(T_C, V_cm3mol, XCO2)
+    quardo.h2o_co2.volume(T_C, P_bar, XCO2)  Duan & Zhang (2006)
 
 Inclusions, by the same code as the programs quardo, quardo-batch and quardo-cross:
 
@@ -17,23 +19,24 @@ Inclusions, by the same code as the programs quardo, quardo-batch and quardo-cro
     quardo.report(mode, **observations)      the classic report of one inclusion
     quardo.cross(a, b=None, **options)       quardo-cross on DataFrames
 
-Temperatures in C, pressures in bar, densities in g/cm3, salinities in mass % NaCl; NaN
-where a state lies outside its model. The saturation functions return a named tuple
-Saturation(p_bar, rho_liquid, rho_vapour) of arrays; Saturation._asdict() gives the dict
-that pandas.DataFrame takes.
+Temperatures in C, pressures in bar, densities in g/cm3, molar volumes in cm3/mol,
+salinities in mass % NaCl, XCO2 the mole fraction of CO2; NaN where a state lies outside
+its model. The saturation functions return a named tuple Saturation(p_bar, rho_liquid,
+rho_vapour) of arrays; Saturation._asdict() gives the dict that pandas.DataFrame takes.
 """
 
 import sys
 
 from . import _quardo
-from ._quardo import Saturation, co2, h2o_nacl, water
+from ._quardo import Saturation, co2, h2o_co2, h2o_nacl, water
 from ._tables import Result, cross, inclusions, report
 
 __version__ = _quardo.__version__
-__all__ = ["Result", "Saturation", "co2", "cross", "h2o_nacl", "inclusions", "report", "water"]
+__all__ = ["Result", "Saturation", "co2", "cross", "h2o_co2", "h2o_nacl", "inclusions", "report",
+           "water"]
 
 # The compiled submodules under their public names, importable as quardo.water and so on.
-for _name in ("water", "co2", "h2o_nacl"):
+for _name in ("water", "co2", "h2o_nacl", "h2o_co2"):
     _module = getattr(_quardo, _name)
     _module.__name__ = __name__ + "." + _name
     sys.modules[_module.__name__] = _module

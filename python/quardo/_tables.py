@@ -95,9 +95,11 @@ class Result(tuple):
     csv       the program's CSV output, as text
     errors    what the program writes on standard error
     status    the program's exit status: 0 every row used, 2 some left out or refused
+    plot()    the isochore plot of the run, as the program's --plot draws it; a notebook
+              shows it in place of the result
     """
 
-    def __new__(cls, table, rejected, notes, csv, errors, status):
+    def __new__(cls, table, rejected, notes, csv, errors, status, draw=None, plot_options=()):
         self = super().__new__(cls, (table, rejected))
         self.table = table
         self.rejected = rejected
@@ -105,11 +107,49 @@ class Result(tuple):
         self.csv = csv
         self.errors = errors
         self.status = status
+        self._draw = draw
+        self._plot_options = plot_options
+        self._svg = None
         return self
 
     def __repr__(self):
         return "Result(%d rows, %d rejected, status %d)" % (
             len(self.table), len(self.rejected), self.status)
+
+    def plot(self, file=None, **options):
+        """The isochore plot of the run, as the program's --plot draws it for the same rows
+        and options: the same figure, computed again.
+
+        plot(file=None, **options) -> str or None
+
+        file     the file to write, its format by its suffix: .svg, .png (300 dots per inch)
+                 or .pdf; written whole or not at all. None: the SVG document as text.
+        options  the plot's own options, --name VALUE as name=VALUE: for quardo.inclusions
+                 size="85x70" (width x height, mm), plot_tmax=C, plot_pmax=BAR and
+                 log_p=True; quardo.cross has none.
+
+        ValueError with the program's message for a bad option value or a file that cannot
+        be written; TypeError for an option the plot does not take.
+        """
+        for key in options:
+            if key not in self._plot_options:
+                raise TypeError("plot() takes no option %s%s" % (
+                    key, "; its options are " + ", ".join(self._plot_options)
+                    if self._plot_options else ""))
+        if self._draw is None:
+            raise ValueError("this result has no plot")
+        name = "" if file is None else os.fspath(file)
+        out = self._draw(name, _option_arguments(options))
+        return out if file is None else None
+
+    def _repr_svg_(self):
+        """The plot, for a notebook to show."""
+        if self._svg is None and self._draw is not None:
+            try:
+                self._svg = self.plot()
+            except ValueError:
+                return None
+        return self._svg
 
 
 def _float_column(column):
@@ -262,6 +302,7 @@ def _typed(column):
 
 
 _CROSS_REFUSED = {"csv": "the crossings come back as a DataFrame (and as text in .csv)",
+                  "plot": "result.plot(file) draws it",
                   "help": "see help(quardo.cross)", "version": "see quardo.__version__"}
 
 
@@ -281,7 +322,8 @@ def cross(a, b=None, **options):
         at_t=C               the pressure of each isochore at one temperature
         uncorrected=True     P_bar even where the table has the host-corrected P_host_bar
     The table has exactly the columns and values of quardo-cross's CSV output (result.csv
-    holds that text); rows left out come back in result.rejected (row, line, column, reason,
+    holds that text, result.plot(file) draws the plot of quardo-cross --plot); rows left
+    out come back in result.rejected (row, line, column, reason,
     table "a" or "b"). ValueError with quardo-cross's message for an unknown option or a bad
     value, or for an input it cannot use (no header, a missing column).
     """
@@ -297,20 +339,26 @@ def cross(a, b=None, **options):
     if run["status"] == 1:
         raise ValueError(run["errors"].strip())
     rejected, notes = _cross_messages(run["messages"], sources, texts, indexes)
-    return Result(_read_output(run["csv"]), rejected, notes, run["csv"], run["errors"],
-                  run["status"])
 
+    def draw(file, plot_args):
+        return _quardo.cross_plot(plot_args + args, texts, file)
+
+    return Result(_read_output(run["csv"]), rejected, notes, run["csv"], run["errors"],
+                  run["status"], draw)
+
+
+# The plot's own options of quardo-batch, which result.plot takes.
+_PLOT_OPTIONS = ("size", "plot_tmax", "plot_pmax", "log_p")
 
 # Options of quardo-batch that name files or draw: the module gives its table instead.
 _BATCH_REFUSED = {
     "csv": "the table comes back as a DataFrame (and as text in .csv)",
     "reports": "quardo.report gives the report of one inclusion",
-    "plot": "the table is there to plot with pandas or matplotlib",
-    "size": "no plot is drawn here", "plot_tmax": "no plot is drawn here",
-    "plot_pmax": "no plot is drawn here", "log_p": "no plot is drawn here",
+    "plot": "result.plot(file) draws it",
     "model": "write models=", "help": "see help(quardo.inclusions)",
     "version": "see quardo.__version__",
 }
+_BATCH_REFUSED.update({name: "give it to result.plot(%s=...)" % name for name in _PLOT_OPTIONS})
 
 
 def inclusions(mode, table, models="classic", **options):
@@ -326,12 +374,15 @@ def inclusions(mode, table, models="classic", **options):
              "modern", "all", or model names, in a list or one text with commas
     options  quardo-batch's options, --name VALUE as name=VALUE (a dash as "_"):
              tstep=25 and tmax=1000 (C) for the isochores of the modern models, jobs=N
-             threads, and any the program has (host, sd_th, sd_tm, draws, seed where
-             it has them); True a switch alone
+             threads, and any the program has (host, sd_th, sd_tm, sd_tv, sd_f, sd_thtot,
+             draws, seed where it has them); True a switch alone. For "chm" the table may
+             have TH_total, the total homogenization, where the Duan-Zhang-2006 isochore
+             starts; a row without it gets none from that model
 
     The table has exactly the columns and values of `quardo-batch --csv` for the same
     input and options: numbers as floats, true/false as booleans, empty fields NaN;
-    result.csv holds the program's CSV text itself. Rows the batch leaves out, and models
+    result.csv holds the program's CSV text itself, and result.plot("fig.svg") draws the
+    plot of `quardo-batch --plot fig.svg` (see help(quardo.Result.plot)). Rows the batch leaves out, and models
     that refuse a row, come back in result.rejected: row (the input's index label; for a
     file, the record's position from 0), line (of the CSV text, as the program names it),
     column (its name, None for none), reason, and used (the row gave the other models'
@@ -344,8 +395,8 @@ def inclusions(mode, table, models="classic", **options):
     text, index = _input_text(table, "table")
     if not isinstance(models, str):
         models = ",".join(str(m) for m in models)
-    args = ["--csv", "-", "--model", models] + _option_arguments(options, _BATCH_REFUSED)
-    run = _quardo.inclusions(mode, args, text)
+    model_args = ["--model", models] + _option_arguments(options, _BATCH_REFUSED)
+    run = _quardo.inclusions(mode, ["--csv", "-"] + model_args, text)
     if run["status"] == 1:
         raise ValueError(run["errors"].strip())
     starts = None
@@ -363,5 +414,9 @@ def inclusions(mode, table, models="classic", **options):
     columns = ["row", "line", "column", "reason", "used"]
     rejected = pd.DataFrame(rejected, columns=columns).astype({"line": "int64", "used": bool})
     notes = pd.DataFrame(notes, columns=columns).astype({"line": "int64", "used": bool})
+
+    def draw(file, plot_args):
+        return _quardo.inclusions_plot(mode, model_args + plot_args, text, file)
+
     return Result(_read_output(run["table"]), rejected, notes, run["table"], run["errors"],
-                  run["status"])
+                  run["status"], draw, _PLOT_OPTIONS)

@@ -7,7 +7,7 @@ import pytest
 
 import quardo
 
-W, C, B = quardo.water, quardo.co2, quardo.h2o_nacl
+W, C, B, M = quardo.water, quardo.co2, quardo.h2o_nacl, quardo.h2o_co2
 
 # The call, the exception, and words its message must hold.
 ERRORS = [
@@ -32,6 +32,12 @@ ERRORS = [
     (lambda: B.density(300.0, [object()], 10.0), TypeError, ["P_bar", "not an array"]),
     (lambda: W.density(np.array([1.0, "x"], dtype=object), 1.0), ValueError, ["T_C"]),
     (lambda: W.density({"T": 1.0}, 1.0), TypeError, ["T_C"]),
+    (lambda: M.pressure(np.ones(3), np.ones(2), 0.5), ValueError,
+     ["quardo.h2o_co2.pressure", "V_cm3mol of shape (2,)", "T_C of shape (3,)"]),
+    (lambda: M.volume(np.ones((3, 1)), np.ones(4), np.ones(5)), ValueError,
+     ["quardo.h2o_co2.volume", "XCO2 of shape (5,)", "shape (3, 4) of T_C and P_bar"]),
+    (lambda: M.volume(600.0, 1000.0, "0.5"), TypeError, ["quardo.h2o_co2.volume", "XCO2"]),
+    (lambda: M.pressure(600.0, None, 0.5), TypeError, ["V_cm3mol", "None"]),
 ]
 
 
@@ -71,6 +77,8 @@ BOUNDS = {
     "co2.saturation": (lambda *a: C.saturation(a[0]), 0.0, 74.0),
     "h2o_nacl.salinity_ice": (lambda *a: B.salinity_ice(a[0]), 0.0, 23.3),
     "h2o_nacl.density": (lambda *a: B.density(*a), 0.0, 2.5),
+    "h2o_co2.pressure": (lambda *a: M.pressure(a[0], a[1], a[2]), 0.0, 1e5),
+    "h2o_co2.volume": (lambda *a: M.volume(a[0], a[1], a[2]), 5.0, 1e308),
 }
 
 

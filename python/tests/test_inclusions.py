@@ -33,9 +33,12 @@ def read_program_table(csv):
 
 # The host and the draws of the modern isochores, with a seed of their own.
 INTERPRETED = {"models": "modern", "host": "quartz", "sd_th": 0.5, "draws": 200, "seed": 3}
+# An H2O-CO2 inclusion's own observations drawn: TV, F and TH_total.
+CARBONIC = {"models": "Duan-Zhang-2006", "host": "calcite", "sd_tv": 1, "sd_f": 0.02,
+            "sd_thtot": 2, "draws": 200, "seed": 3}
 CASES = ([(mode, {"models": "classic"}) for mode in MODES]
-         + [(mode, {"models": "all"}) for mode in ("h2o", "co2", "hal")]
-         + [(mode, INTERPRETED) for mode in ("h2o", "hal")])
+         + [(mode, {"models": "all"}) for mode in ("h2o", "co2", "hal", "chm")]
+         + [(mode, INTERPRETED) for mode in ("h2o", "hal", "chm")] + [("chm", CARBONIC)])
 
 
 def command_line(options):
@@ -136,6 +139,20 @@ def test_a_model_that_refuses_a_used_row_is_named_with_the_row():
     assert list(result.rejected["column"]) == ["TH"]
     assert "no IAPWS-95 isochore" in result.rejected["reason"][0]
     assert set(result.table["label"]) == {"near critical", "plain"}
+
+
+def test_a_row_without_a_total_homogenization_gets_no_duan_zhang_isochore():
+    # A frame's missing value is an empty field: the classic models still take the row.
+    frame = pd.DataFrame({"label": ["none", "given"], "TH": [20.0, 20.0], "phase": ["l", "l"],
+                          "TV": [25.0, 25.0], "F": [0.3, 0.3], "TH_total": [np.nan, 300.0]})
+    result = quardo.inclusions("chm", frame, models="all", tstep=100)
+    assert result.status == 2
+    assert list(result.rejected["row"]) == [0] and list(result.rejected["used"]) == [True]
+    assert list(result.rejected["column"]) == ["TH_total"]
+    assert result.rejected["reason"][0].startswith("no Duan-Zhang-2006 isochore: no TH_total")
+    modern = result.table[result.table.model == "Duan-Zhang-2006"]
+    assert set(modern["label"]) == {"given"} and modern["T_C"].iloc[0] == 300.0
+    assert set(result.table[result.table.model == "MRK"]["label"]) == {"none", "given"}
 
 
 ERRORS = [

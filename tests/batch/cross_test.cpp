@@ -480,7 +480,7 @@ const UnusableCase kUnusable[] = {
     {"no pressure column", "label,T_C,model\na1,100,M\n",
      "a.csv:1: the header has no column \"P_bar\"; quardo-cross reads the columns label, model, "
      "isochore (may be left out), T_C, P_bar, P_host_bar (may be left out), P_p05 (may be left "
-     "out), P_p95 (may be left out)"},
+     "out), P_p95 (may be left out), TH_C (may be left out), Ph_bar (may be left out)"},
     {"a column twice", "label,T_C,model,t_c,P_bar\n",
      "a.csv:1: column 4: the header names \"t_c\" a second time"},
     {"an unreadable header", "label,T_C,mo\"del,P_bar\n",

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -133,6 +134,109 @@ TEST(Uncertainty, BandFollowsTheSlopeOfTheIsochoreInTH) {
             EXPECT_EQ(t.at(k, "P_p05"), t.at(k, "P_host_bar"));
             EXPECT_EQ(t.at(k, "P_p50"), t.at(k, "P_host_bar"));
             EXPECT_EQ(t.at(k, "P_p95"), t.at(k, "P_host_bar"));
+        }
+    }
+}
+
+// An H2O-CO2 inclusion: the isochore of Duan & Zhang (2006) from its total homogenization,
+// corrected for the host from (TH_total, Ph).
+TEST(HostCorrection, CarbonicIsochoreStartsAtTheTotalHomogenization) {
+    for (const char* host : {"quartz", "calcite"}) {
+        SCOPED_TRACE(host);
+        TempDir dir;
+        const batchtest::Result r = run_batch(
+            dir, "label,TH,phase,TV,F,TH_total\na,20,liquid,25,0.3,300\nb,25,gas,25,0.6,380\n",
+            {"chm", "--model", "all", "--host", host, "--tstep", "100"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Table t(r.out);
+        // The line of the label's Duan-Zhang isochore at T.
+        const auto line = [&t](const std::string& label, double T) {
+            for (std::size_t k = 0; k < t.rows.size(); ++k)
+                if (t.at(k, "label") == label && t.at(k, "model") == "Duan-Zhang-2006" &&
+                    t.number(k, "T_C") == T)
+                    return k;
+            ADD_FAILURE() << "no Duan-Zhang line of " << label << " at " << T << " C";
+            return t.rows.size();
+        };
+        for (const auto& [label, TH_total] : {std::pair{"a", 300.0}, std::pair{"b", 380.0}}) {
+            const std::size_t k = line(label, TH_total);
+            ASSERT_LT(k, t.rows.size());
+            EXPECT_NEAR(t.number(k, "P_host_bar"), t.number(k, "P_bar"), 1e-6);
+            // The cavity grows on heating faster than it shrinks under the pressure gained.
+            const std::size_t hot = line(label, 700.0);
+            ASSERT_LT(hot, t.rows.size());
+            EXPECT_LT(t.number(hot, "P_host_bar"), t.number(hot, "P_bar"));
+        }
+        for (std::size_t k = 0; k < t.rows.size(); ++k)
+            EXPECT_EQ(t.at(k, "P_host_bar").empty(), t.at(k, "model") != "Duan-Zhang-2006");
+    }
+}
+
+// Each observation of the bulk drawn alone: the band's half-width 1.645 sd |dP/dx|, the
+// slope from the isochores of x - sd and x + sd. TH_total moves only where the isochore
+// starts: a draw whose TH_total lies above a temperature has no pressure there (two fluids).
+TEST(Uncertainty, CarbonicBandFollowsTheSlopesOfTHTVAndF) {
+    struct Case {
+        const char* column;  // the observation drawn
+        double value, sd;
+    };
+    constexpr Case kCases[] = {{"TH", 25.0, 0.3}, {"TV", 15.0, 1.0}, {"F", 0.5, 0.01}};
+    const auto text = [](double v) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.10g", v);
+        return std::string(buffer);
+    };
+    const auto row = [&text](const char* label, const Case& c, double x, const std::string& sd) {
+        const std::string column = c.column;
+        return std::string(label) + "," + text(column == "TH" ? x : 25.0) + ",liquid," +
+               text(column == "TV" ? x : 15.0) + "," + text(column == "F" ? x : 0.5) + ",300," +
+               sd + "\n";
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.column);
+        const std::string sd_column = std::string(c.column) + "_sd";
+        const std::string input =
+            "label,TH,phase,TV,F,TH_total," + sd_column + "\n" + row("mc", c, c.value, text(c.sd)) +
+            row("lo", c, c.value - c.sd, "") + row("hi", c, c.value + c.sd, "");
+        TempDir dir;
+        const batchtest::Result r = run_batch(dir, input,
+                                              {"chm", "--model", "Duan-Zhang-2006", "--draws",
+                                               "4000", "--tstep", "100", "--tmax", "700"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Table t(r.out);
+        for (const double T : {400.0, 500.0, 600.0, 700.0}) {
+            SCOPED_TRACE(testing::Message() << T << " C");
+            const auto mc = std::size_t(row_at(t, "mc", T));
+            const auto lo = std::size_t(row_at(t, "lo", T)), hi = std::size_t(row_at(t, "hi", T));
+            const double P = t.number(mc, "P_bar");
+            const double p05 = t.number(mc, "P_p05"), p95 = t.number(mc, "P_p95");
+            const double expected =
+                1.645 * std::fabs(t.number(hi, "P_bar") - t.number(lo, "P_bar")) / 2.0;
+            EXPECT_GT(expected, 0.0);
+            EXPECT_NEAR((p95 - p05) / 2.0, expected, 0.1 * expected);
+            EXPECT_LT(std::fabs(t.number(mc, "P_p50") - P), 0.05 * (p95 - p05));
+            EXPECT_EQ(t.at(mc, "draws_out"), "0");
+        }
+    }
+    // TH_total +- 2 C, by the option: at TH_total itself half the draws lie below their own
+    // TH_total (sd of the count 32 in 4000); 100 C above, none, and every draw has the
+    // pressure of the isochore, which TH_total does not move.
+    TempDir dir;
+    const batchtest::Result r =
+        run_batch(dir, "label,TH,phase,TV,F,TH_total\nt,25,liquid,15,0.5,300\n",
+                  {"chm", "--model", "modern", "--sd-thtot", "2", "--draws", "4000", "--tstep",
+                   "100", "--tmax", "500"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Table t(r.out);
+    const auto at_start = std::size_t(row_at(t, "t", 300.0));
+    EXPECT_NEAR(t.number(at_start, "draws_out"), 2000.0, 150.0);
+    for (const double T : {300.0, 400.0, 500.0}) {
+        SCOPED_TRACE(testing::Message() << T << " C");
+        const auto k = std::size_t(row_at(t, "t", T));
+        EXPECT_EQ(t.at(k, "P_p05"), t.at(k, "P_bar"));
+        EXPECT_EQ(t.at(k, "P_p95"), t.at(k, "P_bar"));
+        if (T > 300.0) {
+            EXPECT_EQ(t.at(k, "draws_out"), "0");
         }
     }
 }
@@ -330,7 +434,7 @@ TEST(CrossPlot, CrossingIsMarkedWhereTheDrawnIsochoresAndTheGeothermMeet) {
         const svgtest::Box frame = svgtest::frame_of(*d);
         // Rings: white circles with a black outline inside the frame (the legend's apart).
         std::vector<svgtest::Point> rings;
-        std::vector<const svgtest::Shape*> coloured, grey_dashed, boxes;
+        std::vector<const svgtest::Shape*> coloured, geotherms, ranges;
         for (const svgtest::Shape& sh : d->shapes) {
             const bool white =
                 sh.fill && sh.fill->r > 0.99 && sh.fill->g > 0.99 && sh.fill->b > 0.99;
@@ -339,10 +443,8 @@ TEST(CrossPlot, CrossingIsMarkedWhereTheDrawnIsochoresAndTheGeothermMeet) {
                 rings.push_back(sh.centre);
             if (sh.kind != svgtest::Shape::Kind::path || !sh.stroke) continue;
             if (!svgtest::is_grey(*sh.stroke) && !sh.fill) coloured.push_back(&sh);
-            if (svgtest::is_grey(*sh.stroke) && sh.dash.size() == 4) grey_dashed.push_back(&sh);
-            if (sh.stroke->r < 0.01 && !sh.fill && sh.pieces.size() == 1 &&
-                sh.pieces[0].size() >= 4 && sh.dash.empty())
-                boxes.push_back(&sh);
+            if (sh.cls == "geotherm") geotherms.push_back(&sh);
+            if (sh.cls == "crossing") ranges.push_back(&sh);
         }
         // Each crossing found, then the legend's sample, drawn last.
         ASSERT_EQ(rings.size(), geotherm ? 3u : 2u);
@@ -352,29 +454,33 @@ TEST(CrossPlot, CrossingIsMarkedWhereTheDrawnIsochoresAndTheGeothermMeet) {
             if (geotherm) {
                 // On the geotherm and on one isochore.
                 double to_geotherm = 1e300;
-                for (const svgtest::Shape* g : grey_dashed)
+                for (const svgtest::Shape* g : geotherms)
                     to_geotherm = std::min(to_geotherm, distance_to(*g, ring));
                 EXPECT_LT(to_geotherm, 0.1);
                 std::size_t on = 0;
                 for (const svgtest::Shape* c : coloured) on += distance_to(*c, ring) < 0.1;
                 EXPECT_GE(on, 1u);
             } else {
-                // On both isochores, within the box of the band ranges.
+                // On both isochores, at the middle of the cross of the band ranges: a
+                // horizontal and a vertical arm through it, each with its two short ends.
                 std::size_t on = 0;
                 for (const svgtest::Shape* c : coloured) on += distance_to(*c, ring) < 0.1;
                 EXPECT_GE(on, 2u);
-                bool boxed = false;
-                for (const svgtest::Shape* b : boxes) {
-                    svgtest::Box box{1e300, 1e300, -1e300, -1e300};
-                    for (const svgtest::Point& q : b->pieces[0]) {
-                        box.left = std::min(box.left, q.x);
-                        box.right = std::max(box.right, q.x);
-                        box.top = std::min(box.top, q.y);
-                        box.bottom = std::max(box.bottom, q.y);
-                    }
-                    boxed = boxed || (box.contains(ring, 0.0) && box.right - box.left > 2.0);
+                bool crossed = false;
+                for (const svgtest::Shape* c : ranges) {
+                    if (c->pieces.size() != 6u) continue;
+                    const auto& across = c->pieces[0];
+                    const auto& up = c->pieces[3];
+                    crossed = crossed || (std::fabs(across[0].y - ring.y) < 0.01 &&
+                                          std::fabs(across[1].y - ring.y) < 0.01 &&
+                                          std::min(across[0].x, across[1].x) < ring.x - 0.5 &&
+                                          std::max(across[0].x, across[1].x) > ring.x + 0.5 &&
+                                          std::fabs(up[0].x - ring.x) < 0.01 &&
+                                          std::fabs(up[1].x - ring.x) < 0.01 &&
+                                          std::min(up[0].y, up[1].y) < ring.y - 0.5 &&
+                                          std::max(up[0].y, up[1].y) > ring.y + 0.5);
                 }
-                EXPECT_TRUE(boxed);
+                EXPECT_TRUE(crossed);
             }
         }
     }

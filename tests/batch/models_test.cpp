@@ -1,6 +1,6 @@
 // The modern equations of state in quardo-batch: --model, --tstep and --tmax, the phase
-// column, the refusals and notes, and the tables of IAPWS-95, Span-Wagner and Driesner
-// against published values.
+// column, the refusals and notes, and the tables of IAPWS-95, Span-Wagner, Driesner and
+// Duan-Zhang-2006 against published values.
 
 #include <gtest/gtest.h>
 
@@ -122,6 +122,19 @@ constexpr Published kBrine[] = {
     {"halite", "", 250.0, "W_wtpct", 31.762, 0.0005},
 };
 
+// Duan & Zhang (2006) with Span-Wagner's CO2 phase: an inclusion of CO2 alone homogenized to
+// the liquid of 0.8 g/cm3 (TH to 1e-5 C), whose isochore is that of pure CO2 at that
+// density, against Span-Wagner's published pressures; the equation's molar volumes lie
+// within 0.45 % of Span-Wagner's above 500 C, about 1 % in pressure at this density. The
+// saturated liquid at 304 K, 530.30 kg/m3 (Span & Wagner 1996, Table 34).
+constexpr Published kCarbonic[] = {
+    {"co2-0.8", "", 300.0, "XCO2", 1.0, 0.0},
+    {"co2-0.8", "", 300.0, "rho_gcm3", 0.8, 0.0000001},
+    {"co2-0.8", "", 400.0, "P_bar", 1909.02, 19.0},
+    {"co2-0.8", "", 600.0, "P_bar", 2783.96, 28.0},
+    {"mix", "", 350.0, "rhoCO2_SW_gcm3", 0.53030, 0.000005},
+};
+
 struct StoredRun {
     const char* mode;
     const char* model;  // as --model names it
@@ -174,6 +187,20 @@ TEST(ModernBatch, TablesMatchTheStoredOnesWhoseNumbersArePublished) {
           "outside the range of its salinity equation",
           "quardo-batch: 7 rows, 7 used, 0 left out; 1 refused by Driesner"},
          {"halite-last", "clathrate", "below-eutectic"}},
+        {"chm",
+         "Duan-Zhang-2006",
+         {"--tstep", "100"},
+         "chm",
+         kCarbonic,
+         std::size(kCarbonic),
+         {"chm.csv:6: column 6 (TH_total): no Duan-Zhang-2006 isochore: no TH_total, the total "
+          "homogenization temperature, where the isochore of the H2O-CO2 fluid starts",
+          "chm.csv:7: column 6 (TH_total): 20: no Duan-Zhang-2006 isochore: TH_total is not "
+          "above TV, where the inclusion held two phases",
+          "chm.csv:8: column 2 (TH): 31.0: no Duan-Zhang-2006 isochore: TH is not below the "
+          "critical temperature of CO2, 30.978 \u00b0C",
+          "quardo-batch: 7 rows, 7 used, 0 left out; 3 refused by Duan-Zhang-2006"},
+         {"no-total", "not-above", "near-critical"}},
     };
     for (const StoredRun& run : kRuns) {
         SCOPED_TRACE(run.mode);
@@ -188,9 +215,11 @@ TEST(ModernBatch, TablesMatchTheStoredOnesWhoseNumbersArePublished) {
         EXPECT_EQ(r.out, batchtest::read_file(kModels + "/" + run.name + ".expected.csv"));
 
         const Table table(r.out);
-        const char* model = run.mode == std::string("h2o")   ? "IAPWS-95"
-                            : run.mode == std::string("co2") ? "Span-Wagner"
-                                                             : "Driesner";
+        const std::string mode = run.mode;
+        const char* model = mode == "h2o"   ? "IAPWS-95"
+                            : mode == "co2" ? "Span-Wagner"
+                            : mode == "hal" ? "Driesner"
+                                            : "Duan-Zhang-2006";
         for (std::size_t k = 0; k < run.published_count; ++k) {
             const Published& p = run.published[k];
             SCOPED_TRACE(testing::Message()
@@ -396,8 +425,9 @@ TEST(ModernBatch, ModelListsAndLadderOptionsThatCannotBeUsedStopTheRun) {
         {{"h2o", "in.csv", "--model", "classic,Span-Wagner"},
          "mode h2o has no model \"Span-Wagner\": its models are KKHM-1969, MRK and IAPWS-95, or "
          "classic, modern or all"},
-        {{"chm", "in.csv", "--model", "modern"},
-         "mode chm has no modern model: its models are MRK and Greenwood, or classic or all"},
+        {{"chn", "in.csv", "--model", "modern"},
+         "mode chn has no modern model: its models are MRK, Greenwood and "
+         "Bowers-Helgeson-1983, or classic or all"},
         {{"h2o", "in.csv", "--model", "classic,"},
          "mode h2o has no model \"\": its models are KKHM-1969, MRK and IAPWS-95, or classic, "
          "modern or all"},
@@ -476,8 +506,10 @@ TEST(ModernBatch, ObservationsReachTheModernModelsInDoublePrecision) {
          "Potter-Brown-1977", "Driesner", "W_wtpct"},
         {"hal", "label,solid,Tm,TH", "ice,-6.6,250.3", "ice,-6.6,250.3000030517578125",
          "Potter-Brown-1977", "Driesner", "Ph_bar"},
-        {"chm", "label,TH,phase,TV,F", "30.9,liquid,31,0.5", "30.899999618530273438,liquid,31,0.5",
-         "MRK", "MRK", "rhoCO2_SW_gcm3"},
+        {"chm", "label,TH,phase,TV,F,TH_total", "30.9,liquid,31,0.5,350",
+         "30.899999618530273438,liquid,31,0.5,350", "MRK", "MRK", "rhoCO2_SW_gcm3"},
+        {"chm", "label,TH,phase,TV,F,TH_total", "25,liquid,26.3,0.5,350",
+         "25,liquid,26.299999237060546875,0.5,350", "MRK", "Duan-Zhang-2006", "rho_gcm3"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.typed);

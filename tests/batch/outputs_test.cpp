@@ -357,12 +357,26 @@ TEST(BatchPlot, SizeIsInMillimetresAndAPngHas300DotsPerInch) {
     Result r =
         batchtest::batch({"hal", "in.csv", "--plot", "p.svg", "--size", "85x60"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::optional<svgtest::Drawing> d = svgtest::read_drawing((dir / "p.svg").string());
-    ASSERT_TRUE(d.has_value());
-    EXPECT_NEAR(std::atof(d->width.c_str()), 85.0 / 25.4 * 72.0, 0.01);
-    EXPECT_NEAR(std::atof(d->height.c_str()), 60.0 / 25.4 * 72.0, 0.01);
+    // The width asked for; the height too, or more by the legend below the plot, which the
+    // PNG of the same plot has as well.
+    const auto svg_height_mm = [&](const std::vector<std::string>& size) {
+        std::vector<std::string> args = {"hal", "in.csv", "--plot", "p.svg"};
+        args.insert(args.end(), size.begin(), size.end());
+        const Result run = batchtest::batch(args, dir.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::optional<svgtest::Drawing> d = svgtest::read_drawing((dir / "p.svg").string());
+        EXPECT_TRUE(d.has_value());
+        if (!d) return 0.0;
+        EXPECT_EQ(d->width, size.empty() ? "120mm" : "85mm");
+        EXPECT_TRUE(d->height.ends_with("mm")) << d->height;
+        return std::atof(d->height.c_str());
+    };
+    const double small = svg_height_mm({"--size", "85x60"}), normal = svg_height_mm({});
+    EXPECT_GE(small, 60.0 - 1e-3);
+    EXPECT_GE(normal, 100.0 - 1e-3);
+    const auto pixels = [](double mm) { return unsigned(std::lround(mm / 25.4 * 300.0)); };
     for (const auto& [size, width, height] :
-         {std::tuple{"85x60", 1004u, 709u}, std::tuple{"", 1417u, 1181u}}) {
+         {std::tuple{"85x60", 1004u, pixels(small)}, std::tuple{"", 1417u, pixels(normal)}}) {
         SCOPED_TRACE(size);
         std::vector<std::string> args = {"hal", "in.csv", "--plot", "p.png"};
         if (*size != '\0') args.insert(args.end(), {"--size", size});
@@ -378,7 +392,8 @@ TEST(BatchPlot, SizeIsInMillimetresAndAPngHas300DotsPerInch) {
         };
         EXPECT_EQ(png.substr(12, 4), "IHDR");
         EXPECT_EQ(be32(16), width);
-        EXPECT_EQ(be32(20), height);
+        // The SVG gives its height to a thousandth of a millimetre.
+        EXPECT_NEAR(double(be32(20)), double(height), 1.0);
     }
 }
 

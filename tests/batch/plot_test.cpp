@@ -36,7 +36,7 @@ std::string cairo_file(const batchtest::TempDir& dir, const Scene& s, batch::Plo
     const std::string file = (dir / name).string();
     std::FILE* f = std::fopen(file.c_str(), "wb");
     EXPECT_NE(f, nullptr);
-    EXPECT_EQ(batch::draw_plot(f, format, s), "");
+    EXPECT_EQ(batch::draw_with_cairo(f, format, s), "");
     std::fclose(f);
     return file;
 }
@@ -213,8 +213,9 @@ plot::PlotData interpreted() {
     plot::PlotData data;
     for (int i = 0; i < 2; ++i) {
         plot::PlotInclusion inc{"inc " + std::to_string(i)};
-        inc.isochores = {line(eos::Model::PotterBrown1977, 200.0, 100.0 + 50 * i, 12.0, 5)};
-        inc.corrected = {line(eos::Model::PotterBrown1977, 200.0, 300.0 + 50 * i, 12.0, 5)};
+        // Bent, so that no renderer merges the band's points into longer segments.
+        inc.isochores = {bent(eos::Model::PotterBrown1977, 200.0, 100.0 + 50 * i, 12.0, 5)};
+        inc.corrected = {bent(eos::Model::PotterBrown1977, 200.0, 300.0 + 50 * i, 12.0, 5)};
         inc.bands.push_back({});
         for (const eos::IsochorePoint& p : inc.isochores[0].points) {
             inc.bands.back().lower.push_back({p.T, *p.P - 150.0});
@@ -255,12 +256,15 @@ TEST(BatchPlot, BothRenderersDrawTheSceneWithTheSameGeometry) {
         const Drawing cairo = cairo_drawing(s), plain = plain_drawing(s);
         expect_same_geometry(s, cairo, true);
         expect_same_geometry(s, plain, false);
-        // Both the size the page was given: points for cairo, millimetres for the plain SVG.
+        // Both the width the page was given and the scene's height (taller than asked by a
+        // legend below the plot): points for cairo, millimetres for the plain SVG.
         char size[64];
         std::snprintf(size, sizeof size, "%gmm", c.options.width_mm);
         EXPECT_EQ(plain.width, size);
+        EXPECT_NEAR(std::atof(plain.height.c_str()), s.height / 72.0 * 25.4, 0.001);
         EXPECT_NEAR(std::atof(cairo.width.c_str()), c.options.width_mm / 25.4 * 72.0, 0.01);
-        EXPECT_NEAR(std::atof(cairo.height.c_str()), c.options.height_mm / 25.4 * 72.0, 0.01);
+        EXPECT_NEAR(std::atof(cairo.height.c_str()), s.height, 0.01);
+        EXPECT_GE(s.height, c.options.height_mm / 25.4 * 72.0 - 1e-9);
     }
 }
 
@@ -367,7 +371,7 @@ TEST(BatchPlot, DottedExactlyWhereThePointsLieBeyondTheValidRange) {
     for (const Shape& sh : d.shapes) {
         if (sh.kind != Shape::Kind::path || !sh.stroke || !near(*sh.stroke, colour)) continue;
         const bool dots = sh.dash == plot::extrapolated_dash();
-        EXPECT_TRUE(dots || sh.dash == plot::model_dash(0));
+        EXPECT_TRUE(dots || sh.dash == plot::model_dash(eos::Model::PotterBrown1977));
         for (const auto& piece : sh.pieces)
             for (const svgtest::Point& p : piece)
                 for (int k = 0; k < 8; ++k)

@@ -189,6 +189,15 @@ const BadRowCase kBadRows[] = {
      {"in.csv:2: column 4 (TV): -273.15 is at or below absolute zero, -273.15 °C",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
+    // The total homogenization may be left empty; a value must be a temperature.
+    {"chm TH_total",
+     "chm",
+     "label,TH,phase,TV,F,TH_total\nA,20,g,25,0.8,-300\nB,20,g,25,0.8,3OO\nC,20,g,25,0.8,\n"
+     "D,20,g,25,0.8,350\n",
+     {"in.csv:2: column 6 (TH_total): -300 is at or below absolute zero, -273.15 °C",
+      "in.csv:3: column 6 (TH_total): not a decimal number: \"3OO\"",
+      "quardo-batch: 4 rows, 2 used, 2 left out"},
+     {"C", "D"}},
     {"a long value is quoted in part",
      "hal",
      "label,solid,Tm,TH\nA," + std::string(100000, 's') + ",-5,150\nB,ice,-5,150\n",
@@ -350,7 +359,7 @@ TEST(BatchRows, HelpPrintsTheUsage) {
                          "  co2  IUPAC-1976, MRK; modern: Span-Wagner\n"
                          "  hal  Potter-Brown-1977, Bowers-Helgeson-1983; modern: Driesner\n"
                          "  chn  MRK, Greenwood, Bowers-Helgeson-1983\n"
-                         "  chm  MRK, Greenwood\n"),
+                         "  chm  MRK, Greenwood; modern: Duan-Zhang-2006\n"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("  --version  "), std::string::npos);

@@ -44,17 +44,22 @@ bool hidden_part(xmlNode* n) {
     return named(n, "defs") || named(n, "symbol") || named(n, "clipPath");
 }
 
+// A presentation property: from the style attribute, else from its own attribute.
+std::string property(xmlNode* n, const std::string& key) {
+    const std::string v = style_value(attribute(n, "style"), key);
+    return v.empty() ? attribute(n, key.c_str()) : v;
+}
+
 void collect(xmlNode* node, std::vector<StrokedPath>& out) {
     for (xmlNode* n = node; n != nullptr; n = n->next) {
         if (hidden_part(n)) continue;
         if (named(n, "path")) {
-            const std::string style = attribute(n, "style");
-            const std::string stroke = style_value(style, "stroke");
+            const std::string stroke = property(n, "stroke");
             if (!stroke.empty() && stroke != "none") {
                 StrokedPath p;
                 p.stroke = stroke;
-                p.width = std::atof(style_value(style, "stroke-width").c_str());
-                p.dasharray = style_value(style, "stroke-dasharray");
+                p.width = std::atof(property(n, "stroke-width").c_str());
+                p.dasharray = property(n, "stroke-dasharray");
                 if (p.dasharray == "none") p.dasharray.clear();
                 p.d = attribute(n, "d");
                 for (char c : p.d) p.subpaths += c == 'M' ? 1 : 0;
@@ -76,12 +81,6 @@ xmlDoc* read_svg(const std::string& file, xmlNode*& root) {
         return nullptr;
     }
     return doc;
-}
-
-// A presentation property: from the style attribute, else from its own attribute.
-std::string property(xmlNode* n, const std::string& key) {
-    const std::string v = style_value(attribute(n, "style"), key);
-    return v.empty() ? attribute(n, key.c_str()) : v;
 }
 
 std::vector<double> numbers_of(const std::string& text) {
@@ -207,6 +206,7 @@ void collect_shapes(xmlNode* node, std::vector<Shape>& out) {
             paint(n, s);
             s.at = {std::atof(attribute(n, "x").c_str()), std::atof(attribute(n, "y").c_str())};
             s.anchor = attribute(n, "text-anchor");
+            s.font_size = std::atof(property(n, "font-size").c_str());
             s.rotated = !attribute(n, "transform").empty();
             xmlChar* content = xmlNodeGetContent(n);
             if (content != nullptr) {

@@ -56,6 +56,7 @@ struct Shape {
     std::size_t glyphs = 0;    // cairo's glyphs of a text
     std::string anchor = {};   // text-anchor of <text>
     std::string content = {};  // the characters of <text>
+    double font_size = 0.0;    // font-size of <text>
     bool rotated = false;      // <text> with a transform
 };
 

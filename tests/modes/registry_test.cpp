@@ -27,7 +27,7 @@ const Sample kSamples[] = {
     {"hal", {"a", "ice", "-5", "150"}},
     {"chn", {"a", "20", "gas", "25", "0.6", ""}},
     {"chn", {"a", "20", "liquid", "25", "0.3", "5"}},
-    {"chm", {"a", "20", "gas", "25", "0.8"}},
+    {"chm", {"a", "20", "gas", "25", "0.8", "300"}},
 };
 
 TEST(Registry, ListsEveryModeOnceWithItsDialogueInTheProgramsOrder) {

@@ -66,11 +66,11 @@ TEST(PlotAxes, LimitsComeFromTheValidPartsUnlessTheUserSetsThem) {
     const plot::PlotData data = one_hal_inclusion();
     const Scene s = plot::build_scene(mode("hal"), data, {});
     EXPECT_EQ(s.P.lo, 0.0);
-    // Just above the last valid point (by less than a fifth of a tick step), far below the
-    // first extrapolated one.
+    // Just above the last valid point (a margin of 3 %, rounded up to a fifth of a tick
+    // step), far below the first extrapolated one.
     const double step = s.P.ticks[1] - s.P.ticks[0];
-    EXPECT_GE(s.P.hi, 1504.0);
-    EXPECT_LT(s.P.hi, 1504.0 + step / 5.0);
+    EXPECT_GE(s.P.hi, 1.03 * 1504.0);
+    EXPECT_LT(s.P.hi, 1.03 * 1504.0 + step / 5.0);
     EXPECT_LE(s.P.ticks.back(), s.P.hi);
     EXPECT_GT(s.P.ticks.back() + step, s.P.hi);
     EXPECT_LE(s.T.lo, 150.0);
@@ -104,16 +104,85 @@ TEST(PlotAxes, LimitsComeFromTheValidPartsUnlessTheUserSetsThem) {
                 log.at(200.0, 1000.0).y - log.at(200.0, 10000.0).y, 1e-9);
 }
 
+TEST(PlotAxes, ModernIsochoresSetTheAxesAndWhatLiesBeyondIsCut) {
+    // A classic isochore valid to 20 kbar and 1300 C beside a modern one valid to 5 kbar and
+    // 600 C, both from 150 C.
+    plot::PlotData data;
+    plot::PlotInclusion inc{"a"};
+    inc.isochores = {line(eos::Model::WaterMrk, 150.0, 5.0, 17.0, 1300.0),
+                     line(eos::Model::Iapws95, 150.0, 5.0, 11.0, 600.0, 5000.0)};
+    data.add(std::move(inc));
+    const Scene s = plot::build_scene(mode("h2o"), data, {});
+    const double top = 5.0 + 11.0 * 400.0;  // the last valid IAPWS-95 point, at 550 C
+    EXPECT_GE(s.P.hi, top);
+    EXPECT_LE(s.P.hi, 1.25 * top);
+    EXPECT_GE(s.T.hi, 550.0);
+    EXPECT_LE(s.T.hi, 1.25 * 550.0);
+    // The classic line leaves through the frame's top.
+    const std::vector<Path> lines = items_of<Path>(s, Role::isochore);
+    ASSERT_EQ(lines.size(), 2u);
+    double highest = 1e300;
+    for (const auto& piece : lines[0].pieces)
+        for (const plot::Point& p : piece) highest = std::min(highest, p.y);
+    EXPECT_DOUBLE_EQ(highest, s.area.top);
+    // The modern model alone gone: the classic line's valid parts span the axes.
+    plot::PlotData classic;
+    plot::PlotInclusion only{"a"};
+    only.isochores = {line(eos::Model::WaterMrk, 150.0, 5.0, 17.0, 1300.0)};
+    classic.add(std::move(only));
+    const Scene c = plot::build_scene(mode("h2o"), classic, {});
+    EXPECT_GE(c.P.hi, 5.0 + 17.0 * 1150.0);
+    EXPECT_GE(c.T.hi, 1300.0);
+}
+
+TEST(PlotAxes, OnALogarithmicAxisTheLineBetweenTwoPointsIsTheCurveItIs) {
+    // From 1 to 1001 bar between 100 and 200 C: pressure linear in temperature, which on a
+    // logarithmic axis rises steeply first.
+    eos::Isochore iso{eos::Model::PotterBrown1977};
+    iso.points = {{100.0, 1.0, true}, {200.0, 1001.0, true}};
+    plot::PlotData data;
+    data.add({"a", "", {iso}});
+    plot::PlotOptions o;
+    o.log_p = true;
+    const Scene s = plot::build_scene(mode("hal"), data, o);
+    const std::vector<Path> lines = items_of<Path>(s, Role::isochore);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].pieces.size(), 1u);
+    const std::vector<plot::Point>& drawn = lines[0].pieces[0];
+    EXPECT_GE(drawn.size(), 3.0 / 0.02);  // three decades in steps of a fiftieth
+    const double decade = s.at(100.0, 10.0).y - s.at(100.0, 100.0).y;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const double T =
+            s.T.lo + (drawn[i].x - s.area.left) / (s.area.right - s.area.left) * (s.T.hi - s.T.lo);
+        const double P = s.P.lo * std::pow(10.0, (s.area.bottom - drawn[i].y) / decade);
+        EXPECT_NEAR(P, 1.0 + 10.0 * (T - 100.0), 1e-9 * P) << T;
+        if (i > 0) {
+            EXPECT_LE(drawn[i - 1].y - drawn[i].y, 0.02 * decade + 1e-9);
+        }
+    }
+}
+
 TEST(PlotAxes, PageIsTheSizeAskedForInMillimetres) {
     plot::PlotOptions o;
     o.width_mm = 85.0;
     o.height_mm = 70.0;
     const Scene s = plot::build_scene(mode("hal"), one_hal_inclusion(), o);
     EXPECT_NEAR(s.width, 85.0 / 25.4 * 72.0, 1e-9);
-    EXPECT_NEAR(s.height, 70.0 / 25.4 * 72.0, 1e-9);
     EXPECT_GT(s.area.left, 0.0);
     EXPECT_LT(s.area.right, s.width);
     EXPECT_LT(s.area.bottom, s.height);
+    // As tall as asked, or taller by the legend below the plot: the plot area is the same.
+    o.height_mm = 200.0;
+    const Scene tall = plot::build_scene(mode("hal"), one_hal_inclusion(), o);
+    EXPECT_NEAR(tall.height, 200.0 / 25.4 * 72.0, 1e-9) << "the legend inside the area";
+    const double asked = 70.0 / 25.4 * 72.0;
+    EXPECT_GE(s.height, asked - 1e-9);
+    const double below = asked - s.area.bottom;
+    EXPECT_NEAR(tall.height - tall.area.bottom, below, 1e-9);
+    ASSERT_GT(s.height, asked) << "this legend does not fit inside";
+    for (const Text& t : items_of<Text>(s, Role::legend)) {
+        EXPECT_GT(t.at.y - t.size, asked - 3.0) << t.text;
+    }
     // Every text lies on the page.
     for (const plot::Item& item : s.items) {
         const Text* t = std::get_if<Text>(&item);
@@ -193,11 +262,19 @@ TEST(PlotScene, StartMarkerSitsOnTheHomogenizationStateOfARealInclusion) {
         plot::PlotOptions o;
         o.log_p = log;
         const Scene s = plot::build_scene(mode("h2o"), data, o);
+        // Four isochores, one state: liquid and vapour start there, a filled mark inside an
+        // open ring.
         const std::vector<Marker> starts = items_of<Marker>(s, Role::start);
-        ASSERT_EQ(starts.size(), 1u);  // four isochores, one state
+        ASSERT_EQ(starts.size(), 2u);
         const plot::Point at = s.at(150.0, 4.76165);
-        EXPECT_NEAR(starts[0].at.x, at.x, 0.24);
-        EXPECT_NEAR(starts[0].at.y, at.y, 0.24);
+        for (const Marker& m : starts) {
+            EXPECT_NEAR(m.at.x, at.x, 0.24);
+            EXPECT_NEAR(m.at.y, at.y, 0.24);
+        }
+        EXPECT_EQ(starts[0].fill, (plot::Rgb{1.0, 1.0, 1.0}));
+        EXPECT_EQ(starts[0].outline, plot::inclusion_colour(0));
+        EXPECT_EQ(starts[1].fill, plot::inclusion_colour(0));
+        EXPECT_GT(starts[0].radius, starts[1].radius + starts[0].outline_width);
     }
 }
 
@@ -218,12 +295,49 @@ TEST(PlotScene, VapourIsochoresAreMarkedAndLiquidOnesNot) {
     EXPECT_EQ(lines[0].dash, lines[1].dash);
     // A mark on each ladder point of the vapour line (12 points, 100 C apart).
     EXPECT_EQ(items_of<Marker>(s, Role::vapour_marker).size(), 12u);
-    EXPECT_TRUE(has(legend_texts(s), "vapour"));
-    EXPECT_TRUE(has(legend_texts(s), "liquid"));
+    EXPECT_TRUE(has(legend_texts(s), "homogenized to vapour"));
+    EXPECT_TRUE(has(legend_texts(s), "homogenized to liquid"));
 
     const Scene l = plot::build_scene(mode("h2o"), liquid, {});
     EXPECT_TRUE(items_of<Marker>(l, Role::vapour_marker).empty());
-    EXPECT_FALSE(has(legend_texts(l), "vapour"));
+    EXPECT_FALSE(has(legend_texts(l), "homogenized to vapour"));
+    // The liquid's start filled, in the inclusion's colour.
+    const std::vector<Marker> starts = items_of<Marker>(l, Role::start);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].fill, plot::inclusion_colour(0));
+}
+
+TEST(PlotStyles, OneDashPatternPerModelNameAndNoneDotted) {
+    for (const eos::ModelName& a : eos::kModelNames) {
+        SCOPED_TRACE(a.name);
+        EXPECT_NE(plot::model_dash(a.model), plot::extrapolated_dash());
+        for (const eos::ModelName& b : eos::kModelNames)
+            EXPECT_EQ(plot::model_dash(a.model) == plot::model_dash(b.model), a.name == b.name)
+                << b.name;
+    }
+}
+
+TEST(PlotScene, AnIsochoreIsDrawnThroughItsCurveWhereItHasOne) {
+    eos::Isochore iso = line(eos::Model::PotterBrown1977, 150.0, 4.0, 10.0, 400.0);
+    // The curve between the rows, bent away from their chords.
+    for (double T = 160.0; T <= 400.0; T += 10.0)
+        iso.curve.push_back({T, 4.0 + 10.0 * (T - 150.0) + 0.2 * (T - 150.0) * (T - 150.0), true});
+    plot::PlotData data;
+    plot::PlotInclusion inc{"a"};
+    inc.isochores = {iso};
+    data.add(std::move(inc));
+    const Scene s = plot::build_scene(mode("hal"), data, {});
+    const std::vector<Path> lines = items_of<Path>(s, Role::isochore);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].pieces.size(), 1u);
+    const std::vector<plot::Point>& drawn = lines[0].pieces[0];
+    ASSERT_EQ(drawn.size(), 1 + iso.curve.size());  // the start, then the curve
+    for (std::size_t i = 0; i < iso.curve.size(); ++i) {
+        const plot::Point at = s.at(iso.curve[i].T, *iso.curve[i].P);
+        if (!s.area.contains(at)) continue;
+        EXPECT_NEAR(drawn[i + 1].x, at.x, 1e-9);
+        EXPECT_NEAR(drawn[i + 1].y, at.y, 1e-9);
+    }
 }
 
 TEST(PlotData, KeepsAnEvenShareOfManyInclusionsInTheirOrder) {
@@ -307,7 +421,7 @@ TEST(PlotLegend, ColoursByInclusionUpToTenThenByGroup) {
     EXPECT_TRUE(has(legend_texts(grouped), "vein (3)"));
 }
 
-TEST(PlotLegend, NeverTallerThanThePlotArea) {
+TEST(PlotLegend, ManyLinesGoBelowThePlotInColumnsOfBoundedHeight) {
     // 500 inclusions in 500 groups, on a small page.
     plot::PlotData data(true);
     for (std::size_t i = 0; i < 500; ++i) {
@@ -324,10 +438,23 @@ TEST(PlotLegend, NeverTallerThanThePlotArea) {
     const Scene s = plot::build_scene(mode("hal"), data, o);
     const std::vector<Text> texts = items_of<Text>(s, Role::legend);
     ASSERT_FALSE(texts.empty());
+    // Below the plot, none of it inside the page's height asked for, and no taller than 14
+    // lines of 9 pt.
+    const double asked = 60.0 / 25.4 * 72.0;
     for (const Text& t : texts) {
-        EXPECT_GE(t.at.y - t.size, s.area.top);
-        EXPECT_LE(t.at.y, s.area.bottom);
+        EXPECT_GT(t.at.y - t.size, asked - 3.0) << t.text;
+        EXPECT_LE(t.at.y, s.height);
+        EXPECT_GE(t.left.x, 0.0);
+        EXPECT_LE(t.left.x + plot::text_width(t.text, t.size), s.width + 1e-9) << t.text;
     }
+    EXPECT_LE(s.height - asked, 14.0 * 9.0 + 4.0);
+    // Columns side by side.
+    std::vector<double> columns;
+    for (const Text& t : texts)
+        if (std::none_of(columns.begin(), columns.end(),
+                         [&](double x) { return std::fabs(x - t.left.x) < 1e-6; }))
+            columns.push_back(t.left.x);
+    EXPECT_GE(columns.size(), 2u);
     // The groups that found no room are counted in one line, those beyond the groups kept by
     // name too.
     std::size_t shown = 0;

@@ -25,7 +25,14 @@ const kModeObservations = {
   h2o: { phase: { omitted: true } },
   co2: { phase: { omitted: true } },
   hal: { phase: { omitted: true } },
-  chm: { TH: { text: 'CO2 homogenization temperature TH, °C', number: true } },
+  chm: {
+    TH: { text: 'CO2 homogenization temperature TH, °C', number: true },
+    TH_total: {
+      text: 'Total homogenization temperature TH_total, °C',
+      hint: 'Where the Duan-Zhang-2006 isochore starts; the classic report does not use it.',
+      number: true,
+    },
+  },
   chn: {
     TH: { text: 'CO2 homogenization temperature TH, °C', number: true },
     Tm: {

@@ -34,7 +34,7 @@ test('modes lists the five modes with their observations in batch column order',
     ['co2', 'label TH phase?'],
     ['hal', 'label solid Tm TH phase?'],
     ['chn', 'label TH phase TV F Tm?'],
-    ['chm', 'label TH phase TV F'],
+    ['chm', 'label TH phase TV F TH_total?'],
   ]);
 });
 

@@ -297,6 +297,18 @@ test('the inclusion of the form gets its isochore table too', async () => {
   assert.equal(s.rows.length, linesOf(want.stdout).length - 1);
   assert.deepEqual(s.rows, cells(want.stdout).slice(1));
   assert.equal(s.rows[0][0], 'one, "quoted"');
+  // The total homogenization of an H2O-CO2 inclusion starts its Duan-Zhang isochore.
+  await page.select('#mode', 'chm');
+  for (const [name, value] of [['label', 'FI 3'], ['TH', '20'], ['TV', '25'], ['F', '0.3'], ['TH_total', '300']]) {
+    await page.$eval(`#chm-${name}`, (e) => { e.value = ''; });
+    await page.type(`#chm-${name}`, value);
+  }
+  await page.select('#chm-phase', 'liquid');
+  await page.click('#compute');
+  const c = await shown();
+  const chm = nativeBatch('chm', 'label,TH,phase,TV,F,TH_total\nFI 3,20,liquid,25,0.3,300\n', ['--model', 'all']);
+  assert.deepEqual(c.rows, cells(chm.stdout).slice(1));
+  assert.ok(c.rows.some((r) => r[2] === 'Duan-Zhang-2006' && r[1] === '300'));
 });
 
 test('the host and uncertainty controls are shown and give the tables the command line gives', async () => {

@@ -200,6 +200,28 @@ TEST(HelmholtzSaturation, NoValueOutsideTripleToCritical) {
     }
 }
 
+TEST(HelmholtzSaturation, CurveRunsFromTheTriplePointToTheCriticalPoint) {
+    for (FluidOf fluid : {kWater, kCO2}) {
+        const Fluid& f = fluid();
+        SCOPED_TRACE(f.name);
+        const std::vector<Saturation> curve = eos::helmholtz::saturation_curve(f, 160);
+        ASSERT_EQ(curve.size(), 161u);
+        EXPECT_EQ(curve.front().T, f.Tt);
+        EXPECT_EQ(curve.back().T, f.Tc);
+        EXPECT_EQ(curve.back().p, f.pc);
+        // Rising in both, each state the solver's own, the steps shrinking towards Tc.
+        for (std::size_t i = 1; i + 1 < curve.size(); ++i) {
+            EXPECT_GT(curve[i].T, curve[i - 1].T);
+            EXPECT_GT(curve[i].p, curve[i - 1].p);
+            EXPECT_EQ(curve[i].p, eos::helmholtz::saturation(f, curve[i].T)->p);
+            if (i >= 2) {
+                EXPECT_LT(curve[i].T - curve[i - 1].T, curve[i - 1].T - curve[i - 2].T + 1e-9);
+            }
+        }
+        EXPECT_LT(curve[159].p, f.pc);
+    }
+}
+
 struct TriplePointCase {
     double factor;
     bool has_value;
