@@ -3,12 +3,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
+#include <new>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "batch/files.h"
 #include "batch/plot.h"
+#include "batch/progress.h"
 #include "batch/run.h"
 #include "batch/table.h"
 #include "modes/common/mode.h"
@@ -60,7 +65,28 @@ void append_numbers(std::string& out, std::initializer_list<std::optional<double
 struct Found {
     std::string text;
     std::size_t lines = 0;
+    bool marked = false;                    // the plot is drawn: marks are kept
     std::vector<plot::CrossingMark> marks;  // for the plot
+    void mark(const plot::CrossingMark& m) {
+        if (marked) marks.push_back(m);
+    }
+};
+
+// Where a run's progress goes: nowhere, or a progress line on a terminal.
+struct CrossProgress {
+    std::FILE* err = nullptr;  // nullptr: no progress is shown
+    std::optional<ProgressLine> line;
+    void start(std::string what, std::string unit, std::optional<std::size_t> total) {
+        if (err == nullptr) return;
+        clear();
+        line.emplace(err, "quardo-cross: " + what, std::move(unit), true, total, kProgressRows);
+    }
+    void update(std::size_t done) {
+        if (line) line->update(done);
+    }
+    void clear() {
+        if (line) line->clear();
+    }
 };
 
 // Every output line is complete before a flush, so a failure leaves whole lines only.
@@ -79,7 +105,7 @@ template <class Out>
 void append_pairs(Found& found, Out& output, const TableIsochore& a, const TableIsochore& b,
                   bool band) {
     for (const PairCrossing& c : pair_crossings(a, b)) {
-        found.marks.push_back({{c.T, c.P}, c.T_p05, c.T_p95, c.P_p05, c.P_p95});
+        found.mark({{c.T, c.P}, c.T_p05, c.T_p95, c.P_p05, c.P_p95});
         std::string line = key_fields(a) + ',' + key_fields(b);
         append_numbers(line, {c.T, c.P});
         if (band) append_numbers(line, {c.P_p05, c.P_p95, c.T_p05, c.T_p95});
@@ -87,23 +113,62 @@ void append_pairs(Found& found, Out& output, const TableIsochore& a, const Table
     }
 }
 
+// The pairs of isochores whose crossings are looked for, in the order of the output: of two
+// tables each of the first with each of the second, of one table each two of different
+// labels, both in table order; only those that the sweep of interpret::meeting_candidates
+// finds may meet.
+std::vector<std::pair<std::size_t, std::size_t>> pairs_to_cross(
+    const std::vector<CrossTable>& tables) {
+    std::vector<std::span<const IsochorePoint>> lines;
+    std::vector<std::size_t> owner;  // per line, its isochore in both tables' order
+    std::size_t first = 0;
+    for (const CrossTable& table : tables) {
+        for (std::size_t i = 0; i < table.isochores.size(); ++i) {
+            for (const IsochorePiece& piece : table.isochores[i].pieces) {
+                lines.emplace_back(piece.P);
+                owner.push_back(first + i);
+            }
+        }
+        first += table.isochores.size();
+    }
+    const std::size_t in_first = tables[0].isochores.size();
+    const auto isochore = [&](std::size_t k) -> const TableIsochore& {
+        return k < in_first ? tables[0].isochores[k] : tables[1].isochores[k - in_first];
+    };
+    // The pairs of lines become pairs of isochores in place.
+    std::vector<std::pair<std::size_t, std::size_t>> pairs = interpret::meeting_candidates(lines);
+    std::size_t kept = 0;
+    for (const auto& [x, y] : pairs) {
+        std::size_t a = owner[x], b = owner[y];
+        if (a > b) std::swap(a, b);
+        if (tables.size() == 2) {
+            if (a < in_first && b >= in_first) pairs[kept++] = {a, b - in_first};
+            continue;
+        }
+        // Two isochores of one inclusion (its phases, its equations of state) follow one
+        // fluid: their crossing says nothing of the trapping conditions.
+        if (isochore(a).label != isochore(b).label) pairs[kept++] = {a, b};
+    }
+    pairs.resize(kept);
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+}
+
 template <class Out>
-void find_pairs(const std::vector<CrossTable>& tables, bool band, Found& found, Out& output) {
+void find_pairs(const std::vector<CrossTable>& tables, bool band, Found& found, Out& output,
+                CrossProgress& progress) {
     output.write(std::string("label_a,model_a,isochore_a,label_b,model_b,isochore_b,T_C,P_bar") +
                  (band ? ",P_p05,P_p95,T_p05,T_p95\n" : "\n"));
-    if (tables.size() == 2) {
-        for (const TableIsochore& a : tables[0].isochores)
-            for (const TableIsochore& b : tables[1].isochores)
-                append_pairs(found, output, a, b, band);
-        return;
+    const std::vector<CrossTable>::size_type second = tables.size() - 1;
+    const std::vector<std::pair<std::size_t, std::size_t>> pairs = pairs_to_cross(tables);
+    progress.start("pair ", "pairs", pairs.size());
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        append_pairs(found, output, tables[0].isochores[pairs[k].first],
+                     tables[second].isochores[pairs[k].second], band);
+        progress.update(k + 1);
     }
-    // Two isochores of one inclusion (its phases, its equations of state) follow one fluid:
-    // their crossing says nothing of the trapping conditions.
-    const std::vector<TableIsochore>& isochores = tables[0].isochores;
-    for (std::size_t i = 0; i < isochores.size(); ++i)
-        for (std::size_t j = i + 1; j < isochores.size(); ++j)
-            if (isochores[i].label != isochores[j].label)
-                append_pairs(found, output, isochores[i], isochores[j], band);
+    progress.clear();
 }
 
 template <class Out>
@@ -114,7 +179,7 @@ void find_geotherm(const std::vector<CrossTable>& tables, const interpret::Geoth
     for (const CrossTable& table : tables) {
         for (const TableIsochore& iso : table.isochores) {
             for (const interpret::BandGeothermCrossing& c : geotherm_crossings(iso, g)) {
-                found.marks.push_back({{c.p50.T, c.p50.P}, c.T_p05, c.T_p95, c.P_p05, c.P_p95});
+                found.mark({{c.p50.T, c.p50.P}, c.T_p05, c.T_p95, c.P_p05, c.P_p95});
                 std::string line = key_fields(iso);
                 append_numbers(line, {c.p50.T, c.p50.P, c.p50.depth});
                 if (band)
@@ -134,7 +199,7 @@ void find_at_T(const std::vector<CrossTable>& tables, double T, bool band, Found
         for (const TableIsochore& iso : table.isochores) {
             const std::optional<PressureAtT> at = pressure_at(iso, T);
             if (!at) continue;
-            found.marks.push_back({{T, at->P}, T, T, at->P_p05, at->P_p95});
+            found.mark({{T, at->P}, T, T, at->P_p05, at->P_p95});
             std::string line = key_fields(iso);
             append_numbers(line, {T, at->P});
             if (band) append_numbers(line, {at->P_p05, at->P_p95});
@@ -309,13 +374,14 @@ struct TextOutput {
 // Writes the header and every line of the task; what was found, its text all written.
 template <class Out>
 Found write_crossings(const std::vector<CrossTable>& tables, const CrossOptions& options,
-                      Out& output) {
+                      Out& output, CrossProgress& progress) {
     bool band = false;
     for (const CrossTable& table : tables) band = band || table.band;
     Found found;
+    found.marked = !options.plot.empty();
     switch (options.task) {
         case CrossTask::Pairs:
-            find_pairs(tables, band, found, output);
+            find_pairs(tables, band, found, output, progress);
             break;
         case CrossTask::Geotherm:
             find_geotherm(tables, options.geotherm, band, found, output);
@@ -401,29 +467,13 @@ std::optional<PressureAtT> pressure_at(const TableIsochore& iso, double T) {
     return std::nullopt;
 }
 
-int run_cross(const CrossOptions& options, std::FILE* err) {
+namespace {
+
+int run_unguarded(const CrossOptions& options, std::FILE* err) {
     if (!files_are_distinct(options, err)) return kNotRun;
 
-    std::vector<CrossTable> tables;
-    for (const std::string& input : options.inputs) {
-        const std::string source = input_name(input);
-        std::string reason;
-        const std::optional<std::string> text = read_input(input, reason);
-        if (!text) {
-            std::fprintf(err, "quardo-cross: cannot read %s: %s\n", source.c_str(), reason.c_str());
-            return kNotRun;
-        }
-        std::optional<CrossTable> table =
-            read_cross_table(*text, source, options.uncorrected, reason);
-        if (!table) {
-            std::fprintf(err, "%s\n", reason.c_str());
-            return kNotRun;
-        }
-        tables.push_back(std::move(*table));
-    }
-
-    // The output is made before anything is computed, so a name that cannot be written stops
-    // the run before any work; until the end it is a temporary file.
+    // The outputs are made before anything is read, so a name that cannot be written stops
+    // the run before any work; until the end they are temporary files.
     Output output, plot;
     if (const std::string why = output.open(options.csv); !why.empty()) {
         std::fprintf(err, "quardo-cross: cannot write %s: %s\n", options.csv.c_str(), why.c_str());
@@ -436,9 +486,41 @@ int run_cross(const CrossOptions& options, std::FILE* err) {
             return kNotRun;
         }
     }
-    for (const CrossTable& table : tables)
-        for (const std::string& m : table.messages) std::fprintf(err, "%s\n", m.c_str());
-    const Found found = write_crossings(tables, options, output);
+
+    CrossProgress progress;
+    if (::isatty(::fileno(err)) == 1) progress.err = err;
+    std::vector<CrossTable> tables;
+    for (const std::string& input : options.inputs) {
+        const std::string source = input_name(input);
+        const InputFile file(input);
+        if (file.get() == nullptr) {
+            std::fprintf(err, "quardo-cross: cannot read %s: %s\n", source.c_str(),
+                         std::strerror(errno));
+            return kNotRun;
+        }
+        // On a terminal the rows of a file are counted first, for the time left.
+        progress.start(source + ": row ", "rows",
+                       progress.err != nullptr ? rows_in_file(file.get()) : std::nullopt);
+        CsvReader reader(file.get());
+        CrossReading reading;
+        reading.reader = &reader;
+        reading.source = source;
+        reading.uncorrected = options.uncorrected;
+        reading.message = [&](const std::string& m) {
+            progress.clear();
+            std::fprintf(err, "%s\n", m.c_str());
+        };
+        reading.progress = [&](std::size_t done) { progress.update(done); };
+        std::string problem;
+        std::optional<CrossTable> table = read_cross_table(reading, problem);
+        progress.clear();
+        if (!table) {
+            std::fprintf(err, "%s\n", problem.c_str());
+            return kNotRun;
+        }
+        tables.push_back(std::move(*table));
+    }
+    const Found found = write_crossings(tables, options, output, progress);
     if (plot.is_open()) {
         if (const std::string why = draw_cross_plot(options, tables, found, plot); !why.empty()) {
             std::fprintf(err, "quardo-cross: cannot draw %s: %s\n", options.plot.c_str(),
@@ -455,16 +537,21 @@ int run_cross(const CrossOptions& options, std::FILE* err) {
         why = plot.flush();
         failed = &options.plot;
     }
+    // A signal from here on waits until both are renamed: a run changes all of its files or
+    // none.
+    driver::TerminationHold hold;
     bool renamed = false;
     if (why.empty()) {
         why = output.commit();
         failed = &options.csv;
         renamed = why.empty() && options.csv != "-";
+        if (renamed) hold.renamed();
     }
     if (why.empty() && plot.is_open()) {
         why = plot.commit();
         failed = &options.plot;
     }
+    hold.release();
     if (!why.empty()) {
         std::fprintf(err, "quardo-cross: cannot write %s: %s\n", output_name(*failed).c_str(),
                      why.c_str());
@@ -473,6 +560,18 @@ int run_cross(const CrossOptions& options, std::FILE* err) {
     }
     std::fputs(totals(options, tables, found.lines).c_str(), err);
     return cross_status(tables);
+}
+
+}  // namespace
+
+int run_cross(const CrossOptions& options, std::FILE* err) {
+    try {
+        return run_unguarded(options, err);
+    } catch (const std::bad_alloc&) {
+        // The outputs' temporaries went with the run.
+        std::fputs("quardo-cross: out of memory; no output file was changed\n", err);
+        return kNotRun;
+    }
 }
 
 CrossRun cross_in_memory(std::span<const std::string_view> texts, const CrossOptions& options) {
@@ -495,7 +594,8 @@ CrossRun cross_in_memory(std::span<const std::string_view> texts, const CrossOpt
         }
     }
     TextOutput output{run.csv};
-    const Found found = write_crossings(tables, options, output);
+    CrossProgress none;
+    const Found found = write_crossings(tables, options, output, none);
     if (!options.plot.empty()) run.scene = cross_scene(options, tables, found);
     run.errors += totals(options, tables, found.lines);
     run.status = cross_status(tables);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <map>
-#include <span>
 #include <tuple>
 
 #include "batch/csv_input.h"
@@ -88,15 +88,6 @@ std::string column_text(const Header& header, std::size_t column) {
     return "column " + std::to_string(header.index[column] + 1) + " (" + header.names[column] + ")";
 }
 
-// True when some record after the header has a value in the column.
-bool column_has_value(const Header& header, std::size_t column, std::span<const Record> records) {
-    const std::size_t k = header.index[column];
-    if (k == Header::kAbsent) return false;
-    return std::any_of(records.begin() + 1, records.end(), [k](const Record& r) {
-        return k < r.fields.size() && !driver::trim(r.fields[k]).empty();
-    });
-}
-
 std::string format_double(double v) { return modes::number_text(v); }
 
 }  // namespace
@@ -133,51 +124,125 @@ std::optional<double> table_number(std::string_view text, std::string& reason, b
     return value;
 }
 
-std::optional<CrossTable> read_cross_table(std::string_view text, const std::string& source,
-                                           bool uncorrected, std::string& problem) {
-    const CsvText csv = parse_csv(text);
-    // A header that cannot be read leaves no record in its place: the first error that comes
-    // before the first record is the header's.
-    if (!csv.errors.empty() &&
-        (csv.records.empty() || csv.errors.front().line <= csv.records.front().line)) {
-        problem = source + ":" + std::to_string(csv.errors.front().line) +
-                  ": the header row cannot be read: " + csv.errors.front().reason;
+namespace {
+
+// The header of a table, its first record; no value, with `problem` set, when there is none
+// or it cannot be used.
+std::optional<Header> read_table_header(CsvReader& reader, const std::string& source,
+                                        std::string& problem) {
+    CsvItem item;
+    if (!reader.next(item)) {
+        problem = !reader.read_error().empty()
+                      ? "quardo-cross: cannot read " + source + ": " + reader.read_error()
+                      : source + ": no header row: the input holds no record";
         return std::nullopt;
     }
-    if (csv.records.empty()) {
-        problem = source + ": no header row: the input holds no record";
+    // A header that cannot be read ends the reading: what follows it may never end.
+    if (item.unreadable) {
+        problem = source + ":" + std::to_string(item.error.line) +
+                  ": the header row cannot be read: " + item.error.reason;
         return std::nullopt;
     }
-    const Record& header_record = csv.records.front();
-    const std::string at_header = source + ":" + std::to_string(header_record.line) + ": ";
     std::string why;
-    const std::optional<Header> header = read_header(kColumns, "quardo-cross", header_record, why);
-    if (!header) {
-        problem = at_header + why;
-        return std::nullopt;
+    std::optional<Header> header = read_header(kColumns, "quardo-cross", item.record, why);
+    if (!header) problem = source + ":" + std::to_string(item.record.line) + ": " + why;
+    return header;
+}
+
+// One way of taking a table's rows: the column of the pressures and whether the band
+// columns count; the isochores it gives and its messages, held back while it is not yet
+// known whether it is the way the table is read.
+class Way {
+  public:
+    Way(const Header& header, const std::string& source, char delimiter, std::size_t pressure,
+        bool band)
+        : header_(header),
+          source_(source),
+          delimiter_(delimiter),
+          pressure_(pressure),
+          band_(band) {
+        table_.band = band;
+        table_.host = pressure == kPHost;
     }
 
-    CrossTable table;
-    const std::string note = "quardo-cross: " + source + ": ";
-    const bool host_values = column_has_value(*header, kPHost, csv.records);
-    table.host = host_values && !uncorrected;
-    const bool band_columns =
-        header->index[kP05] != Header::kAbsent && header->index[kP95] != Header::kAbsent;
-    // The band of a host-corrected table is the band of the corrected pressure.
-    table.band = band_columns && (table.host || !host_values);
-    if (table.host)
-        table.messages.push_back(note + "the pressures are the host-corrected " +
-                                 header->names[kPHost] + " (--uncorrected takes " +
-                                 header->names[kP] + ")");
-    else if (header->index[kPHost] != Header::kAbsent && !host_values)
-        table.messages.push_back(note + header->names[kPHost] +
-                                 " has no value; the pressures are " + header->names[kP]);
-    if (band_columns && !table.band)
-        table.messages.push_back(note + "the band columns belong to " + header->names[kPHost] +
-                                 " and are not used with --uncorrected");
-    const std::size_t pressure = table.host ? kPHost : kP;
-    const bool decimal_comma = csv.delimiter != ',';
+    // Takes one item after the header; a message goes to `send`, or is held without one.
+    void take(const CsvItem& item, const std::function<void(const std::string&)>* send) {
+        const auto left_out = [&](std::size_t line, const std::string& why) {
+            std::string m = source_ + ":" + std::to_string(line) + ": " + why;
+            if (send != nullptr)
+                (*send)(m);
+            else
+                held_.push_back(std::move(m));
+        };
+        if (item.unreadable) {
+            const SyntaxError& e = item.error;
+            left_out(e.line, e.column == 0
+                                 ? e.reason
+                                 : "column " + std::to_string(e.column) + ": " + e.reason);
+            return;
+        }
+        const Record& record = item.record;
+        const std::size_t line = record.line;
+        const std::string beyond = beyond_header(header_.fields, record, delimiter_);
+        if (!beyond.empty()) {
+            left_out(line, beyond);
+            return;
+        }
+        const std::vector<std::string_view> values = values_of(header_, record);
+        const bool decimal_comma = delimiter_ != ',';
+        TableRow r;
+        try {
+            r = read_row(driver::Row(values, decimal_comma), pressure_, band_, decimal_comma);
+        } catch (const driver::Refused& refused) {
+            left_out(line, column_text(header_, refused.column) + ": " + refused.reason);
+            return;
+        }
 
+        auto key = std::make_tuple(r.label, r.model, r.isochore);
+        auto found = seen_.find(key);
+        if (found != seen_.end() && !(r.T > found->second.T)) {
+            left_out(line, column_text(header_, kT) + ": " + format_double(r.T) +
+                               " does not rise above " + format_double(found->second.T) +
+                               " of line " + std::to_string(found->second.line) +
+                               " on the isochore " + driver::quoted_value(r.label) + ", " +
+                               driver::quoted_value(r.model) +
+                               (r.isochore.empty() ? "" : ", " + driver::quoted_value(r.isochore)) +
+                               " (two inclusions with one label?)");
+            return;
+        }
+        if (found == seen_.end()) {
+            found = seen_.emplace(std::move(key), Last{table_.isochores.size(), r.T, line, false})
+                        .first;
+            table_.isochores.push_back(
+                {std::move(r.label), std::move(r.model), std::move(r.isochore), {}, std::nullopt});
+        }
+        Last& last = found->second;
+        if (!table_.isochores[last.index].start) table_.isochores[last.index].start = r.start;
+        last.T = r.T;
+        last.line = line;
+        if (!r.P) {
+            ++table_.without_pressure;
+            last.open = false;
+            return;
+        }
+        ++table_.used;
+        std::vector<IsochorePiece>& pieces = table_.isochores[last.index].pieces;
+        if (!last.open) pieces.emplace_back();
+        last.open = true;
+        IsochorePiece& piece = pieces.back();
+        piece.P.push_back({r.T, *r.P});
+        if (r.p05) piece.p05.push_back({r.T, *r.p05});
+        if (r.p95) piece.p95.push_back({r.T, *r.p95});
+    }
+
+    // The messages held back, handed on in order.
+    void send_held(const std::function<void(const std::string&)>& send) {
+        for (const std::string& m : held_) send(m);
+        held_ = {};
+    }
+    CrossTable take_table() { return std::move(table_); }
+
+  private:
     // Per isochore key: its index, the last temperature and line, and whether the last row
     // had a pressure (a row without one ends the piece).
     struct Last {
@@ -186,73 +251,93 @@ std::optional<CrossTable> read_cross_table(std::string_view text, const std::str
         std::size_t line;
         bool open;
     };
-    std::map<std::tuple<std::string, std::string, std::string>, Last> seen;
-    const auto left_out = [&](std::size_t line, const std::string& why_left) {
-        table.messages.push_back(source + ":" + std::to_string(line) + ": " + why_left);
-    };
 
-    table.rows = csv.records.size() - 1 + csv.errors.size();
-    std::size_t next_error = 0;
-    for (std::size_t k = 1; k <= csv.records.size(); ++k) {
-        // Unreadable records in line order among the others.
-        const std::size_t line = k < csv.records.size() ? csv.records[k].line : std::size_t(-1);
-        while (next_error < csv.errors.size() && csv.errors[next_error].line < line) {
-            const SyntaxError& e = csv.errors[next_error++];
-            left_out(e.line, "column " + std::to_string(e.column) + ": " + e.reason);
-        }
-        if (k == csv.records.size()) break;
-        const Record& record = csv.records[k];
+    const Header& header_;
+    const std::string& source_;
+    char delimiter_;
+    std::size_t pressure_;
+    bool band_;
+    CrossTable table_;
+    std::map<std::tuple<std::string, std::string, std::string>, Last> seen_;
+    std::vector<std::string> held_;
+};
 
-        const std::string beyond = beyond_header(header->fields, record, csv.delimiter);
-        if (!beyond.empty()) {
-            left_out(line, beyond);
-            continue;
-        }
-        const std::vector<std::string_view> values = values_of(*header, record);
-        TableRow r;
-        try {
-            r = read_row(driver::Row(values, decimal_comma), pressure, table.band, decimal_comma);
-        } catch (const driver::Refused& refused) {
-            left_out(line, column_text(*header, refused.column) + ": " + refused.reason);
-            continue;
-        }
+}  // namespace
 
-        auto key = std::make_tuple(r.label, r.model, r.isochore);
-        auto found = seen.find(key);
-        if (found != seen.end() && !(r.T > found->second.T)) {
-            left_out(line, column_text(*header, kT) + ": " + format_double(r.T) +
-                               " does not rise above " + format_double(found->second.T) +
-                               " of line " + std::to_string(found->second.line) +
-                               " on the isochore " + driver::quoted_value(r.label) + ", " +
-                               driver::quoted_value(r.model) +
-                               (r.isochore.empty() ? "" : ", " + driver::quoted_value(r.isochore)) +
-                               " (two inclusions with one label?)");
-            continue;
+std::optional<CrossTable> read_cross_table(const CrossReading& reading, std::string& problem) {
+    const std::string& source = reading.source;
+    CsvReader& reader = *reading.reader;
+    const std::optional<Header> header = read_table_header(reader, source, problem);
+    if (!header) return std::nullopt;
+
+    std::vector<std::string> kept;
+    const std::function<void(const std::string&)> send =
+        reading.message ? reading.message
+                        : std::function<void(const std::string&)>(
+                              [&kept](const std::string& m) { kept.push_back(m); });
+    const std::string note = "quardo-cross: " + source + ": ";
+    const bool band_columns =
+        header->index[kP05] != Header::kAbsent && header->index[kP95] != Header::kAbsent;
+    const std::size_t host_column = header->index[kPHost];
+    // The pressures are P_host_bar when that column holds a value in any row: until one is
+    // read, the rows are taken both ways, each way's messages held back.
+    std::optional<Way> plain(std::in_place, *header, source, reader.delimiter(), kP, band_columns);
+    std::optional<Way> host;
+    if (host_column != Header::kAbsent)
+        // With --uncorrected P_bar is taken, and the band columns, which belong to
+        // P_host_bar, are not.
+        host.emplace(*header, source, reader.delimiter(), reading.uncorrected ? kP : kPHost,
+                     band_columns && !reading.uncorrected);
+    Way* way = host ? nullptr : &*plain;  // the way the table is read, once it is known
+
+    std::size_t rows = 0;
+    CsvItem item;
+    while (reader.next(item)) {
+        ++rows;
+        if (reading.progress) reading.progress(rows);
+        if (way == nullptr && !item.unreadable && host_column < item.record.fields.size() &&
+            !driver::trim(item.record.fields[host_column]).empty()) {
+            way = &*host;
+            plain.reset();
+            if (!reading.uncorrected)
+                send(note + "the pressures are the host-corrected " + header->names[kPHost] +
+                     " (--uncorrected takes " + header->names[kP] + ")");
+            else if (band_columns)
+                send(note + "the band columns belong to " + header->names[kPHost] +
+                     " and are not used with --uncorrected");
+            host->send_held(send);
         }
-        if (found == seen.end()) {
-            found =
-                seen.emplace(std::move(key), Last{table.isochores.size(), r.T, line, false}).first;
-            table.isochores.push_back({r.label, r.model, r.isochore, {}, std::nullopt});
+        if (way != nullptr) {
+            way->take(item, &send);
+        } else {
+            plain->take(item, nullptr);
+            host->take(item, nullptr);
         }
-        Last& last = found->second;
-        if (!table.isochores[last.index].start) table.isochores[last.index].start = r.start;
-        last.T = r.T;
-        last.line = line;
-        if (!r.P) {
-            ++table.without_pressure;
-            last.open = false;
-            continue;
-        }
-        ++table.used;
-        std::vector<IsochorePiece>& pieces = table.isochores[last.index].pieces;
-        if (!last.open) pieces.emplace_back();
-        last.open = true;
-        IsochorePiece& piece = pieces.back();
-        piece.P.push_back({r.T, *r.P});
-        if (r.p05) piece.p05.push_back({r.T, *r.p05});
-        if (r.p95) piece.p95.push_back({r.T, *r.p95});
     }
+    if (!reader.read_error().empty()) {
+        problem = "quardo-cross: cannot read " + source + ": " + reader.read_error();
+        return std::nullopt;
+    }
+    if (way == nullptr) {
+        way = &*plain;
+        send(note + header->names[kPHost] + " has no value; the pressures are " +
+             header->names[kP]);
+        plain->send_held(send);
+    }
+    CrossTable table = way->take_table();
+    table.rows = rows;
+    table.messages = std::move(kept);
     return table;
+}
+
+std::optional<CrossTable> read_cross_table(std::string_view text, const std::string& source,
+                                           bool uncorrected, std::string& problem) {
+    CsvReader reader(text);
+    CrossReading reading;
+    reading.reader = &reader;
+    reading.source = source;
+    reading.uncorrected = uncorrected;
+    return read_cross_table(reading, problem);
 }
 
 }  // namespace batch

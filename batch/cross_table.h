@@ -1,14 +1,17 @@
 #pragma once
 // The isochores of a table written by quardo-batch --csv, read back for quardo-cross: one
 // isochore per (label, model, isochore) in table order, cut into pieces where a row has no
-// pressure, with the uncertainty band where the table has one.
+// pressure, with the uncertainty band where the table has one. A table is read as a stream
+// and only its isochores' points are kept.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "batch/csv_input.h"
 #include "interpret/crossing.h"
 
 namespace batch {
@@ -48,15 +51,33 @@ struct CrossTable {
     std::size_t rows = 0;                  // records after the header, unreadable ones included
     std::size_t used = 0;                  // rows that gave a point
     std::size_t without_pressure = 0;      // rows with an empty pressure
-    /// Notes and the rows left out ("LINE: column N (NAME): reason"), in line order.
+    /// Notes and the rows left out ("LINE: column N (NAME): reason"), in line order, where
+    /// the table is read without a CrossReading::message.
     std::vector<std::string> messages;
     std::size_t left_out() const { return rows - used - without_pressure; }
 };
 
-/// Reads a table; `source` names it in messages. The pressures are P_host_bar when that
-/// column holds a value, unless `uncorrected`, and P_bar otherwise. No value, with `problem`
-/// set to the message, when the text has no header, the header cannot be read, lacks one of
-/// label, model, T_C and P_bar or names a column twice.
+/// How a table is read and where what is found goes.
+struct CrossReading {
+    CsvReader* reader = nullptr;  // at the start of the table
+    std::string source;           // names the table in messages
+    bool uncorrected = false;
+    /// Takes each note and row left out as it is found; none: they are kept in
+    /// CrossTable::messages.
+    std::function<void(const std::string&)> message;
+    /// Told the rows read so far, after each row.
+    std::function<void(std::size_t done)> progress;
+};
+
+/// Reads a table in one pass, holding its isochores' points. The pressures are P_host_bar
+/// when that column holds a value in some row, unless `uncorrected`, and P_bar otherwise;
+/// until such a row comes, the messages are held back (a note on the column comes first).
+/// No value, with `problem` set to the message, when the text has no header, the header
+/// cannot be read, lacks one of label, model, T_C and P_bar or names a column twice, or the
+/// file cannot be read.
+std::optional<CrossTable> read_cross_table(const CrossReading& reading, std::string& problem);
+
+/// The same for a text held in memory, its messages kept in CrossTable::messages.
 std::optional<CrossTable> read_cross_table(std::string_view text, const std::string& source,
                                            bool uncorrected, std::string& problem);
 

@@ -1,6 +1,7 @@
 #include "batch/csv_input.h"
 
 #include <csv.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -137,6 +138,13 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
+// How a line was taken from the input.
+enum class Take { Line, TooLong, None };
+
+bool odd_quotes(std::string_view text) {
+    return std::count(text.begin(), text.end(), '"') % 2 != 0;
+}
+
 struct CsvReader::State {
     std::FILE* file = nullptr;  // nullptr: the whole text is in `text`
     std::size_t block = 0;      // bytes read from the file at a time
@@ -150,10 +158,23 @@ struct CsvReader::State {
     std::unique_ptr<Parser> parser;
     std::size_t line = 0;
     bool finished = false;
-    std::size_t scanned = 0;  // bytes of the unread text that hold no line end
+    std::size_t scanned = 0;       // bytes of the unread text that hold no line end
+    std::size_t record_bytes = 0;  // bytes fed for the open record
+    bool record_quoted = false;    // an odd number of quotes was fed for the open record
+    // A record too long to read was refused and its bytes are still to be passed over, from
+    // within quotes when `skip_quoted`.
+    bool skip_pending = false;
+    bool skip_quoted = false;
 
     std::string_view unread() const {
         return file == nullptr ? text : std::string_view(buffer).substr(start);
+    }
+
+    void consume(std::size_t n) {
+        if (file == nullptr)
+            text.remove_prefix(n);
+        else
+            start += n;
     }
 
     // Reads the next block of the file onto the unread bytes; false at its end or on an error.
@@ -174,35 +195,99 @@ struct CsvReader::State {
     }
 
     // The next physical line, its line end included: a CR at the end of what was read waits
-    // for the next byte, which may make it a CRLF. False when no line is left.
-    bool take_line(std::string_view& line_text) {
+    // for the next byte, which may make it a CRLF. TooLong, the line left unread, when it
+    // holds more than a row may; None when no line is left.
+    Take take_line(std::string_view& line_text) {
         while (true) {
             const std::string_view rest = unread();
             const std::size_t end = rest.find_first_of("\r\n", scanned);
             const bool whole = end != std::string_view::npos &&
                                (rest[end] == '\n' || end + 1 < rest.size() || file_ended);
             if (whole || (file_ended && !rest.empty())) {
-                line_text = rest.substr(0, line_length(rest));
-                if (file == nullptr)
-                    text.remove_prefix(line_text.size());
-                else
-                    start += line_text.size();
+                const std::size_t length = line_length(rest);
+                if (length > kLongestRow) return Take::TooLong;
+                line_text = rest.substr(0, length);
+                consume(length);
                 scanned = 0;
-                return true;
+                return Take::Line;
             }
+            // Bytes beyond a row's room are not gathered: the line is too long already.
+            if (rest.size() > kLongestRow) return Take::TooLong;
             // A long line is looked through once, not again with every block.
             scanned = end != std::string_view::npos ? end : rest.size();
             if (!read_block()) {
-                if (!error.empty() || unread().empty()) return false;
+                if (!error.empty() || unread().empty()) return Take::None;
             }
         }
+    }
+
+    // Passes over the bytes of a refused record up to the line end that ends it: the first
+    // one outside quotes, counting from `quoted`. Every line end passed over is a line.
+    void skip_record(bool quoted) {
+        scanned = 0;
+        while (true) {
+            const std::string_view rest = unread();
+            std::size_t i = 0;
+            for (; i < rest.size(); ++i) {
+                const char c = rest[i];
+                if (c == '"') quoted = !quoted;
+                if (c != '\r' && c != '\n') continue;
+                // A CR last in what was read may be the first half of a CRLF.
+                if (c == '\r' && i + 1 == rest.size() && !file_ended) break;
+                const std::size_t end =
+                    c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n' ? i + 2 : i + 1;
+                ++line;
+                if (!quoted) {
+                    consume(end);
+                    return;
+                }
+                i = end - 1;
+            }
+            consume(i);
+            if (!read_block()) {
+                if (!error.empty() || unread().empty()) return;
+            }
+        }
+    }
+
+    // Refuses the record that the next line begins or continues; its bytes are passed over
+    // when the next item is asked for, so a caller that stops at the refusal (a header that
+    // never ends) reads no further.
+    void refuse_long_record(bool quoted) {
+        Reader& r = reader;
+        CsvItem item;
+        item.unreadable = true;
+        item.error = {r.record_open ? r.record_start : line + 1, 0, std::string(kRowTooLong)};
+        r.ready.push_back(std::move(item));
+        r.current = Record{};
+        r.record_open = false;
+        record_bytes = 0;
+        record_quoted = false;
+        parser->reset();
+        skip_pending = true;
+        skip_quoted = quoted;
     }
 
     // Feeds one physical line to the parser.
     void feed(std::string_view chunk) {
         Reader& r = reader;
         ++line;
-        if (!r.record_open) r.record_start = line;
+        if (!r.record_open) {
+            r.record_start = line;
+            record_bytes = 0;
+            record_quoted = false;
+        }
+        // A record whose lines run on inside quotes may hold no more than a single line.
+        if (record_bytes + chunk.size() > kLongestRow) {
+            const bool quoted = record_quoted != odd_quotes(chunk);
+            refuse_long_record(false);
+            // The record ends with this line unless its quotes are still open.
+            skip_pending = quoted;
+            skip_quoted = quoted;
+            return;
+        }
+        record_bytes += chunk.size();
+        record_quoted = record_quoted != odd_quotes(chunk);
         r.record_ended = false;
         const std::size_t used = parser->parse(chunk, r);
         if (used < chunk.size() && parser->error() == CSV_EPARSE) {
@@ -240,16 +325,13 @@ struct CsvReader::State {
     void begin() {
         while (unread().size() < kByteOrderMark.size() && read_block()) {
         }
-        if (unread().substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-            if (file == nullptr)
-                text.remove_prefix(kByteOrderMark.size());
-            else
-                start += kByteOrderMark.size();
-        }
+        if (unread().substr(0, kByteOrderMark.size()) == kByteOrderMark)
+            consume(kByteOrderMark.size());
+        // The delimiter is found in what a row may hold: a longer header is refused anyway.
         HeaderScan scan;
-        while (!scan.found_in(unread()) && read_block()) {
+        while (!scan.found_in(unread()) && unread().size() <= kLongestRow && read_block()) {
         }
-        delimiter = header_delimiter(unread());
+        delimiter = header_delimiter(unread().substr(0, kLongestRow));
         parser = std::make_unique<Parser>(delimiter);
     }
 };
@@ -276,15 +358,45 @@ bool CsvReader::next(CsvItem& item) {
     State& s = *state_;
     while (s.reader.ready.empty()) {
         if (s.finished || !s.error.empty()) return false;
+        if (s.skip_pending) {
+            s.skip_pending = false;
+            s.skip_record(s.skip_quoted);
+            continue;
+        }
         std::string_view line_text;
-        if (s.take_line(line_text))
-            s.feed(line_text);
-        else if (s.error.empty())
-            s.finish();
+        switch (s.take_line(line_text)) {
+            case Take::Line:
+                s.feed(line_text);
+                break;
+            case Take::TooLong:
+                s.refuse_long_record(s.reader.record_open && s.record_quoted);
+                break;
+            case Take::None:
+                if (s.error.empty()) s.finish();
+                break;
+        }
     }
     item = std::move(s.reader.ready.front());
     s.reader.ready.pop_front();
     return true;
+}
+
+std::optional<std::size_t> items_in_file(std::FILE* file) {
+    struct stat st {};
+    if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const off_t at = ::ftello(file);
+    if (at < 0) return std::nullopt;
+    std::size_t items = 0;
+    bool whole = false;
+    {
+        CsvReader counter(file);
+        CsvItem item;
+        while (counter.next(item)) ++items;
+        whole = counter.read_error().empty();
+    }
+    std::clearerr(file);
+    if (::fseeko(file, at, SEEK_SET) != 0 || !whole) return std::nullopt;
+    return items;
 }
 
 CsvText parse_csv(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +20,11 @@ struct Record {
     std::vector<std::string> fields;
 };
 
-/// A record the parser could not read (a stray or unclosed quote): where and why. The
-/// reading goes on with the next line.
+/// A record the parser could not read (a stray or unclosed quote, more bytes than a row may
+/// hold): where and why. The reading goes on with the next line.
 struct SyntaxError {
     std::size_t line = 0;    // line on which the record starts
-    std::size_t column = 0;  // field number, counted from 1, where the error lies
+    std::size_t column = 0;  // field number, counted from 1, where the error lies; 0: none
     std::string reason;
 };
 
@@ -47,9 +48,17 @@ struct CsvItem {
 };
 
 /// The records of a CSV text or file, read one after the other, as parse_csv below reads
-/// them; unreadable records among them in line order.
+/// them; unreadable records among them in line order. A record of more than kLongestRow
+/// bytes (its line ends included) is unreadable: its bytes are passed over, never held, up to
+/// the line end where it ends, so no input can make the reader hold more than that.
 class CsvReader {
   public:
+    /// The most bytes a record may hold: 1 MiB.
+    static constexpr std::size_t kLongestRow = std::size_t(1) << 20;
+    /// Why a longer record is not read.
+    static constexpr std::string_view kRowTooLong =
+        "the row is longer than 1 MiB (1048576 bytes) and is not read";
+
     /// Reads a text that stays in place while the reader reads it.
     explicit CsvReader(std::string_view text);
     /// Reads an open file from where it stands, `block` bytes at a time (at least 1); the
@@ -72,6 +81,11 @@ class CsvReader {
     struct State;
     std::unique_ptr<State> state_;
 };
+
+/// The number of records and unreadable records of a regular file from where it stands, the
+/// file put back there; no value for anything else (a pipe, a terminal) or when it cannot be
+/// read. Used to count the rows of a progress line ahead.
+std::optional<std::size_t> items_in_file(std::FILE* file);
 
 /// Parses a CSV text: fields separated by the header line's delimiter, quoted with double
 /// quotes (a doubled quote inside a quoted field stands for one), records ended by LF, CRLF

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "batch/csv_input.h"
+
 namespace batch {
 
 std::string output_name(const std::string& name) { return name == "-" ? "standard output" : name; }
@@ -89,6 +91,19 @@ std::optional<std::string> read_input(const std::string& name, std::string& reas
         return std::nullopt;
     }
     return text;
+}
+
+InputFile::InputFile(const std::string& name)
+    : file_(name == "-" ? stdin : std::fopen(name.c_str(), "rb")), owned_(name != "-") {}
+
+InputFile::~InputFile() {
+    if (owned_ && file_ != nullptr) std::fclose(file_);
+}
+
+std::optional<std::size_t> rows_in_file(std::FILE* file) {
+    const std::optional<std::size_t> items = items_in_file(file);
+    if (!items) return std::nullopt;
+    return *items > 0 ? *items - 1 : 0;
 }
 
 NamedFile named_path(std::string what, const std::string& path) {

@@ -44,6 +44,26 @@ class Output {
 /// The whole text of a file ("-": standard input), or no value with `reason` set.
 std::optional<std::string> read_input(const std::string& name, std::string& reason);
 
+/// An input file open for reading, closed at the end ("-": standard input, left open).
+class InputFile {
+  public:
+    explicit InputFile(const std::string& name);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    /// The open file; nullptr when it could not be opened (errno says why).
+    std::FILE* get() const { return file_; }
+
+  private:
+    std::FILE* file_;
+    bool owned_;
+};
+
+/// The number of records after the header of a regular file, read from where it stands and
+/// put back there, for a progress line; no value for anything else (a pipe, a terminal) or
+/// when it cannot be read.
+std::optional<std::size_t> rows_in_file(std::FILE* file);
+
 /// A file a run reads or writes, as messages name it ("the input a.csv", "--csv out.csv").
 struct NamedFile {
     std::string what;

@@ -7,8 +7,8 @@
 namespace batch {
 
 /// Readies the process before any file is opened: closed standard descriptors are opened on
-/// /dev/null, a reader that goes away is a write error rather than SIGPIPE, and SIGINT and
-/// SIGTERM remove the temporary files.
+/// /dev/null, a reader that goes away is a write error rather than SIGPIPE, and SIGINT,
+/// SIGTERM, SIGHUP and SIGQUIT remove the temporary files.
 void start_program();
 
 /// Writes a text on standard output; the exit status, 1 with a message naming `program` when

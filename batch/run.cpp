@@ -4,16 +4,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string_view>
 
 #include "batch/csv_input.h"
 #include "batch/files.h"
 #include "batch/plot.h"
+#include "batch/progress.h"
 #include "batch/rows.h"
 #include "batch/run_common.h"
 #include "batch/stream.h"
@@ -63,59 +64,20 @@ class Messages {
     Messages(std::FILE* err, std::string source, bool progress, std::optional<std::size_t> total)
         : err_(err),
           source_(std::move(source)),
-          progress_(progress && (!total || *total > kProgressRows)),
-          total_(total),
-          step_(!total             ? kUnknownTotalStep
-                : *total / 200 > 0 ? *total / 200
-                                   : 1),
-          start_(std::chrono::steady_clock::now()) {}
+          line_(err, "quardo-batch: row ", "rows", progress, total, kProgressRows) {}
 
     void row(std::size_t line, std::string_view text) {
         clear();
         const std::string m = row_message_line(source_, line, text);
         std::fwrite(m.data(), 1, m.size(), err_);
     }
-    void progress(std::size_t done) {
-        if (!progress_ || (done % step_ != 0 && (!total_ || done != *total_))) return;
-        if (!total_ && done <= kProgressRows) return;
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        std::string line = "\rquardo-batch: row " + std::to_string(done);
-        if (total_) line += " of " + std::to_string(*total_);
-        if (seconds > 0.0) {
-            const double rate = double(done) / seconds;
-            line += ", " + std::to_string(std::llround(rate)) + " rows/s";
-            if (total_) line += ", " + time_text(double(*total_ - done) / rate) + " left";
-        }
-        line += "\033[K";
-        std::fputs(line.c_str(), err_);
-        std::fflush(err_);
-        shown_ = true;
-    }
-    void clear() {
-        if (!shown_) return;
-        std::fputs("\r\033[K", err_);
-        shown_ = false;
-    }
+    void progress(std::size_t done) { line_.update(done); }
+    void clear() { line_.clear(); }
 
   private:
-    // Without the count of rows (an input that is not a file) the line shows every so many.
-    static constexpr std::size_t kUnknownTotalStep = 1000;
-
-    static std::string time_text(double seconds) {
-        const long long s = std::llround(seconds);
-        if (s < 60) return std::to_string(s) + " s";
-        if (s < 3600) return std::to_string(s / 60) + " min " + std::to_string(s % 60) + " s";
-        return std::to_string(s / 3600) + " h " + std::to_string(s % 3600 / 60) + " min";
-    }
-
     std::FILE* err_;
     std::string source_;
-    bool progress_;
-    std::optional<std::size_t> total_;
-    std::size_t step_;
-    std::chrono::steady_clock::time_point start_;
-    bool shown_ = false;
+    ProgressLine line_;
 };
 
 // The rows' results into the output files, the messages onto standard error.
@@ -140,46 +102,7 @@ class FileOutput final : public RowOutput {
     plot::PlotData* plot_;
 };
 
-// The number of records after the header in a regular file, read from where it stands and
-// put back there; no value for anything else (a pipe, a terminal) or when it cannot be read.
-std::optional<std::size_t> rows_in_file(std::FILE* file) {
-    struct stat st {};
-    if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    const off_t at = ::ftello(file);
-    if (at < 0) return std::nullopt;
-    std::size_t records = 0;
-    bool whole = false;
-    {
-        CsvReader counter(file);
-        CsvItem item;
-        while (counter.next(item)) ++records;
-        whole = counter.read_error().empty();
-    }
-    std::clearerr(file);
-    if (::fseeko(file, at, SEEK_SET) != 0 || !whole) return std::nullopt;
-    return records > 0 ? records - 1 : 0;
-}
-
-// An input file open for reading, closed at the end ("-": standard input, left open).
-class InputFile {
-  public:
-    explicit InputFile(const std::string& name)
-        : file_(name == "-" ? stdin : std::fopen(name.c_str(), "rb")), owned_(name != "-") {}
-    ~InputFile() {
-        if (owned_ && file_ != nullptr) std::fclose(file_);
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    std::FILE* get() const { return file_; }
-
-  private:
-    std::FILE* file_;
-    bool owned_;
-};
-
-}  // namespace
-
-int run_batch(const Options& options, std::FILE* err, bool progress) {
+int run_unguarded(const Options& options, std::FILE* err, bool progress) {
     const modes::ModeInfo* mode = modes::find_mode(options.mode);
     if (mode == nullptr) {
         std::fputs(unknown_mode_message(options.mode).c_str(), err);
@@ -270,6 +193,9 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
             status = kNotRun;
         }
     }
+    // A signal from here on waits until every output is renamed: a run changes all of its
+    // files or none.
+    driver::TerminationHold hold;
     std::size_t renamed = 0;
     for (Output* o : outputs) {
         if (status == kNotRun) break;
@@ -280,14 +206,28 @@ int run_batch(const Options& options, std::FILE* err, bool progress) {
             status = kNotRun;
         } else if (!o->name().empty() && o->name() != "-") {
             ++renamed;
+            hold.renamed();
         }
     }
+    hold.release();
     if (status == kNotRun) {
         if (renamed == 0) std::fprintf(err, "quardo-batch: no output file was changed\n");
         return status;
     }
     std::fputs(summary_line(*mode, counts).c_str(), err);
     return status;
+}
+
+}  // namespace
+
+int run_batch(const Options& options, std::FILE* err, bool progress) {
+    try {
+        return run_unguarded(options, err, progress);
+    } catch (const std::bad_alloc&) {
+        // The outputs' temporaries went with the run.
+        std::fputs("quardo-batch: out of memory; no output file was changed\n", err);
+        return kNotRun;
+    }
 }
 
 }  // namespace batch

@@ -1,6 +1,7 @@
 #include "batch/stream.h"
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -56,6 +57,18 @@ class ChunkPool {
     std::vector<Chunk*> free_;
 };
 
+// Why a row whose isochores have no pressure is left out.
+constexpr std::string_view kNoPressure =
+    "no isochore of the row has a pressure, so it gives no table line";
+
+// True when some point of the inclusion's isochores has a finite pressure.
+bool has_pressure(const modes::Inclusion& inc) {
+    for (const eos::Isochore& iso : inc.isochores)
+        for (const eos::IsochorePoint& p : iso.points)
+            if (p.P && std::isfinite(*p.P)) return true;
+    return false;
+}
+
 // A row's results; the curves of its isochores only where the plot, which keeps every
 // `plot_stride`-th row, may keep it.
 void compute(const Header& header, const RowSettings& s, char delimiter, std::size_t plot_stride,
@@ -81,6 +94,12 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
         return;
     }
     row.refusals = std::move(inc->refusals);
+    // A row whose isochores, asked for, hold no pressure at all would be used and give
+    // nothing; unless a model asked for has said why (a refusal or a note), it is left out.
+    if (s.request.isochores && row.refusals.empty() && !has_pressure(*inc)) {
+        row.problem = RowProblem{0, {}, std::string(kNoPressure)};
+        return;
+    }
     const std::string label = row_label(header, record);
     chunk.reports += inc->report;
     if (s.request.values)
@@ -96,21 +115,15 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
 
 std::optional<Header> read_input_header(CsvReader& input, const modes::ModeInfo& mode,
                                         HeaderProblem& problem) {
-    // Records that cannot be read before the first one spoil the header; the input may also
-    // hold none that can.
+    // The first record is the header; one that cannot be read ends the reading there, since
+    // what follows it may never end (a line of /dev/zero).
     CsvItem item;
-    bool found = false;
-    std::optional<SyntaxError> first_error;
-    while (!found && input.next(item)) {
-        found = !item.unreadable;
-        if (!found && !first_error) first_error = std::move(item.error);
-    }
-    if (!found) {
+    if (!input.next(item)) {
         problem = {0, "no header row: the input holds no record"};
         return std::nullopt;
     }
-    if (first_error) {
-        problem = {first_error->line, "the header row cannot be read: " + first_error->reason};
+    if (item.unreadable) {
+        problem = {item.error.line, "the header row cannot be read: " + item.error.reason};
         return std::nullopt;
     }
     std::string why;

@@ -1,35 +1,48 @@
 // The batch: whole runs of the modern models over many rows (the plot's timings are in
-// bench/plot.cpp).
+// bench/plot.cpp), and quardo-cross over a large table of quardo-batch.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "batch/cross.h"
 #include "batch/run.h"
 
 namespace {
 
-// A folder of its own for one benchmark's files, removed at the end.
+// A folder of its own for one benchmark's files, removed at the end, and /dev/null for the
+// programs' messages.
 class ScratchFolder {
   public:
-    ScratchFolder() {
+    ScratchFolder() : devnull_(std::fopen("/dev/null", "w")) {
         char name[] = "/tmp/quardo-bench-XXXXXX";
         if (::mkdtemp(name) != nullptr) path_ = name;
     }
     ~ScratchFolder() {
         if (!path_.empty()) std::filesystem::remove_all(path_);
+        if (devnull_ != nullptr) std::fclose(devnull_);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
+    /// False, with the benchmark skipped, when the folder or /dev/null cannot be had.
+    bool usable(benchmark::State& state) const {
+        if (!path_.empty() && devnull_ != nullptr) return true;
+        state.SkipWithError("no scratch folder or /dev/null");
+        return false;
+    }
     const std::string& path() const { return path_; }
+    std::FILE* devnull() const { return devnull_; }
 
   private:
     std::string path_;
+    std::FILE* devnull_;
 };
 
 // The whole batch of the modern model of a mode, as quardo-batch MODE INPUT --model modern
@@ -37,13 +50,9 @@ class ScratchFolder {
 // too, which gives the row's report), the table written and renamed into place; the default
 // ladder, every 25 C to 1000 C. `rows` makes the input text of n rows.
 void ModernBatch(benchmark::State& state, const char* mode, std::string (*rows)(std::size_t)) {
-    ScratchFolder folder;
-    std::FILE* devnull = std::fopen("/dev/null", "w");
-    if (folder.path().empty() || devnull == nullptr) {
-        state.SkipWithError("no scratch folder or /dev/null");
-        if (devnull != nullptr) std::fclose(devnull);
-        return;
-    }
+    const ScratchFolder folder;
+    if (!folder.usable(state)) return;
+    std::FILE* const devnull = folder.devnull();
     batch::Options options;
     options.mode = mode;
     options.input = folder.path() + "/in.csv";
@@ -54,12 +63,10 @@ void ModernBatch(benchmark::State& state, const char* mode, std::string (*rows)(
     std::ofstream(options.input) << rows(std::size_t(state.range(0)));
     if (batch::run_batch(options, devnull, false) != batch::kAllRowsUsed) {
         state.SkipWithError("a row was left out or refused");
-        std::fclose(devnull);
         return;
     }
     for (auto _ : state) benchmark::DoNotOptimize(batch::run_batch(options, devnull, false));
     state.counters["table_MB"] = double(std::filesystem::file_size(options.csv)) * 1e-6;
-    std::fclose(devnull);
 }
 
 // Water inclusions homogenizing from 20 C to 370 C, both phases.
@@ -96,6 +103,79 @@ BENCHMARK(ModernWaterBatch)
 BENCHMARK(ModernBrineBatch)
     ->Name("batch/modern/hal_1000rows")
     ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The first `rows` rows of a table, with its header.
+bool keep_rows(const std::string& path, std::size_t rows) {
+    std::ifstream in(path);
+    std::string text, line;
+    for (std::size_t k = 0; k <= rows && std::getline(in, line); ++k) text += line + "\n";
+    std::ofstream(path) << text;
+    return std::count(text.begin(), text.end(), '\n') == std::ptrdiff_t(rows + 1);
+}
+
+// quardo-cross TABLE --csv FILE on one table of quardo-batch cut to state.range(0) rows: the
+// table read, every two isochores of different inclusions crossed, the crossings written and
+// renamed into place. `batch` shapes the table's run of quardo-batch over `inclusions` water
+// inclusions homogenizing from 100 to 300 C.
+void CrossOfTable(benchmark::State& state, std::size_t inclusions, void (*batch)(batch::Options&)) {
+    const ScratchFolder folder;
+    if (!folder.usable(state)) return;
+    std::FILE* const devnull = folder.devnull();
+    batch::Options table;
+    table.mode = "h2o";
+    table.input = folder.path() + "/in.csv";
+    table.csv = folder.path() + "/table.csv";
+    batch(table);
+    {
+        std::ofstream in(table.input);
+        in << "label,TH\n";
+        for (std::size_t k = 0; k < inclusions; ++k)
+            in << "w" << k << "," << 100.0 + 200.0 * double(k) / double(inclusions) << "\n";
+    }
+    if (batch::run_batch(table, devnull, false) != batch::kAllRowsUsed ||
+        !keep_rows(table.csv, std::size_t(state.range(0)))) {
+        state.SkipWithError("the table was not made");
+        return;
+    }
+    batch::CrossOptions cross;
+    cross.inputs = {table.csv};
+    cross.csv = folder.path() + "/crossings.csv";
+    cross.csv_named = true;
+    for (auto _ : state) benchmark::DoNotOptimize(batch::run_cross(cross, devnull));
+    std::ifstream out(cross.csv);
+    state.counters["crossings"] =
+        double(std::count(std::istreambuf_iterator<char>(out), {}, '\n') - 1);
+    state.counters["table_MB"] = double(std::filesystem::file_size(table.csv)) * 1e-6;
+}
+
+// IAPWS-95 isochores of the liquid with the p05-p95 bands of 20 draws of TH, every 25 C to
+// 1000 C: one fluid, whose isochores fan out and never cross, while every two of them
+// overlap in temperature and pressure.
+void CrossModernBands(benchmark::State& state) {
+    CrossOfTable(state, 3000, [](batch::Options& o) {
+        o.models = {eos::Model::Iapws95};
+        o.interpretation.draws = 20;
+        o.interpretation.sd_TH = 1.0;
+        o.sd_given = true;
+    });
+}
+
+// The classic models' isochores of both phases, KKHM-1969 and MRK: those of different
+// models and phases cross, some 700 000 crossings in all.
+void CrossClassic(benchmark::State& state) {
+    CrossOfTable(state, 1200, [](batch::Options&) {});
+}
+
+BENCHMARK(CrossModernBands)
+    ->Name("cross/pairs/iapws95_bands_100000rows")
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(CrossClassic)
+    ->Name("cross/pairs/classic_h2o_100000rows")
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -49,9 +49,29 @@ void Console::line(std::initializer_list<FreeItem> items) { write(freeform_line(
 std::string Console::read_line() {
     flush();
     std::string s;
+    // One byte more than is kept, for the CR of a CRLF; what lies beyond is dropped as it is
+    // read, so no line can make the program hold more.
+    bool any = false, cut = false;
+    std::streambuf* const input = in_.rdbuf();
+    for (int c; (c = input->sbumpc()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (c == '\n') break;
+        if (s.size() <= kLongestLine)
+            s += static_cast<char>(c);
+        else
+            cut = true;
+    }
     // A last line without its line end still counts as a line.
-    if (!std::getline(in_, s)) throw EndOfInput{};
-    if (!s.empty() && s.back() == '\r') s.pop_back();
+    if (!any) {
+        in_.setstate(std::ios::eofbit | std::ios::failbit);
+        throw EndOfInput{};
+    }
+    if (!s.empty() && s.back() == '\r' && !cut) s.pop_back();
+    if (s.size() > kLongestLine) {
+        s.resize(kLongestLine);
+        cut = true;
+    }
+    last_line_cut_ = cut;
     ++lines_read_;
     if (echo_input_) {
         write(s);

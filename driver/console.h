@@ -59,9 +59,16 @@ class Console {
     /// Writes one free-form output statement.
     void line(std::initializer_list<FreeItem> items);
 
-    /// Reads one line without its line end (and without a trailing CR). Throws EndOfInput
-    /// when no line is left.
+    /// The most bytes of an answer line that are kept: the 40-character field of every
+    /// answer and room for blanks around it.
+    static constexpr std::size_t kLongestLine = 256;
+
+    /// Reads one line without its line end (and without a trailing CR). Of a longer line
+    /// only the first kLongestLine bytes are kept, the rest is read and dropped, and
+    /// last_line_cut() is true. Throws EndOfInput when no line is left.
     std::string read_line();
+    /// True when the last line read was longer than kLongestLine.
+    bool last_line_cut() const { return last_line_cut_; }
 
     /// Sets the video mode; mode 3 (80 by 25 text) clears the screen and homes the cursor.
     void set_video_mode(std::int16_t mode);
@@ -82,6 +89,7 @@ class Console {
     bool echo_input_;
     bool screen_control_;
     bool at_line_start_ = true;
+    bool last_line_cut_ = false;
     std::uint64_t lines_read_ = 0;
 };
 

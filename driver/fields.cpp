@@ -192,6 +192,9 @@ std::string Row::label(std::size_t column) const {
     const std::string_view v = column < values_.size() ? values_[column] : std::string_view();
     if (v.find_first_of("\r\n") != std::string_view::npos)
         refuse(column, "a label cannot hold a line break");
+    if (v.size() > kLongestLabel)
+        refuse(column, "a label holds at most " + std::to_string(kLongestLabel) + " bytes, not " +
+                           std::to_string(v.size()) + ": " + quoted_value(v));
     return repaired_utf8(v);
 }
 

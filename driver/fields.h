@@ -59,6 +59,10 @@ std::string capped_value(std::string_view text);
 /// capped_value in double quotes.
 std::string quoted_value(std::string_view text);
 
+/// The most bytes a row's label may hold: every table line of the row repeats it, so a
+/// longer one would multiply the memory a row takes.
+inline constexpr std::size_t kLongestLabel = 256;
+
 /// A label as a report holds it: cut at a character boundary to at most 40 bytes, then
 /// blank-padded to 40.
 std::string report_label(std::string_view label);
@@ -75,7 +79,7 @@ class Row {
     std::string_view text(std::size_t column) const;
     bool empty(std::size_t column) const { return text(column).empty(); }
     /// A label: the value as the parser gave it, repaired to UTF-8, which must not hold a
-    /// line break.
+    /// line break nor more than kLongestLabel bytes.
     std::string label(std::size_t column) const;
     /// A required number, read strictly: single precision, as the classic calculations take it.
     float number(std::size_t column) const;

@@ -98,10 +98,19 @@ float PARSEREAL(std::string_view text) {
     return (integer_part + fraction) * sign;
 }
 
+std::string long_line_refusal(std::uint64_t line) {
+    return "LINE " + std::to_string(line) + " OF THE ANSWERS IS LONGER THAN " +
+           std::to_string(Console::kLongestLine) + " CHARACTERS AND IS REFUSED.";
+}
+
 std::string ask_raw(Console& console, std::string_view prompt) {
     std::string p = pad40(prompt);
-    console.prompt(std::string_view(p).substr(0, std::size_t(PROMPTLEN(p))));
-    return console.read_line();
+    while (true) {
+        console.prompt(std::string_view(p).substr(0, std::size_t(PROMPTLEN(p))));
+        std::string answer = console.read_line();
+        if (!console.last_line_cut()) return answer;
+        console.line({long_line_refusal(console.lines_read())});
+    }
 }
 
 std::string ask_line(Console& console, std::string_view prompt) {

@@ -38,7 +38,13 @@ inline constexpr std::string_view kMinusSign = "\u2212";
 /// give 0.0.
 float PARSEREAL(std::string_view text);
 
-/// Shows the prompt (up to its "$") and reads one answer line as typed, whatever its length.
+/// The refusal of an answer line longer than Console::kLongestLine bytes: "LINE n OF THE
+/// ANSWERS IS LONGER THAN 256 CHARACTERS AND IS REFUSED."
+std::string long_line_refusal(std::uint64_t line);
+
+/// Shows the prompt (up to its "$") and reads one answer line as typed, up to
+/// Console::kLongestLine bytes; a longer line is refused with long_line_refusal() and the
+/// prompt comes again.
 std::string ask_raw(Console& console, std::string_view prompt);
 /// Shows the prompt and reads one answer into a 40-character field (cut at a character
 /// boundary, blank-padded).

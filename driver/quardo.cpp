@@ -1,6 +1,7 @@
 #include "driver/quardo.h"
 
 #include <cstring>
+#include <new>
 
 #include "driver/manual.h"
 #include "driver/version.h"
@@ -132,6 +133,9 @@ int QUARDO(std::string_view tail, Session& session, std::span<const ModeEntry> m
                         << std::strerror(failure.error) << '\n'
                         << std::flush;
         return kExitOutputFailed;
+    } catch (const std::bad_alloc&) {
+        *session.errors << "quardo: out of memory\n" << std::flush;
+        return kExitUnfinished;
     }
 }
 

@@ -1,14 +1,17 @@
 #include "driver/report.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "driver/promptio.h"
 #include "driver/safe_file.h"
@@ -29,7 +32,39 @@ std::string_view file_name_refusal(const std::string& typed) {
     const std::string name = trim_right(typed);
     if (name.find('\0') != std::string::npos) return kFileNameHoldsNul;
     if (name.size() > kTextWidth) return kFileNameTooLong;
+    // The answers being read, or the screen being written, would be replaced by the report.
+    if (const std::optional<int> fd = open_on_descriptor(name, {STDIN_FILENO, STDOUT_FILENO}))
+        return *fd == STDIN_FILENO ? kFileIsTheInput : kFileIsTheOutput;
     return {};
+}
+
+// Sends the whole report down the pipe to the command, whose end of it the caller keeps
+// open, so a command that ends without reading cannot block the writes: while the pipe is
+// full, the command's end is watched for. The bytes sent, with `error` set to the errno of a
+// failed write and `exited` to whether the command ended (then `status` holds its status).
+std::size_t feed_command(int fd, std::string_view report, pid_t pid, int& error, bool& exited,
+                         int& status) {
+    std::size_t sent = 0;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    while (sent < report.size()) {
+        const ssize_t n = ::write(fd, report.data() + sent, report.size() - sent);
+        if (n > 0) {
+            sent += std::size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) {
+            error = errno;
+            break;
+        }
+        pollfd room{fd, POLLOUT, 0};
+        ::poll(&room, 1, 100);
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+            break;
+        }
+    }
+    return sent;
 }
 
 }  // namespace
@@ -44,7 +79,7 @@ std::string write_report_file(const std::string& name, std::string_view report) 
 
 std::string print_report(std::string_view report) {
     const char* setting = std::getenv("QUARDO_PRINTER");
-    std::string command = setting != nullptr ? setting : "lpr";
+    const std::string command = setting != nullptr && *setting != '\0' ? setting : "lpr";
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return std::strerror(errno);
 
@@ -55,29 +90,37 @@ std::string print_report(std::string_view report) {
     pid_t pid = 0;
     int err = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[0]);
     if (err != 0) {
+        ::close(pipe_fds[0]);
         ::close(pipe_fds[1]);
         return "cannot start /bin/sh: " + std::string(std::strerror(err));
     }
-    // A command that stops reading early makes the write fail with EPIPE instead of
-    // killing the program: SIGPIPE is ignored while the report goes down the pipe.
-    struct sigaction ignore = {}, previous = {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &previous);
-    int write_err = write_all(pipe_fds[1], report);
-    ::sigaction(SIGPIPE, &previous, nullptr);
+    // The reading end stays open here too: what is left in the pipe when the command has
+    // ended is what it did not read.
+    int write_err = 0, status = 0;
+    bool exited = false;
+    const std::size_t sent = feed_command(pipe_fds[1], report, pid, write_err, exited, status);
     ::close(pipe_fds[1]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return std::strerror(errno);
+    while (!exited && ::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            ::close(pipe_fds[0]);
+            return std::strerror(errno);
+        }
     }
+    int left = 0;
+    if (::ioctl(pipe_fds[0], FIONREAD, &left) != 0) left = 0;
+    ::close(pipe_fds[0]);
     if (WIFSIGNALED(status))
         return "command '" + command + "' ended by signal " + std::to_string(WTERMSIG(status));
     if (WEXITSTATUS(status) != 0)
         return "command '" + command + "' exited with status " +
                std::to_string(WEXITSTATUS(status));
     if (write_err != 0) return std::strerror(write_err);
+    const std::size_t read = sent - std::min(sent, std::size_t(left));
+    if (read == 0 && !report.empty()) return "command '" + command + "' read none of the report";
+    if (read < report.size())
+        return "command '" + command + "' read only " + std::to_string(read) + " of the " +
+               std::to_string(report.size()) + " bytes of the report";
     return {};
 }
 

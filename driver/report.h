@@ -39,7 +39,8 @@ struct Destinations {
     std::function<std::string(const std::string& name, std::string_view report)> file;
 };
 
-/// The printer: pipes the report to the shell command in QUARDO_PRINTER ("lpr" when unset).
+/// The printer: pipes the report to the shell command in QUARDO_PRINTER ("lpr" when unset or
+/// empty). A command that fails, or ends without reading the whole report, has not printed it.
 std::string print_report(std::string_view report);
 /// A disk file, created or replaced, named exactly as given. The report goes to a temporary
 /// file in the same folder that is renamed over the name once complete.
@@ -64,12 +65,19 @@ inline constexpr std::string_view kFileNameTooLong =
     "THE FILE NAME MUST NOT BE LONGER THAN 40 CHARACTERS.";
 inline constexpr std::string_view kFileNameHoldsNul =
     "THE FILE NAME MUST NOT HOLD A NUL CHARACTER.";
+/// The refusals of a report file that the program reads its answers from or writes its
+/// screen to: the report would replace them.
+inline constexpr std::string_view kFileIsTheInput =
+    "THE FILE IS THE INPUT OF THE PROGRAM: ENTER ANOTHER NAME.";
+inline constexpr std::string_view kFileIsTheOutput =
+    "THE FILE IS THE OUTPUT OF THE PROGRAM: ENTER ANOTHER NAME.";
 
 /// Third line of the destination menu.
 enum class MenuVariant { Standard, NoneOfTheAbove };
 
 /// Shows the destination menu, reads the choice (3 the screen, 2 the printer, anything else
-/// a file) and writes the report there.
+/// a file) and writes the report there. A file name that leads to the program's standard
+/// input or output is refused and asked again.
 void OPENREPORT(Session& session, const Report& report,
                 MenuVariant variant = MenuVariant::Standard);
 

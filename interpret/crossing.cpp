@@ -110,6 +110,79 @@ std::optional<std::vector<Crossing>> crossings(Isochore a, Isochore b) {
     return crossings_of_valid(a, b);
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> meeting_candidates(
+    std::span<const Isochore> isochores) {
+    const std::size_t n = isochores.size();
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    const auto name = [&pairs](std::size_t a, std::size_t b) {
+        pairs.emplace_back(std::min(a, b), std::max(a, b));
+    };
+    std::vector<double> times;
+    for (Isochore iso : isochores)
+        for (const IsochorePoint& p : iso) times.push_back(p.T);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    // The isochores by the temperature where they begin and where they end.
+    std::vector<std::size_t> by_start(n), by_end(n);
+    for (std::size_t k = 0; k < n; ++k) by_start[k] = by_end[k] = k;
+    std::sort(by_start.begin(), by_start.end(), [&](std::size_t a, std::size_t b) {
+        return isochores[a].front().T < isochores[b].front().T;
+    });
+    std::sort(by_end.begin(), by_end.end(), [&](std::size_t a, std::size_t b) {
+        return isochores[a].back().T < isochores[b].back().T;
+    });
+    std::vector<std::size_t> row(n, 0);  // per isochore, its last row at or below the sweep
+    std::vector<double> P(n, 0.0);       // per isochore within the sweep, its pressure there
+    std::vector<char> ending(n, 0);
+    std::vector<std::size_t> order;  // the isochores the sweep is within, by P
+    std::size_t next_start = 0, next_end = 0;
+    for (const double T : times) {
+        // The pressure of each isochore at T, as interpolate() gives it.
+        for (const std::size_t k : order) {
+            const Isochore iso = isochores[k];
+            while (row[k] + 1 < iso.size() && iso[row[k] + 1].T <= T) ++row[k];
+            const IsochorePoint& lo = iso[row[k]];
+            P[k] =
+                T == lo.T || row[k] + 1 == iso.size()
+                    ? lo.P
+                    : lo.P + (iso[row[k] + 1].P - lo.P) * ((T - lo.T) / (iso[row[k] + 1].T - lo.T));
+        }
+        // Sorted again by insertion: a swap is two isochores whose order changed since the
+        // last temperature.
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            for (std::size_t j = i; j > 0 && P[order[j - 1]] > P[order[j]]; --j) {
+                name(order[j - 1], order[j]);
+                std::swap(order[j - 1], order[j]);
+            }
+        }
+        while (next_start < n && isochores[by_start[next_start]].front().T == T) {
+            const std::size_t k = by_start[next_start++];
+            P[k] = isochores[k].front().P;
+            const auto at = std::upper_bound(order.begin(), order.end(), P[k],
+                                             [&](double p, std::size_t j) { return p < P[j]; });
+            order.insert(at, k);
+        }
+        // Isochores at one pressure here may touch or cross.
+        for (std::size_t i = 0; i < order.size();) {
+            std::size_t end = i + 1;
+            while (end < order.size() && P[order[end]] == P[order[i]]) ++end;
+            for (std::size_t a = i; a < end; ++a)
+                for (std::size_t b = a + 1; b < end; ++b) name(order[a], order[b]);
+            i = end;
+        }
+        bool any_end = false;
+        while (next_end < n && isochores[by_end[next_end]].back().T == T) {
+            ending[by_end[next_end++]] = 1;
+            any_end = true;
+        }
+        if (any_end)
+            order.erase(std::remove_if(order.begin(), order.end(),
+                                       [&](std::size_t k) { return ending[k] != 0; }),
+                        order.end());
+    }
+    return pairs;
+}
+
 double geotherm_pressure(const Geotherm& g, double z) {
     // rho (g/cm3 = 1000 kg/m3) g (m/s2) z (km = 1000 m) in Pa, over 1e5 Pa per bar.
     return 10.0 * g.density * kStandardGravity * z;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace interpret {
@@ -45,6 +46,19 @@ std::optional<double> pressure_at(std::span<const IsochorePoint> isochore, doubl
 /// value when either is not a valid isochore.
 std::optional<std::vector<Crossing>> crossings(std::span<const IsochorePoint> a,
                                                std::span<const IsochorePoint> b);
+
+/// The pairs of isochores (indices into `isochores`, the smaller first) that may meet: every
+/// pair of which crossings() finds a crossing is among them, each once or more often, and
+/// few that do not. Each isochore must be valid (is_isochore).
+///
+/// A sweep in temperature keeps the isochores it is within ordered by their pressure there.
+/// At each row temperature of any of them every isochore is straight up to the next, so two
+/// can cross in between only where their order at the two ends differs or is a tie: the
+/// order is sorted again by insertion, and each swap, and each run of equal pressures, names
+/// a pair. The work grows with the row temperatures times the isochores within them, and
+/// the pairs named with the crossings, not with every pair.
+std::vector<std::pair<std::size_t, std::size_t>> meeting_candidates(
+    std::span<const std::span<const IsochorePoint>> isochores);
 
 /// Standard gravity, m/s2.
 inline constexpr double kStandardGravity = 9.80665;

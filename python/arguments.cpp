@@ -48,17 +48,42 @@ std::string shape_text(const Shape& shape) {
     return text + (shape.size() == 1 ? ",)" : ")");
 }
 
+namespace {
+
+// True when a Python list or tuple, or an array of objects, holds a boolean anywhere, which
+// numpy would read as 0 or 1.
+bool holds_boolean(const py::module_& numpy, py::handle value, const py::array& raw) {
+    const bool sequence = py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value);
+    if (!sequence && raw.dtype().kind() != 'O') return false;
+    const py::object boolean = numpy.attr("bool_");
+    const py::array objects = numpy.attr("asarray")(value, py::arg("dtype") = "object");
+    for (py::handle x : objects.attr("flat"))
+        if (PyBool_Check(x.ptr()) || py::isinstance(x, boolean)) return true;
+    return false;
+}
+
+}  // namespace
+
 Argument convert(const std::string& function, const char* name, py::handle value) {
     const std::string where = function + ": " + name;
     if (value.is_none()) throw py::type_error(where + " must be numbers, not None");
+    const py::module_ numpy = py::module_::import("numpy");
+    // Its values alone would be read, the masked ones among them.
+    if (py::isinstance(value, numpy.attr("ma").attr("MaskedArray")))
+        throw py::type_error(where +
+                             " is a masked array, whose mask would be lost: give "
+                             "numpy.ma.filled(" +
+                             name + ", numpy.nan), the masked values as NaN");
     py::array raw;
     try {
-        raw = py::module_::import("numpy").attr("asarray")(value);
+        raw = numpy.attr("asarray")(value);
     } catch (const py::error_already_set& e) {
         refuse(where, e);
     }
     const char kind = raw.dtype().kind();
-    if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f' && kind != 'O')
+    if (kind == 'b' || holds_boolean(numpy, value, raw))
+        throw py::type_error(where + " must be numbers, not booleans (True would be read as 1)");
+    if (kind != 'i' && kind != 'u' && kind != 'f' && kind != 'O')
         throw py::type_error(where + " must be numbers, not an array of " +
                              std::string(py::str(raw.dtype())));
     py::array_t<double> array;

@@ -32,8 +32,9 @@ struct Argument {
 };
 
 /// The argument `value` named `name` of `function` as an array of doubles: any numeric
-/// dtype, and objects numpy reads as numbers; TypeError for text, complex numbers, dates
-/// and None, the numpy error's type for objects it cannot read.
+/// dtype but bool, and objects numpy reads as numbers; TypeError for text, complex numbers,
+/// dates, booleans, masked arrays (whose mask would be lost) and None, the numpy error's
+/// type for objects it cannot read.
 Argument convert(const std::string& function, const char* name, py::handle value);
 
 /// The shape all arguments broadcast to; ValueError naming the first that does not fit

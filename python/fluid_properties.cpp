@@ -126,7 +126,8 @@ constexpr const char* kArrays =
     "that broadcast together as in numpy; the results are numpy arrays of the broadcast\n"
     "shape, or numpy floats when every argument is a scalar. A state outside the model's\n"
     "range gives NaN, as does a NaN argument. Arguments that do not broadcast raise\n"
-    "ValueError; text, complex numbers or None raise TypeError.\n";
+    "ValueError; text, complex numbers, booleans, None, or a masked array (give\n"
+    "numpy.ma.filled(x, numpy.nan)) raise TypeError.\n";
 
 const std::string kWaterSaturationDoc = std::string(R"(saturation(T_C)
 --

@@ -150,9 +150,16 @@ std::optional<eos::IsochorePoint> curve_point(const Observations& obs, const Res
     return co2_water::salt_free_point(r.comp, obs.phase, iso, T);
 }
 
+// A row's inclusion needs a bulk density above zero.
+Result checked_calc(const Observations& obs) {
+    Result r = calc(obs);
+    co2_water::check_bulk_density(r.comp.DB, obs.TV, false);
+    return r;
+}
+
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion<Observations, Result>(row, request, read_row, calc, report, isochores,
-                                                   values, modern, curve_point);
+    return compute_inclusion<Observations, Result>(row, request, read_row, checked_calc, report,
+                                                   isochores, values, modern, curve_point);
 }
 
 }  // namespace

@@ -60,9 +60,19 @@ std::vector<std::string> values(const driver::Row& row, const Observations& obs,
             std::move(rho_co2)};
 }
 
+// A row's inclusion needs a bulk density above zero.
+Result checked_calc(const Observations& obs) {
+    Result r = calc(obs);
+    if (const SaltFree* b = std::get_if<SaltFree>(&r.branch))
+        co2_water::check_bulk_density(b->comp.DB, obs.TV, false);
+    else
+        co2_water::check_bulk_density(std::get<Clathrate>(r.branch).comp.DB, obs.TV, true);
+    return r;
+}
+
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion<Observations, Result>(row, request, read_row, calc, report, isochores,
-                                                   values, nullptr, isochore_point);
+    return compute_inclusion<Observations, Result>(row, request, read_row, checked_calc, report,
+                                                   isochores, values, nullptr, isochore_point);
 }
 
 }  // namespace

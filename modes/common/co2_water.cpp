@@ -1,5 +1,7 @@
 #include "modes/common/co2_water.h"
 
+#include <cstdio>
+
 #include "driver/promptio.h"
 #include "eos/co2/co2sat.h"
 #include "eos/co2/pco2.h"
@@ -8,6 +10,7 @@
 #include "eos/h2o_co2/hjg.h"
 #include "eos/h2o_co2/pmrk.h"
 #include "eos/water/h2ovol.h"
+#include "modes/common/mode.h"
 
 namespace modes::co2_water {
 
@@ -54,6 +57,17 @@ SaltFreeComposition salt_free_composition(const Co2Phase& co2, float Fw) {
     s.MM = double(kMolarMassH2O) * s.XH2O + double(kMolarMassCO2Short) * s.XCO2;
     s.DB = s.MM / s.VM;
     return s;
+}
+
+void check_bulk_density(double DB, float TV, bool brine) {
+    if (DB > 0.0) return;
+    char density[32];
+    std::snprintf(density, sizeof density, "%.4g", DB);
+    throw driver::Refused{kTV, number_text(TV) + " gives a bulk density of " + density +
+                                   " g/cm³, which is not above zero: " +
+                                   (brine ? "the NaCl solution's density at TV is fitted for 0 "
+                                            "to 75 °C only"
+                                          : "the density of water at TV is not above zero")};
 }
 
 std::optional<double> span_wagner_density(double TH, eos::Phase phase) {

@@ -70,6 +70,12 @@ struct SaltFreeComposition {
 /// Composition when the aqueous volume fraction Fw (0..1) holds pure water.
 SaltFreeComposition salt_free_composition(const Co2Phase& co2, float Fw);
 
+/// Leaves out the row of an inclusion whose bulk density DB (g/cm3) is not above zero, as an
+/// aqueous density taken at a TV (C) far outside its range makes it: throws driver::Refused
+/// for the TV column. `brine`: the aqueous phase is the NaCl solution, whose density is the
+/// fit of 0 to 75 C; otherwise pure water.
+void check_bulk_density(double DB, float TV, bool brine);
+
 /// Density (g/cm3) of the CO2 phase from the saturation state of Span & Wagner (1996) at TH
 /// (C): the saturated liquid's or vapour's, as the phase homogenized, which it keeps at TV.
 /// No value below the triple point (-56.558 C) or at and above the critical temperature of

@@ -57,6 +57,22 @@ def _text(value):
     return _number_text(value)
 
 
+def _utf8(text, what):
+    """The text as the C++ part takes it: ValueError naming `what` (and the line, for a text
+    of several) where a string holds a lone surrogate, which UTF-8 cannot hold."""
+    if not isinstance(text, str):
+        return text
+    try:
+        text.encode("utf-8")
+    except UnicodeEncodeError as e:
+        where = ""
+        if "\n" in text:
+            where = " on line %d" % (text.count("\n", 0, e.start) + 1)
+        raise ValueError("%s: the lone surrogate %s%s cannot be written as UTF-8"
+                         % (what, ascii(text[e.start:e.end]), where)) from None
+    return text
+
+
 def report(mode, **observations):
     """The classic report of one inclusion, as the interactive program writes it.
 
@@ -82,7 +98,7 @@ def report(mode, **observations):
         if not matches:
             raise ValueError("%s: not an observation of mode %s (%s)"
                              % (key, mode, ", ".join(names)))
-        texts[matches[0]] = _text(value)
+        texts[matches[0]] = _utf8(_text(value), key)
     return _quardo.report(mode, texts)
 
 
@@ -226,7 +242,7 @@ def _option_arguments(options, refused=()):
             continue
         if isinstance(value, (list, tuple)):
             value = ",".join(_text(v) for v in value)
-        args += [name, _text(value)]
+        args += [name, _utf8(_text(value), "option " + key)]
     return args
 
 
@@ -332,7 +348,7 @@ def cross(a, b=None, **options):
     texts, indexes = [], []
     for source, table in zip(sources, tables):
         text, index = _input_text(table, source)
-        texts.append(text)
+        texts.append(_utf8(text, source))
         indexes.append(index)
     args = _option_arguments(options, _CROSS_REFUSED) + sources
     run = _quardo.cross(args, texts)
@@ -393,8 +409,10 @@ def inclusions(mode, table, models="classic", **options):
     """
     _mode(mode)
     text, index = _input_text(table, "table")
+    text = _utf8(text, "table")
     if not isinstance(models, str):
         models = ",".join(str(m) for m in models)
+    models = _utf8(models, "models")
     model_args = ["--model", models] + _option_arguments(options, _BATCH_REFUSED)
     run = _quardo.inclusions(mode, ["--csv", "-"] + model_args, text)
     if run["status"] == 1:

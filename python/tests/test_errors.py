@@ -1,8 +1,9 @@
-"""Bad arguments raise ValueError or TypeError naming the function and the argument, and
-no input, however odd, brings the interpreter down or gives a value that is not a number
-of the model or NaN."""
+"""Bad arguments raise ValueError or TypeError naming the function and the argument (booleans,
+masked arrays and strings UTF-8 cannot hold among them), and no input, however odd, brings
+the interpreter down or gives a value that is not a number of the model or NaN."""
 
 import numpy as np
+import pandas as pd
 import pytest
 
 import quardo
@@ -38,6 +39,15 @@ ERRORS = [
      ["quardo.h2o_co2.volume", "XCO2 of shape (5,)", "shape (3, 4) of T_C and P_bar"]),
     (lambda: M.volume(600.0, 1000.0, "0.5"), TypeError, ["quardo.h2o_co2.volume", "XCO2"]),
     (lambda: M.pressure(600.0, None, 0.5), TypeError, ["V_cm3mol", "None"]),
+    # numpy reads True as 1 and an array's values under its mask.
+    (lambda: W.density(True, 1.0), TypeError, ["quardo.water.density", "T_C", "booleans"]),
+    (lambda: W.density(25.0, [1.0, np.True_]), TypeError, ["P_bar", "booleans"]),
+    (lambda: C.saturation(np.array([True, False])), TypeError, ["quardo.co2.saturation", "T_C"]),
+    (lambda: B.salinity_ice(np.array([-3.0, False], dtype=object)), TypeError, ["Tm_C", "booleans"]),
+    (lambda: B.density(300.0, 500.0, np.ma.masked_array([5.0, 1e9], mask=[False, True])),
+     TypeError, ["quardo.h2o_nacl.density", "W", "masked array", "numpy.ma.filled"]),
+    (lambda: W.density(np.ma.masked_array([25.0]), 1.0), TypeError, ["T_C", "masked array"]),
+    (lambda: M.volume(600.0, 1000.0, True), TypeError, ["quardo.h2o_co2.volume", "XCO2", "booleans"]),
 ]
 
 
@@ -47,6 +57,34 @@ def test_bad_arguments_raise_naming_them(call, error, words):
         call()
     for word in words:
         assert word in str(raised.value)
+
+
+def _table(label):
+    return pd.DataFrame({"label": ["a1", label], "T_C": [100.0, 200.0], "model": ["M", "M"],
+                         "P_bar": [1.0, 2.0]})
+
+
+# Strings with a lone surrogate, which UTF-8 cannot hold: the call and the words its
+# ValueError must hold.
+SURROGATES = [
+    (lambda: quardo.report("h2o", label="FI \ud800", TH=150), ["label", "'\\ud800'"]),
+    (lambda: quardo.inclusions("h2o", pd.DataFrame({"label": ["a", "b\udfff"], "TH": [150, 160]})),
+     ["table", "line 3", "'\\udfff'"]),
+    (lambda: quardo.inclusions("h2o", pd.DataFrame({"TH": [150]}), models=["IAPWS-95\udc00"]),
+     ["models"]),
+    (lambda: quardo.inclusions("h2o", pd.DataFrame({"TH": [150]}), models="modern",
+                               host="quartz\ud83d"), ["option host"]),
+    (lambda: quardo.cross(_table("a2"), _table("b\ud800")), ["b", "line 3"]),
+]
+
+
+@pytest.mark.parametrize("call, words", SURROGATES)
+def test_lone_surrogates_raise_value_error_naming_the_argument(call, words):
+    with pytest.raises(ValueError) as raised:
+        call()
+    for word in words:
+        assert word in str(raised.value)
+    assert "incompatible" not in str(raised.value)
 
 
 def test_missing_and_extra_arguments_raise_type_error():

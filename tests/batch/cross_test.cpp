@@ -1,8 +1,11 @@
 // quardo-cross on tables of straight and bent isochores whose crossings follow from algebra,
 // on spreadsheet variants of them, and on the tables quardo-batch writes; its messages, exit
-// statuses and file safety.
+// statuses and file safety, signals among its dangers.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -451,6 +454,8 @@ const LeftOutCase kLeftOut[] = {
      "column 7: more fields than the header has (6); a label that holds a comma must be quoted"},
     {"a stray quote", "a\"1,700,M,liquid,6000,1",
      "column 1: a quote inside an unquoted field (quote the whole field and double the quote)"},
+    {"a row longer than 1 MiB", "a1,700,M,liquid,6000," + std::string(std::size_t(1) << 20, '1'),
+     "the row is longer than 1 MiB (1048576 bytes) and is not read"},
 };
 
 TEST(CrossRows, UnusableRowIsNamedAndLeftOutWithStatusTwo) {
@@ -502,6 +507,17 @@ TEST(CrossInput, UnusableTableStopsTheRunWithStatusOneAndChangesNoFile) {
         EXPECT_EQ(r.err, c.message + "\n");
         EXPECT_EQ(batchtest::read_file(w.dir / "out.csv"), "old\n");
     }
+}
+
+TEST(CrossInput, AHeaderThatNeverEndsStopsTheRunAtOnce) {
+    TwoTables w(kPairs[0].b);
+    batchtest::write_file(w.dir / "out.csv", "old\n");
+    const Result r = batchtest::cross({"/dev/zero", "b.csv", "--csv", "out.csv"}, w.dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "/dev/zero:1: the header row cannot be read: the row is longer than 1 MiB (1048576 "
+              "bytes) and is not read\n");
+    EXPECT_EQ(batchtest::read_file(w.dir / "out.csv"), "old\n");
 }
 
 struct CommandCase {
@@ -658,6 +674,66 @@ TEST(CrossSafety, OutputReplacesItsFileWholeAndStandardOutputFailuresCount) {
     EXPECT_EQ(batchtest::lines_of(closed.err).at(0),
               "quardo-cross: cannot write standard output: Bad file descriptor");
     EXPECT_EQ(contents_of(w.dir.path()).size(), 3u);
+}
+
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The entries of a folder whose names start with a dot: the temporaries of its outputs.
+std::size_t temporaries_in(const fs::path& dir) {
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string()[0] == '.';
+    return n;
+}
+
+TEST(CrossSafety, EveryTerminationSignalRemovesTheTemporaries) {
+    // Table B is a pipe the test writes and never ends: the run waits for it with its outputs
+    // open as temporaries, so the signal always finds them there.
+    for (const int sig : kTerminationSignals) {
+        SCOPED_TRACE(strsignal(sig));
+        TwoTables w(kPairs[0].b);
+        TempDir io;
+        const fs::path fifo = io / "b.csv";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        batchtest::write_file(w.dir / "out.csv", "old\n");
+        const auto before = contents_of(w.dir.path());
+        batchtest::Process p(
+            {{"a.csv", fifo.string(), "--csv", "out.csv", "--plot", "p.svg"}, w.dir.path(), {}},
+            QUARDO_CROSS_BINARY);
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        const std::string rows = std::string(kTableHeader) + "\n" + kPairs[0].b;
+        ASSERT_EQ(::write(writer, rows.data(), rows.size()), ssize_t(rows.size()));
+        bool open = false;
+        for (int tries = 0; tries < 60000 && !open; ++tries) {
+            open = temporaries_in(w.dir.path()) == 2;
+            if (!open) ::usleep(1000);
+        }
+        ASSERT_TRUE(open) << "the outputs' temporaries were not made";
+        ASSERT_EQ(::kill(p.pid(), sig), 0);
+        const Result r = p.wait();
+        ::close(writer);
+        EXPECT_EQ(r.signal, sig) << r.err;
+        EXPECT_EQ(contents_of(w.dir.path()), before) << "a file changed or a temporary is left";
+    }
+}
+
+TEST(CrossSafety, SignalDuringTheRenamesWaitsUntilBothOutputsAreRenamed) {
+    // The test hook sends the signal right after the first output is renamed.
+    for (const int sig : kTerminationSignals) {
+        SCOPED_TRACE(strsignal(sig));
+        TwoTables w(kPairs[0].b);
+        batchtest::write_file(w.dir / "out.csv", "old\n");
+        batchtest::write_file(w.dir / "p.svg", "old\n");
+        e2e::Options o;
+        o.args = {"a.csv", "b.csv", "--csv", "out.csv", "--plot", "p.svg"};
+        o.cwd = w.dir.path();
+        o.env = {{"QUARDO_TEST_SIGNAL_AFTER_RENAME", std::to_string(sig)}};
+        const Result r = e2e::run_program(QUARDO_CROSS_BINARY, "", o);
+        EXPECT_EQ(r.signal, sig) << r.err;
+        EXPECT_TRUE(batchtest::read_file(w.dir / "out.csv").starts_with(kPairsHeader));
+        EXPECT_TRUE(batchtest::read_file(w.dir / "p.svg").starts_with("<?xml"));
+        EXPECT_EQ(temporaries_in(w.dir.path()), 0u);
+    }
 }
 
 // The isochores of a batch table: (T, P) rows per "label,model,isochore" (labels without a

@@ -1,4 +1,5 @@
-// The batch's CSV reader: quoting, line ends, line numbers and unreadable records.
+// The batch's CSV reader: quoting, line ends, line numbers and unreadable records, rows too
+// long among them.
 
 #include "batch/csv_input.h"
 
@@ -78,6 +79,66 @@ TEST(CsvInput, UnclosedQuoteIsReportedAtItsRecord) {
     ASSERT_EQ(t.errors.size(), 1u);
     EXPECT_EQ(t.errors[0].line, 3u);
     EXPECT_EQ(t.records.size(), 2u);
+}
+
+struct LongRowCase {
+    const char* name;
+    std::string text;
+    std::vector<std::size_t> lines;        // line of each record read
+    std::vector<std::size_t> error_lines;  // line of each row refused for its length
+};
+
+constexpr std::size_t kLongest = batch::CsvReader::kLongestRow;
+
+// `count` lines of 1000 letters each, each with its line end.
+std::string lines_of_letters(std::size_t count) {
+    std::string s;
+    for (std::size_t i = 0; i < count; ++i) s += std::string(1000, 'q') + "\n";
+    return s;
+}
+
+const LongRowCase kLongRows[] = {
+    {"a line just within the limit",
+     "a,b\n" + std::string(kLongest - 1, 'x') + "\n3,4\n",
+     {1, 2, 3},
+     {}},
+    {"a line one byte over it",
+     "a,b\n1,2\n" + std::string(kLongest, 'x') + "\n3,4\n",
+     {1, 2, 4},
+     {3}},
+    {"CRLF line ends", "a\r\n" + std::string(kLongest + 5, 'x') + "\r\n1\r\n", {1, 3}, {2}},
+    {"a header too long", std::string(kLongest + 1, 'h') + "\na\n", {2}, {1}},
+    {"the last line without a line end", "a\n1\n" + std::string(kLongest + 1, 'x'), {1, 2}, {3}},
+    {"a quoted field whose lines add up to more",
+     "a,b\n\"" + lines_of_letters(1100) + "\",5\n3,4\n",
+     {1, 1103},
+     {2}},
+    {"a long line inside quotes closed after it",
+     "a\n\"x\n" + std::string(kLongest, 'y') + "\nz\",1\nb\n",
+     {1, 5},
+     {2}},
+    {"a long line that opens quotes closed lines later",
+     "a\n" + std::string(kLongest, 'y') + "\"\nz\nw\"\nb\n",
+     {1, 5},
+     {2}},
+};
+
+TEST(CsvInput, RowLongerThanTheLimitIsRefusedAndTheLinesAfterItKeepTheirNumbers) {
+    for (const LongRowCase& c : kLongRows) {
+        SCOPED_TRACE(c.name);
+        const batch::CsvText t = batch::parse_csv(c.text);
+        std::vector<std::size_t> lines, error_lines;
+        for (const batch::Record& r : t.records) lines.push_back(r.line);
+        for (const batch::SyntaxError& e : t.errors) {
+            error_lines.push_back(e.line);
+            EXPECT_EQ(e.reason, batch::CsvReader::kRowTooLong);
+            EXPECT_EQ(e.column, 0u);
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(error_lines, c.error_lines);
+        for (const batch::Record& r : t.records)
+            for (const std::string& f : r.fields) EXPECT_LE(f.size(), kLongest);
+    }
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // No run of quardo-batch loses or mixes a file: outputs that are the input or one another are
-// refused, a failed or interrupted run leaves every file as it was, standard output errors
-// are reported; and the command line around it.
+// refused, a failed or interrupted run leaves every file as it was (a signal during the renames
+// waits for the last), temporaries are removed and named to fit, links of other users in
+// shared folders are not written through, standard output errors are reported; and the
+// command line around it.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -239,6 +243,151 @@ TEST(BatchSafety, InterruptedRunLeavesEveryFileAsItWas) {
         EXPECT_EQ(r.signal, sig) << r.err;
         EXPECT_EQ(contents_of(dir.path()), before) << "a file changed or a temporary is left";
     }
+}
+
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Entries of a folder whose names start with a dot: the temporaries of its outputs.
+std::vector<std::string> hidden_entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with(".")) names.push_back(e.path().filename());
+    return names;
+}
+
+TEST(BatchSafety, EveryTerminationSignalRemovesTheTemporaries) {
+    // The input is a pipe the test writes: the run waits for its next row with its outputs
+    // open as temporaries, so the signal always finds them there.
+    for (const int sig : kTerminationSignals) {
+        SCOPED_TRACE(strsignal(sig));
+        TempDir dir, io;
+        const fs::path fifo = io / "in.csv";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        batchtest::write_file(dir / "t.csv", "old table\n");
+        const auto before = contents_of(dir.path());
+        batchtest::Process p(
+            Launch{{"h2o", fifo.string(), "--reports", "r.txt", "--csv", "t.csv"}, dir.path(), {}});
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        // More than the block the input is read in, so the header is read at once.
+        const std::string rows = batchtest::numbered_rows("label,TH", "w", ",150", 12000);
+        ASSERT_EQ(::write(writer, rows.data(), rows.size()), ssize_t(rows.size()));
+        bool open = false;
+        for (int tries = 0; tries < 60000 && !open; ++tries) {
+            open = hidden_entries(dir.path()).size() == 2;
+            if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(open) << "the outputs' temporaries were not made";
+        ASSERT_EQ(::kill(p.pid(), sig), 0);
+        const Result r = p.wait();
+        ::close(writer);
+        EXPECT_EQ(r.signal, sig) << r.err;
+        EXPECT_EQ(contents_of(dir.path()), before) << "a file changed or a temporary is left";
+    }
+}
+
+TEST(BatchSafety, SignalDuringTheRenamesWaitsUntilEveryOutputIsRenamed) {
+    // The test hook sends the signal right after the first output is renamed.
+    for (const int sig : kTerminationSignals) {
+        SCOPED_TRACE(strsignal(sig));
+        Workspace w;
+        batchtest::write_file(w.dir / "r.txt", "old reports\n");
+        batchtest::write_file(w.dir / "t.csv", "old table\n");
+        batchtest::write_file(w.dir / "p.svg", "old plot\n");
+        e2e::Options o;
+        o.args = {"hal", "in.csv", "--reports", "r.txt", "--csv", "t.csv", "--plot", "p.svg"};
+        o.cwd = w.dir.path();
+        o.env = {{"QUARDO_TEST_SIGNAL_AFTER_RENAME", std::to_string(sig)}};
+        const Result r = e2e::run_program(QUARDO_BATCH_BINARY, "", o);
+        EXPECT_EQ(r.signal, sig) << r.err;
+        EXPECT_TRUE(batchtest::read_file(w.dir / "r.txt").starts_with("\n\n Qtz-1 "));
+        EXPECT_TRUE(batchtest::read_file(w.dir / "t.csv").starts_with("label,T_C,model,"));
+        EXPECT_TRUE(batchtest::read_file(w.dir / "p.svg").starts_with("<?xml"));
+        EXPECT_EQ(hidden_entries(w.dir.path()), std::vector<std::string>{});
+    }
+}
+
+TEST(BatchSafety, OutputNamesAsLongAsTheFolderTakes) {
+    // The temporary's name is longer than its output's unless it is cut to fit.
+    Workspace w;
+    const long longest = ::pathconf(w.dir.path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 20);
+    const std::string name = std::string(std::size_t(longest) - 4, 't') + ".csv";
+    const Result r = batchtest::batch({"hal", "in.csv", "--csv", name}, w.dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(batchtest::read_file(w.dir / name).starts_with("label,T_C,model,"));
+    EXPECT_EQ(hidden_entries(w.dir.path()), std::vector<std::string>{});
+}
+
+TEST(BatchSafety, StaleTemporaryOfAnOutputIsRemovedAFreshOneKept) {
+    // A run killed by SIGKILL leaves its temporary; the next run over the output removes it
+    // once it is a day old.
+    Workspace w;
+    const struct {
+        const char* name;
+        long age_seconds;
+    } left[] = {{".t.csv.tmp-Xy7Q2a", 3 * 24 * 3600}, {".t.csv.tmp-Ab9c0D", 3600}};
+    for (const auto& f : left) {
+        batchtest::write_file(w.dir / f.name, "half a table");
+        const std::time_t t = std::time(nullptr) - f.age_seconds;
+        const timespec times[2] = {{t, 0}, {t, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (w.dir / f.name).c_str(), times, 0), 0);
+    }
+    const Result r = batchtest::batch({"hal", "in.csv", "--csv", "t.csv"}, w.dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(hidden_entries(w.dir.path()), std::vector<std::string>{".t.csv.tmp-Ab9c0D"});
+}
+
+TEST(BatchSafety, LinkOfAnotherUserInAStickyFolderIsNotWrittenThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user needs root";
+    Workspace w;
+    const fs::path shared = w.dir / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    fs::create_symlink(w.dir / "old.csv", shared / "t.csv");
+    ASSERT_EQ(::lchown((shared / "t.csv").c_str(), 65534, 65534), 0);
+    const auto before = contents_of(w.dir.path());
+    const Result r = batchtest::batch({"hal", "in.csv", "--csv", "shared/t.csv"}, w.dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "quardo-batch: cannot write shared/t.csv: the symbolic link shared/t.csv belongs to "
+              "another user in the world-writable sticky folder shared and is not followed\n");
+    EXPECT_EQ(contents_of(w.dir.path()), before);
+    EXPECT_EQ(batchtest::read_file(w.dir / "old.csv"), "old table\n");
+}
+
+TEST(BatchSafety, MemoryThatRunsOutIsReportedAndChangesNoFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot run under a limit of the address space";
+#endif
+    // Tables of 0.01 degree steps to 2000 C: each row's lines hold some 20 MB, more than the
+    // limit of the address space lets a few rows take.
+    Workspace w;
+    batchtest::write_file(w.dir / "many.csv",
+                          batchtest::numbered_rows("label,TH", "w", ",150", 400));
+    batchtest::write_file(w.dir / "t.csv", "old table\n");
+    const auto before = contents_of(w.dir.path());
+    e2e::Options o;
+    o.args = {"-c",
+              "ulimit -v 600000 && exec \"$0\" \"$@\"",
+              QUARDO_BATCH_BINARY,
+              "h2o",
+              "many.csv",
+              "--model",
+              "IAPWS-95",
+              "--tstep",
+              "0.01",
+              "--tmax",
+              "2000",
+              "--jobs",
+              "1",
+              "--csv",
+              "t.csv"};
+    o.cwd = w.dir.path();
+    const Result r = e2e::run_program("/bin/sh", "", o);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "quardo-batch: out of memory; no output file was changed\n");
+    EXPECT_EQ(contents_of(w.dir.path()), before);
 }
 
 struct StdoutCase {

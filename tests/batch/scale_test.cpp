@@ -1,5 +1,6 @@
 // quardo-batch on many rows: the same outputs and messages on one core and on eight, the
-// --jobs option, memory that does not grow with the rows, and the progress line.
+// --jobs option, memory that does not grow with the rows, and the progress line; the memory
+// and the progress line of quardo-cross on a large table.
 
 #include <gtest/gtest.h>
 #include <sys/ptrace.h>
@@ -331,6 +332,68 @@ TEST(BatchProgress, ShowsTheRateAndTheTimeLeftOrWithoutACountTheRateAlone) {
     EXPECT_NE(piped.err.find("\r\033[Kquardo-batch: 1200 rows, 1200 used, 0 left out"),
               std::string::npos);
     EXPECT_EQ(piped.out, file.out) << "the table from a pipe is the table from the file";
+}
+
+// A table of the classic water models from quardo-batch: 1100 inclusions homogenizing from
+// 100 to 210 C, their liquid and vapour isochores from both models, some 100 000 rows, which
+// cross each other some 700 000 times.
+std::string classic_water_table(const std::filesystem::path& dir) {
+    std::string input = "label,TH\n";
+    for (int i = 0; i < 1100; ++i)
+        input += "w" + std::to_string(i) + "," + std::to_string(100.0 + i / 10.0) + "\n";
+    batchtest::write_file(dir / "in.csv", input);
+    EXPECT_EQ(batchtest::batch({"h2o", "in.csv", "--csv", "table.csv"}, dir).status, 0);
+    return batchtest::read_file(dir / "table.csv");
+}
+
+TEST(CrossMemory, ATableTakesLessThanTenTimesItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer holds freed memory back";
+#else
+    TempDir dir;
+    const std::string table = classic_water_table(dir.path());
+    ASSERT_GT(batchtest::lines_of(table).size(), 90000u);
+    // Kept whole, the table's text and its records took twenty times its size.
+    const PeakRun r =
+        peak_memory(QUARDO_CROSS_BINARY, {"table.csv", "--csv", "/dev/null"}, dir.path());
+    EXPECT_EQ(r.status, 0);
+    if (!r.vm_hwm_kb) GTEST_SKIP() << "the program cannot be traced here";
+    EXPECT_LT(double(*r.vm_hwm_kb) * 1024.0, 10.0 * double(table.size())) << "kB at the peak";
+#endif
+}
+
+TEST(CrossProgress, ShowsTheRowsReadAndThePairsCrossed) {
+    TempDir dir;
+    classic_water_table(dir.path());
+    const Result file = batchtest::run_with_terminal(QUARDO_CROSS_BINARY,
+                                                     {"table.csv", "--csv", "c.csv"}, dir.path());
+    if (file.status == batchtest::kNoTerminal) GTEST_SKIP() << "no pseudo-terminal here";
+    EXPECT_EQ(file.status, 0);
+    const std::string rows =
+        std::to_string(batchtest::lines_of(batchtest::read_file(dir / "table.csv")).size() - 1);
+    EXPECT_TRUE(
+        std::regex_search(file.err, std::regex("\rquardo-cross: table.csv: row " + rows + " of " +
+                                               rows + ", [0-9]+ rows/s, 0 s left\033\\[K")))
+        << file.err.substr(0, 2000);
+    EXPECT_TRUE(std::regex_search(
+        file.err,
+        std::regex("\rquardo-cross: pair ([0-9]+) of \\1, [0-9]+ pairs/s, 0 s left\033\\[K")))
+        << file.err.substr(0, 2000);
+    EXPECT_NE(
+        file.err.find("\r\033[Kquardo-cross: table.csv: " + rows + " rows, " + rows + " used"),
+        std::string::npos);
+    // From a pipe the rows are not counted ahead: 1500 short rows, 30 isochores.
+    std::string short_rows = "label,T_C,model,P_bar\n";
+    for (int i = 0; i < 1500; ++i)
+        short_rows += "a" + std::to_string(i % 30) + "," + std::to_string(100 + i / 30) + ",M," +
+                      std::to_string(i) + "\n";
+    const Result piped = batchtest::run_with_terminal(QUARDO_CROSS_BINARY, {"-", "--csv", "p.csv"},
+                                                      dir.path(), short_rows);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(std::regex_search(
+        piped.err,
+        std::regex("\rquardo-cross: \\(standard input\\): row 1000, [0-9]+ rows/s\033\\[K")))
+        << piped.err.substr(0, 2000);
 }
 
 }  // namespace

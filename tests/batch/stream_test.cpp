@@ -49,6 +49,11 @@ const BlockCase kBlockCases[] = {
     {"empty", ""},
     {"a label longer than three blocks of the default size",
      "label,x\n" + std::string(3 * batch::CsvReader::kBlockBytes + 17, 'q') + ",1\nb,2\n"},
+    {"a row longer than the limit, its CRLF cut by a block",
+     "label,x\r\n" + std::string(batch::CsvReader::kLongestRow + 1, 'q') + "\r\nb,2\r\n"},
+    {"a row over the limit inside quotes",
+     "label,x\n\"" + std::string(batch::CsvReader::kLongestRow / 2, 'q') + "\n" +
+         std::string(batch::CsvReader::kLongestRow / 2, 'q') + "\r\n\",1\nb,2\n"},
 };
 
 TEST(CsvStream, FileReadInBlocksOfAnySizeGivesTheRecordsOfItsText) {

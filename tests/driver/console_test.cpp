@@ -61,6 +61,35 @@ TEST(Console, ReadsLinesDropsCarriageReturnAndEndsWithEndOfInput) {
     EXPECT_EQ(con.lines_read(), 4u);
 }
 
+TEST(Console, KeepsTheFirstBytesOfALongLineAndDropsTheRest) {
+    constexpr std::size_t kKept = driver::Console::kLongestLine;
+    const struct {
+        const char* name;
+        std::string line;  // with its line end
+        std::string kept;
+        bool cut;
+    } cases[] = {
+        {"as long as kept", std::string(kKept, 'a') + "\n", std::string(kKept, 'a'), false},
+        {"as long as kept with CRLF", std::string(kKept, 'b') + "\r\n", std::string(kKept, 'b'),
+         false},
+        {"one byte longer", std::string(kKept + 1, 'c') + "\n", std::string(kKept, 'c'), true},
+        {"one byte longer and a CR", std::string(kKept + 1, 'd') + "\r\n", std::string(kKept, 'd'),
+         true},
+        {"ten megabytes", std::string(10u << 20, 'e') + "\n", std::string(kKept, 'e'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.line + "next\n");
+        std::ostringstream out;
+        driver::Console con(in, out, false, false);
+        EXPECT_EQ(con.read_line(), c.kept);
+        EXPECT_EQ(con.last_line_cut(), c.cut);
+        EXPECT_EQ(con.read_line(), "next");
+        EXPECT_FALSE(con.last_line_cut());
+        EXPECT_EQ(con.lines_read(), 2u);
+    }
+}
+
 TEST(Console, TracksWhetherTheLineIsOpen) {
     std::istringstream in;
     std::ostringstream out;

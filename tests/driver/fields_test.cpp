@@ -163,11 +163,22 @@ TEST(RowValues, ChoiceIgnoresCaseAndNamesTheWordsOnRefusal) {
     EXPECT_THROW(row.number(7), driver::Refused);
 }
 
-TEST(RowValues, LabelKeepsItsTextButNoLineBreak) {
-    const std::string_view values[] = {"  Qtz 3, core ", "two\nlines"};
+TEST(RowValues, LabelKeepsItsTextButNoLineBreakAndNoMoreThanItsBytes) {
+    const std::string longest(driver::kLongestLabel, 'L');
+    const std::string longer = longest + "x";
+    const std::string_view values[] = {"  Qtz 3, core ", "two\nlines", longest, longer};
     const driver::Row row(values);
     EXPECT_EQ(row.label(0), "  Qtz 3, core ");
     EXPECT_THROW(row.label(1), driver::Refused);
+    EXPECT_EQ(row.label(2), longest);
+    try {
+        row.label(3);
+        ADD_FAILURE() << "a label of " << longer.size() << " bytes was taken";
+    } catch (const driver::Refused& r) {
+        EXPECT_EQ(r.column, 3u);
+        EXPECT_EQ(r.reason,
+                  "a label holds at most 256 bytes, not 257: \"" + std::string(40, 'L') + "...\"");
+    }
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(ReportTest, PrinterPipesTheReportToTheCommand) {
 
 TEST_F(ReportTest, FailingPrinterGivesAMessageAndTheMenuAgain) {
     const char* commands[] = {"exit 3", "no-such-printer-command-quardo",
-                              "cat >/dev/null; kill -9 $$"};
+                              "cat >/dev/null; kill -9 $$", "true", "head -c 5 >/dev/null"};
     for (const char* cmd : commands) {
         SCOPED_TRACE(cmd);
         ::setenv("QUARDO_PRINTER", cmd, 1);
@@ -156,6 +156,19 @@ TEST_F(ReportTest, FailingPrinterGivesAMessageAndTheMenuAgain) {
         EXPECT_NE(screen.find(kMenu, msg), std::string::npos);
         EXPECT_EQ(slurp(name), kReport);  // the same report reaches the next choice
     }
+}
+
+TEST_F(ReportTest, PrinterThatReadsPartOfTheReportHasNotPrintedIt) {
+    ::setenv("QUARDO_PRINTER", "head -c 5 >/dev/null", 1);
+    const std::string screen = run("2\n3\n");
+    // The message is longer than a line: the console goes on in the next after a blank.
+    std::string joined = screen;
+    for (std::size_t at; (at = joined.find("\n ")) != std::string::npos;) joined.erase(at, 2);
+    EXPECT_NE(joined.find("REPORT NOT PRINTED: command 'head -c 5 >/dev/null' read only 5 of the " +
+                          std::to_string(kReport.size()) + " bytes of the report"),
+              std::string::npos)
+        << screen;
+    EXPECT_TRUE(screen.ends_with(kReport));
 }
 
 TEST_F(ReportTest, PrinterThatStopsReadingDoesNotKillTheProgram) {

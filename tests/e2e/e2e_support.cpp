@@ -80,7 +80,11 @@ Run run_program(const std::string& binary, const std::string& input, const Optio
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    std::string in_path = (io / "stdin").string(), out_path = (io / "stdout").string(),
+    const std::filesystem::path in_file =
+        options.input_file.empty() ? io / "stdin" : options.input_file;
+    const std::filesystem::path out_file =
+        options.output_file.empty() ? io / "stdout" : options.output_file;
+    std::string in_path = in_file.string(), out_path = out_file.string(),
                 err_path = (io / "stderr").string(), dir = cwd.string();
     posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
     // A pipe whose reading end is closed before the program starts: no write can succeed.
@@ -138,7 +142,7 @@ Run run_program(const std::string& binary, const std::string& input, const Optio
     }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    run.out = read_file(io / "stdout");
+    run.out = read_file(out_file);
     run.err = read_file(io / "stderr");
     return run;
 }

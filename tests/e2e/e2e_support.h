@@ -45,6 +45,10 @@ struct Options {
     int timeout_seconds = 60;
     Sink out = Sink::Captured;  // standard output
     Sink err = Sink::Captured;  // standard error
+    /// Where set: standard input is this file (the input text is not used), and standard
+    /// output is written to this file, which stays (Run::out holds what it ends with).
+    std::filesystem::path input_file;
+    std::filesystem::path output_file;
 };
 
 /// Runs a program with `input` on standard input (a file, not a terminal).

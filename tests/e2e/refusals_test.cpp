@@ -1,6 +1,7 @@
 // Answers the program refuses before they can do harm, end to end: temperatures at or below
-// absolute zero at every temperature prompt, report file names that would be cut, and labels
-// cut inside a character.
+// absolute zero at every temperature prompt, report file names that would be cut or would
+// replace the program's own input or output, answer lines too long to hold, and labels cut
+// inside a character.
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,70 @@ TEST(ReportFileName, ReplacedFileIsSwappedWholeNotRewrittenInPlace) {
               std::string::npos);
     EXPECT_EQ(e2e::read_file(dir / "old.txt"), "an older report\n");
     EXPECT_EQ(files_in(dir.path()), (std::set<std::string>{"old.txt", "r.txt"}));
+}
+
+TEST(ReportFileName, FileTheProgramReadsOrWritesIsRefusedAndAskedAgain) {
+    // The answers come from ans.txt and the screen goes to s.txt, both in the run's folder;
+    // a report under any name that leads to one of them would replace it.
+    const std::string input_refused =
+        " THE FILE IS THE INPUT OF THE PROGRAM: ENTER ANOTHER NAME.\n";
+    const std::string output_refused =
+        " THE FILE IS THE OUTPUT OF THE PROGRAM: ENTER ANOTHER NAME.\n";
+    const struct {
+        const char* name;
+        const char* typed;
+        const std::string& refusal;
+    } cases[] = {
+        {"the answers file", "ans.txt", input_refused},
+        {"the screen's file", "s.txt", output_refused},
+        {"the answers by another path", "./sub/../ans.txt", input_refused},
+        {"a link to the screen's file", "link.txt", output_refused},
+        {"/dev/stdout", "/dev/stdout", output_refused},
+        {"/proc/self/fd/0", "/proc/self/fd/0", input_refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::TempDir dir;
+        fs::create_directory(dir / "sub");
+        fs::create_symlink("s.txt", dir / "link.txt");
+        const std::string answers = "FI 1\n150\n1\n" + std::string(c.typed) + "\nok.txt\nn\n";
+        e2e::write_file(dir / "ans.txt", answers);
+        e2e::Options o;
+        o.args = {"h2o"};
+        o.cwd = dir.path();
+        o.input_file = dir / "ans.txt";
+        o.output_file = dir / "s.txt";
+        const e2e::Run r = e2e::run_quardo("", o);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(e2e::read_file(dir / "ans.txt"), answers);
+        // The whole dialogue is in s.txt: the refusal, the name asked again, the stop line.
+        const std::string prompt = " Enter output file name :  ";
+        EXPECT_NE(r.out.find(prompt + c.typed + "\n" + c.refusal + prompt + "ok.txt\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_TRUE(r.out.ends_with(kStop)) << r.out;
+        EXPECT_NE(e2e::read_file(dir / "ok.txt").find(" PROPERTIES AT THE HOMOGENIZATION"),
+                  std::string::npos);
+        EXPECT_EQ(files_in(dir.path()),
+                  (std::set<std::string>{"ans.txt", "link.txt", "ok.txt", "s.txt", "sub"}));
+    }
+}
+
+TEST(AnswerLine, LongerThanItsFieldAndMarginIsRefusedAndAskedAgain) {
+    // A line of ten megabytes where the temperature is asked: its first bytes are echoed,
+    // the rest is dropped as it is read, and the same prompt comes again.
+    const std::string prompt = " Enter homogenization temp.(deg c)   : ";
+    const std::string digits(10u << 20, '7');
+    e2e::Run r = e2e::run_mode("h2o", "A\n" + digits + "\n150\n3\nn\n");
+    EXPECT_EQ(r.status, 0) << r.out.substr(0, 2000);
+    EXPECT_NE(r.out.find(prompt + std::string(256, '7') + "\n" +
+                         " LINE 2 OF THE ANSWERS IS LONGER THAN 256 CHARACTERS AND IS REFUSED.\n" +
+                         prompt + "150\n"),
+              std::string::npos)
+        << r.out.substr(0, 2000);
+    EXPECT_LT(r.out.size(), std::size_t(100000));
+    EXPECT_NE(r.out.find(" PROPERTIES AT THE HOMOGENIZATION"), std::string::npos);
+    EXPECT_TRUE(r.out.ends_with(kStop));
 }
 
 TEST(Label, CutAtACharacterBoundary) {

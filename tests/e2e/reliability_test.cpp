@@ -389,6 +389,8 @@ TEST_F(FailingDestination, MessageNamesTheReasonAndTheNextChoiceGetsTheWholeRepo
          "REPORT NOT PRINTED: command 'cat >/dev/null; exit 3' exited with status 3"},
         {"printer command that reads nothing", "2\n", "exit 4",
          "REPORT NOT PRINTED: command 'exit 4' exited with status 4"},
+        {"printer command that succeeds without reading", "2\n", "true",
+         "REPORT NOT PRINTED: command 'true' read none of the report"},
         {"read-only folder", "1\nread-only/r.txt\n", kPrinter,
          "REPORT NOT WRITTEN TO read-only/r.txt: Permission denied", true},
     };

@@ -1,10 +1,11 @@
-// Standard output that cannot be written, and the signal a printer command starts with,
-// end to end.
+// Standard output that cannot be written, the signals caught, and the printer command: the
+// signals it starts with and the command an empty setting stands for, end to end.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "tests/e2e/e2e_support.h"
@@ -45,22 +46,55 @@ TEST(OutputError, FailingStandardOutputIsReportedAndExitsNonZero) {
     }
 }
 
-TEST(Printer, CommandStartsWithBrokenPipesAtTheirDefault) {
-    // The SigIgn mask of /proc/<pid>/status, in hexadecimal: SIGPIPE is bit 13 - 1.
+// A signal mask of /proc/PID/status (`key`: SigIgn, SigCgt, in hexadecimal; signal n is bit
+// n - 1) read by the printer command while it prints a report: PID "$$" is its own shell,
+// "$PPID" quardo. The report must have reached the command.
+unsigned long long mask_while_printing(const std::string& key, const std::string& pid) {
     e2e::TempDir dir;
     e2e::Options o;
     o.args = {"h2o"};
     o.cwd = dir.path();
-    o.env = {{"QUARDO_PRINTER", "cat > print.txt; grep SigIgn /proc/$$/status > ignored.txt"}};
-    e2e::Run r = e2e::run_quardo("A\n150\n2\nn\n", o);
-    ASSERT_EQ(r.status, 0) << r.out;
+    o.env = {{"QUARDO_PRINTER",
+              "cat > print.txt; grep " + key + " /proc/" + pid + "/status > mask.txt"}};
+    const e2e::Run r = e2e::run_quardo("A\n150\n2\nn\n", o);
+    EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(e2e::read_file(dir / "print.txt").find(" PROPERTIES AT THE HOMOGENIZATION"),
               std::string::npos);
-    std::istringstream line(e2e::read_file(dir / "ignored.txt"));
-    std::string key, mask;
-    line >> key >> mask;
-    ASSERT_EQ(key, "SigIgn:");
-    EXPECT_EQ(std::strtoull(mask.c_str(), nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u) << mask;
+    std::istringstream line(e2e::read_file(dir / "mask.txt"));
+    std::string read_key, mask;
+    line >> read_key >> mask;
+    EXPECT_EQ(read_key, key + ":");
+    return std::strtoull(mask.c_str(), nullptr, 16);
+}
+
+TEST(Printer, CommandStartsWithBrokenPipesAtTheirDefault) {
+    EXPECT_EQ(mask_while_printing("SigIgn", "$$") & (1ull << (SIGPIPE - 1)), 0u);
+}
+
+TEST(Signals, EveryTerminationSignalIsCaughtToRemoveTheTemporaries) {
+    const unsigned long long caught = mask_while_printing("SigCgt", "$PPID");
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(sig));
+        EXPECT_NE(caught & (1ull << (sig - 1)), 0u) << std::hex << caught;
+    }
+}
+
+TEST(Printer, EmptySettingIsTheDefaultCommand) {
+    // An lpr of the test's own, found first on the path, takes the report.
+    e2e::TempDir dir;
+    e2e::write_file(dir / "lpr", "#!/bin/sh\ncat > printed.txt\n");
+    std::filesystem::permissions(dir / "lpr", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    e2e::Options o;
+    o.args = {"h2o"};
+    o.cwd = dir.path();
+    o.env = {{"QUARDO_PRINTER", ""},
+             {"PATH", dir.path().string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")}};
+    const e2e::Run r = e2e::run_quardo("A\n150\n2\nn\n", o);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("REPORT NOT PRINTED"), std::string::npos) << r.out;
+    EXPECT_NE(e2e::read_file(dir / "printed.txt").find(" PROPERTIES AT THE HOMOGENIZATION"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <random>
+#include <set>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,6 +81,71 @@ TEST(IsochoreCrossing, FindsEveryCrossingInTheCommonRange) {
             }
         }
     }
+}
+
+// Isochores of every shape the sweep must not miss a crossing of: random walks in pressure
+// on rows of a shared ladder and on rows of their own, lines that bend back, single rows,
+// lines that share rows, touch at a row or run together for a stretch.
+std::vector<Line> isochores_of_every_shape() {
+    std::mt19937 random(20240615);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<Line> lines;
+    for (int k = 0; k < 300; ++k) {
+        Line line;
+        double T = 100.0 + 400.0 * unit(random);
+        double P = 3000.0 * unit(random);
+        const int rows = 1 + int(12.0 * unit(random));
+        const bool ladder = k % 3 == 0;
+        if (ladder) T = 25.0 * std::ceil(T / 25.0);
+        for (int r = 0; r < rows; ++r) {
+            line.push_back({T, P});
+            T += ladder ? 25.0 : 1.0 + 60.0 * unit(random);
+            P += 600.0 * (unit(random) - 0.3);
+        }
+        lines.push_back(std::move(line));
+    }
+    const Line shaped[] = {
+        {{100, 1000}, {200, 2000}, {300, 3000}},
+        {{100, 3000}, {200, 2000}, {300, 1000}},  // crosses the one before on a row
+        {{150, 1500}, {200, 2000}, {250, 1200}},  // touches both at (200, 2000)
+        {{100, 1000}, {200, 2000}, {300, 3500}},  // runs with the first up to 200
+        {{200, 2000}},                            // a single row on the others' crossing
+        {{400, 500}},                             // a single row alone
+        {{120, 1200}, {180, 1800}},               // on the first for its whole range
+        {{300, 1000}, {350, 1000}, {400, 1000}},  // starts where the second ends
+    };
+    lines.insert(lines.end(), std::begin(shaped), std::end(shaped));
+    return lines;
+}
+
+TEST(MeetingCandidates, NameEveryPairThatCrosses) {
+    const std::vector<Line> lines = isochores_of_every_shape();
+    const std::vector<std::span<const IsochorePoint>> spans(lines.begin(), lines.end());
+    const auto named = interpret::meeting_candidates(spans);
+    const std::set<std::pair<std::size_t, std::size_t>> candidates(named.begin(), named.end());
+    std::size_t crossing_pairs = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+            const auto found = interpret::crossings(lines[i], lines[j]);
+            ASSERT_TRUE(found);
+            if (found->empty()) continue;
+            ++crossing_pairs;
+            EXPECT_EQ(candidates.count({i, j}), 1u) << i << " and " << j << " cross";
+        }
+    }
+    ASSERT_GT(crossing_pairs, 1000u);
+    for (const auto& [a, b] : named) EXPECT_LT(a, b);
+}
+
+TEST(MeetingCandidates, AFanOfIsochoresThatNeverMeetNamesNoPair) {
+    // Each steeper and higher than the one before: every box overlaps every other, no two
+    // lines meet.
+    std::vector<Line> lines;
+    for (int k = 0; k < 2000; ++k)
+        lines.push_back(
+            straight(100.0, 1.0 + k, 1.0 + 0.01 * k, {100.0 + 0.05 * k, 300, 450, 600}));
+    const std::vector<std::span<const IsochorePoint>> spans(lines.begin(), lines.end());
+    EXPECT_EQ(interpret::meeting_candidates(spans).size(), 0u);
 }
 
 TEST(IsochoreCrossing, RefusesPolylinesThatAreNotIsochores) {
