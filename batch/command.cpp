@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "batch/arguments.h"
+#include "batch/densimeter.h"
 #include "batch/run.h"
 #include "driver/fields.h"
 #include "driver/read_double.h"
@@ -158,6 +160,8 @@ std::string usage() {
         "                    [--host MINERAL] [--sd-th SD] [--sd-tm SD] [--sd-tv SD]\n"
         "                    [--sd-f SD] [--sd-thtot SD] [--draws N] [--seed S]\n"
         "                    [--size WxH] [--plot-tmax C] [--plot-pmax BAR] [--log-p]\n"
+        "                    [--densimeter NAME|FILE] [--densimeter-degree N]\n"
+        "                    [--sd-delta SD]\n"
         "       quardo-batch --help | --version\n"
         "\n"
         "Runs the calculation of one quardo mode on every row of a CSV file (a header row,\n"
@@ -182,6 +186,8 @@ std::string usage() {
          "  gas; chn Tm: the clathrate melting temperature, empty for CO2 with pure water.\n"
          "  chm TH_total: the total homogenization temperature, where the Duan-Zhang-2006\n"
          "  isochore starts; a row without it gets none from that model.\n"
+         "  co2 raman_delta: the splitting of the Fermi diad of a Raman spectrum, cm-1 (needs\n"
+         "  --densimeter); a row has TH, raman_delta or both.\n"
          "Fields are separated by commas, semicolons or tabs, as the header line has them.\n"
          "Numbers are decimals such as -12.5 or -12,5 (a comma between digits, quoted where\n"
          "commas separate the fields; a comma alone where they do not), the sign - or the\n"
@@ -245,6 +251,15 @@ std::string usage() {
          "  --draws N       Monte Carlo draws per row (default 1000 when a standard\n"
          "                  deviation is given by option or column)\n"
          "  --seed S        the seed of the draws, a whole number (default 1)\n"
+         "  --densimeter NAME|FILE\n"
+         "                  co2: the densimeter of raman_delta: Wang-2011 or Song-2009\n"
+         "                  (published, each for the instrument it was made on), or FILE, a\n"
+         "                  CSV of standards with the columns delta,rho (g/cm3) or\n"
+         "                  delta,T_C,P_bar (a gas cell, its density from Span-Wagner)\n"
+         "  --densimeter-degree N\n"
+         "                  the degree of the polynomial fitted to FILE, 1 to 3 (default 2)\n"
+         "  --sd-delta SD   one standard deviation of raman_delta, cm-1, for every row\n"
+         "                  (default 0; the column raman_delta_sd gives a row's own)\n"
          "  --help          this text\n"
          "  --version       the version of quardo-batch\n"
          "\n"
@@ -260,6 +275,14 @@ std::string usage() {
          "salinity, no pressure), left out of the percentiles. The same seed gives the same\n"
          "numbers on any number of threads. Lines of the classic models leave these columns\n"
          "empty.\n"
+         "\n"
+         "Raman splittings (co2, --densimeter): each gives the density of the densimeter\n"
+         "and Span-Wagner lines of isochore \"raman\" (columns raman_delta, rho_gcm3,\n"
+         "V_cm3mol, TH_C where the saturated density is that density, Ph_bar), whatever\n"
+         "--model says; lines outside the densimeter's range are not valid. With draws, the\n"
+         "splitting is drawn with its standard deviation and, for FILE, the coefficients\n"
+         "with their covariance; the table gains rho_p05 and rho_p95. The densimeter's\n"
+         "coefficients, residual standard deviation and range go to standard error.\n"
          "\n"
          "Each output is written under a temporary name beside FILE and renamed over it only\n"
          "when the whole run succeeded: a failed or interrupted run changes no file. No\n"
@@ -282,6 +305,7 @@ Command parse_command(const std::vector<std::string>& args) {
     Command c;
     std::string model_list, tstep, tmax, size, plot_tmax, plot_pmax, log_p;
     std::string host, sd_th, sd_tm, sd_tv, sd_f, sd_thtot, draws, seed;
+    std::string densimeter, densimeter_degree, sd_delta;
     struct NamedOption {
         std::string_view name;
         std::string* value;
@@ -289,28 +313,34 @@ Command parse_command(const std::vector<std::string>& args) {
         bool given;
     };
     std::string jobs;
-    NamedOption named[] = {{"--reports", &c.options.reports, "a file name", false},
-                           {"--csv", &c.options.csv, "a file name", false},
-                           {"--plot", &c.options.plot, "a file name", false},
-                           {"--model", &model_list, "a list of models", false},
-                           {"--tstep", &tstep, "a temperature step", false},
-                           {"--tmax", &tmax, "a temperature", false},
-                           {"--size", &size, "the width and height in millimetres", false},
-                           {"--plot-tmax", &plot_tmax, "a temperature", false},
-                           {"--plot-pmax", &plot_pmax, "a pressure", false},
-                           {"--log-p", &log_p, "", false},
-                           {"--jobs", &jobs, "", false},
-                           {"--host", &host, "a host mineral", false},
-                           {"--sd-th", &sd_th, "a standard deviation", false},
-                           {"--sd-tm", &sd_tm, "a standard deviation", false},
-                           {"--sd-tv", &sd_tv, "a standard deviation", false},
-                           {"--sd-f", &sd_f, "a standard deviation", false},
-                           {"--sd-thtot", &sd_thtot, "a standard deviation", false},
-                           {"--draws", &draws, "a number of draws", false},
-                           {"--seed", &seed, "a seed", false}};
+    NamedOption named[] = {
+        {"--reports", &c.options.reports, "a file name", false},
+        {"--csv", &c.options.csv, "a file name", false},
+        {"--plot", &c.options.plot, "a file name", false},
+        {"--model", &model_list, "a list of models", false},
+        {"--tstep", &tstep, "a temperature step", false},
+        {"--tmax", &tmax, "a temperature", false},
+        {"--size", &size, "the width and height in millimetres", false},
+        {"--plot-tmax", &plot_tmax, "a temperature", false},
+        {"--plot-pmax", &plot_pmax, "a pressure", false},
+        {"--log-p", &log_p, "", false},
+        {"--jobs", &jobs, "", false},
+        {"--host", &host, "a host mineral", false},
+        {"--sd-th", &sd_th, "a standard deviation", false},
+        {"--sd-tm", &sd_tm, "a standard deviation", false},
+        {"--sd-tv", &sd_tv, "a standard deviation", false},
+        {"--sd-f", &sd_f, "a standard deviation", false},
+        {"--sd-thtot", &sd_thtot, "a standard deviation", false},
+        {"--draws", &draws, "a number of draws", false},
+        {"--seed", &seed, "a seed", false},
+        {"--densimeter", &densimeter, "a densimeter or a file of standards", false},
+        {"--densimeter-degree", &densimeter_degree, "a degree", false},
+        {"--sd-delta", &sd_delta, "a standard deviation", false}};
     // The options of the interpretation of the modern isochores.
-    const std::string* const interpretation_values[] = {&host, &sd_th,    &sd_tm, &sd_tv,
-                                                        &sd_f, &sd_thtot, &draws, &seed};
+    const std::string* const interpretation_values[] = {&host,     &sd_th, &sd_tm, &sd_tv,   &sd_f,
+                                                        &sd_thtot, &draws, &seed,  &sd_delta};
+    // The options of the Raman splittings of a co2 batch.
+    const std::string* const densimeter_values[] = {&densimeter, &densimeter_degree, &sd_delta};
     // The options that shape the plot; --log-p is a switch.
     const std::string* const plot_values[] = {&size, &plot_tmax, &plot_pmax, &log_p};
     const auto find = [&](std::string_view name) -> NamedOption* {
@@ -392,6 +422,50 @@ Command parse_command(const std::vector<std::string>& args) {
     }
     modes::Interpretation& how = c.options.interpretation;
     for (const NamedOption& o : named) {
+        const bool raman = std::find(std::begin(densimeter_values), std::end(densimeter_values),
+                                     o.value) != std::end(densimeter_values);
+        if (!raman || !o.given || !mode->densimeter_columns.empty()) continue;
+        c.error = "option " + std::string(o.name) +
+                  " works on the Raman splittings (raman_delta) " + "of mode co2, and mode " +
+                  std::string(mode->code) + " has none";
+        return c;
+    }
+    if (!densimeter.empty()) {
+        if (densimeter == "-") {
+            c.error = "option --densimeter needs a densimeter (" + eos::co2::preset_names() +
+                      ") or a file of standards, not standard input";
+            return c;
+        }
+        c.options.densimeter = densimeter;
+        if (const std::optional<eos::co2::Densimeter> preset =
+                eos::co2::preset_densimeter(driver::trim(densimeter)))
+            c.options.densimeter_choice = std::make_shared<const eos::co2::Densimeter>(*preset);
+    }
+    if (!densimeter_degree.empty()) {
+        if (densimeter.empty() || c.options.densimeter_choice) {
+            c.error = "option --densimeter-degree is the degree of a calibration from standards: " +
+                      std::string(densimeter.empty() ? "give --densimeter FILE"
+                                                     : "a published densimeter has its own");
+            return c;
+        }
+        const std::optional<std::uint64_t> n = whole_number(driver::trim(densimeter_degree));
+        if (!n || *n < std::uint64_t(kMinDensimeterDegree) ||
+            *n > std::uint64_t(kMaxDensimeterDegree)) {
+            c.error = "option --densimeter-degree needs a whole number from " +
+                      std::to_string(kMinDensimeterDegree) + " to " +
+                      std::to_string(kMaxDensimeterDegree) + ": " +
+                      driver::quoted_value(densimeter_degree);
+            return c;
+        }
+        c.options.densimeter_degree = int(*n);
+    }
+    if (!sd_delta.empty() && densimeter.empty()) {
+        c.error =
+            "option --sd-delta is the standard deviation of raman_delta, which needs "
+            "--densimeter";
+        return c;
+    }
+    for (const NamedOption& o : named) {
         const bool interprets =
             std::find(std::begin(interpretation_values), std::end(interpretation_values),
                       o.value) != std::end(interpretation_values);
@@ -402,7 +476,8 @@ Command parse_command(const std::vector<std::string>& args) {
                       std::string(mode->code) + " has none";
             return c;
         }
-        bool modern = false;
+        // The isochores of Raman splittings are modern too.
+        bool modern = !densimeter.empty();
         for (const eos::Model m : c.options.models)
             modern = modern || !mode->models[modes::model_index(*mode, m)].in_report;
         if (!modern) {
@@ -423,7 +498,8 @@ Command parse_command(const std::vector<std::string>& args) {
     for (const auto& [name, text, sd] :
          {std::tuple{"--sd-th", &sd_th, &how.sd_TH}, std::tuple{"--sd-tm", &sd_tm, &how.sd_Tm},
           std::tuple{"--sd-tv", &sd_tv, &how.sd_TV}, std::tuple{"--sd-f", &sd_f, &how.sd_F},
-          std::tuple{"--sd-thtot", &sd_thtot, &how.sd_THtot}}) {
+          std::tuple{"--sd-thtot", &sd_thtot, &how.sd_THtot},
+          std::tuple{"--sd-delta", &sd_delta, &how.sd_delta}}) {
         if (text->empty()) continue;
         const std::optional<double> value = decimal_option(name, *text, c.error);
         if (!value) return c;
@@ -483,7 +559,8 @@ Command parse_command(const std::vector<std::string>& args) {
     plot_options.log_p = !log_p.empty();
     const NamedOption* to_stdout = nullptr;
     for (const NamedOption& o : named) {
-        if (o.value == &model_list || o.value == &tstep || o.value == &tmax || o.value == &jobs)
+        if (o.value == &model_list || o.value == &tstep || o.value == &tmax || o.value == &jobs ||
+            o.value == &densimeter || o.value == &densimeter_degree)
             continue;
         if (std::find(std::begin(interpretation_values), std::end(interpretation_values),
                       o.value) != std::end(interpretation_values))

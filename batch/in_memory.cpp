@@ -1,5 +1,6 @@
 #include "batch/in_memory.h"
 
+#include "batch/densimeter.h"
 #include "batch/run_common.h"
 #include "batch/table.h"
 #include "modes/registry.h"
@@ -44,27 +45,32 @@ Command parse_options(std::string_view mode, const std::vector<std::string>& arg
     return c;
 }
 
-MemoryRun run_in_memory(CsvReader& input, const Options& options) {
+MemoryRun run_in_memory(CsvReader& input, const Options& given) {
     MemoryRun run;
-    const modes::ModeInfo* mode = modes::find_mode(options.mode);
+    const modes::ModeInfo* mode = modes::find_mode(given.mode);
     if (mode == nullptr) {
-        run.errors = unknown_mode_message(options.mode);
+        run.errors = unknown_mode_message(given.mode);
         return run;
     }
+    Options options = given;
+    run.errors = choose_densimeter(options, nullptr);
+    if (!run.errors.empty()) return run;
+    if (options.densimeter_choice) run.errors = densimeter_lines(*options.densimeter_choice);
     const std::string source = source_name(options);
     HeaderProblem problem;
     const std::optional<Header> header = read_input_header(input, *mode, problem);
     if (!input.read_error().empty()) {
-        run.errors = read_error_message(source, input.read_error());
+        run.errors += read_error_message(source, input.read_error());
         return run;
     }
     if (!header) {
-        run.errors = header_message(source, problem);
+        run.errors += header_message(source, problem);
         return run;
     }
     const RowSettings settings = row_settings(*mode, options, *header);
     if (!options.csv.empty())
-        run.table = table_header(*mode, options.models, settings.request.interpretation);
+        run.table = table_header(*mode, options.models, settings.request.interpretation,
+                                 settings.request.options.densimeter != nullptr);
     std::optional<plot::PlotData> plot_data;
     if (!options.plot.empty()) plot_data.emplace(header->group != Header::kAbsent);
     MemoryOutput output(run, source, plot_data ? &*plot_data : nullptr);
@@ -73,8 +79,14 @@ MemoryRun run_in_memory(CsvReader& input, const Options& options) {
         run.errors += read_error_message(source, input.read_error());
         return run;
     }
-    run.errors += summary_line(*mode, run.counts);
     run.status = rows_status(run.counts);
+    if (run.status == kNotRun) {
+        // As quardo-batch, which then writes no output.
+        run.table.clear();
+        run.reports.clear();
+        return run;
+    }
+    run.errors += summary_line(*mode, run.counts);
     // As quardo-batch, a plot of every row read.
     if (plot_data && !run.counts.stopped) {
         run.scene = plot::build_scene(*mode, *plot_data, options.plot_options);

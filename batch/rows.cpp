@@ -21,6 +21,7 @@ std::string column_list(std::span<const modes::ObservationColumn> inputs) {
         if (!out.empty()) out += ", ";
         out += c.name;
         if (c.optional) out += " (may be left out)";
+        if (!c.instead.empty()) out += " (or " + std::string(c.instead) + ")";
     }
     return out;
 }
@@ -69,9 +70,13 @@ std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& rec
     const struct {
         std::string_view name;
         std::size_t Header::*index;
-    } extra[] = {{"group", &Header::group}, {"TH_sd", &Header::TH_sd},
-                 {"Tm_sd", &Header::Tm_sd}, {"TV_sd", &Header::TV_sd},
-                 {"F_sd", &Header::F_sd},   {"THtot_sd", &Header::THtot_sd}};
+    } extra[] = {{"group", &Header::group},
+                 {"TH_sd", &Header::TH_sd},
+                 {"Tm_sd", &Header::Tm_sd},
+                 {"TV_sd", &Header::TV_sd},
+                 {"F_sd", &Header::F_sd},
+                 {"THtot_sd", &Header::THtot_sd},
+                 {"raman_delta_sd", &Header::raman_delta_sd}};
     for (std::size_t k = 0; k < record.fields.size(); ++k) {
         const std::string_view name = trim(record.fields[k]);
         for (const auto& e : extra) {
@@ -107,10 +112,17 @@ std::optional<Header> read_header(std::span<const modes::ObservationColumn> inpu
             h.names[j] = std::string(name);
         }
     }
+    const auto has = [&](std::string_view name) {
+        for (std::size_t j = 0; j < inputs.size(); ++j)
+            if (inputs[j].name == name) return h.index[j] != Header::kAbsent;
+        return false;
+    };
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         if (h.index[j] != Header::kAbsent || inputs[j].optional) continue;
-        problem = "the header has no column " + quoted_value(inputs[j].name) + "; " +
-                  std::string(reader) + " reads the columns " + column_list(inputs);
+        if (!inputs[j].instead.empty() && has(inputs[j].instead)) continue;
+        problem = "the header has no column " + quoted_value(inputs[j].name) +
+                  (inputs[j].instead.empty() ? "" : " or " + quoted_value(inputs[j].instead)) +
+                  "; " + std::string(reader) + " reads the columns " + column_list(inputs);
         return std::nullopt;
     }
     return h;
@@ -185,28 +197,29 @@ std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Head
                           {header.Tm_sd, "Tm_sd", &how.sd_Tm},
                           {header.TV_sd, "TV_sd", &how.sd_TV},
                           {header.F_sd, "F_sd", &how.sd_F},
-                          {header.THtot_sd, "THtot_sd", &how.sd_THtot}};
+                          {header.THtot_sd, "THtot_sd", &how.sd_THtot},
+                          {header.raman_delta_sd, "raman_delta_sd", &how.sd_delta}};
         for (const auto& d : deviations) {
             if (d.index >= record.fields.size() || trim(record.fields[d.index]).empty()) continue;
             std::string reason;
             const std::string_view text = record.fields[d.index];
             // In double precision, as the modern models take the observations.
-            const std::optional<driver::StrictNumber> sd =
-                driver::strict_number(text, reason, delimiter != ',');
-            if (sd && !(sd->exact >= 0.0))
+            const std::optional<double> sd = driver::strict_decimal(text, reason, delimiter != ',');
+            if (sd && !(*sd >= 0.0))
                 reason =
                     driver::capped_value(trim(text)) + ": a standard deviation cannot be negative";
-            if (!sd || !(sd->exact >= 0.0)) {
+            if (!sd || !(*sd >= 0.0)) {
                 problem = {d.index + 1, std::string(d.name), reason};
                 return std::nullopt;
             }
-            *d.sd = sd->exact;
+            *d.sd = *sd;
         }
     }
     try {
         return mode.compute(driver::Row(values, delimiter != ','), row_request);
     } catch (const driver::Refused& refused) {
-        problem = {header.index[refused.column] + 1, header.names[refused.column], refused.reason};
+        problem = {header.index[refused.column] + 1, header.names[refused.column], refused.reason,
+                   refused.ends_run};
     } catch (const std::exception& e) {
         problem = {0, {}, std::string("the calculation failed: ") + e.what()};
     }

@@ -26,11 +26,12 @@ struct Header {
     std::size_t TV_sd = kAbsent;
     std::size_t F_sd = kAbsent;
     std::size_t THtot_sd = kAbsent;
+    std::size_t raman_delta_sd = kAbsent;  // and of a Raman splitting (cm-1)
 };
 
 /// The header of the mode's rows, and where it has the columns "group", "TH_sd", "Tm_sd",
-/// "TV_sd", "F_sd" and "THtot_sd"; empty, with `problem` set to the message, when it lacks a
-/// column the mode needs or names one twice.
+/// "TV_sd", "F_sd", "THtot_sd" and "raman_delta_sd"; empty, with `problem` set to the
+/// message, when it lacks a column the mode needs or names one twice.
 std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
                                   std::string& problem);
 
@@ -46,6 +47,7 @@ struct RowProblem {
     std::size_t column = 0;
     std::string name;
     std::string reason;
+    bool ends_run = false;  // the row needs what the run lacks: the run stops, changing nothing
 };
 
 /// The problem as a message: "column 3 (Tm): reason", "column 5: reason" or the reason.

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "batch/csv_input.h"
+#include "batch/densimeter.h"
 #include "batch/files.h"
 #include "batch/plot.h"
 #include "batch/progress.h"
@@ -34,6 +35,9 @@ bool outputs_are_distinct(const Options& options, std::FILE* err) {
     files.push_back(options.input == "-"
                         ? named_stream("the input - (standard input)", STDIN_FILENO)
                         : named_path("the input " + options.input, options.input));
+    if (!options.densimeter_choice && !options.densimeter.empty())
+        files.push_back(
+            named_path("the densimeter's standards " + options.densimeter, options.densimeter));
     const struct {
         const char* option;
         const std::string* name;
@@ -102,7 +106,8 @@ class FileOutput final : public RowOutput {
     plot::PlotData* plot_;
 };
 
-int run_unguarded(const Options& options, std::FILE* err, bool progress) {
+int run_unguarded(const Options& given, std::FILE* err, bool progress) {
+    Options options = given;
     const modes::ModeInfo* mode = modes::find_mode(options.mode);
     if (mode == nullptr) {
         std::fputs(unknown_mode_message(options.mode).c_str(), err);
@@ -120,6 +125,24 @@ int run_unguarded(const Options& options, std::FILE* err, bool progress) {
     }
     if (!outputs_are_distinct(options, err)) return kNotRun;
     const std::string source = source_name(options);
+    // The densimeter before the input: a calibration whose standards cannot be used stops the
+    // run before any work.
+    if (!options.densimeter_choice && !options.densimeter.empty()) {
+        const InputFile standards(options.densimeter);
+        if (standards.get() == nullptr) {
+            std::fprintf(err, "quardo-batch: cannot read the densimeter's standards %s: %s\n",
+                         options.densimeter.c_str(), std::strerror(errno));
+            return kNotRun;
+        }
+        CsvReader reader(standards.get());
+        const std::string why = choose_densimeter(options, &reader);
+        if (!why.empty()) {
+            std::fputs(why.c_str(), err);
+            return kNotRun;
+        }
+    }
+    if (options.densimeter_choice)
+        std::fputs(densimeter_lines(*options.densimeter_choice).c_str(), err);
 
     const InputFile file(options.input);
     if (file.get() == nullptr) {
@@ -162,7 +185,8 @@ int run_unguarded(const Options& options, std::FILE* err, bool progress) {
     Messages messages(err, source, progress, total);
     const RowSettings settings = row_settings(*mode, options, *header);
     if (table.is_open())
-        table.write(table_header(*mode, options.models, settings.request.interpretation));
+        table.write(table_header(*mode, options.models, settings.request.interpretation,
+                                 settings.request.options.densimeter != nullptr));
     // The plot keeps an even share of the inclusions, however many rows there are.
     std::optional<plot::PlotData> plot_data;
     if (plot.is_open()) plot_data.emplace(header->group != Header::kAbsent);
@@ -211,6 +235,10 @@ int run_unguarded(const Options& options, std::FILE* err, bool progress) {
     }
     hold.release();
     if (status == kNotRun) {
+        if (counts.ended && !mode->densimeter_columns.empty())
+            std::fprintf(err,
+                         "quardo-batch: --densimeter NAME or --densimeter FILE gives the "
+                         "densimeter (quardo-batch --help)\n");
         if (renamed == 0) std::fprintf(err, "quardo-batch: no output file was changed\n");
         return status;
     }

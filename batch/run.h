@@ -3,9 +3,11 @@
 // with the reports, the isochore table and the plot as outputs.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "eos/co2/densimeter.h"
 #include "modes/common/mode.h"
 #include "plot/scene.h"
 
@@ -36,6 +38,15 @@ struct Options {
     /// given, the standard deviations of the --sd-* options (0 without them).
     modes::Interpretation interpretation;
     bool sd_given = false;  // an --sd-* option was given
+    /// --densimeter: a preset's name or the file of a calibration's standards; "" for none.
+    std::string densimeter;
+    int densimeter_degree = 2;  // --densimeter-degree, of a calibration
+    /// The densimeter itself once it is known: a preset from the command line, or the
+    /// calibration a front end fitted; empty while `densimeter` names a file still to read.
+    std::shared_ptr<const eos::co2::Densimeter> densimeter_choice;
+    /// The standards as a CSV text, read instead of the file `densimeter` names (the page's
+    /// pasted standards).
+    std::string densimeter_standards;
 };
 
 /// The most draws --draws allows.
@@ -56,6 +67,11 @@ std::string usage();
 
 /// Inputs longer than this many rows get a progress line when `progress` is allowed.
 inline constexpr std::size_t kProgressRows = 300;
+
+/// True when the options ask for a densimeter, chosen or still to be read.
+inline bool has_densimeter(const Options& options) {
+    return options.densimeter_choice != nullptr || !options.densimeter.empty();
+}
 
 /// Runs the batch; messages go to `err`, and a progress line too when `progress` (standard
 /// error is a terminal). Every output is written under a temporary name and renamed over

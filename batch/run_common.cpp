@@ -1,12 +1,16 @@
 #include "batch/run_common.h"
 
+#include <optional>
+
+#include "batch/densimeter.h"
 #include "driver/fields.h"
 
 namespace batch {
 
 modes::Interpretation run_interpretation(const modes::ModeInfo& mode, const Options& options,
                                          bool sd_columns) {
-    bool modern = false;
+    // The isochores of Raman splittings are modern too.
+    bool modern = has_densimeter(options);
     for (const eos::Model m : options.models) {
         const std::size_t k = modes::model_index(mode, m);
         modern = modern || (k < mode.models.size() && !mode.models[k].in_report);
@@ -25,6 +29,9 @@ RowSettings row_settings(const modes::ModeInfo& mode, const Options& options,
     for (const std::size_t k :
          {header.TH_sd, header.Tm_sd, header.TV_sd, header.F_sd, header.THtot_sd})
         sd_columns = sd_columns || k != Header::kAbsent;
+    // A splitting's deviation counts where there are splittings to draw.
+    sd_columns =
+        sd_columns || (has_densimeter(options) && header.raman_delta_sd != Header::kAbsent);
     s.request.interpretation = run_interpretation(mode, options, sd_columns);
     // Each row computes what the outputs show.
     s.request.report = !options.reports.empty();
@@ -32,12 +39,29 @@ RowSettings row_settings(const modes::ModeInfo& mode, const Options& options,
     s.request.isochores = !options.csv.empty() || !options.plot.empty();
     s.request.models = options.models;
     s.request.options = options.model_options;
+    s.request.options.densimeter = options.densimeter_choice.get();
     s.plot = !options.plot.empty();
     // The plot draws the classic isochores through the points of their equations between
     // the table's rows, as closely as the modern ones.
     s.request.curve_points = s.plot ? plot::kMaxIsochorePoints : 0;
     s.jobs = options.jobs;
     return s;
+}
+
+std::string choose_densimeter(Options& options, CsvReader* standards) {
+    if (options.densimeter_choice || options.densimeter.empty()) return {};
+    std::optional<CsvReader> text;
+    if (standards == nullptr) {
+        if (options.densimeter_standards.empty())
+            return "quardo-batch: cannot read the densimeter's standards " + options.densimeter +
+                   ": no file is read here; give the standards as text\n";
+        standards = &text.emplace(options.densimeter_standards);
+    }
+    const ChosenDensimeter chosen =
+        calibration_from_standards(*standards, options.densimeter, options.densimeter_degree);
+    if (!chosen.densimeter) return chosen.rows + "quardo-batch: " + chosen.error + "\n";
+    options.densimeter_choice = chosen.densimeter;
+    return {};
 }
 
 std::string source_name(const Options& options) {
@@ -79,6 +103,7 @@ std::string summary_line(const modes::ModeInfo& mode, const RowCounts& counts) {
 }
 
 int rows_status(const RowCounts& counts) {
+    if (counts.ended) return kNotRun;
     bool refused = false;
     for (const std::size_t n : counts.refused) refused = refused || n > 0;
     return counts.used == counts.rows && !refused ? kAllRowsUsed : kRowsLeftOut;

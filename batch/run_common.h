@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "batch/csv_input.h"
 #include "batch/run.h"
 #include "batch/stream.h"
 #include "modes/common/mode.h"
@@ -22,6 +23,12 @@ modes::Interpretation run_interpretation(const modes::ModeInfo& mode, const Opti
 /// What each row of a run computes for the outputs the options name, with the interpretation
 /// of its modern isochores, and on how many threads.
 RowSettings row_settings(const modes::ModeInfo& mode, const Options& options, const Header& header);
+
+/// Chooses the densimeter of options that name a file of standards: the calibration fitted
+/// to `standards` (the file read), or to options.densimeter_standards when `standards` is
+/// null. Returns "" when the densimeter is chosen (or none is asked for), otherwise the
+/// messages of standard error that say why not.
+std::string choose_densimeter(Options& options, CsvReader* standards);
 
 /// How messages name the input: "(standard input)" for "-", else its name.
 std::string source_name(const Options& options);
@@ -44,7 +51,7 @@ std::string unknown_mode_message(std::string_view mode);
 std::string summary_line(const modes::ModeInfo& mode, const RowCounts& counts);
 
 /// The exit status of a run whose rows went as counted: kAllRowsUsed, or kRowsLeftOut when
-/// a row was left out or refused by a model asked for.
+/// a row was left out or refused by a model asked for; kNotRun when a row ended the run.
 int rows_status(const RowCounts& counts);
 
 }  // namespace batch

@@ -104,7 +104,7 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
     chunk.reports += inc->report;
     if (s.request.values)
         append_table_lines(chunk.table, *s.mode, label, *inc, s.request.models,
-                           s.request.interpretation);
+                           s.request.interpretation, s.request.options.densimeter != nullptr);
     if (s.plot)
         row.plot =
             plot::plot_inclusion(label.empty() ? "line " + std::to_string(record.line) : label,
@@ -177,6 +177,13 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
                     row.item.unreadable ? row.item.error.line : row.item.record.line;
                 output.message({line, row.problem->column, row.problem->reason,
                                 problem_text(*row.problem), false, false});
+                if (row.problem->ends_run) {
+                    // The rows after it are not read: the run changes nothing.
+                    counts.ended = true;
+                    stop.store(true);
+                    output.progress(++counts.rows);
+                    break;
+                }
             } else {
                 ++counts.used;
                 for (const modes::ModelRefusal& why : row.refusals) {
@@ -193,8 +200,10 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
             }
             output.progress(++counts.rows);
         }
-        output.reports(chunk.reports);
-        output.table(chunk.table);
+        if (!counts.ended) {
+            output.reports(chunk.reports);
+            output.table(chunk.table);
+        }
         pool.give_back(&chunk);
         if (output.failed()) {
             counts.stopped = true;

@@ -65,6 +65,7 @@ struct RowCounts {
     std::size_t used = 0;
     std::vector<std::size_t> refused;  // used rows a model asked for refused, per mode model
     bool stopped = false;              // the output failed before the input's end
+    bool ended = false;  // a row needed what the run lacks (an option): the run failed there
 };
 
 /// The header of the input read as the mode's, with the message of standard error (without

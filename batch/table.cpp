@@ -10,9 +10,10 @@ std::string_view value_name(modes::IsochoreValue v) {
     return v == modes::IsochoreValue::Density ? "rho_gcm3" : "V_cm3mol";
 }
 
-std::string_view phase_name(const std::optional<eos::Phase>& phase) {
-    if (!phase) return {};
-    return *phase == eos::Phase::liquid ? "liquid" : "vapour";
+std::string_view isochore_name(const eos::Isochore& iso) {
+    if (iso.source == eos::DensitySource::Raman) return "raman";
+    if (!iso.phase) return {};
+    return *iso.phase == eos::Phase::liquid ? "liquid" : "vapour";
 }
 
 // True when the mode's inclusions have a salinity (its column W_wtpct).
@@ -24,7 +25,8 @@ bool has_salinity(const modes::ModeInfo& mode) {
 
 // The fields of the interpretation at point i of an isochore, each after a comma.
 std::string interpretation_fields(const modes::ModeInfo& mode, const modes::Interpretation& how,
-                                  const modes::IsochoreInterpretation* it, std::size_t i) {
+                                  bool densimeter, const modes::IsochoreInterpretation* it,
+                                  std::size_t i) {
     std::string out;
     const auto add = [&out](const std::optional<double>& v) {
         (out += ',') += modes::number_text(v, eos::Precision::Double);
@@ -38,6 +40,10 @@ std::string interpretation_fields(const modes::ModeInfo& mode, const modes::Inte
     if (has_salinity(mode)) {
         add(b ? it->W_p05 : std::nullopt);
         add(b ? it->W_p95 : std::nullopt);
+    }
+    if (densimeter) {
+        add(b ? it->rho_p05 : std::nullopt);
+        add(b ? it->rho_p95 : std::nullopt);
     }
     out += ',';
     if (b) out += std::to_string(b->draws_out);
@@ -60,7 +66,9 @@ std::string csv_field(std::string_view text) {
 }
 
 std::span<const modes::IsochoreValue> table_isochore_values(const modes::ModeInfo& mode,
-                                                            std::span<const eos::Model> models) {
+                                                            std::span<const eos::Model> models,
+                                                            bool densimeter) {
+    if (densimeter) return mode.model_isochore_values;
     for (const eos::Model m : models) {
         const std::size_t k = modes::model_index(mode, m);
         if (k < mode.models.size() && !mode.models[k].in_report) return mode.model_isochore_values;
@@ -69,17 +77,19 @@ std::span<const modes::IsochoreValue> table_isochore_values(const modes::ModeInf
 }
 
 std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model> models,
-                         const modes::Interpretation& how) {
+                         const modes::Interpretation& how, bool densimeter) {
     std::string out = "label,T_C,model";
     if (mode.phase_column) out += ",isochore";
     out += ",P_bar,valid";
-    for (modes::IsochoreValue v : table_isochore_values(mode, models))
+    for (modes::IsochoreValue v : table_isochore_values(mode, models, densimeter))
         (out += ',') += value_name(v);
-    for (std::string_view c : mode.inclusion_columns) (out += ',') += c;
+    for (std::string_view c : densimeter ? mode.densimeter_columns : mode.inclusion_columns)
+        (out += ',') += c;
     if (how.host) out += ",P_host_bar";
     if (how.draws > 0) {
         out += ",P_p05,P_p50,P_p95";
         if (has_salinity(mode)) out += ",W_p05,W_p95";
+        if (densimeter) out += ",rho_p05,rho_p95";
         out += ",draws_out";
     }
     return out + "\n";
@@ -87,7 +97,7 @@ std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model
 
 void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::string_view label,
                         const modes::Inclusion& inc, std::span<const eos::Model> models,
-                        const modes::Interpretation& how) {
+                        const modes::Interpretation& how, bool densimeter) {
     const std::string label_field = csv_field(label);
     const auto values_text = [](const std::vector<std::string>& values) {
         std::string text;
@@ -99,7 +109,7 @@ void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::stri
     std::vector<std::string> beside(inc.isochores.size());
     for (std::size_t s = 0; s < inc.isochores.size(); ++s) {
         const eos::Isochore& iso = inc.isochores[s];
-        for (modes::IsochoreValue v : table_isochore_values(mode, models)) {
+        for (modes::IsochoreValue v : table_isochore_values(mode, models, densimeter)) {
             const std::optional<double>& x = v == modes::IsochoreValue::Density ? iso.rho : iso.V;
             (beside[s] += ',') += csv_field(modes::number_text(x, iso.precision));
         }
@@ -130,14 +140,14 @@ void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::stri
         // (300.00003): to 0.01 degree they are the round values the report shows.
         (out += ',') += modes::number_text(std::round(p.T * 100.0) / 100.0);
         (out += ',') += eos::model_name(iso.model);
-        if (mode.phase_column) (out += ',') += phase_name(iso.phase);
+        if (mode.phase_column) (out += ',') += isochore_name(iso);
         (out += ',') += modes::number_text(p.P, iso.precision);
         out += p.valid ? ",true" : ",false";
         out += beside[pick];
         if (interpreted)
             out += interpretation_fields(
-                mode, how, pick < inc.interpretation.size() ? &inc.interpretation[pick] : nullptr,
-                i);
+                mode, how, densimeter,
+                pick < inc.interpretation.size() ? &inc.interpretation[pick] : nullptr, i);
         out += '\n';
     }
 }

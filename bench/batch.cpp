@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,52 @@ std::string brine_rows(std::size_t n) {
     }
     return text;
 }
+
+// CO2 inclusions from their Raman splittings alone, 102.9 to 105.1 cm-1 (0.07 to 1.0 g/cm3
+// with Wang-2011): the whole batch of quardo-batch co2 INPUT --densimeter Wang-2011 --csv
+// FILE, every 25 C from TH to 1000 C, or with --tstep and --tmax as the arguments say (C).
+void RamanBatch(benchmark::State& state) {
+    ScratchFolder folder;
+    std::FILE* devnull = std::fopen("/dev/null", "w");
+    if (folder.path().empty() || devnull == nullptr) {
+        state.SkipWithError("no scratch folder or /dev/null");
+        if (devnull != nullptr) std::fclose(devnull);
+        return;
+    }
+    batch::Options options;
+    options.mode = "co2";
+    options.input = folder.path() + "/in.csv";
+    options.csv = folder.path() + "/table.csv";
+    options.densimeter = "Wang-2011";
+    options.densimeter_choice =
+        std::make_shared<const eos::co2::Densimeter>(*eos::co2::preset_densimeter("Wang-2011"));
+    options.model_options.step = double(state.range(1));
+    options.model_options.tmax = double(state.range(2));
+    {
+        const auto n = std::size_t(state.range(0));
+        std::ofstream in(options.input);
+        in << "label,raman_delta\n";
+        char line[64];
+        for (std::size_t k = 0; k < n; ++k) {
+            std::snprintf(line, sizeof line, "r%zu,%.4f\n", k, 102.9 + 2.2 * double(k) / double(n));
+            in << line;
+        }
+    }
+    if (batch::run_batch(options, devnull, false) != batch::kAllRowsUsed) {
+        state.SkipWithError("a row was left out or refused");
+        std::fclose(devnull);
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(batch::run_batch(options, devnull, false));
+    state.counters["table_MB"] = double(std::filesystem::file_size(options.csv)) * 1e-6;
+    std::fclose(devnull);
+}
+BENCHMARK(RamanBatch)
+    ->Name("batch/raman/co2_100000rows")
+    ->Args({100000, 25, 1000})
+    ->Args({100000, 100, 300})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void ModernWaterBatch(benchmark::State& state) { ModernBatch(state, "h2o", water_rows); }
 void ModernBrineBatch(benchmark::State& state) { ModernBatch(state, "hal", brine_rows); }

@@ -6,8 +6,8 @@
 // an H2O-NaCl molar volume and 2 ms for an H2O-NaCl inclusion (salinity, Ph, density and a
 // 40-point isochore); 5 s for the water densities of a million (T, P) pairs; 2 s for a whole
 // modern batch of 10 000 water rows or of 1000 brine rows; 5 s for quardo-cross on a table
-// of 100 000 isochore rows. Takes the usual --benchmark_* options; with repetitions the
-// median is checked.
+// of 100 000 isochore rows; 1 s for the density and homogenization of 10^5 Raman
+// splittings. Takes the usual --benchmark_* options; with repetitions the median is checked.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -83,6 +83,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
         if (starts("modern/arrays/")) return 5e6;
         if (starts("batch/modern/")) return 2e6;
         if (starts("cross/")) return 5e6;
+        if (starts("raman/rows/1e5")) return 1e6;
         return 0.0;
     }
 

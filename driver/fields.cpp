@@ -120,14 +120,18 @@ std::string report_label(std::string_view label) {
     return pad40(utf8_prefix(label, kTextWidth));
 }
 
-std::optional<StrictNumber> strict_number(std::string_view text, std::string& reason,
-                                          bool decimal_comma) {
+namespace {
+
+// The text of a decimal number as strict_real() takes it, as a plain decimal: an ASCII sign
+// (U+2212 read as "-"), digits and a point for its mark; no value, with `reason` set, for
+// another text. `nonzero` tells whether a digit other than 0 is in it.
+std::optional<std::string> decimal_syntax(std::string_view text, std::string& reason,
+                                          bool decimal_comma, bool& nonzero) {
     const std::string_view t = trim(text);
     if (t.empty()) {
         reason = "no value";
         return std::nullopt;
     }
-    // The text as a plain decimal: an ASCII sign, digits and a point.
     std::string plain;
     std::size_t i = 0;
     if (t[0] == '-' || t[0] == '+') {
@@ -140,7 +144,7 @@ std::optional<StrictNumber> strict_number(std::string_view text, std::string& re
     const auto digit_at = [&t](std::size_t k) { return k < t.size() && is_digit(t[k]); };
     bool point = false;
     bool digit = false;
-    bool nonzero = false;
+    nonzero = false;
     for (; i < t.size(); ++i) {
         if (is_digit(t[i])) {
             digit = true;
@@ -164,24 +168,36 @@ std::optional<StrictNumber> strict_number(std::string_view text, std::string& re
         reason = "more than 40 characters: " + quoted_value(t);
         return std::nullopt;
     }
-    const float value = PARSEREAL(plain);
-    // The keyboard reader gives 0 for more digits than single precision holds.
-    if ((value == 0.0f && nonzero) || !std::isfinite(value)) {
-        reason = "too large for single precision: " + quoted_value(t);
-        return std::nullopt;
-    }
-    // std::from_chars reads no plus sign.
-    const std::string_view unsigned_plain =
-        plain[0] == '+' ? std::string_view(plain).substr(1) : std::string_view(plain);
-    double exact = 0.0;
-    read_double(unsigned_plain.data(), unsigned_plain.data() + unsigned_plain.size(), exact);
-    return StrictNumber{value, exact};
+    return plain;
 }
 
+}  // namespace
+
 std::optional<float> strict_real(std::string_view text, std::string& reason, bool decimal_comma) {
-    const std::optional<StrictNumber> n = strict_number(text, reason, decimal_comma);
-    if (!n) return std::nullopt;
-    return n->single;
+    bool nonzero = false;
+    const std::optional<std::string> t = decimal_syntax(text, reason, decimal_comma, nonzero);
+    if (!t) return std::nullopt;
+    const float value = PARSEREAL(*t);
+    // The keyboard reader gives 0 for more digits than single precision holds.
+    if ((value == 0.0f && nonzero) || !std::isfinite(value)) {
+        reason = "too large for single precision: " + quoted_value(trim(text));
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> strict_decimal(std::string_view text, std::string& reason,
+                                     bool decimal_comma) {
+    bool nonzero = false;
+    std::optional<std::string> t = decimal_syntax(text, reason, decimal_comma, nonzero);
+    if (!t) return std::nullopt;
+    // The syntax is a plain decimal now; only the sign '+' is more than a double's reading
+    // takes.
+    std::string_view digits = *t;
+    if (digits.front() == '+') digits.remove_prefix(1);
+    double value = 0.0;
+    read_double(digits.data(), digits.data() + digits.size(), value);
+    return value;
 }
 
 std::string_view Row::text(std::size_t column) const {
@@ -198,13 +214,16 @@ std::string Row::label(std::size_t column) const {
     return repaired_utf8(v);
 }
 
-float Row::number(std::size_t column) const { return strict(column).single; }
-
-double Row::exact(std::size_t column) const { return strict(column).exact; }
-
-StrictNumber Row::strict(std::size_t column) const {
+float Row::number(std::size_t column) const {
     std::string reason;
-    const std::optional<StrictNumber> v = strict_number(text(column), reason, decimal_comma_);
+    const std::optional<float> v = strict_real(text(column), reason, decimal_comma_);
+    if (!v) refuse(column, reason);
+    return *v;
+}
+
+double Row::decimal(std::size_t column) const {
+    std::string reason;
+    const std::optional<double> v = strict_decimal(text(column), reason, decimal_comma_);
     if (!v) refuse(column, reason);
     return *v;
 }

@@ -16,28 +16,23 @@ namespace driver {
 struct Refused {
     std::size_t column;
     std::string reason;
-};
-
-/// A number of a row read two ways: as the classic calculations take it and as the modern
-/// models take it.
-struct StrictNumber {
-    float single;  // the keyboard reader's value, single precision
-    double exact;  // the decimal the text writes, correctly rounded to double precision
+    bool ends_run = false;  // the row needs what the whole run lacks (an option): none goes on
 };
 
 /// A decimal number as the keyboard answer of the interactive program would give it:
 /// blanks around it, an optional sign ("-", "+" or U+2212), digits with at most one decimal
 /// mark (at least one digit), at most 40 characters. The mark is a point or a comma between
-/// two digits, with `decimal_comma` a comma anywhere a point may stand. `single` is the
+/// two digits, with `decimal_comma` a comma anywhere a point may stand. The value is the
 /// keyboard reader's value of the same text with a point and a "-", so a batch row and a
 /// typed answer compute the same. Empty, with `reason` set, for any other text (an exponent,
 /// a thousands separator, letters, more digits than single precision holds).
-std::optional<StrictNumber> strict_number(std::string_view text, std::string& reason,
-                                          bool decimal_comma = false);
-
-/// The single-precision value of strict_number.
 std::optional<float> strict_real(std::string_view text, std::string& reason,
                                  bool decimal_comma = false);
+
+/// The same syntax read in double precision, correctly rounded: the value of a measurement
+/// that a modern model takes as it was written.
+std::optional<double> strict_decimal(std::string_view text, std::string& reason,
+                                     bool decimal_comma = false);
 
 /// The text without blanks and tabs at either end.
 std::string_view trim(std::string_view text);
@@ -83,8 +78,8 @@ class Row {
     std::string label(std::size_t column) const;
     /// A required number, read strictly: single precision, as the classic calculations take it.
     float number(std::size_t column) const;
-    /// The same number in double precision, as the modern models take it.
-    double exact(std::size_t column) const;
+    /// The same in double precision (strict_decimal), as the modern models take it.
+    double decimal(std::size_t column) const;
     /// A required temperature (C), read strictly and above absolute zero.
     float temperature(std::size_t column) const;
     /// The index in `words` of the value, compared ignoring case; refused otherwise.
@@ -93,8 +88,6 @@ class Row {
     [[noreturn]] void refuse(std::size_t column, std::string reason) const;
 
   private:
-    StrictNumber strict(std::size_t column) const;
-
     std::span<const std::string_view> values_;
     bool decimal_comma_;
 };

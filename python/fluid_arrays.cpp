@@ -23,20 +23,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 double or_nan(const std::optional<double>& x) { return x ? *x : kNaN; }
 
-// The stable phase at T (K) below Tc and P (bar). Far from the saturation line the
-// ancillary vapour pressure decides; close to it only the full equation's equilibrium can,
-// and should that solve fail the ancillary still gives the better answer than none. The
-// comparison is in bar, with the saturation pressure converted as saturation() gives it, so
-// that a pressure taken from there is the liquid's.
-Phase stable_phase(const Fluid& fluid, double T, double P) {
-    const double P_ancillary = eos::helmholtz::ancillary_vapour_pressure(fluid, T) / kBarToMPa;
-    if (P > P_ancillary * (1.0 + kAncillaryMargin)) return Phase::liquid;
-    if (P < P_ancillary * (1.0 - kAncillaryMargin)) return Phase::vapour;
-    const std::optional<eos::helmholtz::Saturation> s = eos::helmholtz::saturation(fluid, T);
-    const double P_sat = s ? s->p / kBarToMPa : P_ancillary;
-    return P >= P_sat ? Phase::liquid : Phase::vapour;
-}
-
 }  // namespace
 
 std::optional<SaturationValues> saturation(const Fluid& fluid, double T) {
@@ -51,7 +37,8 @@ std::optional<double> density(const Fluid& fluid, double T, double P, Branch bra
     const double p = P * kBarToMPa;
     if (!eos::helmholtz::in_range(fluid, TK, p)) return std::nullopt;
     Phase phase = branch == Branch::vapour ? Phase::vapour : Phase::liquid;
-    if (branch == Branch::stable && TK < fluid.Tc) phase = stable_phase(fluid, TK, P);
+    if (branch == Branch::stable && TK < fluid.Tc)
+        phase = eos::helmholtz::stable_phase(fluid, TK, P, kBarToMPa);
     const std::optional<double> rho = eos::helmholtz::density(fluid, TK, p, phase);
     if (!rho) return std::nullopt;
     return *rho * 1e-3;

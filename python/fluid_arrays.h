@@ -31,9 +31,8 @@ struct SaturationValues {
 std::optional<SaturationValues> saturation(const eos::helmholtz::Fluid& fluid, double T);
 
 /// Relative distance from the ancillary vapour pressure beyond which that estimate alone
-/// tells the stable phase; the ancillaries of IAPWS-95 and Span-Wagner stay within 1e-4
-/// of the full equation's saturation pressure from the triple to the critical point.
-inline constexpr double kAncillaryMargin = 1e-3;
+/// tells the stable phase (eos::helmholtz::stable_phase).
+inline constexpr double kAncillaryMargin = eos::helmholtz::kStablePhaseMargin;
 
 /// Density (g/cm3) at T (C) and P (bar). Branch::stable below the critical temperature
 /// takes the liquid at and above the saturation pressure and the vapour below it; the

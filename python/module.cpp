@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 
 #include "python/fluid_properties.h"
+#include "python/raman.h"
 #include "python/tables.h"
 
 namespace py = pybind11;
@@ -20,5 +21,6 @@ PYBIND11_MODULE(_quardo, m) {
         "reports and the batch programs on tables held in memory.";
     m.attr("__version__") = QUARDO_VERSION;
     python::bind_fluid_properties(m);
+    python::bind_raman(m);
     python::bind_tables(m);
 }

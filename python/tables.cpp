@@ -17,6 +17,7 @@
 #include "modes/inclusion_report.h"
 #include "modes/registry.h"
 #include "plot/svg.h"
+#include "python/raman.h"
 
 namespace python {
 namespace {
@@ -83,13 +84,17 @@ py::dict cross(const std::vector<std::string>& args, const std::vector<std::stri
 }
 
 // quardo-batch in `mode` with the arguments `args` (those after MODE and INPUT.csv) on the
-// CSV text `csv`, without the interpreter's lock; ValueError with the program's message for a
-// command line it refuses.
+// CSV text `csv`, without the interpreter's lock: the standards of --densimeter FILE are the
+// text `standards`, and a densimeter handle stands for --densimeter. ValueError with the
+// program's message for a command line it refuses.
 batch::MemoryRun run_batch(const std::string& mode, const std::vector<std::string>& args,
-                           const std::string& csv) {
-    const batch::Command command = batch::parse_options(mode, args);
+                           const std::string& csv, const std::optional<std::string>& standards,
+                           const std::optional<DensimeterHandle>& densimeter) {
+    batch::Command command = batch::parse_options(mode, args);
     if (command.help || command.version) throw py::value_error("no --help or --version here");
     if (!command.error.empty()) throw py::value_error(command.error);
+    if (standards) command.options.densimeter_standards = *standards;
+    if (densimeter) command.options.densimeter_choice = densimeter->densimeter;
     py::gil_scoped_release unlocked;
     return batch::run_in_memory(std::string_view(csv), command.options);
 }
@@ -97,8 +102,9 @@ batch::MemoryRun run_batch(const std::string& mode, const std::vector<std::strin
 // quardo-batch as run_batch runs it, with "--csv -" among the arguments: {status, table,
 // errors, messages}, each message a tuple (line, column, text, used, note).
 py::dict inclusions(const std::string& mode, const std::vector<std::string>& args,
-                    const std::string& csv) {
-    const batch::MemoryRun run = run_batch(mode, args, csv);
+                    const std::string& csv, const std::optional<std::string>& standards,
+                    const std::optional<DensimeterHandle>& densimeter) {
+    const batch::MemoryRun run = run_batch(mode, args, csv, standards, densimeter);
     py::list messages;
     for (const batch::RowMessage& m : run.messages)
         messages.append(py::make_tuple(m.line, m.column, m.text, m.used, m.note));
@@ -127,9 +133,11 @@ std::string plot_of(const std::optional<plot::Scene>& scene, const std::string& 
 // The plot of quardo-batch in `mode` with the arguments `args` (those of inclusions, the
 // plot's own options among them) on the CSV text `csv`, drawn as plot_of draws it.
 std::string inclusions_plot(const std::string& mode, std::vector<std::string> args,
-                            const std::string& csv, const std::string& file) {
+                            const std::string& csv, const std::string& file,
+                            const std::optional<std::string>& standards,
+                            const std::optional<DensimeterHandle>& densimeter) {
     args.insert(args.end(), {"--plot", file.empty() ? "plot.svg" : file});
-    const batch::MemoryRun run = run_batch(mode, args, csv);
+    const batch::MemoryRun run = run_batch(mode, args, csv, standards, densimeter);
     if (run.status == batch::kNotRun) throw py::value_error(run.errors);
     return plot_of(run.scene, file);
 }
@@ -170,14 +178,17 @@ void bind_tables(py::module_& m) {
           "quardo-cross with the command-line arguments args, whose input names stand for\n"
           "the tables in texts; ValueError with the program's message for a bad command line.");
     m.def("inclusions", &inclusions, py::arg("mode"), py::arg("args"), py::arg("csv"),
-          "inclusions(mode, args, csv) -> dict(status, table, errors, messages)\n\n"
+          py::arg("standards") = py::none(), py::arg("densimeter") = py::none(),
+          "inclusions(mode, args, csv, standards=None, densimeter=None) -> dict(status, table,\n"
+          "errors, messages)\n\n"
           "quardo-batch in mode with the arguments after MODE and INPUT.csv on the CSV text\n"
           "csv, read by the program's own parser; messages\n"
-          "are (line, column, text, used, note). ValueError with the program's message for a\n"
-          "bad command line.");
+          "are (line, column, text, used, note); standards: the CSV text of --densimeter FILE;\n"
+          "densimeter: a DensimeterHandle for --densimeter. ValueError with the program's\n"
+          "message for a bad command line.");
     m.def("inclusions_plot", &inclusions_plot, py::arg("mode"), py::arg("args"), py::arg("csv"),
-          py::arg("file"),
-          "inclusions_plot(mode, args, csv, file) -> str\n\n"
+          py::arg("file"), py::arg("standards") = py::none(), py::arg("densimeter") = py::none(),
+          "inclusions_plot(mode, args, csv, file, standards=None, densimeter=None) -> str\n\n"
           "The plot quardo-batch --plot draws for the same arguments and rows: written to file\n"
           "(.svg, .png or .pdf), or for file \"\" returned as an SVG document.");
     m.def("cross_plot", &cross_plot, py::arg("args"), py::arg("texts"), py::arg("file"),

@@ -14,6 +14,7 @@
 #include "batch/in_memory.h"
 #include "batch/run.h"
 #include "driver/fields.h"
+#include "eos/co2/densimeter.h"
 #include "eos/minerals/hp2011.h"
 #include "modes/inclusion_report.h"
 #include "modes/registry.h"
@@ -81,13 +82,15 @@ val lines_of(std::string_view text) {
 
 /// quardo-batch on the rows of `csv` (standard input) in mode `code` with the command line
 /// options `arguments`, on one thread: {status, table, reports, svg, errors, summary,
-/// messages}. The table is what --csv writes; `reports` and `svg` hold what --reports and
+/// messages}. `standards` is the CSV text of the densimeter's standards that --densimeter
+/// NAME stands for when NAME is no published densimeter ("": none pasted). The table is what --csv
+/// writes; `reports` and `svg` hold what --reports and
 /// --plot of an .svg file write when `reports` and `plot` ask for them. `errors` are the
 /// lines of standard error but the last, `summary` that last line ("" when the run could not
 /// start), and `messages` the rows left out and the notes as {line, column, reason, text,
 /// note}.
 val inclusions(const std::string& code, const std::string& csv, const val& arguments, bool reports,
-               bool plot) {
+               bool plot, const std::string& standards) {
     std::vector<std::string> args = {"--csv", "table.csv", "--jobs", "1"};
     if (reports) args.insert(args.end(), {"--reports", "reports.txt"});
     if (plot) args.insert(args.end(), {"--plot", "isochores.svg"});
@@ -101,7 +104,8 @@ val inclusions(const std::string& code, const std::string& csv, const val& argum
     out.set("svg", std::string());
     out.set("summary", std::string());
     out.set("messages", val::array());
-    const batch::Command command = batch::parse_options(code, args);
+    batch::Command command = batch::parse_options(code, args);
+    command.options.densimeter_standards = standards;
     if (command.help || command.version || !command.error.empty()) {
         val errors = val::array();
         errors.call<void>(
@@ -161,6 +165,9 @@ val batch_options() {
 /// The host minerals by name.
 val hosts() { return lines_of(eos::minerals::mineral_names("\n")); }
 
+/// The published densimeters by name.
+val densimeters() { return lines_of(eos::co2::preset_names("\n")); }
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quardo) {
@@ -169,4 +176,5 @@ EMSCRIPTEN_BINDINGS(quardo) {
     emscripten::function("inclusions", &inclusions);
     emscripten::function("batchOptions", &batch_options);
     emscripten::function("hosts", &hosts);
+    emscripten::function("densimeters", &densimeters);
 }

@@ -22,6 +22,10 @@ struct StatePoint {
     double P;
 };
 
+/// Where the density an isochore follows comes from: the phase an inclusion homogenized into
+/// at its TH, or a measurement of the inclusion's density (its Raman spectrum).
+enum class DensitySource { Homogenization, Raman };
+
 /// One point of an isochore.
 struct IsochorePoint {
     double T;                 // C
@@ -47,6 +51,7 @@ struct Isochore {
     /// between filled by the model's own equation; empty when not asked for, and for a model
     /// whose `points` are close enough already.
     std::vector<IsochorePoint> curve = {};
+    DensitySource source = DensitySource::Homogenization;
 };
 
 }  // namespace eos

@@ -117,6 +117,15 @@ std::optional<double> solve_on_branch(const Fluid& fl, double T, double p, Point
 
 }  // namespace
 
+Phase stable_phase(const Fluid& fluid, double T, double P, double unit) {
+    const double P_ancillary = ancillary_vapour_pressure(fluid, T) / unit;
+    if (P > P_ancillary * (1.0 + kStablePhaseMargin)) return Phase::liquid;
+    if (P < P_ancillary * (1.0 - kStablePhaseMargin)) return Phase::vapour;
+    const std::optional<Saturation> s = saturation(fluid, T);
+    const double P_sat = s ? s->p / unit : P_ancillary;
+    return P >= P_sat ? Phase::liquid : Phase::vapour;
+}
+
 std::optional<double> density(const Fluid& fl, double T, double p, Phase phase) {
     if (!(T > 0.0 && p > 0.0) || !std::isfinite(T) || !std::isfinite(p)) return std::nullopt;
     const double rho_max = 10.0 * fl.rhoc;

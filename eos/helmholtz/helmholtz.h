@@ -169,6 +169,15 @@ struct Saturation {
 std::optional<Saturation> saturation(const Fluid&, double T);
 /// The same, at a given pressure (MPa) between the triple-point and critical pressures.
 std::optional<Saturation> saturation_at_pressure(const Fluid&, double p);
+/// The same where the density of `phase` is rho (kg/m3), the liquid's at or above the
+/// critical density, the vapour's at or below it; T to 1e-10 of itself. No value for rho on
+/// the other side of the critical density or beyond that phase's density at the triple
+/// point (so for water, whose liquid is densest near 4 C, none of the liquids denser than
+/// at its triple point, which boil twice). Within a millikelvin of Tc the equilibrium resolves the
+/// densities ever less well (to some 0.5 kg/m3 a microkelvin below it): T comes to within a few
+/// microkelvins there, and for rho within about 1 kg/m3 of rhoc the state returned has its
+/// densities as the equilibrium gives them at T.
+std::optional<Saturation> saturation_at_density(const Fluid&, double rho, Phase phase);
 /// The liquid-vapour curve from the triple point to the critical point: the saturation states
 /// at `steps` temperatures from the triple point on, closer spaced towards the critical point
 /// where the curve bends most (those without convergence left out), then the critical point
@@ -181,6 +190,18 @@ std::vector<Saturation> saturation_curve(const Fluid&, int steps);
 /// It computes wherever the named branch has a root (any T > 0 K, p > 0), also beyond the
 /// range of validity: callers decide, with in_range(), whether a point is valid or extrapolated.
 std::optional<double> density(const Fluid&, double T, double p, Phase phase);
+/// Relative distance from the ancillary vapour pressure beyond which that estimate alone
+/// tells the stable phase; the ancillaries of IAPWS-95 and Span-Wagner stay within 1e-4 of
+/// the full equation's saturation pressure from the triple to the critical point.
+inline constexpr double kStablePhaseMargin = 1e-3;
+/// The stable phase at T (K) below Tc and the pressure P in units of `unit` MPa (0.1 for
+/// bar): the liquid at and above the saturation pressure, the vapour below it. Far from the
+/// saturation line the ancillary vapour pressure decides; close to it only the full
+/// equation's equilibrium can, and should that solve fail the ancillary still gives the
+/// better answer than none. The comparison is in the caller's unit, with the saturation
+/// pressure converted into it, so that a pressure taken from there is the liquid's.
+Phase stable_phase(const Fluid&, double T, double P, double unit = 1.0);
+
 /// True when (T, p) lies in the equation's stated range of validity (triple point to T_max,
 /// up to p_max; for the solid region below the melting line: false).
 bool in_range(const Fluid&, double T, double p);

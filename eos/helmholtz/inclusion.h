@@ -32,7 +32,14 @@ struct Homogenization {
 };
 
 /// Why an inclusion has no value.
-enum class Refusal { none, below_triple_point, above_critical_point, no_saturation_state };
+enum class Refusal {
+    none,
+    below_triple_point,
+    above_critical_point,
+    no_saturation_state,
+    above_triple_liquid_density,  // denser than the liquid at the triple point
+    below_triple_vapour_density,  // thinner than the vapour at the triple point
+};
 
 struct InclusionResult {
     std::optional<Homogenization> value;
@@ -46,6 +53,20 @@ struct InclusionResult {
 /// point or at or above the critical temperature: no value, with the reason.
 InclusionResult homogenize(const Fluid& fluid, double TH, Phase phase,
                            std::span<const double> temperatures, double p_limit);
+
+/// The inclusion of density rho (kg/m3), measured rather than derived from its TH: it
+/// homogenizes where the saturated liquid (rho at or above the critical density) or the
+/// saturated vapour density equals rho (saturation_at_density), into that phase, at TH with
+/// Ph = p_sat(TH), and its isochore is p(rho, T) at the temperatures given (K), ending as
+/// homogenize() ends it. A density above the liquid's or below the vapour's at the triple
+/// point has no homogenization: no value, with the reason.
+InclusionResult homogenize_at_density(const Fluid& fluid, double rho,
+                                      std::span<const double> temperatures, double p_limit);
+
+/// The isochore p(rho, T) of density rho (kg/m3) at the temperatures given (K), in their
+/// order, ending before the first point whose pressure would exceed p_limit (MPa).
+std::vector<IsochorePoint> isochore_points(const Fluid& fluid, double rho,
+                                           std::span<const double> temperatures, double p_limit);
 
 /// The inclusion's isochore as every output reads it (eos/common/isochore.h), under the name
 /// `model` of the fluid's equation: T in C, P in bar, density in g/cm3, double precision,

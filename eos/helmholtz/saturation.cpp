@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
+#include "eos/h2o_nacl/root.h"
 #include "eos/helmholtz/helmholtz.h"
 
 namespace eos::helmholtz {
@@ -136,6 +138,17 @@ std::optional<Saturation> pressure_iteration(const Fluid& f, double T) {
     return std::nullopt;
 }
 
+// The state where a Newton iteration in the temperature ended, at (delta', delta'', tau) with
+// J'' = J_v and the J and K of the phases evaluated there: none outside [triple, critical),
+// collapsed onto one phase or off the branches. p from the vapour, as in newton() above.
+std::optional<Saturation> ended_at(const Fluid& f, double dl, double dv, double tau, double J_v,
+                                   const JK& l, const JK& v, int step) {
+    const double T = f.Tc / tau;
+    if (!(T >= f.Tt && T < f.Tc) || !(dl - dv > 1e-6) || !(l.J_delta > 0.0 && v.J_delta > 0.0))
+        return std::nullopt;
+    return Saturation{T, J_v * f.rhoc * f.R * T * 1e-3, dl * f.rhoc, dv * f.rhoc, step};
+}
+
 // Relative distance from the ancillary vapour pressure at the triple point beyond which it
 // decides whether a pressure lies below the triple-point pressure of the full equation: 200
 // times its deviation there, under 5e-6 for water (Wagner & Pruss (1993), eq. 1) and for
@@ -210,14 +223,91 @@ std::optional<Saturation> newton_at_pressure(const Fluid& f, double p, double T0
             tau = nt;
             if (stepped) J_v = jk(f, dv, tau).J;
         }
-        if (stepped || balanced) {
-            const double T = f.Tc / tau;
-            if (!(T >= f.Tt && T < f.Tc) || !(dl - dv > 1e-6) ||
-                !(l.J_delta > 0.0 && v.J_delta > 0.0))
-                return std::nullopt;
-            // p from the vapour, as in newton() above.
-            return Saturation{T, J_v * f.rhoc * f.R * T * 1e-3, dl * f.rhoc, dv * f.rhoc, step};
+        if (stepped || balanced) return ended_at(f, dl, dv, tau, J_v, l, v, step);
+    }
+    return std::nullopt;
+}
+
+// The temperature (K) at which the ancillary density of `phase` is rho, in [Tt, Tc]: Brent's
+// method in y = (1 - T/Tc)^(1/3), in which the ancillaries' leading terms (theta^0.34 and
+// theta^(1/3)) are nearly linear. Tt where the ancillary does not reach rho there.
+double ancillary_temperature(const Fluid& f, double rho, Phase phase) {
+    const auto density = [&f, phase](double T) {
+        return phase == Phase::liquid ? ancillary_liquid_density(f, T)
+                                      : ancillary_vapour_density(f, T);
+    };
+    const auto T_of = [&f](double y) { return f.Tc * (1.0 - y * y * y); };
+    const double y_t = std::cbrt(1.0 - f.Tt / f.Tc);
+    const auto g = [&](double y) { return density(T_of(y)) - rho; };
+    const double g0 = f.rhoc - rho;
+    const double gt = g(y_t);
+    if ((gt > 0.0) == (g0 > 0.0)) return g0 == 0.0 ? f.Tc : f.Tt;
+    return T_of(h2o_nacl::find_root(g, 0.0, y_t, g0, gt, 1e-12).x);
+}
+
+// Relative distance from the ancillary density at the triple point beyond which it decides
+// whether rho lies beyond the triple-point density of the full equation; the ancillaries of
+// Span & Wagner (1996, eqs. 3.14, 3.15) and Wagner & Pruss (2002, eqs. 2.6, 2.7) stay within
+// a tenth of that there.
+constexpr double kAncillaryDensityMargin = 1e-2;
+
+// Newton's method in (delta of the other phase, tau) on Akasaka's J' = J'', K' = K'' with the
+// density of `phase` held at rho, from the ancillary temperature and the other phase's
+// ancillary density there; it stops as newton() above. No value where it gets to neither
+// within its steps (close to Tc) or ends off the branches or outside [triple, critical).
+std::optional<Saturation> newton_at_density(const Fluid& f, double rho, Phase phase, double T0) {
+    const bool liquid = phase == Phase::liquid;
+    double tau = f.Tc / T0;
+    double dl = liquid ? rho / f.rhoc : ancillary_liquid_density(f, T0) / f.rhoc;
+    double dv = liquid ? ancillary_vapour_density(f, T0) / f.rhoc : rho / f.rhoc;
+    double last_step_t = std::numeric_limits<double>::infinity();
+    for (int step = 1; step <= kMaxPressureNewtonSteps; ++step) {
+        const JK l = jk(f, dl, tau);
+        const JK v = jk(f, dv, tau);
+        const double F1 = v.J - l.J;
+        const double F2 = v.K - l.K;
+        // The Jacobian in (delta of the other phase, tau).
+        const double a11 = liquid ? v.J_delta : -l.J_delta;
+        const double a21 = liquid ? v.K_delta : -l.K_delta;
+        const double a12 = v.J_tau - l.J_tau;
+        const double a22 = v.K_tau - l.K_tau;
+        const double det = a11 * a22 - a12 * a21;
+        if (!(det != 0.0) || !std::isfinite(det)) return std::nullopt;
+        const double step_d = -(F1 * a22 - a12 * F2) / det;
+        const double step_t = -(a11 * F2 - a21 * F1) / det;
+        double& d = liquid ? dv : dl;
+        double nd = d + step_d;
+        double nt = tau + step_t;
+        if (liquid && !(nd < 1.0)) nd = 0.5 * (d + 1.0);
+        if (liquid && !(nd > 0.0)) nd = 0.5 * d;
+        if (!liquid && !(nd > 1.0)) nd = 0.5 * (d + 1.0);
+        if (!(nt > 1.0)) nt = 0.5 * (tau + 1.0);
+        // The temperature is what is sought: to 1e-13 of itself, the other density to 1e-10
+        // (a dilute vapour's steps carry the rounding of the liquid's pressure).
+        const bool stepped = std::abs(nt - tau) <= 1e-13 * tau && std::abs(nd - d) <= 1e-10 * d;
+        // As in newton_at_pressure(): the equations met to their own rounding end the
+        // iteration where they were evaluated. Within some microkelvins of Tc the system is
+        // so flat that at rounding the steps wander, moving the temperature by some 1e-7 K
+        // and the other density by 0.5 kg/m3, which the equilibrium does not resolve better
+        // there (saturation() above: densities to 0.1 kg/m3 within a microkelvin): a step
+        // in tau no smaller than the one before, with the equations met to 1e-10, ends it
+        // where it stands.
+        const double split = dl - dv;
+        const bool met =
+            std::abs(F1) <= 1e-13 * v.J && std::abs(F2) <= 1e-13 * (1.0 + std::abs(v.K));
+        const bool balanced =
+            met && std::abs(nt - tau) <= 1e-13 * tau && std::abs(nd - d) <= 1e-6 * split;
+        const bool stalled = std::abs(F1) <= 1e-10 * v.J &&
+                             std::abs(F2) <= 1e-10 * (1.0 + std::abs(v.K)) &&
+                             std::abs(step_t) >= last_step_t;
+        last_step_t = std::abs(step_t);
+        double J_v = v.J;
+        if (!balanced && !stalled) {
+            d = nd;
+            tau = nt;
+            if (stepped) J_v = jk(f, dv, tau).J;
         }
+        if (stepped || balanced || stalled) return ended_at(f, dl, dv, tau, J_v, l, v, step);
     }
     return std::nullopt;
 }
@@ -303,6 +393,84 @@ std::optional<Saturation> saturation_at_pressure(const Fluid& f, double p) {
             Saturation r = *s;
             r.steps = step;
             return r;
+        }
+        T = next;
+    }
+    return std::nullopt;
+}
+
+}  // namespace eos::helmholtz
+
+namespace eos::helmholtz {
+
+std::optional<Saturation> saturation_at_density(const Fluid& f, double rho, Phase phase) {
+    const bool liquid = phase == Phase::liquid;
+    if (!(liquid ? rho >= f.rhoc : rho > 0.0 && rho <= f.rhoc)) return std::nullopt;
+    // Beyond the triple-point density of the phase: the ancillary settles it away from there,
+    // the full equation close to it.
+    const double rho_t =
+        liquid ? ancillary_liquid_density(f, f.Tt) : ancillary_vapour_density(f, f.Tt);
+    const double beyond = liquid ? rho / rho_t - 1.0 : 1.0 - rho / rho_t;
+    if (beyond > kAncillaryDensityMargin) return std::nullopt;
+    if (beyond > -kAncillaryDensityMargin) {
+        const std::optional<Saturation> triple = saturation(f, f.Tt);
+        if (!triple) return std::nullopt;
+        const double rho_triple = liquid ? triple->rho_liquid : triple->rho_vapour;
+        if (liquid ? rho > rho_triple : rho < rho_triple) return std::nullopt;
+        if (rho == rho_triple) return triple;
+    }
+    const double T0 = ancillary_temperature(f, rho, phase);
+    if (T0 < f.Tc) {
+        if (std::optional<Saturation> s = newton_at_density(f, rho, phase, T0)) {
+            (liquid ? s->rho_liquid : s->rho_vapour) = rho;
+            return s;
+        }
+    }
+    // Close to Tc: Newton in T on rho_sat(T) - rho inside the bracket [lo, hi], which holds
+    // the root from Tt (where the saturated liquid is denser, the vapour thinner than rho)
+    // to Tc, each trial a saturation at temperature. The slope along the curve is
+    // (dp_sat/dT - (dp/dT)_rho) / (dp/drho)_T, with dp_sat/dT from Clausius-Clapeyron.
+    double lo = f.Tt;
+    double hi = f.Tc;
+    double T = std::min(T0, f.Tc * (1.0 - 1e-9));
+    std::optional<Saturation> below;  // the last state on the low side of the root
+    for (int step = 1; step <= 200; ++step) {
+        const std::optional<Saturation> s = saturation(f, T);
+        double next;
+        if (!s) {
+            // Only the last hundredths of a microkelvin below Tc can fail; come down.
+            hi = T;
+            next = 0.5 * (lo + hi);
+        } else {
+            const double rho_s = liquid ? s->rho_liquid : s->rho_vapour;
+            if (rho_s == rho) return s;
+            // Below the root the liquid is denser, the vapour thinner than rho.
+            const bool low_side = liquid ? rho_s > rho : rho_s < rho;
+            if (low_side) {
+                lo = T;
+                below = s;
+                below->steps = step;
+            } else {
+                hi = T;
+            }
+            const PressureDerivatives d = pressure_derivatives(f, rho_s, T);
+            const State l = state(f, s->rho_liquid, T);
+            const State v = state(f, s->rho_vapour, T);
+            const double dp_sat =
+                (v.h - l.h) / (T * (1.0 / s->rho_vapour - 1.0 / s->rho_liquid)) * 1e-3;
+            const double drho_dT = (dp_sat - d.dp_dT) / d.dp_drho;
+            next = T - (rho_s - rho) / drho_dT;
+            if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        }
+        // The temperature to 1e-9 of itself (0.3 microkelvin for CO2): the densities
+        // there are resolved to some 0.1 kg/m3, which moves TH by no more.
+        if (std::abs(next - T) <= 1e-9 * T || hi - lo <= 1e-9 * hi) {
+            if (s && std::abs(next - T) <= 1e-9 * T) {
+                Saturation r = *s;
+                r.steps = step;
+                return r;
+            }
+            return below;
         }
         T = next;
     }

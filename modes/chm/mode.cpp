@@ -38,7 +38,7 @@ std::vector<std::string> values(const driver::Row& row, const Observations& obs,
             number_text(r.comp.XCO2),
             number_text(r.comp.DB),
             number_text(r.comp.VM),
-            number_text(co2_water::span_wagner_density(row.exact(kTH), obs.phase),
+            number_text(co2_water::span_wagner_density(row.decimal(kTH), obs.phase),
                         eos::Precision::Double)};
 }
 
@@ -118,10 +118,10 @@ ModelOutput modern(const driver::Row& row, const Observations& obs, const Result
         return out;
     }
     ChainObservations observed;
-    observed.TH = row.exact(kTH);
-    observed.TV = row.exact(kTV);
-    observed.F = row.exact(kF);
-    observed.THtot = row.exact(kTHtot);
+    observed.TH = row.decimal(kTH);
+    observed.TV = row.decimal(kTV);
+    observed.F = row.decimal(kF);
+    observed.THtot = row.decimal(kTHtot);
     const co2w::BulkResult r = co2w::bulk_inclusion(bulk_observations(observed, obs.phase));
     if (!r.bulk) {
         out.refusal = ModelRefusal{model, column_of(co2w::refused_observation(r.refusal)),

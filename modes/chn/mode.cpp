@@ -27,7 +27,7 @@ Observations read_row(const driver::Row& row) {
 
 std::vector<std::string> values(const driver::Row& row, const Observations& obs, const Result& r) {
     const std::string phase = co2_water::phase_word(obs.phase);
-    std::string rho_co2 = number_text(co2_water::span_wagner_density(row.exact(kTH), obs.phase),
+    std::string rho_co2 = number_text(co2_water::span_wagner_density(row.decimal(kTH), obs.phase),
                                       eos::Precision::Double);
     if (const SaltFree* b = std::get_if<SaltFree>(&r.branch)) {
         return {phase,

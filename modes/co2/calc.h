@@ -23,10 +23,12 @@ struct Observations {
     std::optional<eos::Phase> phase = std::nullopt;  // the phase it homogenized into, where known
 };
 
-/// The observation columns: the label, TH, and the phase (may be left out).
-enum Column : std::size_t { kLabel, kTH, kPhase };
-inline constexpr ObservationColumn kColumns[] = {{"label"}, {"TH"}, {"phase", true}};
-static_assert(std::size(kColumns) == kPhase + 1);
+/// The observation columns: the label, TH, the phase (may be left out), and the splitting of
+/// the Fermi diad of a Raman spectrum (cm-1), which may stand for TH or come beside it.
+enum Column : std::size_t { kLabel, kTH, kPhase, kRamanDelta };
+inline constexpr ObservationColumn kColumns[] = {
+    {"label"}, {"TH", false, "raman_delta"}, {"phase", true}, {"raman_delta", true}};
+static_assert(std::size(kColumns) == kRamanDelta + 1);
 
 /// True when Th (C) lies above the critical temperature: not a pure-CO2 inclusion.
 bool above_critical(float Th);

@@ -1,8 +1,10 @@
 #include "modes/co2/mode.h"
 
+#include "eos/co2/densimeter.h"
 #include "eos/co2/span_wagner.h"
 #include "modes/co2/calc.h"
 #include "modes/co2/dialogue.h"
+#include "modes/co2/raman.h"
 #include "modes/co2/report.h"
 #include "modes/common/reference_isochores.h"
 
@@ -17,6 +19,7 @@ constexpr IsochoreValue kIsochoreValues[] = {IsochoreValue::Density};
 constexpr IsochoreValue kModelIsochoreValues[] = {IsochoreValue::Density,
                                                   IsochoreValue::MolarVolume};
 constexpr std::string_view kInclusionColumns[] = {"TH_C", "Ph_bar"};
+constexpr std::string_view kDensimeterColumns[] = {"TH_C", "Ph_bar", "raman_delta"};
 
 Observations read_row(const driver::Row& row) {
     Observations obs;
@@ -34,7 +37,7 @@ std::vector<std::string> values(const driver::Row&, const Observations& obs, con
 ModelOutput modern(const driver::Row& row, const Observations& obs, const Result&, eos::Model model,
                    const Request& request) {
     if (model != eos::Model::SpanWagner1996) return {};
-    return reference_isochores(eos::co2::span_wagner(), "CO2", model, row.exact(kTH), obs.phase,
+    return reference_isochores(eos::co2::span_wagner(), "CO2", model, row.decimal(kTH), obs.phase,
                                kTH, request);
 }
 
@@ -43,9 +46,51 @@ std::optional<eos::IsochorePoint> curve_point(const Observations&, const Result&
     return isochore_point(r, iso, T);
 }
 
+// A row has TH, a Raman splitting or both. The report and the isochores of the report's
+// models come from TH; the splitting gives its own isochore when a table or a plot is asked
+// and the run has a densimeter.
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, calc, report, isochores, values, modern,
-                             curve_point);
+    const bool has_TH = !row.empty(kTH);
+    const std::optional<double> delta = raman_delta(row);
+    const bool tabled = request.isochores || request.values;
+    if (!has_TH && !delta) row.refuse(kTH, "no TH and no raman_delta: a row needs one or both");
+    if (!has_TH && !tabled)
+        row.refuse(kTH,
+                   "no value: the report is computed from TH; raman_delta alone gives the "
+                   "isochores of the table");
+    const eos::co2::Densimeter* densimeter = request.options.densimeter;
+    if (delta && tabled && densimeter == nullptr)
+        throw driver::Refused{kRamanDelta, densimeter_needed(row), true};
+    Inclusion inc = has_TH ? compute_inclusion(row, request, read_row, calc, report, isochores,
+                                               values, modern, curve_point)
+                           : Inclusion{};
+    if (!tabled || densimeter == nullptr) return inc;
+    if (has_TH && delta) {
+        if (std::optional<ModelRefusal> note =
+                density_disagreement(row, *delta, row.number(kTH), phase_of(row, kPhase),
+                                     *densimeter, request.interpretation.sd_delta))
+            inc.refusals.push_back(std::move(*note));
+    }
+    if (!has_TH && request.report)
+        inc.refusals.push_back({eos::Model::SpanWagner1996, kTH,
+                                "no report: the report is computed from TH, and this row has "
+                                "the Raman splitting alone",
+                                false, true});
+    // Each line of the table takes the splitting where it made the line's density.
+    if (request.values) {
+        if (inc.values.empty()) inc.values.resize(std::size(kInclusionColumns));
+        inc.values.emplace_back();
+        for (std::vector<std::string>& v : inc.model_values)
+            if (!v.empty()) v.emplace_back();
+    }
+    if (!delta) return inc;
+    std::vector<ModelRefusal> notes;
+    if (request.isochores) {
+        add_model_output(inc, row, raman_isochores(row, *delta, request, notes), request);
+        flag_negative_pressures(inc.isochores);
+    }
+    for (ModelRefusal& note : notes) inc.refusals.push_back(std::move(note));
+    return inc;
 }
 
 }  // namespace
@@ -62,6 +107,7 @@ const ModeInfo kMode{"co2",
                      layouts,
                      RCO2,
                      compute,
-                     PhaseBoundary::co2};
+                     PhaseBoundary::co2,
+                     kDensimeterColumns};
 
 }  // namespace modes::co2

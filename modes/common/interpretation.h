@@ -26,6 +26,7 @@
 
 #include "eos/common/isochore.h"
 #include "eos/minerals/hp2011.h"
+#include "interpret/monte_carlo.h"
 
 namespace modes {
 
@@ -43,6 +44,7 @@ struct Interpretation {
     double sd_TV = 0.0;                          // C, one standard deviation of TV
     double sd_F = 0.0;                           // one standard deviation of F
     double sd_THtot = 0.0;                       // C, one standard deviation of TH_total
+    double sd_delta = 0.0;  // cm-1, one standard deviation of a Raman splitting
     std::uint64_t seed = kDefaultSeed;
     std::uint64_t row = 0;  // the row's key among the random streams of the seed
 };
@@ -60,6 +62,7 @@ struct IsochoreInterpretation {
     std::vector<std::optional<double>> P_host;  // bar, per point of the isochore
     std::vector<PointBand> band;                // per point of the isochore
     std::optional<double> W_p05, W_p95;         // mass % NaCl over the draws inside the model
+    std::optional<double> rho_p05, rho_p95;     // g/cm3, of a measured density, the same
 };
 
 /// The observations a modern isochore comes from, each drawn about its value with its own
@@ -82,11 +85,34 @@ using ModernPressures = std::function<bool(
     const ChainObservations& obs, std::span<const double> T, const eos::minerals::Mineral* host,
     std::span<std::optional<double>> P, std::optional<double>& W)>;
 
+/// The pressures (bar) of a modern model's inclusion of density rho (g/cm3) at the
+/// temperatures T (C) of an isochore, as ModernPressures gives them for its TH: the
+/// isochore's at and above the TH where its saturated density is rho, the liquid-vapour
+/// pressure below; corrected for `host` when it is given. False, writing nothing, when the
+/// density has no homogenization in the model.
+using DensityPressures =
+    std::function<bool(double rho, std::span<const double> T, const eos::minerals::Mineral* host,
+                       std::span<std::optional<double>> P)>;
+
+/// A density drawn (g/cm3) from the uncertainty of its measurement, with the random numbers
+/// of one draw.
+using DensityDraw = std::function<double(interpret::RandomStream& random)>;
+
+/// The chain of an inclusion whose density is measured (from a Raman spectrum) instead of
+/// following from TH.
+struct MeasuredDensity {
+    double rho;        // g/cm3, as measured
+    DensityDraw draw;  // empty: the measurement is exact
+    DensityPressures pressures;
+};
+
 /// A modern isochore with what its interpretation needs: the observations it came from and
 /// the model's pressures for other observations.
 struct ModernChain {
     ChainObservations observed;
     ModernPressures pressures;
+    /// For a measured density, its own chain, which stands for the one of TH and Tm.
+    std::optional<MeasuredDensity> measured = std::nullopt;
 };
 
 /// The interpretation of one modern isochore as `how` asks: the host-corrected pressure at

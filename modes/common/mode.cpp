@@ -57,11 +57,29 @@ std::vector<eos::IsochorePoint> isochore_curve(
 }
 
 ModelRefusal model_refusal(const driver::Row& row, ModelRefusal refusal) {
+    if (refusal.whole) return refusal;
     // An empty value (an optional column left out) has nothing to show before the reason.
     const std::string_view value = row.text(refusal.column);
     refusal.reason = std::string(value) + (value.empty() ? "no " : ": no ") +
                      std::string(eos::model_name(refusal.model)) + " isochore: " + refusal.reason;
     return refusal;
+}
+
+void add_model_output(Inclusion& inc, const driver::Row& row, ModelOutput out,
+                      const Request& request) {
+    if (out.refusal) inc.refusals.push_back(model_refusal(row, std::move(*out.refusal)));
+    if (out.isochores.empty()) return;
+    inc.model_values.resize(inc.isochores.size());
+    if (interpreting(request)) inc.interpretation.resize(inc.isochores.size());
+    for (std::size_t k = 0; k < out.isochores.size(); ++k) {
+        if (interpreting(request))
+            inc.interpretation.push_back(
+                k < out.chains.size()
+                    ? interpret_isochore(out.isochores[k], out.chains[k], request.interpretation)
+                    : IsochoreInterpretation{});
+        inc.isochores.push_back(std::move(out.isochores[k]));
+        inc.model_values.push_back(out.values);
+    }
 }
 
 std::vector<double> ladder_above(double TH, const ModelOptions& options) {

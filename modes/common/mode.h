@@ -32,6 +32,10 @@
 #include "modes/common/interpretation.h"
 #include "modes/common/observations.h"
 
+namespace eos::co2 {
+struct Densimeter;
+}
+
 namespace modes {
 
 /// Options of the models that lay out their own isochores instead of following the ladder of
@@ -40,6 +44,8 @@ namespace modes {
 struct ModelOptions {
     double step = 25.0;    // C between two isochore temperatures
     double tmax = 1000.0;  // C, the highest isochore temperature
+    /// The densimeter of the co2 mode's Raman splittings; none: a row with one is refused.
+    const eos::co2::Densimeter* densimeter = nullptr;
 };
 
 /// The options a model reads, as bits of ModelEntry::needs.
@@ -85,6 +91,7 @@ struct ModelRefusal {
     std::size_t column;
     std::string reason;  // from the mode: why; in Inclusion::refusals: the whole message
     bool counted = true;
+    bool whole = false;  // the mode wrote the whole message (a note on an isochore it gives)
 };
 
 /// What one inclusion gives a front end.
@@ -130,6 +137,9 @@ struct ModeInfo {
     /// throws driver::Refused for a value that cannot be read or that refusal() refuses.
     Inclusion (*compute)(const driver::Row& row, const Request& request);
     PhaseBoundary boundary = PhaseBoundary::none;  // the curve its isochores start from
+    /// The names of Inclusion::values when a densimeter is given (co2: those and the Raman
+    /// splitting); empty for a mode without Raman splittings.
+    std::span<const std::string_view> densimeter_columns = {};
 };
 
 /// The position of a model among the mode's models, or the count of its models when it
@@ -181,9 +191,15 @@ struct ModelOutput {
     std::vector<ModernChain> chains;  // per isochore, for its interpretation
 };
 
+/// Adds what a model outside the report gives to the inclusion: its refusal, with its whole
+/// message, its isochores with its values and, where the request asks for it, their
+/// interpretation.
+void add_model_output(Inclusion& inclusion, const driver::Row& row, ModelOutput out,
+                      const Request& request);
+
 /// The isochores of a model outside the report, for the observations and their result, with
 /// the request's options. A modern model reads its observations from the row in double
-/// precision (driver::Row::exact), not from the single-precision Observations of the classic
+/// precision (driver::Row::decimal), not from the single-precision Observations of the classic
 /// calculation.
 template <class Observations, class Result>
 using ModelIsochores = ModelOutput (*)(const driver::Row&, const Observations&, const Result&,
@@ -217,20 +233,7 @@ Inclusion compute_inclusion(
                                            [&](double T) { return curve(obs, result, iso, T); });
         for (const eos::Model model : request.models) {
             if (more == nullptr || has_isochore_of(inc, model)) continue;
-            ModelOutput out = more(row, obs, result, model, request);
-            if (out.refusal) inc.refusals.push_back(model_refusal(row, std::move(*out.refusal)));
-            if (out.isochores.empty()) continue;
-            inc.model_values.resize(inc.isochores.size());
-            if (interpreting(request)) inc.interpretation.resize(inc.isochores.size());
-            for (std::size_t k = 0; k < out.isochores.size(); ++k) {
-                if (interpreting(request))
-                    inc.interpretation.push_back(
-                        k < out.chains.size() ? interpret_isochore(out.isochores[k], out.chains[k],
-                                                                   request.interpretation)
-                                              : IsochoreInterpretation{});
-                inc.isochores.push_back(std::move(out.isochores[k]));
-                inc.model_values.push_back(out.values);
-            }
+            add_model_output(inc, row, more(row, obs, result, model, request), request);
         }
         flag_negative_pressures(inc.isochores);
     }

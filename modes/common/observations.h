@@ -19,6 +19,9 @@ namespace modes {
 struct ObservationColumn {
     std::string_view name;
     bool optional = false;
+    /// A column that may stand in the header instead of this one (the Raman splitting of a
+    /// CO2 inclusion for its homogenization temperature); a row then needs one of them.
+    std::string_view instead = {};
 };
 
 /// Why observations are not computed: the column refused, and the reason in words before

@@ -31,6 +31,8 @@ std::string reason(const eos::helmholtz::Fluid& fluid, std::string_view substanc
             return "TH is not below the critical temperature" + of + celsius_text(fluid.Tc);
         case eos::helmholtz::Refusal::none:
         case eos::helmholtz::Refusal::no_saturation_state:
+        case eos::helmholtz::Refusal::above_triple_liquid_density:
+        case eos::helmholtz::Refusal::below_triple_vapour_density:
             break;
     }
     return "the saturation state" + of.substr(0, of.size() - 2) + " has no value at TH";
@@ -71,46 +73,73 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
     return out;
 }
 
+namespace {
+
+// The pressures (bar) at the temperatures T (C) of an inclusion of `fluid` that homogenized at
+// THK (K) and Ph (MPa) with the density rho (kg/m3): below THK the saturation pressure, at and
+// above it the isochore's (up to the equation's pressure limit, as reference_isochores gives
+// it), corrected for the host when one is given.
+void pressures_from(const eos::helmholtz::Fluid& fluid, double THK, double Ph, double rho,
+                    std::span<const double> T, const eos::minerals::Mineral* host,
+                    std::span<std::optional<double>> P) {
+    namespace hz = eos::helmholtz;
+    std::vector<double> above_T;
+    std::vector<std::optional<double>> above_P;
+    std::size_t first_above = T.size();
+    bool beyond_limit = false;
+    for (std::size_t i = 0; i < T.size(); ++i) {
+        const double TK = T[i] + kCelsiusToKelvin;
+        if (TK < THK) {
+            const std::optional<hz::Saturation> below = hz::saturation(fluid, TK);
+            if (below) P[i] = 10.0 * below->p;
+            continue;
+        }
+        // As the isochore itself, which ends at its first pressure above the limit.
+        const double p = hz::pressure(fluid, rho, TK);
+        beyond_limit = beyond_limit || !(p <= fluid.p_max);
+        if (!beyond_limit) P[i] = 10.0 * p;
+        if (first_above == T.size()) first_above = i;
+        above_T.push_back(TK);
+        above_P.push_back(P[i]);
+    }
+    if (host == nullptr || above_T.empty()) return;
+    interpret::FluidModel model;
+    model.pressure = [&fluid](double TK, double V) -> std::optional<double> {
+        return 10.0 * hz::pressure(fluid, 1e3 * fluid.M / V, TK);
+    };
+    const interpret::Homogenization h{THK, 10.0 * Ph, 1e3 * fluid.M / rho};
+    const std::vector<std::optional<interpret::HostSolution>> corrected =
+        interpret::host_corrected_isochore(model, h, *host, above_T, above_P);
+    for (std::size_t k = 0; k < corrected.size(); ++k)
+        P[first_above + k] = corrected[k] ? std::optional<double>(corrected[k]->P) : std::nullopt;
+}
+
+}  // namespace
+
 ModernPressures reference_pressures(const eos::helmholtz::Fluid& fluid, eos::Phase phase) {
     return [&fluid, phase](const ChainObservations& obs, std::span<const double> T,
                            const eos::minerals::Mineral* host, std::span<std::optional<double>> P,
                            std::optional<double>&) {
-        namespace hz = eos::helmholtz;
-        const double THK = hz::snapped_to_triple_point(fluid, obs.TH + kCelsiusToKelvin);
+        const double THK =
+            eos::helmholtz::snapped_to_triple_point(fluid, obs.TH + kCelsiusToKelvin);
         if (!(THK >= fluid.Tt && THK < fluid.Tc)) return false;
-        const std::optional<hz::Saturation> s = hz::saturation(fluid, THK);
+        const std::optional<eos::helmholtz::Saturation> s = eos::helmholtz::saturation(fluid, THK);
         if (!s) return false;
         const double rho = phase == eos::Phase::liquid ? s->rho_liquid : s->rho_vapour;
-        std::vector<double> above_T;
-        std::vector<std::optional<double>> above_P;
-        std::size_t first_above = T.size();
-        bool beyond_limit = false;
-        for (std::size_t i = 0; i < T.size(); ++i) {
-            const double TK = T[i] + kCelsiusToKelvin;
-            if (TK < THK) {
-                const std::optional<hz::Saturation> below = hz::saturation(fluid, TK);
-                if (below) P[i] = 10.0 * below->p;
-                continue;
-            }
-            // As the isochore itself, which ends at its first pressure above the limit.
-            const double p = hz::pressure(fluid, rho, TK);
-            beyond_limit = beyond_limit || !(p <= fluid.p_max);
-            if (!beyond_limit) P[i] = 10.0 * p;
-            if (first_above == T.size()) first_above = i;
-            above_T.push_back(TK);
-            above_P.push_back(P[i]);
-        }
-        if (host == nullptr || above_T.empty()) return true;
-        interpret::FluidModel model;
-        model.pressure = [&fluid](double TK, double V) -> std::optional<double> {
-            return 10.0 * hz::pressure(fluid, 1e3 * fluid.M / V, TK);
-        };
-        const interpret::Homogenization h{THK, 10.0 * s->p, 1e3 * fluid.M / rho};
-        const std::vector<std::optional<interpret::HostSolution>> corrected =
-            interpret::host_corrected_isochore(model, h, *host, above_T, above_P);
-        for (std::size_t k = 0; k < corrected.size(); ++k)
-            P[first_above + k] =
-                corrected[k] ? std::optional<double>(corrected[k]->P) : std::nullopt;
+        pressures_from(fluid, THK, s->p, rho, T, host, P);
+        return true;
+    };
+}
+
+DensityPressures density_pressures(const eos::helmholtz::Fluid& fluid) {
+    return [&fluid](double rho, std::span<const double> T, const eos::minerals::Mineral* host,
+                    std::span<std::optional<double>> P) {
+        const double rho_kg = 1e3 * rho;
+        const eos::Phase phase = rho_kg >= fluid.rhoc ? eos::Phase::liquid : eos::Phase::vapour;
+        const std::optional<eos::helmholtz::Saturation> s =
+            eos::helmholtz::saturation_at_density(fluid, rho_kg, phase);
+        if (!s) return false;
+        pressures_from(fluid, s->T, s->p, rho_kg, T, host, P);
         return true;
     };
 }

@@ -34,6 +34,12 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
 /// without a saturation state. Tm is not read.
 ModernPressures reference_pressures(const eos::helmholtz::Fluid& fluid, eos::Phase phase);
 
+/// The pressures of an inclusion of `fluid` whose density is measured, for the
+/// interpretation: as reference_pressures for the phase on the density's side of the
+/// critical density, from the TH where its saturated density is the one given. Outside the
+/// model: a density beyond the triple point's liquid or vapour.
+DensityPressures density_pressures(const eos::helmholtz::Fluid& fluid);
+
 /// The words of a phase column of a one-component inclusion: liquid, vapour and gas, and
 /// their first letters, in any case.
 std::optional<eos::Phase> phase_of(const driver::Row& row, std::size_t column);

@@ -31,7 +31,7 @@ std::vector<std::string> values(const driver::Row&, const Observations& obs, con
 ModelOutput modern(const driver::Row& row, const Observations& obs, const Result&, eos::Model model,
                    const Request& request) {
     if (model != eos::Model::Iapws95) return {};
-    return reference_isochores(eos::water::iapws95(), "water", model, row.exact(kTH), obs.phase,
+    return reference_isochores(eos::water::iapws95(), "water", model, row.decimal(kTH), obs.phase,
                                kTH, request);
 }
 

@@ -146,8 +146,8 @@ ModelOutput modern(const driver::Row& row, const Observations& obs, const Result
     namespace nacl = eos::h2o_nacl;
     ModelOutput out;
     if (model != eos::Model::Driesner2007) return out;
-    const double Tm = row.exact(kTm);
-    const double TH = row.exact(kTH);
+    const double Tm = row.decimal(kTm);
+    const double TH = row.decimal(kTH);
     const eos::Phase phase = obs.phase.value_or(eos::Phase::liquid);
     const nacl::BrineResult r = nacl::brine_inclusion({obs.solid, Tm, TH, phase});
     if (!r.inclusion) {

@@ -7,6 +7,8 @@ programs:
     quardo.water.density(T_C, P_bar, phase=None)
     quardo.co2.saturation(T_C)               Span & Wagner (1996)
     quardo.co2.density(T_C, P_bar, phase=None)
+    quardo.co2.density_from_raman(delta, densimeter="Wang-2011")
+                                             a Raman densimeter, quardo.Densimeter
     quardo.h2o_nacl.salinity_ice(Tm_C)       Bodnar (1993)
     quardo.h2o_nacl.density(T_C, P_bar, W)   Driesner (2007)
     quardo.h2o_co2.pressure(T_C, V_cm3mol, XCO2)
@@ -29,15 +31,18 @@ import sys
 
 from . import _quardo
 from ._quardo import Saturation, co2, h2o_co2, h2o_nacl, water
+from ._raman import Densimeter, density_from_raman
 from ._tables import Result, cross, inclusions, report
 
 __version__ = _quardo.__version__
-__all__ = ["Result", "Saturation", "co2", "cross", "h2o_co2", "h2o_nacl", "inclusions", "report",
-           "water"]
+__all__ = ["Densimeter", "Result", "Saturation", "co2", "cross", "h2o_co2", "h2o_nacl",
+           "inclusions", "report", "water"]
+
+co2.density_from_raman = density_from_raman
 
 # The compiled submodules under their public names, importable as quardo.water and so on.
 for _name in ("water", "co2", "h2o_nacl", "h2o_co2"):
     _module = getattr(_quardo, _name)
     _module.__name__ = __name__ + "." + _name
     sys.modules[_module.__name__] = _module
-del _name, _module
+del _name, _module, density_from_raman

@@ -393,7 +393,9 @@ def inclusions(mode, table, models="classic", **options):
              threads, and any the program has (host, sd_th, sd_tm, sd_tv, sd_f, sd_thtot,
              draws, seed where it has them); True a switch alone. For "chm" the table may
              have TH_total, the total homogenization, where the Duan-Zhang-2006 isochore
-             starts; a row without it gets none from that model
+             starts; a row without it gets none from that model. For co2 rows with
+             raman_delta: densimeter= a quardo.Densimeter, a published one's name or a CSV
+             file of standards (with densimeter_degree=), and sd_delta=
 
     The table has exactly the columns and values of `quardo-batch --csv` for the same
     input and options: numbers as floats, true/false as booleans, empty fields NaN;
@@ -413,8 +415,31 @@ def inclusions(mode, table, models="classic", **options):
     if not isinstance(models, str):
         models = ",".join(str(m) for m in models)
     models = _utf8(models, "models")
+    standards, handle = None, None
+    densimeter = options.pop("densimeter", None)
+    if densimeter is not None:
+        from ._raman import PRESETS, Densimeter
+        if isinstance(densimeter, Densimeter):
+            if options.get("densimeter_degree") is not None:
+                raise ValueError("option densimeter_degree: the Densimeter was fitted with its "
+                                 "own degree")
+            handle = densimeter._handle
+            densimeter = densimeter.name
+        elif isinstance(densimeter, (str, os.PathLike)):
+            densimeter = os.fspath(densimeter)
+            if densimeter.lower() not in (p.lower() for p in PRESETS):
+                try:
+                    with open(densimeter, "rb") as f:
+                        standards = f.read().decode("utf-8", "replace")
+                except OSError as e:
+                    raise ValueError("cannot read the densimeter's standards %s: %s"
+                                     % (densimeter, e.strerror)) from None
+        else:
+            raise TypeError("densimeter must be a quardo.Densimeter, a published densimeter's "
+                            "name or a file of standards, not %s" % type(densimeter).__name__)
+        options["densimeter"] = densimeter
     model_args = ["--model", models] + _option_arguments(options, _BATCH_REFUSED)
-    run = _quardo.inclusions(mode, ["--csv", "-"] + model_args, text)
+    run = _quardo.inclusions(mode, ["--csv", "-"] + model_args, text, standards, handle)
     if run["status"] == 1:
         raise ValueError(run["errors"].strip())
     starts = None
@@ -434,7 +459,8 @@ def inclusions(mode, table, models="classic", **options):
     notes = pd.DataFrame(notes, columns=columns).astype({"line": "int64", "used": bool})
 
     def draw(file, plot_args):
-        return _quardo.inclusions_plot(mode, model_args + plot_args, text, file)
+        return _quardo.inclusions_plot(mode, model_args + plot_args, text, file, standards,
+                                       handle)
 
     return Result(_read_output(run["table"]), rejected, notes, run["table"], run["errors"],
                   run["status"], draw, _PLOT_OPTIONS)

@@ -103,9 +103,10 @@ TEST(StrictReal, ReadsADecimalCommaBetweenDigitsAndAPastedMinusSign) {
     }
 }
 
-TEST(StrictNumber, GivesTheDecimalInDoublePrecisionBesideTheKeyboardValue) {
+TEST(StrictDecimal, GivesTheDecimalInDoublePrecisionBesideTheKeyboardValue) {
     // The double is the nearest to the decimal written, not the single-precision value
-    // widened: 373.9 reaches a modern model as 373.9, not 373.899994.
+    // widened: 373.9 reaches a modern model as 373.9, not 373.899994; the same syntax as the
+    // single-precision reading, the decimal comma and the minus sign U+2212 included.
     struct Case {
         const char* text;
         bool decimal_comma;
@@ -125,23 +126,24 @@ TEST(StrictNumber, GivesTheDecimalInDoublePrecisionBesideTheKeyboardValue) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
         std::string reason;
-        const std::optional<driver::StrictNumber> n =
-            driver::strict_number(c.text, reason, c.decimal_comma);
-        ASSERT_TRUE(n.has_value()) << reason;
-        EXPECT_EQ(n->exact, c.exact);
-        EXPECT_EQ(
-            std::bit_cast<std::uint32_t>(n->single),
-            std::bit_cast<std::uint32_t>(*driver::strict_real(c.text, reason, c.decimal_comma)));
+        const std::optional<double> d = driver::strict_decimal(c.text, reason, c.decimal_comma);
+        ASSERT_TRUE(d.has_value()) << reason;
+        EXPECT_EQ(*d, c.exact);
+        EXPECT_TRUE(driver::strict_real(c.text, reason, c.decimal_comma).has_value()) << reason;
     }
     EXPECT_NE(double(driver::PARSEREAL("373.9")), 373.9);
     std::string reason;
-    EXPECT_TRUE(std::signbit(driver::strict_number("-0", reason)->exact));
+    EXPECT_TRUE(std::signbit(*driver::strict_decimal("-0", reason)));
+    for (const char* text : {"1,2,3", "5,", "\u2212", "1e3"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(driver::strict_decimal(text, reason).has_value());
+    }
     // A row gives both for one column, and refuses both alike.
     const std::string_view values[] = {"373.9", "abc"};
     const driver::Row row(values);
-    EXPECT_EQ(row.exact(0), 373.9);
+    EXPECT_EQ(row.decimal(0), 373.9);
     EXPECT_EQ(row.number(0), driver::PARSEREAL("373.9"));
-    EXPECT_THROW(row.exact(1), driver::Refused);
+    EXPECT_THROW(row.decimal(1), driver::Refused);
 }
 
 TEST(RowValues, ChoiceIgnoresCaseAndNamesTheWordsOnRefusal) {

@@ -18,6 +18,11 @@ const kObservations = {
   phase: { text: 'CO2 homogenized into', choices: [['liquid', 'liquid'], ['gas', 'gas']] },
   TV: { text: 'Temperature TV of the CO2 volume estimate, °C', number: true },
   F: { text: 'CO2 volume fraction F at TV, 0 to 1', number: true },
+  raman_delta: {
+    text: 'Raman splitting Δ of the CO2 Fermi diad, cm⁻¹',
+    hint: 'Its density comes from the Raman densimeter chosen below; with TH empty the report is left out.',
+    number: true,
+  },
 };
 // The phase of a pure-water, pure-CO2 or water-NaCl inclusion chooses the isochores of a
 // table; the report this page shows is the same either way, so the form does not ask for it.
@@ -161,10 +166,17 @@ function compute(event) {
   for (const input of $('mode-' + code).querySelectorAll('input, select')) {
     observations[input.name] = input.value;
   }
+  // A Raman splitting alone gives isochores but no report, which is computed from TH.
+  const ramanAlone = !observations.TH && observations.raman_delta;
   try {
-    $('report').textContent = window.quardo.report(code, observations);
-    $('result').hidden = false;
-    $('status').textContent = 'The report is below.';
+    if (ramanAlone) {
+      $('result').hidden = true;
+      $('status').textContent = 'No report without TH: the table below comes from the Raman splitting.';
+    } else {
+      $('report').textContent = window.quardo.report(code, observations);
+      $('result').hidden = false;
+      $('status').textContent = 'The report is below.';
+    }
   } catch (error) {
     $('status').textContent = 'Not computed: the form says why.';
     showProblem(code, error);
@@ -187,6 +199,18 @@ function tableOptions() {
     if (value !== '') o[id] = value;
   }
   if (available.has('logP') && $('logP').checked) o.logP = true;
+  // The densimeter of a co2 table: a published one, or the pasted standards.
+  if ($('mode').value === 'co2' && available.has('densimeter')) {
+    const choice = $('densimeter').value;
+    if (choice === 'own') {
+      o.standards = $('standards').value;
+      o.densimeterDegree = $('densimeterDegree').value;
+    } else if (choice !== '') {
+      o.densimeter = choice;
+    }
+    const sd = $('sdDelta').value.trim();
+    if (choice !== '' && sd !== '') o.sdDelta = sd;
+  }
   return o;
 }
 
@@ -206,9 +230,13 @@ function showBatchProblem(errors) {
   problem.textContent = errors.join('\n');
   problem.hidden = false;
   const options = { '--tstep': 'tstep', '--tmax': 'tmax', '--model': 'models', '--host': 'host',
-    '--sd-th': 'sdTh', '--sd-tm': 'sdTm', '--draws': 'draws', '--seed': 'seed' };
+    '--sd-th': 'sdTh', '--sd-tm': 'sdTm', '--draws': 'draws', '--seed': 'seed',
+    '--densimeter': 'densimeter', '--densimeter-degree': 'densimeterDegree', '--sd-delta': 'sdDelta' };
   const named = /^option (--[a-z-]+)/.exec(errors[0] || '');
-  const input = named && options[named[1]] ? $(options[named[1]]) : $('csv');
+  const standards = errors.some((e) => /densimeter's standards|^standards:\d+:/.test(e));
+  const densimeter = errors.some((e) => /needs a densimeter/.test(e));
+  const input = named && options[named[1]] ? $(options[named[1]])
+    : standards ? $('standards') : densimeter ? $('densimeter') : $('csv');
   input.setAttribute('aria-invalid', 'true');
   input.setAttribute('aria-errormessage', 'batch-problem');
   input.focus();
@@ -416,6 +444,22 @@ function setUpTable(quardo) {
     any ||= !field.hidden;
   }
   $('interpretation-options').hidden = !any;
+  const densimeter = $('densimeter');
+  for (const name of available.has('densimeter') ? quardo.densimeters() : []) {
+    const option = document.createElement('option');
+    option.value = name;
+    option.textContent = name + ' (published)';
+    densimeter.insertBefore(option, densimeter.lastElementChild);
+  }
+  const showDensimeter = () => {
+    $('raman-options').hidden = $('mode').value !== 'co2' || !available.has('densimeter');
+    for (const field of $('raman-options').querySelectorAll('[data-densimeter]')) {
+      field.hidden = densimeter.value !== field.dataset.densimeter;
+    }
+  };
+  densimeter.addEventListener('change', showDensimeter);
+  $('mode').addEventListener('change', showDensimeter);
+  showDensimeter();
   for (const id of ['tstep', 'tmax', 'logP']) {
     if (!available.has(id)) $(id).closest('.field').hidden = true;
   }

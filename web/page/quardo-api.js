@@ -15,12 +15,17 @@
 //         models  'classic', 'modern', 'all' or model names (a text or a list)  --model
 //         tstep, tmax                                                   --tstep, --tmax
 //         host, sdTh, sdTm, draws, seed           --host, --sd-th, --sd-tm, --draws, --seed
+//         densimeter (co2: a published densimeter's name), densimeterDegree, sdDelta
+//                                     --densimeter, --densimeter-degree, --sd-delta
+//         standards (co2: the CSV text of a calibration's standards, delta,rho or
+//                    delta,T_C,P_bar, fitted instead of a published densimeter)
 //         logP (true: a logarithmic pressure axis)                                --log-p
 //         reports (true: `reports` holds every row's report, as --reports writes them)
 //         plot (true: `svg` holds the isochore plot, as --plot x.svg draws it)
 //       An option the calculator does not have yet (see quardo.options()) is in `errors`.
 //   quardo.options()   -> the names of the options inclusions() takes in this build
 //   quardo.hosts()     -> the host minerals by name
+//   quardo.densimeters() -> the published densimeters by name
 'use strict';
 
 (function () {
@@ -43,8 +48,11 @@
   const kArguments = {
     models: '--model', tstep: '--tstep', tmax: '--tmax', host: '--host', sdTh: '--sd-th',
     sdTm: '--sd-tm', draws: '--draws', seed: '--seed', logP: '--log-p',
+    densimeter: '--densimeter', densimeterDegree: '--densimeter-degree', sdDelta: '--sd-delta',
   };
-  const kOptions = [...Object.keys(kArguments), 'reports', 'plot'];
+  const kOptions = [...Object.keys(kArguments), 'reports', 'plot', 'standards'];
+  // The name the messages give pasted standards.
+  const kStandardsName = 'standards';
   const kSwitches = ['logP', 'reports', 'plot'];
 
   function refusal(column, reason) {
@@ -98,6 +106,14 @@
           throw refusal('', 'no option "' + key + '"; the options are ' + kOptions.join(', '));
         }
         if (value === undefined || value === null || value === '' || value === false) continue;
+        if (key === 'standards') {
+          if (typeof value !== 'string') throw new TypeError('the standards must be a CSV text');
+          if (options.densimeter) {
+            throw refusal('', 'give standards or a published densimeter, not both');
+          }
+          args.push('--densimeter', kStandardsName);
+          continue;
+        }
         if (kSwitches.includes(key)) {
           if (value !== true) throw new TypeError('option ' + key + ' is true or false');
           if (kArguments[key]) args.push(kArguments[key]);
@@ -114,7 +130,7 @@
       if (typeof csvText !== 'string') throw new TypeError('the CSV text must be a string');
       const o = options || {};
       const r = module.inclusions(mode.code, csvText, commandLine(o), o.reports === true,
-                                  o.plot === true);
+                                  o.plot === true, typeof o.standards === 'string' ? o.standards : '');
       const out = { table: r.table, errors: r.errors, messages: r.messages, summary: r.summary,
                     status: r.status };
       if (o.reports === true) out.reports = r.reports;
@@ -124,7 +140,8 @@
 
     // The options whose command line option this build's batch has.
     const available = new Set(module.batchOptions());
-    const options = () => kOptions.filter((k) => !kArguments[k] || available.has(kArguments[k]));
+    const options = () => kOptions.filter((k) =>
+      (k === 'standards' ? available.has('--densimeter') : !kArguments[k] || available.has(kArguments[k])));
 
     return Object.freeze({
       modes: () => modes.map((m) => ({ code: m.code, fluid: m.fluid,
@@ -133,6 +150,7 @@
       inclusions,
       options,
       hosts: () => module.hosts(),
+      densimeters: () => module.densimeters(),
     });
   }
 

@@ -31,7 +31,7 @@ test('modes lists the five modes with their observations in batch column order',
   const { value } = await call('modes');
   assert.deepEqual(value.map((m) => [m.code, m.observations.map((o) => o.name + (o.optional ? '?' : '')).join(' ')]), [
     ['h2o', 'label TH phase?'],
-    ['co2', 'label TH phase?'],
+    ['co2', 'label TH phase? raman_delta?'],
     ['hal', 'label solid Tm TH phase?'],
     ['chn', 'label TH phase TV F Tm?'],
     ['chm', 'label TH phase TV F TH_total?'],
@@ -80,7 +80,7 @@ test('report and inclusions check their arguments', async () => {
   assert.equal(notText.error.type, 'TypeError');
   const badOption = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { step: 25 });
   assert.equal(badOption.error.reason,
-    'no option "step"; the options are models, tstep, tmax, host, sdTh, sdTm, draws, seed, logP, reports, plot');
+    'no option "step"; the options are models, tstep, tmax, host, sdTh, sdTm, draws, seed, logP, densimeter, densimeterDegree, sdDelta, reports, plot, standards');
   const notSwitch = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { plot: 'yes' });
   assert.equal(notSwitch.error.type, 'TypeError');
   const notCsv = await call('inclusions', 'hal', 42, {});
@@ -89,9 +89,12 @@ test('report and inclusions check their arguments', async () => {
 
 test('options names what this build\'s batch takes, hosts the minerals', async () => {
   const { value: options } = await call('options');
-  for (const o of ['models', 'tstep', 'tmax', 'host', 'sdTh', 'sdTm', 'draws', 'seed', 'logP', 'reports', 'plot']) {
+  for (const o of ['models', 'tstep', 'tmax', 'host', 'sdTh', 'sdTm', 'draws', 'seed', 'logP', 'reports', 'plot',
+    'densimeter', 'densimeterDegree', 'sdDelta', 'standards']) {
     assert.ok(options.includes(o), o);
   }
+  const { value: densimeters } = await call('densimeters');
+  assert.deepEqual([...densimeters], ['Wang-2011', 'Song-2009']);
   const { value: hosts } = await call('hosts');
   assert.deepEqual([...hosts].sort(), ['almandine', 'calcite', 'grossular', 'halite', 'pyrope', 'quartz']);
   // A host the batch does not know: the program's parser names it and the minerals it has.

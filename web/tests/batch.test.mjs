@@ -343,6 +343,81 @@ test('the host and uncertainty controls are shown and give the tables the comman
   assert.deepEqual(problems, []);
 });
 
+// CO2 inclusions from Raman splittings, one with TH too, one outside Wang-2011's range.
+const kRamanRows = 'label,TH,phase,raman_delta\nA,,,104.0\nB,20,liquid,104.71\nC,,,105.3\n';
+// Standards of a cubic through the published curve of Wang et al. (2011).
+const kStandards = 'delta,rho\n' + [102.9, 103.2, 103.5, 103.8, 104.1, 104.4, 104.7, 105.0]
+  .map((d) => `${d},${(47513.64243 - 1374.824414 * d + 13.25586152 * d * d - 0.04258891551 * d * d * d).toFixed(10)}`)
+  .join('\n') + '\n';
+
+test('inclusions takes a published densimeter or pasted standards as the command line takes them', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quardo-standards-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'standards'), kStandards);
+    const cases = [
+      [{ densimeter: 'Wang-2011' }, ['--densimeter', 'Wang-2011']],
+      [{ densimeter: 'Song-2009', models: 'all', sdDelta: 0.05, draws: 100 },
+        ['--densimeter', 'Song-2009', '--model', 'all', '--sd-delta', '0.05', '--draws', '100']],
+      [{ standards: kStandards, densimeterDegree: 3 }, ['--densimeter', 'standards', '--densimeter-degree', '3']],
+      [{ standards: 'delta,rho\n103,0.1\n' }, ['--densimeter', 'standards']],
+      [{}, []],
+    ];
+    for (const [options, args] of cases) {
+      if (options.standards) fs.writeFileSync(path.join(dir, 'standards'), options.standards);
+      const got = await inclusions('co2', kRamanRows, options);
+      const want = nativeBatch('co2', kRamanRows, args, dir);
+      if (want.status === 1) {
+        assert.equal(got.status, 1, args.join(' '));
+        assert.deepEqual(got.errors, linesOf(want.stderr).filter((l) => !/^quardo-batch: (no output file|--densimeter NAME)/.test(l)),
+          args.join(' '));
+      } else {
+        assertAsNative(got, want, args.join(' ') || 'no densimeter');
+      }
+    }
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  assert.deepEqual(problems, []);
+});
+
+test('the co2 form takes a Raman splitting and a densimeter, published or pasted', async () => {
+  await page.select('#mode', 'co2');
+  await page.select('#models', 'classic');
+  const hidden = await page.$eval('#raman-options', (e) => e.hidden);
+  assert.equal(hidden, false);
+  await page.$eval('#co2-label', (e) => { e.value = 'Raman'; });
+  await page.$eval('#co2-TH', (e) => { e.value = ''; });
+  await page.type('#co2-raman_delta', '104.71');
+  await page.select('#densimeter', 'Wang-2011');
+  await page.click('#compute');
+  let s = await shown();
+  let want = nativeBatch('co2', 'label,TH,raman_delta\nRaman,,104.71\n', ['--densimeter', 'Wang-2011']);
+  assert.equal(want.status, 0, want.stderr);
+  assert.deepEqual([s.head, ...s.rows], cells(want.stdout));
+  assert.match(await page.$eval('#status', (e) => e.textContent), /No report without TH/);
+  // Pasted standards instead, fitted by a cubic.
+  await page.select('#densimeter', 'own');
+  await page.type('#standards', kStandards);
+  await page.select('#densimeterDegree', '3');
+  await page.click('#compute');
+  s = await shown();
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quardo-standards-'));
+  fs.writeFileSync(path.join(dir, 'standards'), kStandards);
+  want = nativeBatch('co2', 'label,TH,raman_delta\nRaman,,104.71\n', ['--densimeter', 'standards', '--densimeter-degree', '3'], dir);
+  fs.rmSync(dir, { recursive: true, force: true });
+  assert.deepEqual([s.head, ...s.rows], cells(want.stdout));
+  // No densimeter: the reason beside the controls, the choice marked.
+  await page.select('#densimeter', '');
+  await page.click('#compute');
+  s = await shown();
+  assert.match(s.problem, /a Raman splitting needs a densimeter: a published one, Wang-2011 or Song-2009/);
+  assert.equal(await page.$eval('#densimeter', (e) => e.getAttribute('aria-invalid')), 'true');
+  await page.$eval('#co2-raman_delta', (e) => { e.value = ''; });
+  await page.select('#mode', 'h2o');
+  assert.equal(await page.$eval('#raman-options', (e) => e.hidden), true);
+  assert.deepEqual(problems, []);
+});
+
 test('an option the batch refuses is named beside the controls and everything typed stays', async () => {
   await page.select('#mode', 'hal');
   await page.$eval('#csv', (e) => { e.value = ''; });

@@ -138,11 +138,11 @@ export function screenshot(page, name) {
   return page.screenshot({ path: path.join(shots, name), fullPage: true });
 }
 
-/// quardo-batch of the native build on `csv` as standard input: its standard output and
-/// error as texts and its exit status.
-export function nativeBatch(mode, csv, args = []) {
+/// quardo-batch of the native build on `csv` as standard input, in the folder `cwd` (this
+/// process's when none is given): its standard output and error as texts and its exit status.
+export function nativeBatch(mode, csv, args = [], cwd = undefined) {
   if (!nativeBatchProgram) throw new Error('QUARDO_NATIVE_BATCH must be set (ctest sets it)');
-  const r = spawnSync(nativeBatchProgram, [mode, '-', '--csv', '-', ...args], { input: csv, encoding: 'utf8' });
+  const r = spawnSync(nativeBatchProgram, [mode, '-', '--csv', '-', ...args], { input: csv, encoding: 'utf8', cwd });
   if (r.error) throw r.error;
   return { stdout: r.stdout, stderr: r.stderr, status: r.status };
 }

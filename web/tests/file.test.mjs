@@ -90,6 +90,8 @@ test('the form works from the keyboard alone', async () => {
   const report = await page.$eval('#report', (e) => e.textContent);
   assert.ok(Buffer.from(report, 'utf8').equals(nativeReport('co2', { label: 'keyboard only', TH: '-12.5' })));
   await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'co2-raman_delta');
+  await page.keyboard.press('Tab');
   assert.equal(await focused(), 'compute');
   await page.keyboard.press('Tab');
   assert.equal(await focused(), 'report');  // the report can be scrolled from the keyboard

@@ -185,6 +185,81 @@ TEST(HelmholtzSaturation, AtPressureInvertsAtTemperature) {
     }
 }
 
+TEST(HelmholtzSaturation, AtDensityInvertsAtTemperature) {
+    // The temperature whose saturated liquid or vapour density is the one given. Within a
+    // millikelvin of Tc the equilibrium itself resolves its densities only to some 0.5 kg/m3
+    // (a microkelvin below Tc), and so the temperature to a few microkelvins.
+    for (const TemperatureCase& c : kSaturationCases) {
+        const Fluid& f = c.fluid();
+        SCOPED_TRACE(testing::Message() << f.name << ", T = " << c.T << " K");
+        const std::optional<Saturation> s = eos::helmholtz::saturation(f, c.T);
+        ASSERT_TRUE(s.has_value());
+        const double tolerance = c.T < f.Tc - 1e-3 ? 1e-10 * c.T : 5e-6;
+        for (const Phase phase : {Phase::liquid, Phase::vapour}) {
+            const double rho = phase == Phase::liquid ? s->rho_liquid : s->rho_vapour;
+            const std::optional<Saturation> back =
+                eos::helmholtz::saturation_at_density(f, rho, phase);
+            ASSERT_TRUE(back.has_value()) << (phase == Phase::liquid ? "liquid" : "vapour");
+            EXPECT_NEAR(back->T, c.T, tolerance);
+            EXPECT_LT(back->T, f.Tc);
+            EXPECT_NEAR(back->p, s->p, (c.T < f.Tc - 1e-3 ? 1e-8 : 1e-6) * s->p);
+            if (c.T < f.Tc - 1e-3) {
+                EXPECT_EQ(phase == Phase::liquid ? back->rho_liquid : back->rho_vapour, rho);
+            }
+        }
+    }
+}
+
+TEST(HelmholtzSaturation, AtDensityStopsAtTheTriplePointOfTheFullEquation) {
+    // Multiples of the triple-point densities of the full equation: beyond them (denser than
+    // its liquid, thinner than its vapour) no state, also closer than the ancillaries' own
+    // error there; at and within them the state at or above Tt.
+    constexpr double kFactors[] = {1.02, 1.0 + 1e-6, 1.0 + 1e-12, 1.0, 1.0 - 1e-9, 0.99};
+    for (FluidOf fluid : {kWater, kCO2}) {
+        const Fluid& f = fluid();
+        const std::optional<Saturation> triple = eos::helmholtz::saturation(f, f.Tt);
+        ASSERT_TRUE(triple.has_value());
+        for (const double factor : kFactors) {
+            SCOPED_TRACE(testing::Message() << f.name << ", factor " << factor);
+            const std::optional<Saturation> l = eos::helmholtz::saturation_at_density(
+                f, factor * triple->rho_liquid, Phase::liquid);
+            const std::optional<Saturation> v = eos::helmholtz::saturation_at_density(
+                f, triple->rho_vapour / factor, Phase::vapour);
+            ASSERT_EQ(l.has_value(), factor <= 1.0);
+            ASSERT_EQ(v.has_value(), factor <= 1.0);
+            if (!l) continue;
+            EXPECT_GE(l->T, f.Tt);
+            EXPECT_GE(v->T, f.Tt);
+            if (factor == 1.0) {
+                EXPECT_EQ(l->T, f.Tt);
+                EXPECT_EQ(v->T, f.Tt);
+            }
+        }
+    }
+}
+
+TEST(HelmholtzSaturation, AtDensityNeedsTheSideOfItsPhase) {
+    for (FluidOf fluid : {kWater, kCO2}) {
+        const Fluid& f = fluid();
+        SCOPED_TRACE(f.name);
+        EXPECT_FALSE(eos::helmholtz::saturation_at_density(f, 0.9 * f.rhoc, Phase::liquid));
+        EXPECT_FALSE(eos::helmholtz::saturation_at_density(f, 1.1 * f.rhoc, Phase::vapour));
+        EXPECT_FALSE(eos::helmholtz::saturation_at_density(f, 0.0, Phase::vapour));
+        EXPECT_FALSE(eos::helmholtz::saturation_at_density(
+            f, std::numeric_limits<double>::quiet_NaN(), Phase::liquid));
+        // At the critical density itself, either side: the critical point, to a few
+        // microkelvins.
+        for (const Phase phase : {Phase::liquid, Phase::vapour}) {
+            const std::optional<Saturation> c =
+                eos::helmholtz::saturation_at_density(f, f.rhoc, phase);
+            ASSERT_TRUE(c.has_value());
+            EXPECT_NEAR(c->T, f.Tc, 5e-6);
+            EXPECT_LT(c->T, f.Tc);
+            EXPECT_NEAR(c->p, f.pc, 1e-6 * f.pc);
+        }
+    }
+}
+
 TEST(HelmholtzSaturation, NoValueOutsideTripleToCritical) {
     for (FluidOf fluid : {kWater, kCO2}) {
         const Fluid& f = fluid();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -31,22 +32,23 @@ struct HomogenizationCase {
     double tol_rho;
 };
 
+// p_sat (bar) and the density (g/cm3) of the homogenization phase at TH (200, 247, 350 and
+// 370 C; -56.558 (triple point), 20, 28 and 30.9 C): IAPWS-95 and Span & Wagner (1996),
+// evaluated independently from the published coefficients.
+constexpr HomogenizationCase kHomogenizationCases[] = {
+    {eos::water::iapws95, 473.15, Phase::liquid, 15.5493, 0.864658, 5e-5, 5e-7},
+    {eos::water::iapws95, 520.15, Phase::liquid, 37.7863, 0.803315, 5e-5, 5e-7},
+    {eos::water::iapws95, 623.15, Phase::vapour, 165.294, 0.113606, 5e-4, 5e-7},
+    {eos::water::iapws95, 643.15, Phase::vapour, 210.436, 0.201839, 5e-4, 5e-7},
+    {eos::co2::span_wagner, 216.592, Phase::liquid, 5.17964, 1.17846, 5e-6, 5e-6},
+    {eos::co2::span_wagner, 293.15, Phase::liquid, 57.29053, 0.77339, 5e-6, 5e-6},
+    {eos::co2::span_wagner, 301.15, Phase::vapour, 68.91817, 0.289106, 5e-6, 5e-7},
+    {eos::co2::span_wagner, 304.05, Phase::liquid, 73.63999, 0.52118, 5e-6, 5e-6},
+    {eos::co2::span_wagner, 304.05, Phase::vapour, 73.63999, 0.415793, 5e-6, 5e-7},
+};
+
 TEST(Inclusion, HomogenizationStateMatchesTheCheckValues) {
-    // p_sat (bar) and the density (g/cm3) of the homogenization phase at TH (200, 247, 350
-    // and 370 C; -56.558 (triple point), 20, 28 and 30.9 C): IAPWS-95 and Span & Wagner
-    // (1996), evaluated independently from the published coefficients.
-    constexpr HomogenizationCase kCases[] = {
-        {eos::water::iapws95, 473.15, Phase::liquid, 15.5493, 0.864658, 5e-5, 5e-7},
-        {eos::water::iapws95, 520.15, Phase::liquid, 37.7863, 0.803315, 5e-5, 5e-7},
-        {eos::water::iapws95, 623.15, Phase::vapour, 165.294, 0.113606, 5e-4, 5e-7},
-        {eos::water::iapws95, 643.15, Phase::vapour, 210.436, 0.201839, 5e-4, 5e-7},
-        {eos::co2::span_wagner, 216.592, Phase::liquid, 5.17964, 1.17846, 5e-6, 5e-6},
-        {eos::co2::span_wagner, 293.15, Phase::liquid, 57.29053, 0.77339, 5e-6, 5e-6},
-        {eos::co2::span_wagner, 301.15, Phase::vapour, 68.91817, 0.289106, 5e-6, 5e-7},
-        {eos::co2::span_wagner, 304.05, Phase::liquid, 73.63999, 0.52118, 5e-6, 5e-6},
-        {eos::co2::span_wagner, 304.05, Phase::vapour, 73.63999, 0.415793, 5e-6, 5e-7},
-    };
-    for (const HomogenizationCase& c : kCases) {
+    for (const HomogenizationCase& c : kHomogenizationCases) {
         const Fluid& f = c.fluid();
         SCOPED_TRACE(testing::Message() << f.name << ", TH = " << c.TH << " K");
         const InclusionResult r = eos::helmholtz::homogenize(f, c.TH, c.phase, {}, 1e9);
@@ -59,6 +61,79 @@ TEST(Inclusion, HomogenizationStateMatchesTheCheckValues) {
         // V = M / rho.
         EXPECT_NEAR(r.value->V * r.value->rho * 1e-3, f.M, 1e-12 * f.M);
         EXPECT_TRUE(r.value->isochore.empty());
+    }
+}
+
+TEST(Inclusion, ADensityHomogenizesAtTheCheckValuesTemperature) {
+    // The same check values read backwards: the inclusion of the printed density
+    // homogenizes at TH into its phase, to the TH that half a unit in the density's last
+    // digit moves (its slope along the saturation curve from two saturation states), and at
+    // the printed pressure to what that TH moves it.
+    const std::vector<double> temperatures = {320.0, 700.0};
+    for (const HomogenizationCase& c : kHomogenizationCases) {
+        const Fluid& f = c.fluid();
+        SCOPED_TRACE(testing::Message() << f.name << ", rho = " << c.rho_gcm3 << " g/cm3");
+        const auto rho_sat = [&](double T) {
+            const std::optional<eos::helmholtz::Saturation> s = eos::helmholtz::saturation(f, T);
+            return c.phase == Phase::liquid ? s->rho_liquid : s->rho_vapour;
+        };
+        const double h = 1e-3;
+        const double T_lo = c.TH == f.Tt ? c.TH : c.TH - h;
+        const double slope = (rho_sat(c.TH + h) - rho_sat(T_lo)) / (c.TH + h - T_lo);  // kg/m3/K
+        const double tol_T = 1e3 * c.tol_rho / std::abs(slope) + 1e-9;
+        const InclusionResult r =
+            eos::helmholtz::homogenize_at_density(f, 1e3 * c.rho_gcm3, temperatures, 1e9);
+        ASSERT_TRUE(r.value.has_value()) << r.reason;
+        const Homogenization& hz = *r.value;
+        EXPECT_EQ(r.refusal, Refusal::none);
+        EXPECT_EQ(hz.phase, c.phase);
+        EXPECT_NEAR(hz.TH, c.TH, tol_T);
+        const double dp_dT =
+            10.0 *
+            (eos::helmholtz::saturation(f, c.TH + h)->p - eos::helmholtz::saturation(f, T_lo)->p) /
+            (c.TH + h - T_lo);
+        EXPECT_NEAR(10.0 * hz.Ph, c.Ph_bar, c.tol_p + dp_dT * tol_T);
+        // It follows the density it was given, and its saturation state is at TH.
+        EXPECT_EQ(hz.rho, 1e3 * c.rho_gcm3);
+        EXPECT_NEAR(hz.V * hz.rho * 1e-3, f.M, 1e-12 * f.M);
+        EXPECT_NEAR(rho_sat(hz.TH), hz.rho, 1e-9 * hz.rho);
+        EXPECT_NEAR(hz.Ph, eos::helmholtz::saturation(f, hz.TH)->p, 1e-9 * hz.Ph);
+        ASSERT_EQ(hz.isochore.size(), temperatures.size());
+        for (std::size_t i = 0; i < temperatures.size(); ++i)
+            EXPECT_EQ(hz.isochore[i].p, eos::helmholtz::pressure(f, hz.rho, temperatures[i]));
+    }
+}
+
+struct DensityRefusalCase {
+    double rho;  // kg/m3
+    Refusal refusal;
+    const char* words;
+};
+
+TEST(Inclusion, ADensityBeyondTheTriplePointHasNoHomogenization) {
+    // Span-Wagner's triple point: rho' = 1178.46 kg/m3, rho'' = 13.761 kg/m3 (Table 34).
+    constexpr DensityRefusalCase kCases[] = {
+        {1178.5, Refusal::above_triple_liquid_density, "above that of the liquid"},
+        {1500.0, Refusal::above_triple_liquid_density, "(1178.46 kg/m3)"},
+        {13.76, Refusal::below_triple_vapour_density, "below that of the vapour"},
+        {0.5, Refusal::below_triple_vapour_density, "(13.7609 kg/m3)"},
+        {-0.1, Refusal::below_triple_vapour_density, "the density -0.1 kg/m3"},
+    };
+    for (const DensityRefusalCase& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "rho = " << c.rho << " kg/m3");
+        const InclusionResult r =
+            eos::helmholtz::homogenize_at_density(eos::co2::span_wagner(), c.rho, {}, 1e9);
+        EXPECT_FALSE(r.value.has_value());
+        EXPECT_EQ(r.refusal, c.refusal);
+        EXPECT_NE(r.reason.find(c.words), std::string::npos) << r.reason;
+        EXPECT_NE(r.reason.find("Span-Wagner"), std::string::npos) << r.reason;
+    }
+    // Just inside either end, TH is the triple point.
+    for (const double rho : {1178.46, 13.761}) {
+        const InclusionResult r =
+            eos::helmholtz::homogenize_at_density(eos::co2::span_wagner(), rho, {}, 1e9);
+        ASSERT_TRUE(r.value.has_value()) << r.reason;
+        EXPECT_NEAR(r.value->TH, 216.592, 0.01);
     }
 }
 
