@@ -663,8 +663,10 @@ std::string usage() {
         s += "\n" + indented(m->help);
     }
     s += "Fields are separated by commas, semicolons or tabs, as the header line has them.\n"
-         "Numbers are decimals such as -12.5, or -12,5 where fields are not separated by\n"
-         "commas: no exponent, no thousands separator. Temperatures lie above -273.15.\n"
+         "Numbers are decimals such as -12.5 or -12,5 (a comma between digits, quoted where\n"
+         "commas separate the fields; a comma alone where they do not), the sign - or the\n"
+         "minus sign U+2212: no exponent, no thousands separator. Temperatures lie above\n"
+         "-273.15.\n"
          "\n"
          "Equations of state of the isochores (the table's model column, the plot legend,\n"
          "--model), those of the report first, then the modern ones:\n";
@@ -729,7 +731,8 @@ std::string usage() {
          "left out. A modern model that cannot take a row (TH above the critical or below\n"
          "the triple point of its equation, say) names it the same way and gives it no\n"
          "isochore; the other models still do. A row of a kind a model is not for (hal:\n"
-         "halite dissolving after the vapour bubble, clathrate melting) gets a note.\n"
+         "halite dissolving after the vapour bubble, clathrate melting for Driesner, the\n"
+         "vapour for the classic equations) gets a note.\n"
          "Exit status: 0 every row used, 2 some rows left out or refused by a model asked\n"
          "for, 1 the command line or the input could not be used or an output could not\n"
          "be written.\n";

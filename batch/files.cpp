@@ -25,6 +25,9 @@ std::string Output::open(const std::string& name) {
     name_ = name;
     if (name == "-") {
         stream_ = stdout;
+        // A standard output closed when the program started reaches no one: whatever is
+        // written to it is lost, which is a failed write.
+        if (driver::standard_descriptor_was_closed(STDOUT_FILENO)) error_ = EBADF;
         return {};
     }
     std::string why = file_.open(name);

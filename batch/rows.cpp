@@ -1,9 +1,11 @@
 #include "batch/rows.h"
 
 #include <exception>
+#include <optional>
 #include <string_view>
 
 #include "driver/fields.h"
+#include "driver/promptio.h"
 
 namespace batch {
 namespace {
@@ -26,6 +28,36 @@ std::string column_list(std::span<const modes::ObservationColumn> inputs) {
 
 std::string delimiter_name(char delimiter) {
     return delimiter == ';' ? "a semicolon" : delimiter == '\t' ? "a tab" : "a comma";
+}
+
+bool all_digits(std::string_view t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A whole number as a field before a decimal comma holds it: digits after an optional sign.
+bool whole_number(std::string_view t) {
+    if (t.starts_with('-') || t.starts_with('+'))
+        t.remove_prefix(1);
+    else if (t.starts_with(driver::kMinusSign))
+        t.remove_prefix(driver::kMinusSign.size());
+    return all_digits(t);
+}
+
+// The record as a file with decimal commas meant it when commas separate its fields: each
+// whole number joined by a comma with the digits after it. No value when there is no such pair.
+std::optional<Record> joined_decimal_commas(const Record& record) {
+    Record joined{record.line, {}};
+    for (std::size_t k = 0; k < record.fields.size(); ++k) {
+        if (k + 1 < record.fields.size() && whole_number(trim(record.fields[k])) &&
+            all_digits(trim(record.fields[k + 1]))) {
+            joined.fields.push_back(record.fields[k] + "," + record.fields[k + 1]);
+            ++k;
+        } else {
+            joined.fields.push_back(record.fields[k]);
+        }
+    }
+    if (joined.fields.size() == record.fields.size()) return std::nullopt;
+    return joined;
 }
 
 }  // namespace
@@ -126,6 +158,18 @@ std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Head
                                          const modes::Request& request) {
     if (std::optional<RowProblem> beyond =
             beyond_header_problem(header.fields, record, delimiter)) {
+        // Numbers with a decimal comma split in two where commas separate the fields: when
+        // the record joined again is a row the mode takes, that is the likely cause.
+        const std::optional<Record> joined =
+            delimiter == ',' ? joined_decimal_commas(record) : std::nullopt;
+        // Nothing but the reading and the refusals is asked of the mode for that.
+        modes::Request check;
+        check.report = check.isochores = check.values = false;
+        RowProblem ignored;
+        if (joined && read_row(mode, header, *joined, ';', ignored, check))
+            beyond->reason = "more fields than the header has (" + std::to_string(header.fields) +
+                             "): the numbers seem to have decimal commas; save the file with ; "
+                             "or tabs between the fields";
         problem = std::move(*beyond);
         return std::nullopt;
     }
@@ -159,17 +203,16 @@ std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Head
             if (d.index >= record.fields.size() || trim(record.fields[d.index]).empty()) continue;
             std::string reason;
             const std::string_view text = record.fields[d.index];
-            const std::optional<float> sd = driver::strict_real(text, reason, delimiter != ',');
-            if (sd && !(*sd >= 0.0f))
+            // In double precision, as the modern models take the observations.
+            const std::optional<double> sd = driver::strict_decimal(text, reason, delimiter != ',');
+            if (sd && !(*sd >= 0.0))
                 reason =
                     driver::capped_value(trim(text)) + ": a standard deviation cannot be negative";
-            if (!sd || !(*sd >= 0.0f)) {
+            if (!sd || !(*sd >= 0.0)) {
                 problem = {d.index + 1, std::string(d.name), reason};
                 return std::nullopt;
             }
-            // A splitting's deviation is read as written, as the splitting itself is.
-            *d.sd = d.sd == &how.sd_delta ? *driver::strict_decimal(text, reason, delimiter != ',')
-                                          : double(*sd);
+            *d.sd = *sd;
         }
     }
     try {

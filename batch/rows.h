@@ -54,8 +54,9 @@ struct RowProblem {
 std::string problem_text(const RowProblem& problem);
 
 /// Why a record is refused for a value beyond the header's `fields` columns (most often an
-/// unquoted delimiter in a label); no value when it has none, empty fields there being
-/// allowed.
+/// unquoted delimiter in a label, or in a file whose fields commas separate, numbers with a
+/// decimal comma, named where joining whole numbers with the digits after them would make
+/// the record fit); no value when it has none, empty fields there being allowed.
 std::optional<RowProblem> beyond_header_problem(std::size_t fields, const Record& record,
                                                 char delimiter);
 
@@ -65,7 +66,9 @@ std::string beyond_header(std::size_t fields, const Record& record, char delimit
 /// The inclusion of one record, computed by the mode as `request` asks; empty, with `problem`
 /// set to what names the column, when a value is missing or cannot be read, when a value
 /// lies beyond the header's columns, or when the mode refuses one. Where the fields are not
-/// separated by commas (`delimiter`), a number may have a comma for its point.
+/// separated by commas (`delimiter`), a number may have a comma for its point. Values beyond
+/// the header of a comma-separated record that is a row of the mode once each whole number
+/// is joined with the digits after it are named as numbers with decimal commas.
 std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Header& header,
                                          const Record& record, char delimiter, RowProblem& problem,
                                          const modes::Request& request = {});

@@ -122,8 +122,9 @@ std::string report_label(std::string_view label) {
 
 namespace {
 
-// The text of a decimal number as strict_real() takes it, with a point for its mark; no value,
-// with `reason` set, for another text. `nonzero` tells whether a digit other than 0 is in it.
+// The text of a decimal number as strict_real() takes it, as a plain decimal: an ASCII sign
+// (U+2212 read as "-"), digits and a point for its mark; no value, with `reason` set, for
+// another text. `nonzero` tells whether a digit other than 0 is in it.
 std::optional<std::string> decimal_syntax(std::string_view text, std::string& reason,
                                           bool decimal_comma, bool& nonzero) {
     const std::string_view t = trim(text);
@@ -131,7 +132,16 @@ std::optional<std::string> decimal_syntax(std::string_view text, std::string& re
         reason = "no value";
         return std::nullopt;
     }
-    std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    std::string plain;
+    std::size_t i = 0;
+    if (t[0] == '-' || t[0] == '+') {
+        plain += t[0];
+        i = 1;
+    } else if (t.starts_with(kMinusSign)) {
+        plain += '-';
+        i = kMinusSign.size();
+    }
+    const auto digit_at = [&t](std::size_t k) { return k < t.size() && is_digit(t[k]); };
     bool point = false;
     bool digit = false;
     nonzero = false;
@@ -139,8 +149,12 @@ std::optional<std::string> decimal_syntax(std::string_view text, std::string& re
         if (is_digit(t[i])) {
             digit = true;
             nonzero = nonzero || t[i] != '0';
-        } else if ((t[i] == '.' || (decimal_comma && t[i] == ',')) && !point) {
+            plain += t[i];
+        } else if (!point && (t[i] == '.' ||
+                              (t[i] == ',' &&
+                               (decimal_comma || (i > 0 && digit_at(i - 1) && digit_at(i + 1)))))) {
             point = true;
+            plain += '.';
         } else {
             break;
         }
@@ -154,9 +168,7 @@ std::optional<std::string> decimal_syntax(std::string_view text, std::string& re
         reason = "more than 40 characters: " + quoted_value(t);
         return std::nullopt;
     }
-    std::string point_text(t);
-    if (decimal_comma) std::replace(point_text.begin(), point_text.end(), ',', '.');
-    return point_text;
+    return plain;
 }
 
 }  // namespace

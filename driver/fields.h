@@ -20,11 +20,12 @@ struct Refused {
 };
 
 /// A decimal number as the keyboard answer of the interactive program would give it:
-/// blanks around it, an optional sign, digits with at most one decimal mark (at least one
-/// digit), at most 40 characters. The mark is a point, or with `decimal_comma` a point or a
-/// comma. The value is the keyboard reader's value of the same text with a point, so a batch
-/// row and a typed answer compute the same. Empty, with `reason` set, for any other text (an
-/// exponent, a thousands separator, letters, more digits than single precision holds).
+/// blanks around it, an optional sign ("-", "+" or U+2212), digits with at most one decimal
+/// mark (at least one digit), at most 40 characters. The mark is a point or a comma between
+/// two digits, with `decimal_comma` a comma anywhere a point may stand. The value is the
+/// keyboard reader's value of the same text with a point and a "-", so a batch row and a
+/// typed answer compute the same. Empty, with `reason` set, for any other text (an exponent,
+/// a thousands separator, letters, more digits than single precision holds).
 std::optional<float> strict_real(std::string_view text, std::string& reason,
                                  bool decimal_comma = false);
 
@@ -62,7 +63,8 @@ inline constexpr std::size_t kLongestLabel = 256;
 std::string report_label(std::string_view label);
 
 /// The values of one row, in the order of the mode's input columns; an absent value (a
-/// short row) reads as empty. With `decimal_comma` numbers may have a comma for the point.
+/// short row) reads as empty. With `decimal_comma` numbers may have a comma for the point
+/// anywhere a point may stand.
 class Row {
   public:
     explicit Row(std::span<const std::string_view> values, bool decimal_comma = false)
@@ -74,9 +76,9 @@ class Row {
     /// A label: the value as the parser gave it, repaired to UTF-8, which must not hold a
     /// line break nor more than kLongestLabel bytes.
     std::string label(std::size_t column) const;
-    /// A required number, read strictly.
+    /// A required number, read strictly: single precision, as the classic calculations take it.
     float number(std::size_t column) const;
-    /// The same in double precision (strict_decimal).
+    /// The same in double precision (strict_decimal), as the modern models take it.
     double decimal(std::size_t column) const;
     /// A required temperature (C), read strictly and above absolute zero.
     float temperature(std::size_t column) const;

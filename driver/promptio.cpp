@@ -52,9 +52,16 @@ float PARSEREAL(std::string_view text) {
     if (t(i) == '-') {
         sign = -1.0f;
         ++i;
+    } else if (field.substr(i, kMinusSign.size()) == kMinusSign) {
+        // The minus sign of word processors and spreadsheets, which paste it for a hyphen.
+        sign = -1.0f;
+        i += kMinusSign.size();
     } else if (t(i) == '+') {
         ++i;
     }
+    // Without a point, a comma between two digits is the decimal mark, as in many locales.
+    const bool comma_mark = field.find('.') == std::string_view::npos;
+    const auto digit = [&t](std::size_t k) { return t(k) >= '0' && t(k) <= '9'; };
     float integer_part = 0.0f;
     float fraction_part = 0.0f;
     int fraction_digits = 0;
@@ -72,7 +79,7 @@ float PARSEREAL(std::string_view text) {
     };
     for (; i < kTextWidth; ++i) {
         char c = t(i);
-        if (c == '.') {
+        if (c == '.' || (comma_mark && c == ',' && i > 0 && digit(i - 1) && digit(i + 1))) {
             if (point) return 0.0f;
             point = true;
         } else if (c >= '0' && c <= '9') {

@@ -29,8 +29,13 @@ bool above_absolute_zero(float t);
 /// Number of characters before the last "$" in the first 40 characters; 40 without one.
 std::int16_t PROMPTLEN(std::string_view text);
 
+/// The minus sign U+2212 in UTF-8, which PARSEREAL reads as "-" where a sign may stand.
+inline constexpr std::string_view kMinusSign = "\u2212";
+
 /// Lenient single-precision reader of a decimal number without exponent (the first 40
-/// characters count). Unusable text, two points or an overflow give 0.0.
+/// characters count). The sign is "-", "+" or U+2212; the decimal mark a point or, in a text
+/// without one, a comma between two digits. Unusable text, two decimal marks or an overflow
+/// give 0.0.
 float PARSEREAL(std::string_view text);
 
 /// The refusal of an answer line longer than Console::kLongestLine bytes: "LINE n OF THE

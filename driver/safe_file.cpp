@@ -161,9 +161,19 @@ int write_all(int fd, std::string_view text) {
     return 0;
 }
 
+namespace {
+// The standard descriptors that open_closed_standard_descriptors() found closed, one bit each.
+std::atomic<unsigned> closed_standard_descriptors{0};
+}  // namespace
+
+bool standard_descriptor_was_closed(int fd) {
+    return fd >= 0 && fd <= 2 && (closed_standard_descriptors.load() & (1u << fd)) != 0;
+}
+
 void open_closed_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        closed_standard_descriptors.fetch_or(1u << fd);
         // open() returns the lowest free number, which is `fd` since the lower ones are open.
         int got = ::open("/dev/null", O_RDWR);
         if (got >= 0 && got != fd) {

@@ -19,6 +19,10 @@ namespace driver {
 /// opened later can take the number of a standard stream.
 void open_closed_standard_descriptors();
 
+/// True when descriptor `fd` (0, 1 or 2) was closed when open_closed_standard_descriptors()
+/// opened /dev/null on it: what is written there reaches no one.
+bool standard_descriptor_was_closed(int fd);
+
 /// What a path names: the file it leads to after every symbolic link, as an absolute path,
 /// and the device and inode number when that file exists.
 struct FileIdentity {

@@ -760,20 +760,30 @@ std::string check_parsereal(std::string_view bytes, FloatChecks fp) {
     }
     if (!std::isfinite(r)) return "not finite";
 
-    // The number the first 40 characters spell: optional blanks and sign, then digits and
-    // at most one point, everything else skipped.
+    // The number the first 40 characters spell: optional blanks and sign ("-", "+" or
+    // U+2212), then digits and at most one decimal mark (a point, or in a text without one a
+    // comma between two digits), everything else skipped.
     std::string t(bytes.substr(0, driver::kTextWidth));
     t.resize(driver::kTextWidth, ' ');
     std::size_t i = t.find_first_not_of(' ');
     if (i == std::string::npos) return r == 0.0f ? "" : "blank text gives not 0";
     bool negative = false;
-    if (t[i] == '-' || t[i] == '+') negative = t[i++] == '-';
+    if (t[i] == '-' || t[i] == '+') {
+        negative = t[i++] == '-';
+    } else if (t.compare(i, 3, "\xE2\x88\x92") == 0) {
+        negative = true;
+        i += 3;
+    }
+    const bool comma_mark = t.find('.') == std::string::npos;
+    const auto is_digit = [&t](std::size_t k) {
+        return k < t.size() && t[k] >= '0' && t[k] <= '9';
+    };
     std::string int_digits, frac_digits;
     bool point = false;
     for (; i < t.size(); ++i) {
         char c = t[i];
-        if (c == '.') {
-            if (point) return r == 0.0f ? "" : "two points give not 0";
+        if (c == '.' || (comma_mark && c == ',' && i > 0 && is_digit(i - 1) && is_digit(i + 1))) {
+            if (point) return r == 0.0f ? "" : "two decimal marks give not 0";
             point = true;
         } else if (c >= '0' && c <= '9') {
             (point ? frac_digits : int_digits) += c;

@@ -1,5 +1,7 @@
 #include "programs/batch_program.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -19,7 +21,9 @@ void start_program() {
 }
 
 int print_text(std::string_view program, const std::string& text) {
-    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
+    if (driver::standard_descriptor_was_closed(STDOUT_FILENO))
+        errno = EBADF;
+    else if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
         return batch::kAllRowsUsed;
     std::fprintf(stderr, "%.*s: cannot write standard output: %s\n", int(program.size()),
                  program.data(), std::strerror(errno));

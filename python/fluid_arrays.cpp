@@ -8,6 +8,7 @@
 #include "eos/h2o_nacl/bodnar1993.h"
 #include "eos/h2o_nacl/composition.h"
 #include "eos/h2o_nacl/driesner2007.h"
+#include "eos/h2o_nacl/driesner_heinrich2007.h"
 
 namespace python {
 
@@ -48,6 +49,10 @@ std::optional<double> ice_salinity(double Tm) { return eos::h2o_nacl::ice_meltin
 std::optional<double> brine_density(double T, double P, double W) {
     if (!(W >= 0.0 && W <= 100.0)) return std::nullopt;
     const double x = eos::h2o_nacl::mole_fraction(W);
+    // Beyond halite saturation the brine is no fluid of one phase, and the correlations
+    // were fitted to none.
+    const std::optional<double> x_saturated = eos::h2o_nacl::halite_liquidus(T, P);
+    if (x_saturated && x > *x_saturated) return std::nullopt;
     const std::optional<eos::h2o_nacl::BrineVolume> v = eos::h2o_nacl::molar_volume(T, P, x);
     if (!v || !v->in_range) return std::nullopt;
     return v->rho;

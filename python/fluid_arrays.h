@@ -49,8 +49,9 @@ std::optional<double> ice_salinity(double Tm);
 
 /// Density (g/cm3) of the H2O-NaCl liquid with W mass % NaCl at T (C) and P (bar),
 /// Driesner (2007) eqs. 7 and 17; no value outside 0 to 1000 C, above 0 to 5000 bar and
-/// 0 to 100 mass %, where the water state behind it lies outside IAPWS-95's range, or where
-/// the model gives none.
+/// 0 to 100 mass %, beyond halite saturation (the liquidus of Driesner & Heinrich 2007 at
+/// T and P), where the water state behind it lies outside IAPWS-95's range, or where the
+/// model gives none.
 std::optional<double> brine_density(double T, double P, double W);
 
 /// Pressure (bar) of the H2O-CO2 fluid of CO2 mole fraction XCO2 at T (C) and molar volume V

@@ -217,11 +217,12 @@ NaCl than the vapour that coexists there with liquid or halite (Driesner & Heinr
 Geochim. Cosmochim. Acta 71, 4880-4901) is a vapour, with the density of water vapour at T*;
 any other brine is the liquid (above the critical curve, the one fluid), which eq. 17
 continues there, whether or not it is the stable phase at (T, P): the model does not tell
-where that liquid boils or precipitates halite. At W = 0 the value is pure water in its
-stable phase. NaN outside 0 to 1000 C, above 0 and up to 5000 bar, 0 to 100 mass %, where
-the water state behind the value lies outside IAPWS-95's range, and at high temperatures and
-low pressures on the liquid side (above about 595 C and below the vapour + liquid + halite
-pressure), where the model's extrapolation (eq. 18) is not given.
+where that liquid boils. At W = 0 the value is pure water in its stable phase. NaN outside
+0 to 1000 C, above 0 and up to 5000 bar, 0 to 100 mass %, beyond halite saturation (more
+NaCl than the halite liquidus of Driesner & Heinrich 2007 at T and P: 26.5 mass % at 25 C),
+where the water state behind the value lies outside IAPWS-95's range, and at high
+temperatures and low pressures on the liquid side (above about 595 C and below the vapour +
+liquid + halite pressure), where the model's extrapolation (eq. 18) is not given.
 
 )") + kArrays;
 

@@ -103,22 +103,28 @@ std::string_view refusal_reason(Refusal why) {
             return "the liquid branch of the vapour + liquid surface has no value at TH";
         case Refusal::no_bubble_point:
             return "the liquid of this salinity has no bubble point at TH";
+        case Refusal::no_dew_point:
+            return "the vapour of this salinity lies outside the correlations at TH: no vapour "
+                   "on their vapour + liquid surface holds that much NaCl, or that little";
         case Refusal::no_volume:
             return "the molar volume has no value at the homogenization state";
     }
     return "";
 }
 
-BrineResult homogenize(const Salinity& salinity, double TH) {
+BrineResult homogenize(const Salinity& salinity, double TH, Phase phase) {
     if (!(TH >= 0.0 && TH <= kMaxTemperature)) return refuse(Refusal::homogenization_out_of_range);
     std::optional<VLLiquidBranch> branch = vl_liquid_branch(TH);
     if (!branch) return refuse(Refusal::no_liquid_branch);
-    std::optional<Solution> Ph = vl_liquid_pressure(*branch, salinity.x);
-    if (!Ph) return refuse(Refusal::no_bubble_point);
-    std::optional<BrineVolume> volume = molar_volume(TH, Ph->x, salinity.x, Phase::liquid);
+    const bool liquid = phase == Phase::liquid;
+    std::optional<Solution> Ph =
+        liquid ? vl_liquid_pressure(*branch, salinity.x) : vl_vapour_pressure(*branch, salinity.x);
+    if (!Ph) return refuse(liquid ? Refusal::no_bubble_point : Refusal::no_dew_point);
+    std::optional<BrineVolume> volume = molar_volume(TH, Ph->x, salinity.x, phase);
     if (!volume) return refuse(Refusal::no_volume);
     BrineInclusion inclusion{TH,
                              salinity,
+                             phase,
                              Ph->x,
                              volume->rho,
                              volume->V,
@@ -134,17 +140,18 @@ BrineResult brine_inclusion(const BrineObservations& obs) {
         return refuse(Refusal::halite_dissolves_last);
     std::optional<Salinity> salinity = salinity_of(obs);
     if (!salinity) return refuse(Refusal::melting_out_of_range);
-    return homogenize(*salinity, obs.TH);
+    return homogenize(*salinity, obs.TH, obs.phase);
 }
 
-std::optional<IsochoreSolution> isochore_pressure(double T, double x, double V, double P_guess) {
+std::optional<IsochoreSolution> isochore_pressure(double T, double x, double V, double P_guess,
+                                                  Phase phase) {
     const helmholtz::Fluid& water = water::iapws95();
     const double P_max = 10.0 * helmholtz::max_pressure(water);
     const double P0 = std::clamp(P_guess, kSearchMinPressure, P_max);
     int steps = 0;
     auto volume_at = [&](const Solution& root) {
         ++steps;
-        return molar_volume(T, root.x, x, Phase::liquid);
+        return molar_volume(T, root.x, x, phase);
     };
     auto solution = [&](const Solution& root, const BrineVolume& v) {
         return IsochoreSolution{{T, root.x, v.in_range}, steps, root.converged};
@@ -174,7 +181,7 @@ std::optional<IsochoreSolution> isochore_pressure(double T, double x, double V, 
     // Elsewhere (eq. 17) the volume itself is matched, each trial a density search.
     auto excess = [&](double P) {
         ++steps;
-        std::optional<BrineVolume> v = molar_volume(T, P, x, Phase::liquid);
+        std::optional<BrineVolume> v = molar_volume(T, P, x, phase);
         return v ? v->V / V - 1.0 : std::numeric_limits<double>::quiet_NaN();
     };
     double g0 = excess(P0);
@@ -203,7 +210,8 @@ std::vector<IsochorePoint> brine_isochore(const BrineInclusion& inclusion,
             const IsochorePoint& b = points.back();
             P_guess = b.P + (b.P - a.P) / (b.T - a.T) * (T - b.T);
         }
-        std::optional<IsochoreSolution> s = isochore_pressure(T, x, inclusion.V, P_guess);
+        std::optional<IsochoreSolution> s =
+            isochore_pressure(T, x, inclusion.V, P_guess, inclusion.phase);
         if (!s || s->point.P > kMaxPressure) break;
         points.push_back(s->point);
     }
@@ -212,7 +220,7 @@ std::vector<IsochorePoint> brine_isochore(const BrineInclusion& inclusion,
 
 Isochore isochore(const BrineInclusion& inclusion, std::span<const IsochorePoint> points) {
     Isochore iso{Model::Driesner2007,
-                 std::nullopt,
+                 inclusion.phase,
                  Precision::Double,
                  {},
                  inclusion.rho,

@@ -393,6 +393,33 @@ std::optional<double> vl_vapour_composition(const VLLiquidBranch& branch, double
     return *x_liquid * vl_vapour_liquid_ratio(branch.T, P);
 }
 
+std::optional<Solution> vl_vapour_pressure(const VLLiquidBranch& b, double x) {
+    // Above the critical composition lie no aqueous vapours, only, above the triple point of
+    // NaCl, the NaCl-rich vapours of boiling NaCl near P_low.
+    if (!(x >= 0.0 && x <= 1.0) || (!b.subcritical && x > b.x_high)) return std::nullopt;
+    auto g = [&b, x](double P) { return *vl_vapour_composition(b, P) - x; };
+    // The vapour's composition changes fastest at the top of the branch (as the square root
+    // of the distance from the critical pressure, as the liquid's does) and spans orders of
+    // magnitude; the grid is even in that root, fine enough that it changes by a few per cent
+    // between two points.
+    constexpr int kSteps = 400;
+    const double top = std::sqrt(b.P_crit - b.P_high);
+    const double bottom = std::sqrt(b.P_crit - b.P_low);
+    double P_hi = b.P_high;
+    double g_hi = g(P_hi);
+    if (g_hi == 0.0) return Solution{P_hi, 0, true};
+    for (int k = 1; k <= kSteps; ++k) {
+        const double u = top + (bottom - top) * double(k) / double(kSteps);
+        const double P_lo = k == kSteps ? b.P_low : b.P_crit - u * u;
+        const double g_lo = g(P_lo);
+        if ((g_lo > 0.0) != (g_hi > 0.0) || g_lo == 0.0)
+            return find_root(g, P_lo, P_hi, g_lo, g_hi, 0.0);
+        P_hi = P_lo;
+        g_hi = g_lo;
+    }
+    return std::nullopt;
+}
+
 double vl_vapour_liquid_ratio(double T, double P) {
     return (nacl_vapour_pressure(T) / P) / std::pow(10.0, log10_k_prime(T, P));
 }

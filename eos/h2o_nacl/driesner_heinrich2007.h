@@ -102,6 +102,17 @@ std::optional<double> vl_vapour_composition(double T, double P);
 /// The same on the liquid branch of its temperature, for P from P_low to P_high.
 std::optional<double> vl_vapour_composition(const VLLiquidBranch& branch, double P);
 
+/// Pressure (bar) on the vapour branch of the V + L surface at the branch's temperature where
+/// the vapour holds the NaCl fraction x: the dew point of a vapour of composition x, by a
+/// bracketed root. Of several such pressures the highest, the one reached from the critical
+/// point (above the critical temperature of water) or from pure water boiling at P_w (below
+/// it, where x = 0 gives P_w): followed down from P_high on a grid in the square root of
+/// P_crit - P, the first change of sign is closed. No value above the critical composition
+/// (where only the NaCl-rich vapours of boiling NaCl lie), nor for a composition no vapour
+/// of the branch holds: more than it holds anywhere below P_w, or less than the least it
+/// holds above the critical temperature of water.
+std::optional<Solution> vl_vapour_pressure(const VLLiquidBranch& branch, double x);
+
 /// The ratio of the NaCl fractions of vapour and liquid on the V + L surface at T (C) and P
 /// (bar), (P_NaCl / P) / K' of eqs. 15 to 17: x_VL,vap = ratio x_VL,liq. It needs no water
 /// properties.

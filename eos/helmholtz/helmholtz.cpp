@@ -265,7 +265,13 @@ double ancillary_vapour_density(const Fluid& f, double T) {
     return f.rhoc * ancillary(f.vapour_density, T, f.Tc);
 }
 
+double snapped_to_triple_point(const Fluid& f, double T) {
+    const double slack = 4.0 * std::numeric_limits<double>::epsilon() * f.Tt;
+    return T < f.Tt && T >= f.Tt - slack ? f.Tt : T;
+}
+
 bool in_range(const Fluid& f, double T, double p) {
+    T = snapped_to_triple_point(f, T);
     if (!(T >= f.Tt && T <= f.T_max && p > 0.0 && p <= f.p_max)) return false;
     return p <= f.melting_pressure(T);
 }

@@ -206,6 +206,12 @@ Phase stable_phase(const Fluid&, double T, double P, double unit = 1.0);
 /// up to p_max; for the solid region below the melting line: false).
 bool in_range(const Fluid&, double T, double p);
 
+/// T (K), or the triple-point temperature where T lies below it by no more than the rounding
+/// of a conversion from Celsius (four units in the last place): 0.01 C is the triple point of
+/// water, though 0.01 + 273.15 rounds to 273.15999999999997. The range checks of saturation(),
+/// in_range() and homogenize() take their temperature through it, so the triple point is in.
+double snapped_to_triple_point(const Fluid&, double T);
+
 /// Ancillary estimates at T (K) below Tc: vapour pressure (MPa), saturated liquid and vapour
 /// densities (kg/m3); start values of the saturation solve, not results.
 double ancillary_vapour_pressure(const Fluid&, double T);

@@ -43,6 +43,7 @@ std::vector<IsochorePoint> isochore_points(const Fluid& fluid, double rho,
 InclusionResult homogenize(const Fluid& fluid, double TH, Phase phase,
                            std::span<const double> temperatures, double p_limit) {
     const std::string name(fluid.name);
+    TH = snapped_to_triple_point(fluid, TH);
     if (!(TH >= fluid.Tt)) {
         return refused(Refusal::below_triple_point, "TH " + kelvin_text(TH) +
                                                         " lies below the triple point of " + name +

@@ -315,6 +315,7 @@ std::optional<Saturation> newton_at_density(const Fluid& f, double rho, Phase ph
 }  // namespace
 
 std::optional<Saturation> saturation(const Fluid& f, double T) {
+    T = snapped_to_triple_point(f, T);
     if (!(T >= f.Tt && T < f.Tc)) return std::nullopt;
     if (std::optional<Saturation> s =
             newton(f, T, ancillary_liquid_density(f, T), ancillary_vapour_density(f, T)))

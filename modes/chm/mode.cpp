@@ -29,7 +29,7 @@ Observations read_row(const driver::Row& row) {
     return obs;
 }
 
-std::vector<std::string> values(const Observations& obs, const Result& r) {
+std::vector<std::string> values(const driver::Row& row, const Observations& obs, const Result& r) {
     return {co2_water::phase_word(obs.phase),
             number_text(obs.TH),
             number_text(obs.TV),
@@ -38,7 +38,8 @@ std::vector<std::string> values(const Observations& obs, const Result& r) {
             number_text(r.comp.XCO2),
             number_text(r.comp.DB),
             number_text(r.comp.VM),
-            number_text(co2_water::span_wagner_density(obs.TH, obs.phase), eos::Precision::Double)};
+            number_text(co2_water::span_wagner_density(row.decimal(kTH), obs.phase),
+                        eos::Precision::Double)};
 }
 
 // The row's column of the observation a refusal of the bulk lies in.
@@ -94,8 +95,9 @@ ModernPressures bulk_pressures(eos::Phase phase) {
 }
 
 // Duan & Zhang (2006): the bulk from the CO2 phase at its Span-Wagner saturation density and
-// IAPWS-95 water, and the isochore from the total homogenization up.
-ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
+// IAPWS-95 water, and the isochore from the total homogenization up; the observations as the
+// row writes them, in double precision.
+ModelOutput modern(const driver::Row& row, const Observations& obs, const Result&, eos::Model model,
                    const Request& request) {
     ModelOutput out;
     if (model != eos::Model::DuanZhang2006) return out;
@@ -107,10 +109,10 @@ ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
         return out;
     }
     ChainObservations observed;
-    observed.TH = double(obs.TH);
-    observed.TV = double(obs.TV);
-    observed.F = double(obs.F);
-    observed.THtot = double(*obs.TH_total);
+    observed.TH = row.decimal(kTH);
+    observed.TV = row.decimal(kTV);
+    observed.F = row.decimal(kF);
+    observed.THtot = row.decimal(kTHtot);
     const co2w::BulkResult r = co2w::bulk_inclusion(bulk_observations(observed, obs.phase));
     if (!r.bulk) {
         out.refusal = ModelRefusal{model, column_of(co2w::refused_observation(r.refusal)),
@@ -122,9 +124,9 @@ ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
                              {observed, bulk_pressures(obs.phase)}});
     if (request.values) {
         out.values = {co2_water::phase_word(obs.phase),
-                      number_text(obs.TH),
-                      number_text(obs.TV),
-                      number_text(obs.F),
+                      number_text(observed.TH),
+                      number_text(observed.TV),
+                      number_text(observed.F),
                       number_text(b.XH2O),
                       number_text(b.XCO2),
                       number_text(b.rho),

@@ -26,10 +26,10 @@ Observations read_row(const driver::Row& row) {
     return obs;
 }
 
-std::vector<std::string> values(const Observations& obs, const Result& r) {
+std::vector<std::string> values(const driver::Row& row, const Observations& obs, const Result& r) {
     const std::string phase = co2_water::phase_word(obs.phase);
-    std::string rho_co2 =
-        number_text(co2_water::span_wagner_density(obs.TH, obs.phase), eos::Precision::Double);
+    std::string rho_co2 = number_text(co2_water::span_wagner_density(row.decimal(kTH), obs.phase),
+                                      eos::Precision::Double);
     if (const SaltFree* b = std::get_if<SaltFree>(&r.branch)) {
         return {phase,
                 number_text(obs.TH),

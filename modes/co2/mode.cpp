@@ -30,16 +30,16 @@ Observations read_row(const driver::Row& row) {
     return obs;
 }
 
-std::vector<std::string> values(const Observations& obs, const Result& r) {
+std::vector<std::string> values(const driver::Row&, const Observations& obs, const Result& r) {
     return {number_text(obs.Th), number_text(r.s.Psat)};
 }
 
 // Span & Wagner (1996): the saturation state at TH and the isochores from there.
-ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
+ModelOutput modern(const driver::Row& row, const Observations& obs, const Result&, eos::Model model,
                    const Request& request) {
     if (model != eos::Model::SpanWagner1996) return {};
-    return reference_isochores(eos::co2::span_wagner(), "CO2", model, obs.Th, obs.phase, kTH,
-                               request);
+    return reference_isochores(eos::co2::span_wagner(), "CO2", model, row.decimal(kTH), obs.phase,
+                               kTH, request);
 }
 
 std::optional<eos::IsochorePoint> curve_point(const Observations&, const Result& r,

@@ -70,9 +70,9 @@ void check_bulk_density(double DB, float TV, bool brine) {
                                           : "the density of water at TV is not above zero")};
 }
 
-std::optional<double> span_wagner_density(float TH, eos::Phase phase) {
+std::optional<double> span_wagner_density(double TH, eos::Phase phase) {
     const std::optional<eos::helmholtz::Saturation> s =
-        eos::helmholtz::saturation(eos::co2::span_wagner(), double(TH) + eos::kCelsiusToKelvin);
+        eos::helmholtz::saturation(eos::co2::span_wagner(), TH + eos::kCelsiusToKelvin);
     if (!s) return std::nullopt;
     return 1e-3 * (phase == eos::Phase::liquid ? s->rho_liquid : s->rho_vapour);
 }

@@ -80,7 +80,7 @@ void check_bulk_density(double DB, float TV, bool brine);
 /// (C): the saturated liquid's or vapour's, as the phase homogenized, which it keeps at TV.
 /// No value below the triple point (-56.558 C) or at and above the critical temperature of
 /// that equation (30.978 C).
-std::optional<double> span_wagner_density(float TH, eos::Phase phase);
+std::optional<double> span_wagner_density(double TH, eos::Phase phase);
 
 /// Kelvin temperatures of the isochore tables: 173.15 + 100 k for k = 1..14 (0 to 1300 C),
 /// only those at or above THK.

@@ -11,7 +11,8 @@
 //              mode's own prompts and refuses with its own messages where refusal() says;
 //   mode.h     the registry entry kMode: the columns read into observations (read), the
 //              per-inclusion values of a table (values), the models, and compute, which
-//              runs the steps below for one row of observation texts.
+//              runs the steps below for one row of observation texts. What a modern
+//              equation computes reads the row's numbers in double precision.
 //
 // A model of the report gives its isochores through isochores(Result). A model outside the
 // report (a reference equation on a ladder of its own) is a ModelEntry with in_report false
@@ -215,10 +216,12 @@ void add_model_output(Inclusion& inclusion, const driver::Row& row, ModelOutput 
                       const Request& request);
 
 /// The isochores of a model outside the report, for the observations and their result, with
-/// the request's options.
+/// the request's options. A modern model reads its observations from the row in double
+/// precision (driver::Row::decimal), not from the single-precision Observations of the classic
+/// calculation.
 template <class Observations, class Result>
-using ModelIsochores = ModelOutput (*)(const Observations&, const Result&, eos::Model,
-                                       const Request&);
+using ModelIsochores = ModelOutput (*)(const driver::Row&, const Observations&, const Result&,
+                                       eos::Model, const Request&);
 
 /// The steps of one inclusion, the same in every mode: the observations read from the row
 /// (refused where refusal() says), the calculation, then what the request asks for: the
@@ -226,15 +229,14 @@ using ModelIsochores = ModelOutput (*)(const Observations&, const Result&, eos::
 /// has none of, what `more` gives; their negative pressures flagged as extrapolated. With
 /// curves asked for, the report's isochores get theirs from `curve`.
 template <class Observations, class Result>
-Inclusion compute_inclusion(const driver::Row& row, const Request& request,
-                            Observations (*read)(const driver::Row&),
-                            Result (*calc)(const Observations&),
-                            driver::Report (*report)(std::string_view, const Observations&,
-                                                     const Result&),
-                            std::vector<eos::Isochore> (*isochores)(const Result&),
-                            std::vector<std::string> (*values)(const Observations&, const Result&),
-                            ModelIsochores<Observations, Result> more = nullptr,
-                            CurvePoint<Observations, Result> curve = nullptr) {
+Inclusion compute_inclusion(
+    const driver::Row& row, const Request& request, Observations (*read)(const driver::Row&),
+    Result (*calc)(const Observations&),
+    driver::Report (*report)(std::string_view, const Observations&, const Result&),
+    std::vector<eos::Isochore> (*isochores)(const Result&),
+    std::vector<std::string> (*values)(const driver::Row&, const Observations&, const Result&),
+    ModelIsochores<Observations, Result> more = nullptr,
+    CurvePoint<Observations, Result> curve = nullptr) {
     const std::string label = row.label(0);
     const Observations obs = read(row);
     const Result result = calc(obs);
@@ -250,11 +252,11 @@ Inclusion compute_inclusion(const driver::Row& row, const Request& request,
                 });
         for (const eos::Model model : request.models) {
             if (more == nullptr || has_isochore_of(inc, model)) continue;
-            add_model_output(inc, row, more(obs, result, model, request), request);
+            add_model_output(inc, row, more(row, obs, result, model, request), request);
         }
         for (IsochoreResult& r : inc.results) flag_negative_pressures(r.isochore);
     }
-    if (request.values) inc.values = values(obs, result);
+    if (request.values) inc.values = values(row, obs, result);
     return inc;
 }
 

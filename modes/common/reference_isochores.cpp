@@ -43,11 +43,11 @@ constexpr std::string_view kPhaseWords[] = {"liquid", "l", "vapour", "v", "gas",
 }  // namespace
 
 ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_view substance,
-                                eos::Model model, float TH, std::optional<eos::Phase> phase,
+                                eos::Model model, double TH, std::optional<eos::Phase> phase,
                                 std::size_t TH_column, const Request& request) {
     ModelOutput out;
-    const double THK = double(TH) + kCelsiusToKelvin;
-    std::vector<double> temperatures = ladder_above(double(TH), request.options);
+    const double THK = TH + kCelsiusToKelvin;
+    std::vector<double> temperatures = ladder_above(TH, request.options);
     for (double& T : temperatures) T += kCelsiusToKelvin;
     for (const eos::Phase p : {eos::Phase::liquid, eos::Phase::vapour}) {
         if (phase && *phase != p) continue;
@@ -63,7 +63,7 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
         h.isochore.insert(h.isochore.begin(),
                           {THK, h.Ph, eos::helmholtz::in_range(fluid, THK, h.Ph)});
         ChainObservations observed;
-        observed.TH = double(TH);
+        observed.TH = TH;
         out.isochores.push_back(
             {eos::helmholtz::isochore(h, model), {observed, reference_pressures(fluid, p)}});
         if (request.values && out.values.empty())
@@ -86,8 +86,7 @@ HostedFluid pressures_from(const eos::helmholtz::Fluid& fluid, double THK, doubl
     for (std::size_t i = 0; i < T.size(); ++i) {
         const double TK = T[i] + kCelsiusToKelvin;
         if (TK < THK) {
-            const std::optional<hz::Saturation> below =
-                TK >= fluid.Tt ? hz::saturation(fluid, TK) : std::nullopt;
+            const std::optional<hz::Saturation> below = hz::saturation(fluid, TK);
             if (below) P[i] = 10.0 * below->p;
             continue;
         }
@@ -110,7 +109,8 @@ ModernPressures reference_pressures(const eos::helmholtz::Fluid& fluid, eos::Pha
     return [&fluid, phase](const ChainObservations& obs, std::span<const double> T,
                            std::span<std::optional<double>> P,
                            std::optional<double>&) -> std::optional<HostedFluid> {
-        const double THK = obs.TH + kCelsiusToKelvin;
+        const double THK =
+            eos::helmholtz::snapped_to_triple_point(fluid, obs.TH + kCelsiusToKelvin);
         if (!(THK >= fluid.Tt && THK < fluid.Tc)) return std::nullopt;
         const std::optional<eos::helmholtz::Saturation> s = eos::helmholtz::saturation(fluid, THK);
         if (!s) return std::nullopt;

@@ -23,7 +23,7 @@ namespace modes {
 /// Ph (bar) for the columns TH_C and Ph_bar. TH below the triple point or not below the
 /// critical temperature: no isochore, refused in `TH_column`.
 ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_view substance,
-                                eos::Model model, float TH, std::optional<eos::Phase> phase,
+                                eos::Model model, double TH, std::optional<eos::Phase> phase,
                                 std::size_t TH_column, const Request& request);
 
 /// The pressures of an inclusion of `fluid` that homogenized into `phase`, for the

@@ -23,16 +23,16 @@ Observations read_row(const driver::Row& row) {
     return obs;
 }
 
-std::vector<std::string> values(const Observations& obs, const Result& r) {
+std::vector<std::string> values(const driver::Row&, const Observations& obs, const Result& r) {
     return {number_text(obs.TH), number_text(r.P)};
 }
 
 // IAPWS-95 (Wagner & Pruss 2002): the saturation state at TH and the isochores from there.
-ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
+ModelOutput modern(const driver::Row& row, const Observations& obs, const Result&, eos::Model model,
                    const Request& request) {
     if (model != eos::Model::Iapws95) return {};
-    return reference_isochores(eos::water::iapws95(), "water", model, obs.TH, obs.phase, kTH,
-                               request);
+    return reference_isochores(eos::water::iapws95(), "water", model, row.decimal(kTH), obs.phase,
+                               kTH, request);
 }
 
 std::optional<eos::IsochorePoint> curve_point(const Observations&, const Result& r,

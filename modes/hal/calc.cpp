@@ -170,18 +170,20 @@ Result calc(const Observations& obs) {
     Result r;
     r.p = compute_properties(obs);
     r.rows = isochore_table(obs, r.p);
+    r.phase = obs.phase;
     return r;
 }
 
 std::vector<eos::Isochore> isochores(const Result& r) {
+    if (r.phase == eos::Phase::vapour) return {};
     eos::Isochore table{eos::Model::PotterBrown1977,
-                        std::nullopt,
+                        eos::Phase::liquid,
                         eos::Precision::Single,
                         {},
                         double(r.p.rho),
                         double(r.p.V)};
     eos::Isochore mrk{eos::Model::BowersHelgeson1983,
-                      std::nullopt,
+                      eos::Phase::liquid,
                       eos::Precision::Single,
                       {},
                       double(r.p.rho),

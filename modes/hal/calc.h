@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "eos/common/isochore.h"
+#include "eos/common/phase.h"
 #include "eos/h2o_nacl/melting.h"
 #include "modes/common/observations.h"
 
@@ -37,12 +38,15 @@ struct Observations {
     LastSolid solid = LastSolid::ice;  // the solid that melted last
     float Tm = 0.0f;                   // its melting temperature, C
     float TH = 0.0f;                   // homogenization temperature, C
+    // The phase it homogenized into, where known; the classic calculations take the liquid.
+    std::optional<eos::Phase> phase = std::nullopt;
 };
 
-/// The observation columns: the label, the solid, Tm and TH.
-enum Column : std::size_t { kLabel, kSolid, kTm, kTH };
-inline constexpr ObservationColumn kColumns[] = {{"label"}, {"solid"}, {"Tm"}, {"TH"}};
-static_assert(std::size(kColumns) == kTH + 1);
+/// The observation columns: the label, the solid, Tm, TH and the phase (may be left out).
+enum Column : std::size_t { kLabel, kSolid, kTm, kTH, kPhase };
+inline constexpr ObservationColumn kColumns[] = {
+    {"label"}, {"solid"}, {"Tm"}, {"TH"}, {"phase", true}};
+static_assert(std::size(kColumns) == kPhase + 1);
 
 /// Why the observations are not computed: a temperature at or below absolute zero, or a
 /// melting temperature that gives no usable salinity for the solid. None when they are
@@ -82,6 +86,7 @@ std::vector<IsochoreRow> isochore_table(const Observations& obs, const Propertie
 struct Result {
     Properties p;
     std::vector<IsochoreRow> rows;
+    std::optional<eos::Phase> phase = std::nullopt;  // the phase observed
 };
 
 /// The properties and the isochore table of an inclusion whose salinity is usable.
@@ -91,7 +96,9 @@ Result calc(const Observations& obs);
 /// extrapolated above it.
 inline constexpr double kTableLimit = 2000.0;
 
-/// The two isochores of the report's table: Potter-Brown-1977, then Bowers-Helgeson-1983.
+/// The two isochores of the report's table, of the liquid: Potter-Brown-1977, then
+/// Bowers-Helgeson-1983. None for an inclusion observed to homogenize into the vapour, which
+/// these equations do not treat.
 std::vector<eos::Isochore> isochores(const Result& result);
 
 /// The point at T (C, rounded to single precision) of one of those isochores, as a table row

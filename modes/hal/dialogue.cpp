@@ -22,7 +22,7 @@ void ask_melting_temperature(driver::Console& con, std::string_view prompt, std:
 }  // namespace
 
 bool ASKNI(driver::Console& console, std::string_view prompt) {
-    return driver::ask_choice(console, prompt, "nN", "iI");
+    return driver::ask_choice(console, prompt, "nNhH", "iI");
 }
 
 driver::ModeEnd RHALWAT(driver::Session& session) {

@@ -10,8 +10,8 @@ namespace modes::hal {
 /// Entry of the "hal" mode: runs inclusions until the user declines more data.
 driver::ModeEnd RHALWAT(driver::Session& session);
 
-/// Which solid melted last: asks until the answer begins with n, N (the NaCl-rich solid,
-/// true) or i, I (ice, false).
+/// Which solid melted last: asks until the answer begins with n, N or h, H (the NaCl-rich
+/// solid, "nacl" or "halite": true) or i, I (ice, false).
 bool ASKNI(driver::Console& console, std::string_view prompt);
 
 /// The line written when a melting temperature gives no usable salinity.

@@ -4,6 +4,7 @@
 #include "eos/h2o_nacl/brine_inclusion.h"
 #include "eos/h2o_nacl/driesner2007.h"
 #include "modes/common/interpretation.h"
+#include "modes/common/reference_isochores.h"
 #include "modes/hal/calc.h"
 #include "modes/hal/dialogue.h"
 #include "modes/hal/report.h"
@@ -17,20 +18,28 @@ constexpr ModelEntry kModels[] = {{eos::Model::PotterBrown1977},
 constexpr TableColumn kInclusionColumns[] = {
     TableColumn::solid, TableColumn::Tm,  TableColumn::TH, TableColumn::W, TableColumn::X_NaCl,
     TableColumn::m,     TableColumn::rho, TableColumn::V,  TableColumn::Ph};
-// The words of the solid column, in the order of LastSolid.
+// The words of the solid column as the table writes them, in the order of LastSolid.
 constexpr std::string_view kSolidWords[] = {"ice", "nacl", "clat"};
+// The words it reads: those, then the names of the solids they stand for.
+constexpr std::string_view kSolidAnswers[] = {"ice", "nacl", "clat", "halite", "clathrate"};
+static_assert(std::size(kSolidAnswers) == std::size(kSolidWords) + 2);
+
+LastSolid solid_answer(std::size_t k) {
+    return LastSolid(k < std::size(kSolidWords) ? k : k - std::size(kSolidWords) + 1);
+}
 
 Observations read_row(const driver::Row& row) {
     Observations obs;
-    obs.solid = LastSolid(row.choice(kSolid, kSolidWords));
+    obs.solid = solid_answer(row.choice(kSolid, kSolidAnswers));
     obs.Tm = row.number(kTm);
     check(row, refusal(obs));
     obs.TH = row.number(kTH);
     check(row, refusal(obs));
+    obs.phase = phase_of(row, kPhase);
     return obs;
 }
 
-std::vector<std::string> values(const Observations& obs, const Result& r) {
+std::vector<std::string> values(const driver::Row&, const Observations& obs, const Result& r) {
     const Properties& p = r.p;
     return {std::string(kSolidWords[std::size_t(obs.solid)]),
             number_text(obs.Tm),
@@ -68,16 +77,17 @@ ModelRefusal driesner_refusal(eos::h2o_nacl::Refusal why) {
             counted};
 }
 
-// The pressures of a water-NaCl inclusion whose last solid to melt is `solid`, for the
-// interpretation: the salinity from Tm, at and above TH the isochore at the molar volume of
-// the bubble-point liquid, below TH the pressure of the liquid of that salinity on the
-// V + L surface; for the host correction the liquid's volume at a pressure, from (TH, Ph).
-ModernPressures brine_pressures(LastSolid solid) {
-    return [solid](const ChainObservations& obs, std::span<const double> T,
-                   std::span<std::optional<double>> P,
-                   std::optional<double>& W) -> std::optional<HostedFluid> {
+// The pressures of a water-NaCl inclusion whose last solid to melt is `solid` and that
+// homogenizes into `phase`, for the interpretation: the salinity from Tm, at and above TH the
+// isochore at the molar volume of the bubble-point liquid or the dew-point vapour, below TH
+// the pressure of that phase of that salinity on the V + L surface; for the host correction
+// the volume of that phase at a pressure, from (TH, Ph).
+ModernPressures brine_pressures(LastSolid solid, eos::Phase phase) {
+    return [solid, phase](const ChainObservations& obs, std::span<const double> T,
+                          std::span<std::optional<double>> P,
+                          std::optional<double>& W) -> std::optional<HostedFluid> {
         namespace nacl = eos::h2o_nacl;
-        const nacl::BrineResult r = nacl::brine_inclusion({solid, obs.Tm, obs.TH});
+        const nacl::BrineResult r = nacl::brine_inclusion({solid, obs.Tm, obs.TH, phase});
         if (!r.inclusion) return std::nullopt;
         const nacl::BrineInclusion& b = *r.inclusion;
         W = b.salinity.W;
@@ -85,7 +95,7 @@ ModernPressures brine_pressures(LastSolid solid) {
         std::vector<double> ladder;
         for (std::size_t i = 0; i < T.size(); ++i) {
             if (T[i] < b.TH) {
-                const nacl::BrineResult below = nacl::homogenize(b.salinity, T[i]);
+                const nacl::BrineResult below = nacl::homogenize(b.salinity, T[i], phase);
                 if (below.inclusion) P[i] = below.inclusion->Ph;
                 continue;
             }
@@ -94,15 +104,18 @@ ModernPressures brine_pressures(LastSolid solid) {
         }
         interpret::FluidModel model;
         const double x = b.salinity.x;
-        model.volume = [x](double TK, double Pbar) -> std::optional<double> {
+        model.volume = [x, phase](double TK, double Pbar) -> std::optional<double> {
             const std::optional<nacl::BrineVolume> v =
-                nacl::molar_volume(TK - eos::kCelsiusToKelvin, Pbar, x, eos::Phase::liquid);
+                nacl::molar_volume(TK - eos::kCelsiusToKelvin, Pbar, x, phase);
             if (!v) return std::nullopt;
             return v->V;
         };
-        model.pressure_at = [x](double TK, double V, double Pbar) -> std::optional<double> {
-            return nacl::liquid_pressure(TK - eos::kCelsiusToKelvin, V, x, Pbar);
-        };
+        // The shortcut of eq. 7 read the other way holds for the liquid; a vapour is solved
+        // for its volume.
+        if (phase == eos::Phase::liquid)
+            model.pressure_at = [x](double TK, double V, double Pbar) -> std::optional<double> {
+                return nacl::liquid_pressure(TK - eos::kCelsiusToKelvin, V, x, Pbar);
+            };
         HostedFluid hosted{
             std::move(model), {b.TH + eos::kCelsiusToKelvin, b.Ph, b.V}, first_above};
         if (first_above == T.size()) return hosted;
@@ -116,13 +129,17 @@ ModernPressures brine_pressures(LastSolid solid) {
 }
 
 // Driesner & Heinrich (2007) and Driesner (2007): salinity, homogenization pressure, density
-// and the isochore at that molar volume.
-ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
+// and the isochore at that molar volume, of the liquid or, for an inclusion observed to
+// homogenize into the vapour, of the vapour.
+ModelOutput modern(const driver::Row& row, const Observations& obs, const Result&, eos::Model model,
                    const Request& request) {
     namespace nacl = eos::h2o_nacl;
     ModelOutput out;
     if (model != eos::Model::Driesner2007) return out;
-    const nacl::BrineResult r = nacl::brine_inclusion({obs.solid, double(obs.Tm), double(obs.TH)});
+    const double Tm = row.decimal(kTm);
+    const double TH = row.decimal(kTH);
+    const eos::Phase phase = obs.phase.value_or(eos::Phase::liquid);
+    const nacl::BrineResult r = nacl::brine_inclusion({obs.solid, Tm, TH, phase});
     if (!r.inclusion) {
         out.refusal = driesner_refusal(r.refusal);
         return out;
@@ -131,13 +148,14 @@ ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
     const std::vector<nacl::IsochorePoint> points =
         nacl::brine_isochore(b, ladder_above(b.TH, request.options));
     ChainObservations observed;
-    observed.TH = double(obs.TH);
-    observed.Tm = double(obs.Tm);
-    out.isochores.push_back({nacl::isochore(b, points), {observed, brine_pressures(obs.solid)}});
+    observed.TH = TH;
+    observed.Tm = Tm;
+    out.isochores.push_back(
+        {nacl::isochore(b, points), {observed, brine_pressures(obs.solid, phase)}});
     if (request.values) {
         out.values = {std::string(kSolidWords[std::size_t(obs.solid)]),
-                      number_text(obs.Tm),
-                      number_text(obs.TH),
+                      number_text(Tm),
+                      number_text(TH),
                       number_text(b.salinity.W),
                       number_text(b.salinity.x),
                       number_text(b.salinity.m),
@@ -149,8 +167,21 @@ ModelOutput modern(const Observations& obs, const Result&, eos::Model model,
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, calc, report, isochores, values, modern,
-                             isochore_point);
+    Inclusion inc = compute_inclusion(row, request, read_row, calc, report, isochores, values,
+                                      modern, isochore_point);
+    // The classic equations treat the liquid only: an inclusion that homogenized into the
+    // vapour has none of their isochores, which each model asked for says, as a note of the
+    // kind of inclusion it is not for.
+    if (!request.isochores || phase_of(row, kPhase) != eos::Phase::vapour) return inc;
+    std::vector<ModelRefusal> notes;
+    for (const ModelEntry& m : kModels) {
+        if (!m.in_report || !requested(request, m.model)) continue;
+        notes.push_back(model_refusal(
+            row, {m.model, kPhase, "the classic equations treat homogenization to the liquid only",
+                  false}));
+    }
+    inc.refusals.insert(inc.refusals.begin(), notes.begin(), notes.end());
+    return inc;
 }
 
 }  // namespace
@@ -160,7 +191,7 @@ const ModeInfo kMode{"hal",
                      "water with NaCl",
                      kColumns,
                      kModels,
-                     false,
+                     true,
                      {},
                      {},
                      kInclusionColumns,
@@ -169,6 +200,10 @@ const ModeInfo kMode{"hal",
                      compute,
                      PhaseBoundary::pure_water,
                      {},
-                     "solid: ice, nacl or clat (clathrate), the solid that melted last"};
+                     "solid: ice, nacl or halite, clat or clathrate, the solid that melted "
+                     "last; phase: liquid or vapour (l, v, gas, g), the phase the inclusion "
+                     "homogenized into; vapour: the Driesner isochore of the vapour and none of "
+                     "the classic equations, which treat the liquid; empty or left out: the "
+                     "liquid"};
 
 }  // namespace modes::hal

@@ -119,6 +119,17 @@ def test_nan_outside_the_range(fluid):
         assert np.isnan(values).all()
 
 
+def test_the_triple_point_is_in_the_range():
+    # 0.01 C is the triple point of water, whatever 0.01 + 273.15 rounds to: 611.655 Pa,
+    # saturated liquid 999.793 kg/m3 (IAPWS-95); CO2 at -56.558 C: 0.517964 MPa (Span &
+    # Wagner 1996).
+    water = quardo.water.saturation(0.01)
+    assert abs(water.p_bar - 0.00611655) <= 5e-9
+    assert abs(water.rho_liquid - 0.999793) <= 5e-7
+    assert np.isfinite(quardo.water.density(0.01, 1.0))
+    assert abs(quardo.co2.saturation(-56.558).p_bar - 5.17964) <= 5e-6
+
+
 def test_vapour_branch_has_no_root_above_its_spinodal():
     # Compressed liquid water at 300 C: no vapour reaches 500 bar; CO2 likewise at 20 C.
     assert np.isnan(quardo.water.density(300.0, 500.0, phase="vapour"))

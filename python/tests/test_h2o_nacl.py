@@ -85,6 +85,9 @@ def test_density_at_zero_salinity_is_water_in_its_stable_phase():
         (300.0, 0.0, 10.0),
         (300.0, -5.0, 10.0),
         (700.0, 200.0, 60.0),  # hot, low-pressure hypersaline liquid: no value (eq. 18)
+        (25.0, 1.0, 40.0),  # beyond halite saturation, 26.46 mass % at 25 C
+        (25.0, 1.0, 26.5),
+        (300.0, 100.0, 38.0),  # beyond 37.73 mass % at 300 C, 100 bar
         (np.nan, 500.0, 10.0),
         (300.0, np.inf, 10.0),
         (300.0, 500.0, np.nan),
@@ -92,3 +95,9 @@ def test_density_at_zero_salinity_is_water_in_its_stable_phase():
 )
 def test_density_nan_outside_the_model(T, P, W):
     assert np.isnan(quardo.h2o_nacl.density(T, P, W))
+
+
+def test_density_of_a_brine_at_halite_saturation_is_a_number():
+    # Driesner & Heinrich (2007): halite dissolves to 26.46 mass % at 25 C and 1 bar,
+    # 37.73 mass % at 300 C and 100 bar; a brine just below is a liquid of one phase.
+    assert np.isfinite(quardo.h2o_nacl.density([25.0, 300.0], [1.0, 100.0], [26.4, 37.7])).all()

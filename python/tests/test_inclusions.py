@@ -84,6 +84,15 @@ def test_numbers_of_a_frame_reach_the_program_with_every_digit():
     assert quardo.inclusions("h2o", frame).csv == batch("h2o", typed)[1]
 
 
+def test_numbers_of_a_frame_reach_the_modern_models_in_double_precision():
+    # TH 373.9, not its single-precision value 373.899994: the IAPWS-95 liquid of the table is
+    # the saturated liquid at 373.9 C, to the last digit.
+    table = quardo.inclusions("h2o", pd.DataFrame({"label": ["a"], "TH": [373.9]}),
+                              models="IAPWS-95", tmax=380).table
+    liquid = table[table.isochore == "liquid"]
+    assert liquid.rho_gcm3.iloc[0] == quardo.water.saturation(373.9).rho_liquid
+
+
 # Rows the batch leaves out or notes, each for its own reason.
 BAD_ROWS = """label,solid,Tm,TH
 A,ice,-3.5,185.2

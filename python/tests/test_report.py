@@ -55,7 +55,7 @@ REFUSED = [
     ("h2o", {"label": "a", "TH": float("nan")}, "TH: no value"),
     ("h2o", {"label": "two\nlines", "TH": "150"}, "label: a label cannot hold a line break"),
     ("hal", {"label": "a", "solid": "salt", "Tm": "-5", "TH": "150"},
-     'solid: must be ice, nacl or clat, not "salt"'),
+     'solid: must be ice, nacl, clat, halite or clathrate, not "salt"'),
     ("chn", {"label": "a", "TH": "20", "phase": "l", "TV": "25", "F": "0.5", "Tm": "12"},
      "Tm: the clathrate melting temperature 12 does not lie between -29.361 and 10 °C"),
     ("h2o", {"label": "a", "T": "150"}, "T: not an observation of mode h2o (label, TH, phase)"),

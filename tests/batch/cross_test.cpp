@@ -668,6 +668,12 @@ TEST(CrossSafety, OutputReplacesItsFileWholeAndStandardOutputFailuresCount) {
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(batchtest::lines_of(full.err).at(0),
               "quardo-cross: cannot write standard output: No space left on device");
+    const Result closed =
+        batchtest::cross({"a.csv", "b.csv"}, w.dir.path(), "", batchtest::Sink::Closed);
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(batchtest::lines_of(closed.err).at(0),
+              "quardo-cross: cannot write standard output: Bad file descriptor");
+    EXPECT_EQ(contents_of(w.dir.path()).size(), 3u);
 }
 
 constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};

@@ -1,5 +1,6 @@
 // Inputs as spreadsheets export them: fields separated by semicolons or tabs with decimal
-// commas, and labels that are not UTF-8.
+// commas, decimal commas quoted in a comma-separated file, the minus sign U+2212, and labels
+// that are not UTF-8.
 
 #include <gtest/gtest.h>
 
@@ -52,12 +53,17 @@ const FormatCase kFormats[] = {
      "label,TH,phase,TV,F,Tm\nA1,24.5,liquid,25,0.35,\n\"B1, vein\",22.1,l,23,0.40,7.8\n"},
     {"semicolons with decimal points", "h2o", "label;TH;notes\nCal-1;128.4;x\nCal-2;-12,5;y\n",
      "label,TH,notes\nCal-1,128.4,x\nCal-2,-12.5,y\n"},
+    {"decimal commas quoted where commas separate, pasted minus signs", "hal",
+     "label,solid,Tm,TH\nQtz-1,ice,\"\u22123,5\",\"185,2\"\nQtz-2,ice,\u22121.2,142\n",
+     "label,solid,Tm,TH\nQtz-1,ice,-3.5,185.2\nQtz-2,ice,-1.2,142\n"},
+    {"the solids named", "hal", "label,solid,Tm,TH\nA,Halite,212,165\nB,clathrate,6.2,280\n",
+     "label,solid,Tm,TH\nA,nacl,212,165\nB,clat,6.2,280\n"},
     {"tabs and blanks around fields", "chm",
      "label\tTH\tphase\tTV\tF\n Q-1 \t 21,4 \tliquid\t25\t0,30\n",
      "label,TH,phase,TV,F\nQ-1,21.4,liquid,25,0.30\n"},
 };
 
-TEST(BatchFormats, SemicolonAndTabFilesGiveTheOutputsOfTheCommaFile) {
+TEST(BatchFormats, SpreadsheetFormsGiveTheOutputsOfThePlainCommaFile) {
     for (const FormatCase& c : kFormats) {
         SCOPED_TRACE(c.name);
         const Outputs other = run_on(c.mode, c.other);

@@ -73,11 +73,13 @@ TEST(HostCorrection, CorrectedIsochoreStartsAtTheHomogenizationStateInEveryModer
         const char* mode;
         const char* model;
         const char* input;
+        std::size_t starts;  // the rows, each one isochore of the model
     };
     const Case cases[] = {
-        {"h2o", "IAPWS-95", "label,TH,phase\na,250,liquid\nb,300,vapour\n"},
-        {"co2", "Span-Wagner", "label,TH,phase\na,20,liquid\nb,25,vapour\n"},
-        {"hal", "Driesner", "label,solid,Tm,TH\na,ice,-6.6,250\nb,nacl,320,350\n"},
+        {"h2o", "IAPWS-95", "label,TH,phase\na,250,liquid\nb,300,vapour\n", 2},
+        {"co2", "Span-Wagner", "label,TH,phase\na,20,liquid\nb,25,vapour\n", 2},
+        {"hal", "Driesner",
+         "label,solid,Tm,TH,phase\na,ice,-6.6,250,\nb,nacl,320,350,l\nc,ice,-3,450,vapour\n", 3},
     };
     for (const Case& c : cases) {
         for (const char* host : {"quartz", "halite", "almandine"}) {
@@ -98,7 +100,7 @@ TEST(HostCorrection, CorrectedIsochoreStartsAtTheHomogenizationStateInEveryModer
                 EXPECT_NEAR(t.number(k, "P_bar"), Ph, 1e-9 * Ph);
                 EXPECT_NEAR(t.number(k, "P_host_bar"), Ph, 1e-6);
             }
-            EXPECT_EQ(starts, 2u);
+            EXPECT_EQ(starts, c.starts);
         }
     }
 }

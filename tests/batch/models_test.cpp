@@ -332,6 +332,56 @@ TEST(ModernBatch, PhaseColumnKeepsTheIsochoresOfThatPhaseInEveryModel) {
                                         "quardo-batch: 2 rows, 1 used, 1 left out"}));
 }
 
+TEST(ModernBatch, BrinesThatHomogenizedIntoTheVapourHaveTheDriesnerVapourAlone) {
+    // The phase column of hal: a vapour has the Driesner isochore of the vapour (pure water
+    // from ice melting at 0 C: IAPWS-95 saturation at 300 C, 85.879 bar and 0.0461678 g/cm3)
+    // and a note from each classic model; a liquid, or no phase, has every model's liquid.
+    TempDir dir;
+    batchtest::write_file(dir / "in.csv",
+                          "label,solid,Tm,TH,phase\nw,ice,0,300,vapour\nv,ice,-3,450,V\n"
+                          "l,ice,-3,200,liquid\nn,ice,-3,200,\nsalty,ice,-3.5,300,vapour\n");
+    const Result r = run_in(dir, {"hal", "in.csv", "--model", "all", "--tstep", "100"});
+    EXPECT_EQ(r.status, 2) << r.err;
+    const std::string note =
+        ": no Potter-Brown-1977 isochore: the classic equations treat "
+        "homogenization to the liquid only";
+    EXPECT_EQ(batchtest::lines_of(r.err),
+              (std::vector<std::string>{
+                  "in.csv:2: note: column 5 (phase): vapour" + note,
+                  "in.csv:2: note: column 5 (phase): vapour: no Bowers-Helgeson-1983 isochore: "
+                  "the classic equations treat homogenization to the liquid only",
+                  "in.csv:3: note: column 5 (phase): V" + note,
+                  "in.csv:3: note: column 5 (phase): V: no Bowers-Helgeson-1983 isochore: the "
+                  "classic equations treat homogenization to the liquid only",
+                  "in.csv:6: note: column 5 (phase): vapour" + note,
+                  "in.csv:6: note: column 5 (phase): vapour: no Bowers-Helgeson-1983 isochore: "
+                  "the classic equations treat homogenization to the liquid only",
+                  "in.csv:6: column 4 (TH): 300: no Driesner isochore: the vapour of this "
+                  "salinity lies outside the correlations at TH: no vapour on their vapour + "
+                  "liquid surface holds that much NaCl, or that little",
+                  "quardo-batch: 5 rows, 5 used, 0 left out; 1 refused by Driesner"}));
+    const Table table(r.out);
+    std::map<std::string, std::set<std::string>> seen;
+    for (const std::vector<std::string>& row : table.rows)
+        seen[row[0]].insert(row[table.column("model")] + " " + row[table.column("isochore")]);
+    const std::set<std::string> liquid = {"Potter-Brown-1977 liquid", "Bowers-Helgeson-1983 liquid",
+                                          "Driesner liquid"};
+    EXPECT_EQ(seen["w"], (std::set<std::string>{"Driesner vapour"}));
+    EXPECT_EQ(seen["v"], (std::set<std::string>{"Driesner vapour"}));
+    EXPECT_EQ(seen["l"], liquid);
+    EXPECT_EQ(seen["n"], liquid);
+    EXPECT_EQ(seen.count("salty"), 0u);
+    const std::vector<std::string> w = table.of("w", "Driesner").at(0);
+    EXPECT_NEAR(std::stod(w[table.column("Ph_bar")]), 85.879, 0.0005);
+    EXPECT_NEAR(std::stod(w[table.column("rho_gcm3")]), 0.0461678, 0.00000005);
+
+    // The classic models alone: the vapours have no line and their notes; no row is left out.
+    const Result classic = run_in(dir, {"hal", "in.csv"});
+    EXPECT_EQ(classic.status, 0) << classic.err;
+    EXPECT_EQ(Table(classic.out).of("w", "Potter-Brown-1977").size(), 0u);
+    EXPECT_EQ(batchtest::lines_of(classic.err).back(), "quardo-batch: 5 rows, 5 used, 0 left out");
+}
+
 TEST(ModernBatch, ClassicIsTheDefaultAndAllAddsTheModernLines) {
     for (const char* mode : {"h2o", "hal"}) {
         SCOPED_TRACE(mode);
@@ -403,6 +453,84 @@ TEST(ModernBatch, ModelListsAndLadderOptionsThatCannotBeUsedStopTheRun) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, std::string("quardo-batch: ") + c.message +
                              " (quardo-batch --help shows the usage)\n");
+    }
+}
+
+TEST(ModernBatch, TheEndsOfTheRangesAreIn) {
+    // The triple points of water (0.01 C: 611.655 Pa, saturated liquid 999.793 kg/m3) and of
+    // CO2 (-56.558 C: 0.517964 MPa from Span & Wagner 1996) and the H2O-NaCl eutectic
+    // (-21.2 C: 23.178 mass % NaCl, Bodnar 1993), each the end of its model's range.
+    struct Case {
+        const char* mode;
+        const char* input;
+        const char* model;
+        const char* column;
+        double value;
+        double tolerance;
+    };
+    constexpr Case kCases[] = {
+        {"h2o", "label,TH,phase\nt,0.01,l\n", "IAPWS-95", "Ph_bar", 0.00611655, 0.000000005},
+        {"h2o", "label,TH,phase\nt,0.01,l\n", "IAPWS-95", "rho_gcm3", 0.999793, 0.0000005},
+        {"co2", "label,TH,phase\nt,-56.558,l\n", "Span-Wagner", "Ph_bar", 5.17964, 0.000005},
+        {"hal", "label,solid,Tm,TH\nt,ice,-21.2,200\n", "Driesner", "W_wtpct", 23.178, 0.0005},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.column);
+        TempDir dir;
+        batchtest::write_file(dir / "in.csv", c.input);
+        const Result r = run_in(dir, {c.mode, "in.csv", "--model", "modern", "--tmax", "300"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const Table table(r.out);
+        const std::vector<std::vector<std::string>> rows = table.of("t", c.model);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_NEAR(std::stod(rows[0][table.column(c.column)]), c.value, c.tolerance);
+    }
+}
+
+TEST(ModernBatch, ObservationsReachTheModernModelsInDoublePrecision) {
+    // Two rows whose numbers have one single-precision value: 373.9 and that value written
+    // out. The classic pressures are the same; the modern values take each as written.
+    struct Case {
+        const char* mode;
+        const char* header;
+        const char* typed;
+        const char* single;   // the single-precision value of `typed`, every digit
+        const char* classic;  // a classic model, whose pressures are the same
+        const char* model;    // the model of a value that differs, in `column`
+        const char* column;
+    };
+    constexpr Case kCases[] = {
+        {"h2o", "label,TH,phase", "373.9,l", "373.899993896484375,l", "KKHM-1969", "IAPWS-95",
+         "rho_gcm3"},
+        {"hal", "label,solid,Tm,TH", "ice,-6.6,250", "ice,-6.5999999046325683594,250",
+         "Potter-Brown-1977", "Driesner", "W_wtpct"},
+        {"hal", "label,solid,Tm,TH", "ice,-6.6,250.3", "ice,-6.6,250.3000030517578125",
+         "Potter-Brown-1977", "Driesner", "Ph_bar"},
+        {"chm", "label,TH,phase,TV,F,TH_total", "30.9,liquid,31,0.5,350",
+         "30.899999618530273438,liquid,31,0.5,350", "MRK", "MRK", "rhoCO2_SW_gcm3"},
+        {"chm", "label,TH,phase,TV,F,TH_total", "25,liquid,26.3,0.5,350",
+         "25,liquid,26.299999237060546875,0.5,350", "MRK", "Duan-Zhang-2006", "rho_gcm3"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.typed);
+        TempDir dir;
+        batchtest::write_file(dir / "in.csv",
+                              std::string(c.header) + "\na," + c.typed + "\nb," + c.single + "\n");
+        const Result r = run_in(dir, {c.mode, "in.csv", "--model", "all", "--tstep", "100"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const Table table(r.out);
+        std::map<std::string, std::vector<std::string>> classic, modern;
+        for (const std::vector<std::string>& row : table.rows) {
+            if (row[table.column("model")] == c.classic)
+                classic[row[0]].push_back(row[table.column("P_bar")]);
+            if (row[table.column("model")] == c.model)
+                modern[row[0]].push_back(row[table.column(c.column)]);
+        }
+        EXPECT_FALSE(classic["a"].empty());
+        EXPECT_EQ(classic["a"], classic["b"]);
+        ASSERT_FALSE(modern["a"].empty());
+        ASSERT_FALSE(modern["b"].empty());
+        EXPECT_NE(modern["a"][0], modern["b"][0]);
     }
 }
 

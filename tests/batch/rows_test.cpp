@@ -100,7 +100,7 @@ const BadRowCase kBadRows[] = {
     {"unknown solid",
      "hal",
      "label,solid,Tm,TH\nA,salt,-5,150\nB,ice,-5,150\n",
-     {"in.csv:2: column 2 (solid): must be ice, nacl or clat, not \"salt\"",
+     {"in.csv:2: column 2 (solid): must be ice, nacl, clat, halite or clathrate, not \"salt\"",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
     {"refused melting temperature",
@@ -201,8 +201,8 @@ const BadRowCase kBadRows[] = {
     {"a long value is quoted in part",
      "hal",
      "label,solid,Tm,TH\nA," + std::string(100000, 's') + ",-5,150\nB,ice,-5,150\n",
-     {"in.csv:2: column 2 (solid): must be ice, nacl or clat, not \"" + std::string(40, 's') +
-          "...\"",
+     {"in.csv:2: column 2 (solid): must be ice, nacl, clat, halite or clathrate, not \"" +
+          std::string(40, 's') + "...\"",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
     {"value that is not UTF-8",
@@ -244,10 +244,17 @@ const BadRowCase kBadRows[] = {
      {"in.csv:2: no isochore of the row has a pressure, so it gives no table line",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"b"}},
-    {"decimal comma where commas separate fields",
+    {"decimal commas where commas separate fields",
+     "hal",
+     "label,solid,Tm,TH\nA,ice,-3,5,185,2\nB,ice,-1.2,142\n",
+     {"in.csv:2: column 5: more fields than the header has (4): the numbers seem to have "
+      "decimal commas; save the file with ; or tabs between the fields",
+      "quardo-batch: 2 rows, 1 used, 1 left out"},
+     {"B"}},
+    {"commas that are no decimal mark where commas separate fields",
      "h2o",
-     "label,TH\nA,\"150,5\"\nB,150\n",
-     {"in.csv:2: column 2 (TH): not a decimal number: \"150,5\" (the decimal mark is a point)",
+     "label,TH\nA,\"1,50,5\"\nB,150\n",
+     {"in.csv:2: column 2 (TH): not a decimal number: \"1,50,5\" (the decimal mark is a point)",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
 };
@@ -279,8 +286,8 @@ TEST(BatchRows, HeaderOnlyIsAnEmptyBatch) {
     EXPECT_EQ(r.run.err, "quardo-batch: 0 rows, 0 used, 0 left out\n");
     EXPECT_EQ(r.reports, "");
     EXPECT_EQ(r.table,
-              "label,T_C,model,P_bar,valid,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,rho_gcm3,"
-              "V_cm3mol,Ph_bar\n");
+              "label,T_C,model,isochore,P_bar,valid,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,"
+              "rho_gcm3,V_cm3mol,Ph_bar\n");
 }
 
 struct UnreadableCase {
@@ -376,7 +383,8 @@ TEST(BatchRows, HelpPrintsTheUsage) {
                           "[--plot FILE]\n",
                           0),
               0u);
-    EXPECT_NE(r.out.find("  hal  water with NaCl: label, solid, Tm, TH\n"), std::string::npos);
+    EXPECT_NE(r.out.find("  hal  water with NaCl: label, solid, Tm, TH, phase\n"),
+              std::string::npos);
     // The equations of state by the names of the table and the legend.
     EXPECT_NE(r.out.find("  h2o  KKHM-1969, MRK; modern: IAPWS-95\n"
                          "  co2  IUPAC-1976, MRK; modern: Span-Wagner\n"

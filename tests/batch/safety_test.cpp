@@ -167,7 +167,7 @@ TEST(BatchCommand, WithoutAnOutputTheTableGoesToStandardOutput) {
     const Result to_file = batchtest::batch({"hal", "in.csv", "--csv", "t.csv"}, w.dir.path());
     ASSERT_EQ(to_file.status, 0) << to_file.err;
     const std::string table = batchtest::read_file(w.dir / "t.csv");
-    ASSERT_TRUE(table.starts_with("label,T_C,model,P_bar,")) << table;
+    ASSERT_TRUE(table.starts_with("label,T_C,model,isochore,P_bar,")) << table;
     const Result r = batchtest::batch({"hal", "in.csv"}, w.dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, table);
@@ -412,6 +412,19 @@ const StdoutCase kStdoutFailures[] = {
      Sink::Full,
      {"--help"},
      "quardo-batch: cannot write standard output: No space left on device"},
+    // A standard output closed at the start reaches no one.
+    {"table by default to a closed standard output",
+     Sink::Closed,
+     {"hal", "in.csv"},
+     "quardo-batch: cannot write standard output: Bad file descriptor"},
+    {"reports to a closed standard output beside a table file",
+     Sink::Closed,
+     {"hal", "in.csv", "--reports", "-", "--csv", "old.csv"},
+     "quardo-batch: cannot write standard output: Bad file descriptor"},
+    {"version to a closed standard output",
+     Sink::Closed,
+     {"--version"},
+     "quardo-batch: cannot write standard output: Bad file descriptor"},
 };
 
 TEST(BatchSafety, StandardOutputFailuresAreReportedAndChangeNoFile) {
@@ -428,15 +441,17 @@ TEST(BatchSafety, StandardOutputFailuresAreReportedAndChangeNoFile) {
 }
 
 TEST(BatchSafety, ClosedStandardOutputTakesNoOutputFile) {
+    // Nothing asked of standard output: the run goes on, and its files are whole. Without
+    // the descriptor reopened, the first temporary file would be standard output.
     Workspace w;
-    const Result r = batchtest::batch({"hal", "in.csv", "--reports", "-", "--csv", "t.csv"},
+    const Result r = batchtest::batch({"hal", "in.csv", "--reports", "r.txt", "--csv", "t.csv"},
                                       w.dir.path(), Sink::Closed);
     EXPECT_EQ(r.status, 0) << r.err;
-    const Result alone = batchtest::batch({"hal", "in.csv", "--csv", "alone.csv"}, w.dir.path());
+    const Result alone = batchtest::batch(
+        {"hal", "in.csv", "--reports", "alone.txt", "--csv", "alone.csv"}, w.dir.path());
     ASSERT_EQ(alone.status, 0);
-    // Without the descriptor reopened, the table's temporary file would be standard output
-    // and receive the reports.
     EXPECT_EQ(batchtest::read_file(w.dir / "t.csv"), batchtest::read_file(w.dir / "alone.csv"));
+    EXPECT_EQ(batchtest::read_file(w.dir / "r.txt"), batchtest::read_file(w.dir / "alone.txt"));
 }
 
 TEST(BatchSafety, ConcurrentRunsOnOneOutputLeaveOneWholeTable) {

@@ -35,7 +35,7 @@ const BadRow kHalBadRows[] = {
     {"b,ice,-5,15\"0",
      "column 4: a quote inside an unquoted field (quote the whole field and double the quote)"},
     {"b,ice,5,150", "column 3 (Tm): 5 gives no salinity from 0 to 100 wt% NaCl for ice"},
-    {"b,xyz,-5,150", "column 2 (solid): must be ice, nacl or clat, not \"xyz\""},
+    {"b,xyz,-5,150", "column 2 (solid): must be ice, nacl, clat, halite or clathrate, not \"xyz\""},
 };
 
 // 600 hal rows of every kind the mode computes, a bad one every 7th line: the input and the

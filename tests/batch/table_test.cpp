@@ -46,8 +46,8 @@ TEST(BatchTable, HeaderNamesTheModesColumns) {
     EXPECT_EQ(batch::table_header(modes::co2::kMode),
               "label,T_C,model,isochore,P_bar,valid,rho_gcm3,TH_C,Ph_bar\n");
     EXPECT_EQ(batch::table_header(modes::hal::kMode),
-              "label,T_C,model,P_bar,valid,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,rho_gcm3,"
-              "V_cm3mol,Ph_bar\n");
+              "label,T_C,model,isochore,P_bar,valid,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,"
+              "rho_gcm3,V_cm3mol,Ph_bar\n");
     EXPECT_EQ(batch::table_header(modes::chn::kMode),
               "label,T_C,model,P_bar,valid,phase,TH_C,TV_C,F,Tm_C,XH2O,XCO2,XNaCl,W_wtpct,"
               "m_molkg,rho_gcm3,V_cm3mol,rhoCO2_SW_gcm3\n");
@@ -133,13 +133,13 @@ TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {
     const double T[] = {double(200.0f), double(300.00003f), double(400.0f)};
     const std::vector<eos::Isochore> isochores = {
         {eos::Model::PotterBrown1977,
-         std::nullopt,
+         eos::Phase::liquid,
          eos::Precision::Single,
          {{T[0], double(493.5f)},
           {T[1], double(std::numeric_limits<float>::infinity())},
           {T[2], double(0.1f), false}}},
         {eos::Model::BowersHelgeson1983,
-         std::nullopt,
+         eos::Phase::liquid,
          eos::Precision::Double,
          {{T[0], std::nullopt}, {T[1], double(2033.25f)}, {T[2], 0.1}}},
     };
@@ -149,10 +149,10 @@ TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {
     std::string out;
     batch::append_table_lines(out, modes::hal::kMode, "A, b", inc);
     EXPECT_EQ(out,
-              "\"A, b\",200,Potter-Brown-1977,493.5,true,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",300,Bowers-Helgeson-1983,2033.25,true,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",400,Potter-Brown-1977,0.1,false,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",400,Bowers-Helgeson-1983,0.1,true,ice,-5,150,7.85,,,,,\n");
+              "\"A, b\",200,Potter-Brown-1977,liquid,493.5,true,ice,-5,150,7.85,,,,,\n"
+              "\"A, b\",300,Bowers-Helgeson-1983,liquid,2033.25,true,ice,-5,150,7.85,,,,,\n"
+              "\"A, b\",400,Potter-Brown-1977,liquid,0.1,false,ice,-5,150,7.85,,,,,\n"
+              "\"A, b\",400,Bowers-Helgeson-1983,liquid,0.1,true,ice,-5,150,7.85,,,,,\n");
 }
 
 TEST(BatchTable, NumbersReadBackExactlyInTheirPrecision) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -46,7 +47,11 @@ const RefusedCase kRefused[] = {
     {"abc", "not a decimal number"},
     {"1.5E3", "without an exponent"},
     {"1e-3", "without an exponent"},
-    {"1,5", "decimal mark is a point"},
+    {"1,2,3", "decimal mark is a point"},
+    {"5,", "decimal mark is a point"},
+    {"\u2212", "not a decimal number"},
+    {"3\u22125", "not a decimal number"},
+    {"\u2212-5", "not a decimal number"},
     {"1.2.3", "not a decimal number"},
     {"--1", "not a decimal number"},
     {"12a", "not a decimal number"},
@@ -75,6 +80,70 @@ TEST(StrictReal, RefusesWhatIsNotAPlainDecimal) {
         EXPECT_FALSE(v.has_value());
         EXPECT_NE(reason.find(c.reason_part), std::string::npos) << reason;
     }
+}
+
+TEST(StrictReal, ReadsADecimalCommaBetweenDigitsAndAPastedMinusSign) {
+    // Whatever the delimiter of the file: the value is the keyboard reader's of the text with
+    // a point and a hyphen-minus.
+    struct Case {
+        const char* text;
+        const char* as;
+    };
+    constexpr Case kCases[] = {
+        {"215,5", "215.5"},        {"-3,5", "-3.5"},  {"\u22123.5", "-3.5"},
+        {" \u221221,2 ", "-21.2"}, {"\u22120", "-0"}, {"+0,25", "+0.25"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        std::string reason;
+        const std::optional<float> v = driver::strict_real(c.text, reason);
+        ASSERT_TRUE(v.has_value()) << reason;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*v),
+                  std::bit_cast<std::uint32_t>(driver::PARSEREAL(c.as)));
+    }
+}
+
+TEST(StrictDecimal, GivesTheDecimalInDoublePrecisionBesideTheKeyboardValue) {
+    // The double is the nearest to the decimal written, not the single-precision value
+    // widened: 373.9 reaches a modern model as 373.9, not 373.899994; the same syntax as the
+    // single-precision reading, the decimal comma and the minus sign U+2212 included.
+    struct Case {
+        const char* text;
+        bool decimal_comma;
+        double exact;
+    };
+    constexpr Case kCases[] = {
+        {"373.9", false, 373.9},
+        {"0.01", false, 0.01},
+        {"-21.2", false, -21.2},
+        {"+7", false, 7.0},
+        {"5.", false, 5.0},
+        {",5", true, 0.5},
+        {"-3,5", false, -3.5},
+        {"\u22120.1", false, -0.1},
+        {"200.123456789", false, 200.123456789},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        std::string reason;
+        const std::optional<double> d = driver::strict_decimal(c.text, reason, c.decimal_comma);
+        ASSERT_TRUE(d.has_value()) << reason;
+        EXPECT_EQ(*d, c.exact);
+        EXPECT_TRUE(driver::strict_real(c.text, reason, c.decimal_comma).has_value()) << reason;
+    }
+    EXPECT_NE(double(driver::PARSEREAL("373.9")), 373.9);
+    std::string reason;
+    EXPECT_TRUE(std::signbit(*driver::strict_decimal("-0", reason)));
+    for (const char* text : {"1,2,3", "5,", "\u2212", "1e3"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(driver::strict_decimal(text, reason).has_value());
+    }
+    // A row gives both for one column, and refuses both alike.
+    const std::string_view values[] = {"373.9", "abc"};
+    const driver::Row row(values);
+    EXPECT_EQ(row.decimal(0), 373.9);
+    EXPECT_EQ(row.number(0), driver::PARSEREAL("373.9"));
+    EXPECT_THROW(row.decimal(1), driver::Refused);
 }
 
 TEST(RowValues, ChoiceIgnoresCaseAndNamesTheWordsOnRefusal) {

@@ -27,7 +27,7 @@ TEST(ParseReal, ReadsDecimalNumbersLeniently) {
         {"1.2.3", 0.0f},   // a second point: unusable
         {"1.5E3", 1.53f},  // the letter is skipped, its digits join the fraction
         {"1 000", 1000.0f},
-        {"1,5", 15.0f},
+        {"1,5", 1.5f},  // a comma between digits is the decimal mark
         {"5-", 5.0f},
         {"abc", 0.0f},
         {"", 0.0f},
@@ -86,6 +86,43 @@ TEST(ParseReal, DigitsAtTheEdgeOfTheRangeRaiseNoOverflow) {
         else
             EXPECT_GT(fraction, 0.0f);
     }
+}
+
+TEST(ParseReal, ReadsDecimalCommasAndPastedMinusSignsAsTyped) {
+    // What the answer means, bit for bit as the same number typed with a point and a
+    // hyphen-minus; everything else the lenient reader skips is still skipped.
+    struct Case {
+        const char* text;
+        const char* as;
+    };
+    constexpr Case kCases[] = {
+        {"215,5", "215.5"},
+        {"-3,5", "-3.5"},
+        {"  0,01", "0.01"},
+        {"\u22123.5", "-3.5"},       // U+2212 MINUS SIGN
+        {"   \u221221,2", "-21.2"},  // with a decimal comma
+        {"\u2212 3.5", "- 3.5"},     // a blank after the sign, as after a hyphen-minus
+        {"1,2,3", "1.2.3"},          // two decimal marks: unusable
+        {"1,5.5", "15.5"},           // with a point, a comma is skipped as before
+        {"1, 5", "15"},              // not between two digits
+        {",5", "5"},
+        {"5,", "5"},
+        {"3\u22125", "35"},  // a minus sign after the digits is skipped
+        {"+\u22125", "5"},   // only one sign
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        const float got = driver::PARSEREAL(c.text);
+        const float want = driver::PARSEREAL(c.as);
+        EXPECT_EQ(std::signbit(got), std::signbit(want));
+        EXPECT_EQ(got, want);
+    }
+    EXPECT_EQ(driver::PARSEREAL("215,5"), 215.5f);
+    // The three bytes of the sign count in the 40-character field; one cut by its end is no
+    // sign.
+    EXPECT_EQ(driver::PARSEREAL(std::string(36, ' ') + "\u22125"), -5.0f);
+    EXPECT_TRUE(std::signbit(driver::PARSEREAL(std::string(37, ' ') + "\u22125")));
+    EXPECT_FALSE(std::signbit(driver::PARSEREAL(std::string(38, ' ') + "\u22125")));
 }
 
 TEST(ParseReal, NegativeZeroStaysNegativeZero) {

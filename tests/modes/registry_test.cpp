@@ -245,9 +245,12 @@ driver::Report report_test(std::string_view label, const TestObservations&, cons
 std::vector<eos::Isochore> isochores_test(const TestResult& r) {
     return {{eos::Model::Kkhm1969, std::nullopt, eos::Precision::Single, {{double(r.TH), 1.0}}}};
 }
-std::vector<std::string> values_test(const TestObservations&, const TestResult&) { return {}; }
-modes::ModelOutput more_test(const TestObservations& obs, const TestResult&, eos::Model model,
-                             const modes::Request& request) {
+std::vector<std::string> values_test(const driver::Row&, const TestObservations&,
+                                     const TestResult&) {
+    return {};
+}
+modes::ModelOutput more_test(const driver::Row&, const TestObservations& obs, const TestResult&,
+                             eos::Model model, const modes::Request& request) {
     if (model != eos::Model::Iapws95) return {};
     eos::Isochore iso{model};
     for (int k = 0; k < 3; ++k)

@@ -24,11 +24,12 @@ const kObservations = {
     number: true,
   },
 };
-// The phase of a pure-water or pure-CO2 inclusion chooses the isochores of a table; the report
-// this page shows is the same either way, so the form does not ask for it.
+// The phase of a pure-water, pure-CO2 or water-NaCl inclusion chooses the isochores of a
+// table; the report this page shows is the same either way, so the form does not ask for it.
 const kModeObservations = {
   h2o: { phase: { omitted: true } },
   co2: { phase: { omitted: true } },
+  hal: { phase: { omitted: true } },
   chm: {
     TH: { text: 'CO2 homogenization temperature TH, °C', number: true },
     TH_total: {

@@ -103,6 +103,8 @@ export const kInclusions = [
   { mode: 'hal', o: { label: 'ice inclusion', solid: 'ice', Tm: '-10', TH: '100' } },
   { mode: 'hal', o: { label: 'halite last', solid: 'nacl', Tm: '250', TH: '200' } },
   { mode: 'hal', o: { label: 'clathrate inclusion', solid: 'clat', Tm: '5', TH: '250' } },
+  // Numbers as a spreadsheet pastes them: a decimal comma and the minus sign U+2212.
+  { mode: 'hal', o: { label: 'pasted numbers', solid: 'ice', Tm: '\u22123,5', TH: '185,2' } },
   { mode: 'chm', o: { label: 'FI 1 GAS', TH: '20', phase: 'gas', TV: '25', F: '0.99' } },
   { mode: 'chm', o: { label: 'FI 2 LIQUID', TH: '20', phase: 'liquid', TV: '25', F: '0.3' } },
   { mode: 'chn', o: { label: 'FI 5 DENSE BRINE', TH: '-10', phase: 'liquid', TV: '20', F: '0.22', Tm: '0.5' } },

@@ -39,8 +39,8 @@ test('a refused value is named beside the form and everything typed stays', asyn
   const cases = [
     { mode: 'h2o', o: { label: 'too hot', TH: '400' }, column: 'TH',
       text: 'Homogenization temperature TH, °C: 400 is above the critical temperature of water, 374.14 °C' },
-    { mode: 'hal', o: { label: 'comma', solid: 'ice', Tm: '-5,2', TH: '150' }, column: 'Tm',
-      text: 'Final melting temperature Tm of that solid, °C: not a decimal number: "-5,2" (the decimal mark is a point)' },
+    { mode: 'hal', o: { label: 'comma', solid: 'ice', Tm: '-5,', TH: '150' }, column: 'Tm',
+      text: 'Final melting temperature Tm of that solid, °C: not a decimal number: "-5," (the decimal mark is a point)' },
     { mode: 'chm', o: { label: 'no fraction', TH: '20', phase: 'gas', TV: '25', F: '', TH_total: '' }, column: 'F',
       text: 'CO2 volume fraction F at TV, 0 to 1: no value' },
     { mode: 'chn', o: { label: 'fraction', TH: '20', phase: 'gas', TV: '25', F: '1.5', Tm: '' }, column: 'F',

@@ -173,6 +173,40 @@ TEST(HalEndToEnd, HaliteBranchGoesToThePrinter) {
     EXPECT_EQ(temperatures_of(rows_of(report)), ladder(200, 1300));
 }
 
+TEST(HalEndToEnd, AnswersAsSpreadsheetsAndWordProcessorsWriteThemGiveTheSameReport) {
+    // A decimal comma, the minus sign U+2212 and the name of the solid: the same values, the
+    // same echoes and the same report as the answers typed with a point and a hyphen-minus.
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* plain;
+    };
+    constexpr Case kCases[] = {
+        {"ice", "Qtz\nn\ni\n\u22123,5\n185,2\n3\nn\n", "Qtz\nn\ni\n-3.5\n185.2\n3\nn\n"},
+        {"halite", "Fl\nn\nhalite\n212,0\n165\n3\nn\n", "Fl\nn\nnacl\n212.0\n165\n3\nn\n"},
+        {"clathrate", "Q\ny\n6,2\n280,5\n3\nn\n", "Q\ny\n6.2\n280.5\n3\nn\n"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const e2e::Run typed = e2e::run_mode("hal", c.typed);
+        const e2e::Run plain = e2e::run_mode("hal", c.plain);
+        ASSERT_EQ(typed.status, 0) << typed.err;
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        EXPECT_EQ(screen_report(typed.out), screen_report(plain.out));
+        // Every line but the answers written back after their prompts.
+        std::vector<std::string> a = e2e::lines_of(typed.out), b = e2e::lines_of(plain.out);
+        ASSERT_EQ(a.size(), b.size());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i] ? 1 : 0;
+        EXPECT_LE(differ, 3u);
+    }
+    const e2e::Run r = e2e::run_mode("hal", kCases[0].typed);
+    EXPECT_NE(r.out.find(" Value entered      : " + field17("-3.5000000") + "\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find(" Value entered        : " + field17("185.2000000") + "\n"),
+              std::string::npos);
+}
+
 TEST(HalEndToEnd, PureWaterAt150HasTwelveRowsAndTheSteamTablePressure) {
     const e2e::Run r = e2e::run_mode("hal", answers("th150"));
     ASSERT_EQ(r.status, 0) << r.err;

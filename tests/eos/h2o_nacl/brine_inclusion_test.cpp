@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "eos/h2o_nacl/composition.h"
@@ -136,6 +137,95 @@ TEST(BrineInclusion, PureWaterHomogenizesOnItsBoilingCurve) {
     }
 }
 
+TEST(BrineVapour, PureWaterVapourIsIapws95AtSaturation) {
+    // IAPWS-95 saturation (Wagner & Pruss 2002): p_sigma and rho'' of water vapour.
+    struct Case {
+        double TH;
+        double Ph;
+        double Ph_tol;
+        double rho;
+        double rho_tol;
+    };
+    constexpr Case kCases[] = {
+        {100.0, 1.01418, 0.000005, 0.00059817, 0.000000005},
+        {200.0, 15.5493, 0.00005, 0.00786099, 0.000000005},
+        {300.0, 85.879, 0.0005, 0.0461678, 0.00000005},
+        {350.0, 165.294, 0.0005, 0.113606, 0.0000005},
+        {370.0, 210.436, 0.0005, 0.201839, 0.0000005},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "TH = " << c.TH);
+        const BrineResult r = brine_inclusion({LastSolid::ice, 0.0, c.TH, eos::Phase::vapour});
+        ASSERT_TRUE(r.inclusion.has_value()) << refusal_reason(r.refusal);
+        EXPECT_EQ(r.inclusion->phase, eos::Phase::vapour);
+        EXPECT_NEAR(r.inclusion->Ph, c.Ph, c.Ph_tol);
+        EXPECT_NEAR(r.inclusion->rho, c.rho, c.rho_tol);
+    }
+}
+
+TEST(BrineVapour, HoldsTheBulkCompositionAtItsDewPoint) {
+    // The vapour at (TH, Ph) is the vapour of the V + L surface there, of the bulk's
+    // composition, and its density is Driesner's vapour at that state.
+    const BrineObservations kCases[] = {
+        {LastSolid::ice, -0.05, 380.0, eos::Phase::vapour},
+        {LastSolid::ice, -0.6, 400.0, eos::Phase::vapour},
+        {LastSolid::ice, -3.0, 450.0, eos::Phase::vapour},
+        {LastSolid::ice, -10.0, 600.0, eos::Phase::vapour},
+        {LastSolid::ice, -15.0, 700.0, eos::Phase::vapour},
+    };
+    for (const BrineObservations& obs : kCases) {
+        SCOPED_TRACE(testing::Message() << "Tm = " << obs.Tm << ", TH = " << obs.TH);
+        const BrineResult r = brine_inclusion(obs);
+        ASSERT_TRUE(r.inclusion.has_value()) << refusal_reason(r.refusal);
+        const BrineInclusion& b = *r.inclusion;
+        EXPECT_NEAR(*vl_vapour_composition(b.TH, b.Ph), b.salinity.x, 1e-12 * b.salinity.x);
+        const std::optional<BrineVolume> v =
+            molar_volume(b.TH, b.Ph, b.salinity.x, eos::Phase::vapour);
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(v->V, b.V);
+        // A vapour at its dew point is less dense than the liquid it coexists with.
+        const std::optional<BrineVolume> liquid =
+            molar_volume(b.TH, b.Ph, *vl_liquid_composition(b.TH, b.Ph), eos::Phase::liquid);
+        ASSERT_TRUE(liquid.has_value());
+        EXPECT_LT(b.rho, liquid->rho);
+    }
+}
+
+TEST(BrineVapour, MeetsTheLiquidAtTheCriticalCurve) {
+    // Just below the critical composition the fluid homogenizes into the vapour, just above
+    // into the liquid; both at the critical pressure (Driesner & Heinrich 2007, eq. 5) with
+    // densities that close on each other as the compositions do.
+    for (double T : {400.0, 500.0, 700.0, 900.0}) {
+        SCOPED_TRACE(testing::Message() << "T = " << T);
+        const double x = *critical_composition(T);
+        const BrineResult vapour =
+            homogenize(salinity_from_x(x * (1.0 - 1e-6)), T, eos::Phase::vapour);
+        const BrineResult liquid =
+            homogenize(salinity_from_x(x * (1.0 + 1e-6)), T, eos::Phase::liquid);
+        ASSERT_TRUE(vapour.inclusion && liquid.inclusion);
+        EXPECT_NEAR(vapour.inclusion->Ph, *critical_pressure(T), 1e-3);
+        EXPECT_NEAR(liquid.inclusion->Ph, *critical_pressure(T), 1e-3);
+        EXPECT_NEAR(vapour.inclusion->rho, liquid.inclusion->rho, 1e-5 * liquid.inclusion->rho);
+        // Each phase holds only its own side of the critical composition.
+        EXPECT_FALSE(homogenize(salinity_from_x(x * 1.001), T, eos::Phase::vapour).inclusion);
+        EXPECT_FALSE(homogenize(salinity_from_x(x * 0.999), T, eos::Phase::liquid).inclusion);
+    }
+}
+
+TEST(BrineVapour, OutsideTheCorrelationsIsRefusedAsSuch) {
+    // 5.7 mass % NaCl cannot be a vapour at 300 C (the vapour there holds less than 1e-6 of
+    // NaCl); a vapour above the critical composition is no vapour.
+    for (const BrineObservations& obs :
+         {BrineObservations{LastSolid::ice, -3.5, 300.0, eos::Phase::vapour},
+          BrineObservations{LastSolid::ice, -10.0, 450.0, eos::Phase::vapour}}) {
+        SCOPED_TRACE(testing::Message() << "TH = " << obs.TH);
+        const BrineResult r = brine_inclusion(obs);
+        EXPECT_FALSE(r.inclusion.has_value());
+        EXPECT_EQ(r.refusal, Refusal::no_dew_point);
+        EXPECT_NE(refusal_reason(r.refusal).find("outside the correlations"), std::string::npos);
+    }
+}
+
 TEST(BrineInclusion, CoolBrineHasTheDensityOfTheLiquidAtOneAtmosphere) {
     // Below 0.5 bar the bubble pressure no longer changes a liquid's volume measurably:
     // handbook densities at 20 C and 1 atm, and the model's own liquid at 1 atm.
@@ -257,6 +347,33 @@ TEST(BrineIsochore, KeepsTheHomogenizationVolumeUntilItLeavesTheRange) {
     }
 }
 
+TEST(BrineIsochore, OfAVapourKeepsItsVolumeOnTheVapourSide) {
+    // Water vapour homogenizing at 300 C follows IAPWS-95 at its saturated vapour density
+    // (0.0461678 g/cm3); a brine vapour keeps its volume as the vapour.
+    const eos::helmholtz::Fluid& water = eos::water::iapws95();
+    const BrineResult pure = brine_inclusion({LastSolid::ice, 0.0, 300.0, eos::Phase::vapour});
+    ASSERT_TRUE(pure.inclusion.has_value());
+    for (const IsochorePoint& p : brine_isochore(*pure.inclusion, every_25C_to(1000.0))) {
+        SCOPED_TRACE(testing::Message() << "T = " << p.T);
+        const double rho_kgm3 = 1000.0 * pure.inclusion->rho;
+        EXPECT_NEAR(p.P, 10.0 * eos::helmholtz::pressure(water, rho_kgm3, p.T + 273.15),
+                    1e-9 * p.P);
+    }
+    const BrineResult r = brine_inclusion({LastSolid::ice, -3.0, 450.0, eos::Phase::vapour});
+    ASSERT_TRUE(r.inclusion.has_value());
+    const std::vector<IsochorePoint> points = brine_isochore(*r.inclusion, every_25C_to(1000.0));
+    ASSERT_GE(points.size(), 10u);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "T = " << points[i].T);
+        EXPECT_GT(points[i].P, points[i - 1].P);
+        const std::optional<BrineVolume> v =
+            molar_volume(points[i].T, points[i].P, r.inclusion->salinity.x, eos::Phase::vapour);
+        ASSERT_TRUE(v.has_value());
+        EXPECT_NEAR(v->V, r.inclusion->V, 1e-9 * r.inclusion->V);
+    }
+    EXPECT_EQ(eos::h2o_nacl::isochore(*r.inclusion, points).phase, eos::Phase::vapour);
+}
+
 TEST(BrineIsochore, FlagsPointsWhoseWaterLiesBeyondIapws95) {
     // Without salt T*_V = T, and 1000 C is 0.15 K above IAPWS-95's 1273 K.
     BrineResult r = brine_inclusion({LastSolid::ice, 0.0, 350.0});
@@ -281,7 +398,7 @@ TEST(BrineIsochore, AsEveryOutputReadsIt) {
     const std::vector<IsochorePoint> points = brine_isochore(*r.inclusion, every_25C_to(600.0));
     const eos::Isochore iso = eos::h2o_nacl::isochore(*r.inclusion, points);
     EXPECT_EQ(iso.model, eos::Model::Driesner2007);
-    EXPECT_FALSE(iso.phase.has_value());
+    EXPECT_EQ(iso.phase, eos::Phase::liquid);
     EXPECT_EQ(iso.precision, eos::Precision::Double);
     EXPECT_EQ(iso.rho, r.inclusion->rho);
     EXPECT_EQ(iso.V, r.inclusion->V);

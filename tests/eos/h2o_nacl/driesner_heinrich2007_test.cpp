@@ -225,6 +225,66 @@ TEST(VapourLiquidSurface, HasNoBubblePointOffTheBranch) {
     EXPECT_FALSE(vl_liquid_composition(*b, b->P_low - 1.0).has_value());
 }
 
+TEST(VapourLiquidSurface, DewPressureGivesBackTheVapoursOfTheCheckTable) {
+    // The check table's vapour compositions, each found again at its pressure: to within
+    // the pressure that half a unit of the composition's last printed digit stands for.
+    // Below the critical temperature of water the vapour's composition peaks inside the
+    // branch (near 78 bar at 300 C, 157 bar at 350 C); a composition tabled below the peak
+    // has a second, higher dew point, which is the one given, as it is the one that continues
+    // pure water's boiling point: there the composition falls with pressure.
+    const auto slope = [](const VLLiquidBranch& b, double P) {
+        const double dP = 1e-3;
+        return (*vl_vapour_composition(b, P + dP) - *vl_vapour_composition(b, P - dP)) / (2.0 * dP);
+    };
+    for (const VLCase& c : kVLCases) {
+        SCOPED_TRACE(testing::Message() << "T = " << c.T << ", P = " << c.P);
+        const std::optional<VLLiquidBranch> b = vl_liquid_branch(c.T);
+        ASSERT_TRUE(b.has_value());
+        const std::optional<eos::Solution> dew = vl_vapour_pressure(*b, c.x_vap);
+        ASSERT_TRUE(dew.has_value());
+        EXPECT_TRUE(dew->converged);
+        EXPECT_NEAR(*vl_vapour_composition(*b, dew->x), c.x_vap, 1e-12 * c.x_vap);
+        const bool below_peak = c.T < kCriticalTemperatureH2O && slope(*b, c.P) > 0.0;
+        if (below_peak) {
+            EXPECT_GT(dew->x, c.P);
+            EXPECT_LT(slope(*b, dew->x), 0.0);
+        } else {
+            EXPECT_NEAR(dew->x, c.P, c.x_vap_tol / std::fabs(slope(*b, c.P)));
+        }
+    }
+}
+
+TEST(VapourLiquidSurface, DewPressureMeetsTheEndsOfTheBranch) {
+    // Pure water boils at P_w below its critical temperature (IAPWS-95, 85.879 bar at 300 C
+    // and 165.294 bar at 350 C); above it, liquid and vapour meet at the critical point of
+    // the solution (281.085 bar at 400 C, 581.010 at 500 C, 916.676 at 600 C).
+    struct Case {
+        double T;
+        double x;
+        double P;
+        double tolerance;
+    };
+    const Case kCases[] = {
+        {300.0, 0.0, 85.879, 0.0005},
+        {350.0, 0.0, 165.294, 0.0005},
+        {400.0, *critical_composition(400.0), 281.085, 0.0005},
+        {500.0, *critical_composition(500.0), 581.010, 0.0005},
+        {600.0, *critical_composition(600.0), 916.676, 0.0005},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "T = " << c.T);
+        const std::optional<eos::Solution> dew = vl_vapour_pressure(*vl_liquid_branch(c.T), c.x);
+        ASSERT_TRUE(dew.has_value());
+        EXPECT_NEAR(dew->x, c.P, c.tolerance);
+    }
+    // No vapour holds more than the critical composition, nor below P_w more than its peak
+    // (1.06e-6 at 300 C), nor at 800 C less than the least of its branch (4e-5 near 150 bar).
+    EXPECT_FALSE(vl_vapour_pressure(*vl_liquid_branch(500.0), 0.05).has_value());
+    EXPECT_FALSE(vl_vapour_pressure(*vl_liquid_branch(300.0), 1e-4).has_value());
+    EXPECT_FALSE(vl_vapour_pressure(*vl_liquid_branch(800.0), 1e-6).has_value());
+    EXPECT_FALSE(vl_vapour_pressure(*vl_liquid_branch(500.0), -1e-9).has_value());
+}
+
 TEST(VapourLiquidSurface, HasNoBranchWhereWaterHasNoneOrBoilsAboveEq5a) {
     // Below the triple point of water, and where IAPWS-95 water boils above the eq. 5a
     // pressure of the correlation, up to its critical temperature of water.

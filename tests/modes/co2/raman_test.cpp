@@ -160,9 +160,10 @@ TEST(Co2Raman, RowsTheRequestCannotTakeAreRefused) {
     }
     // A report of a row with both takes TH and leaves the splitting alone.
     EXPECT_FALSE(compute({"Q", "20", "liquid", "104.0"}, report).report.empty());
-    // An unreadable splitting is the row's fault.
+    // An unreadable splitting is the row's fault (a comma between two digits is a decimal
+    // mark, two of them are not).
     try {
-        compute({"Q", "", "", "104,7"}, table_request(wang));
+        compute({"Q", "", "", "104,7,1"}, table_request(wang));
         ADD_FAILURE() << "not refused";
     } catch (const driver::Refused& r) {
         EXPECT_FALSE(r.ends_run);

@@ -91,7 +91,7 @@ const CurveCase kCases[] = {
     {"water, MRK", "h2o", &kWater, eos::Model::WaterMrk, eos::Phase::liquid, water_mrk, 1e-5},
     {"CO2, IUPAC", "co2", &kCo2, eos::Model::Iupac1976, eos::Phase::liquid, co2_iupac, 1e-12},
     {"CO2, MRK", "co2", &kCo2, eos::Model::Co2Mrk, eos::Phase::liquid, co2_mrk, 1e-6},
-    {"brine, Bowers-Helgeson", "hal", &kBrine, eos::Model::BowersHelgeson1983, std::nullopt,
+    {"brine, Bowers-Helgeson", "hal", &kBrine, eos::Model::BowersHelgeson1983, eos::Phase::liquid,
      classic::brine_bowers_helgeson, 1e-5},
     {"CO2 and salt water", "chn", &kClathrate, eos::Model::BowersHelgeson1983, std::nullopt,
      clathrate_bowers_helgeson, 1e-12},

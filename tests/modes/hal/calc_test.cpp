@@ -166,7 +166,7 @@ TEST(HalIsochores, BothAreExtrapolatedAbove2000BarAsTheReportSays) {
     EXPECT_EQ(iso[1].model, eos::Model::BowersHelgeson1983);
     bool above = false;
     for (const eos::Isochore& i : iso) {
-        EXPECT_FALSE(i.phase.has_value());
+        EXPECT_EQ(i.phase, eos::Phase::liquid);
         EXPECT_EQ(i.precision, eos::Precision::Single);
         ASSERT_EQ(i.points.size(), r.rows.size());
         for (const eos::IsochorePoint& p : i.points) {

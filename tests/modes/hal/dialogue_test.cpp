@@ -25,13 +25,9 @@ struct NiCase {
 
 TEST(HalAskNi, FirstCharacterDecidesAndOthersAskAgain) {
     constexpr NiCase cases[] = {
-        {"nacl\n", true, 1},
-        {"N\n", true, 1},
-        {"no\n", true, 1},
-        {"Nacl\n", true, 1},
-        {"I\n", false, 1},
-        {"ice\n", false, 1},
-        {" x\nsalt\n\nnacl\n", true, 4},
+        {"nacl\n", true, 1},   {"N\n", true, 1},      {"no\n", true, 1},
+        {"Nacl\n", true, 1},   {"I\n", false, 1},     {"ice\n", false, 1},
+        {"halite\n", true, 1}, {"Halite\n", true, 1}, {" x\nsalt\n\nnacl\n", true, 4},
         {" n\ni\n", false, 2},
     };
     const std::string prompt = " Enter either nacl or ice   :  ";
