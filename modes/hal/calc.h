@@ -13,6 +13,7 @@
 #include "eos/common/phase.h"
 #include "eos/h2o_nacl/melting.h"
 #include "modes/common/observations.h"
+#include "modes/common/warnings.h"
 
 namespace modes::hal {
 
@@ -52,6 +53,13 @@ static_assert(std::size(kColumns) == kPhase + 1);
 /// melting temperature that gives no usable salinity for the solid. None when they are
 /// computed.
 std::optional<Refusal> refusal(const Observations& obs);
+
+/// What the observations show that cannot be, compared in single precision (a value that
+/// was not read is NaN and not checked): ice melting below the H2O-NaCl eutectic or above
+/// 0 C, a homogenization below the final melting of ice, clathrate melting above the limit
+/// of pure CO2 hydrate, and halite dissolving above TH, with the reasons of the blanks of the
+/// density table's column where the inclusion is computed. Unlabelled.
+std::vector<Warning> warnings(const Observations& obs);
 
 /// The inclusion's liquid at homogenization.
 struct Properties {
