@@ -126,28 +126,30 @@ std::string format_double(double v) { return modes::number_text(v); }
 // The checks of the observations of a table's inclusions (modes/common/warnings.h). A row's
 // mode is one whose observation columns the header has, each under its name or, for a
 // temperature, with the unit after it as the table writes it (Tm as Tm_C), and one of whose
-// models has the row's model name; of several, the one with most of its columns there. Each
-// inclusion, its label with its observations, is checked on its first row.
+// models has the row's model name; of several, the one whose columns of values per inclusion
+// the header has most of and lacks least; none where two tie. Each inclusion, its label with
+// its observations, is checked on its first row whose mode is known.
 class TableChecks {
   public:
     explicit TableChecks(const Record& header) : names_(header.fields) {
+        const auto field_of = [this](std::string_view name) {
+            for (std::size_t k = 0; k < names_.size(); ++k)
+                if (driver::same_word(driver::trim(names_[k]), name)) return k;
+            return Header::kAbsent;
+        };
         for (const modes::ModeInfo* mode : modes::all_modes()) {
             if (mode->warnings == nullptr) continue;
             Mapped m{mode, std::vector<std::size_t>(mode->columns.size(), Header::kAbsent), 0};
             bool complete = true;
             for (std::size_t j = 1; j < mode->columns.size(); ++j) {
-                const std::string_view name = mode->columns[j].name;
-                for (std::size_t k = 0; k < names_.size() && m.fields[j] == Header::kAbsent; ++k) {
-                    const std::string_view field = driver::trim(names_[k]);
-                    if (driver::same_word(field, name) ||
-                        driver::same_word(field, std::string(name) + "_C"))
-                        m.fields[j] = k;
-                }
-                if (m.fields[j] != Header::kAbsent)
-                    ++m.found;
-                else if (!mode->columns[j].optional)
-                    complete = false;
+                const std::string name(mode->columns[j].name);
+                m.fields[j] = field_of(name);
+                if (m.fields[j] == Header::kAbsent) m.fields[j] = field_of(name + "_C");
+                complete =
+                    complete && (m.fields[j] != Header::kAbsent || mode->columns[j].optional);
             }
+            for (const modes::TableColumn c : mode->inclusion_columns)
+                m.score += field_of(modes::column_name(c)) != Header::kAbsent ? 1 : -1;
             if (complete) mapped_.push_back(std::move(m));
         }
     }
@@ -183,12 +185,12 @@ class TableChecks {
     }
 
   private:
-    // A mode with the fields of its observation columns (kAbsent where the header has none)
-    // and how many the header has.
+    // A mode with the fields of its observation columns (kAbsent where the header has none),
+    // and how many of its columns of values the header has less how many it lacks.
     struct Mapped {
         const modes::ModeInfo* mode;
         std::vector<std::size_t> fields;
-        std::size_t found;
+        int score;
     };
 
     const Mapped* mode_of(const std::string& model) {
@@ -201,10 +203,10 @@ class TableChecks {
             for (const modes::ModelEntry& e : m.mode->models)
                 has = has || driver::same_word(eos::model_name(e.model), model);
             if (!has) continue;
-            if (best == nullptr || m.found > best->found) {
+            if (best == nullptr || m.score > best->score) {
                 best = &m;
                 tie = false;
-            } else if (m.found == best->found) {
+            } else if (m.score == best->score) {
                 tie = true;
             }
         }

@@ -18,9 +18,9 @@ std::string warning_reason(const Warning& warning) {
         const std::size_t close = text.find('}', open);
         const std::string_view name = text.substr(open + 1, close - open - 1);
         if (name == "range")
-            out += warning.value == warning.limit ? number_text(warning.value)
-                                                  : number_text(warning.value) + " to " +
-                                                        number_text(warning.limit);
+            out += warning.value == warning.limit
+                       ? number_text(warning.value)
+                       : number_text(warning.value) + " to " + number_text(warning.limit);
         else
             out += number_text(name == "value" ? warning.value : warning.limit);
         k = close + 1;
@@ -61,9 +61,8 @@ void write_warnings(std::ostream& errors, std::string_view label, std::span<cons
 }
 
 bool invalidates_classic(std::span<const Warning> warnings) {
-    return std::any_of(warnings.begin(), warnings.end(), [](const Warning& w) {
-        return warning_info(w.code).invalidates_classic;
-    });
+    return std::any_of(warnings.begin(), warnings.end(),
+                       [](const Warning& w) { return warning_info(w.code).invalidates_classic; });
 }
 
 std::vector<Warning> labelled(std::vector<Warning> warnings, std::string_view label) {

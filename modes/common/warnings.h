@@ -121,9 +121,7 @@ static_assert(std::size(kWarnings) == std::size_t(WarningCode::below_co2_triple_
               "every warning has its entry");
 
 /// The entry of a code.
-constexpr const WarningInfo& warning_info(WarningCode code) {
-    return kWarnings[std::size_t(code)];
-}
+constexpr const WarningInfo& warning_info(WarningCode code) { return kWarnings[std::size_t(code)]; }
 
 /// Limits of the checks, C: ice melts at 0 in pure water; pure CO2 hydrate melts at 10 at
 /// most (its quadruple point with liquid CO2).

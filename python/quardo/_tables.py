@@ -346,6 +346,13 @@ _LEFT_OUT = re.compile(r"^(?P<source>.*?):(?P<line>\d+): (?P<rest>.*)$")
 _COLUMN = re.compile(r"^column (?P<number>\d+)(?: \((?P<name>[^)]*)\))?: (?P<reason>.*)$")
 
 
+# A remark of quardo-cross on a row: a note ("note: the isochore ... does not reach the
+# geotherm ...") or a warning on an inclusion's observations ("warning: inclusion "A", column
+# 8 (Tm_C): ...").
+_CROSS_REMARK = re.compile(r'^(?:note|warning): (?:inclusion ".*?"(?:, |: (?!column )))?'
+                           r'(?:column \d+ \((?P<name>[^)]*)\): )?(?P<reason>.*)$')
+
+
 def _message_frame(rows):
     frame = pd.DataFrame(rows, columns=["row", "line", "column", "reason"])
     frame["line"] = frame["line"].astype("int64")
@@ -380,6 +387,10 @@ def _cross_messages(messages, sources, texts, indexes):
             continue
         found = _LEFT_OUT.match(m)
         source, line, rest = found["source"], int(found["line"]), found["rest"]
+        remark = _CROSS_REMARK.match(rest)
+        if remark:
+            notes.append((source, line, remark["name"], remark["reason"]))
+            continue
         k = sources.index(source)
         if starts[k] is None:
             starts[k] = _record_starts(texts[k])
@@ -451,7 +462,9 @@ def cross(a, b=None, **options):
     The table has exactly the columns and values of quardo-cross's CSV output (result.csv
     holds that text, result.plot(file) draws the plot of quardo-cross --plot); rows left
     out come back in result.rejected (row, line, column, reason,
-    table "a" or "b"). ValueError with quardo-cross's message for an unknown option or a bad
+    table "a" or "b"), and in result.notes (table, line, column, reason) the program's
+    remarks: the warnings on the observations of an inclusion of a table that cannot be, and
+    with geotherm= the isochores that do not reach the geotherm. ValueError with quardo-cross's message for an unknown option or a bad
     value, or for an input it cannot use (no header, a missing column).
     """
     tables = [a] if b is None else [a, b]

@@ -278,7 +278,128 @@ TEST(CrossGeotherm, CrossingLiesOnTheIsochoreAndOnTheGeotherm) {
         expect_close(P, 20 * (T - 100), "on the isochore");
         EXPECT_TRUE(r.err.ends_with("quardo-cross: 1 crossing of 2 isochores with the geotherm\n"))
             << r.err;
+        // The flat isochore is named, from its first line, with the side it stays on.
+        EXPECT_NE(r.err.find("a.csv:7: note: the isochore \"a1\", \"M\", \"vapour\" does not "
+                             "reach the geotherm from 100 to 300 °C, where its table computes it: "
+                             "its pressure stays below the geotherm's\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(batchtest::count_of(r.err, "does not reach the geotherm"), 1u) << r.err;
     }
+}
+
+// The isochore a1 of TwoTables' table A with the valid column: P = 10 (T - 100), valid at
+// 100 to 300 C and at 600, beyond its model's range at 400 and 500.
+const char kValidHeader[] = "label,T_C,model,isochore,P_bar,valid";
+std::string valid_rows(const std::string& label, const std::vector<double>& T,
+                       const std::function<double(double)>& P,
+                       const std::function<bool(double)>& valid) {
+    std::string s;
+    for (double t : T)
+        s += label + "," + table_number(t) + ",M,liquid," + table_number(P(t)) + "," +
+             (valid(t) ? "true" : "false") + "\n";
+    return s;
+}
+bool a1_valid(double T) { return T <= 300 || T >= 600; }
+
+struct ValidCase {
+    const char* name;
+    std::string b;      // table B, with a valid column
+    double T;           // where it crosses a1
+    const char* valid;  // the crossing's valid field
+};
+
+const ValidCase kValidCrossings[] = {
+    // 10 (T - 100) = 600 + 2 T at 200: both valid there.
+    {"both valid",
+     valid_rows(
+         "b1", {100, 300, 500}, [](double T) { return 600 + 2 * T; }, [](double) { return true; }),
+     200, "true"},
+    // 10 (T - 100) = 1800 + 2 T at 350: a1 between its valid 300 and its extrapolated 400.
+    {"a1 extrapolated",
+     valid_rows(
+         "b1", {150, 275, 425, 600}, [](double T) { return 1800 + 2 * T; },
+         [](double) { return true; }),
+     350, "false"},
+    // The same crossing with b1 extrapolated alone, between 275 and 425.
+    {"b1 extrapolated",
+     valid_rows(
+         "b1", {150, 275, 425, 600}, [](double T) { return 1800 + 2 * T; },
+         [](double T) { return T != 425; }),
+     350, "false"},
+    {"b1 extrapolated elsewhere",
+     valid_rows(
+         "b1", {100, 300, 500}, [](double T) { return 600 + 2 * T; },
+         [](double T) { return T < 500; }),
+     200, "true"},
+};
+
+TEST(CrossValid, ACrossingIsValidWhereBothIsochoresAreInTheirModelsRanges) {
+    for (const ValidCase& c : kValidCrossings) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        batchtest::write_file(dir / "a.csv", std::string(kValidHeader) + "\n" +
+                                                 valid_rows("a1", kHundreds, steep, a1_valid));
+        batchtest::write_file(dir / "b.csv", std::string(kValidHeader) + "\n" + c.b);
+        const Result r = batchtest::cross({"a.csv", "b.csv"}, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Output o = output_of(r.out);
+        ASSERT_EQ(o.lines.size(), 1u) << r.out;
+        expect_close(o.number(0, 6), c.T, "T_C");
+        EXPECT_EQ(o.lines[0].at(8), c.valid);
+    }
+}
+
+TEST(CrossValid, ThePressureAtATemperatureAndAGeothermCrossingCarryItToo) {
+    TempDir dir;
+    batchtest::write_file(dir / "a.csv", std::string(kValidHeader) + "\n" +
+                                             valid_rows("a1", kHundreds, steep, a1_valid));
+    const struct {
+        const char* T;
+        const char* valid;
+    } at[] = {
+        {"250", "true"}, {"300", "true"}, {"350", "false"}, {"450", "false"}, {"600", "true"}};
+    for (const auto& c : at) {
+        SCOPED_TRACE(c.T);
+        const Result r = batchtest::cross({"a.csv", "--at-t", c.T}, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Output o = output_of(r.out);
+        ASSERT_EQ(o.lines.size(), 1u) << r.out;
+        EXPECT_EQ(o.lines[0].at(5), c.valid);
+    }
+    // 20 (T - 100) bar meets a 30 C/km geotherm under 2.7 g/cm3 near 163 C: valid there. The
+    // same isochore extrapolated below 300 C crosses it extrapolated.
+    for (const bool low_valid : {true, false}) {
+        SCOPED_TRACE(low_valid);
+        batchtest::write_file(dir / "g.csv",
+                              std::string(kValidHeader) + "\n" +
+                                  valid_rows(
+                                      "a1", kHundreds, [](double T) { return 20 * (T - 100); },
+                                      [&](double T) { return low_valid || T > 300; }));
+        const Result r = batchtest::cross({"g.csv", "--geotherm", "30"}, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Output o = output_of(r.out);
+        ASSERT_EQ(o.lines.size(), 1u) << r.out;
+        EXPECT_LT(o.number(0, 3), 300.0);
+        EXPECT_EQ(o.lines[0].at(5), low_valid ? "true" : "false");
+    }
+}
+
+TEST(CrossValid, AValidFieldThatIsNeitherTrueNorFalseLeavesItsRowOut) {
+    TempDir dir;
+    batchtest::write_file(dir / "a.csv", std::string(kValidHeader) + "\n" +
+                                             valid_rows("a1", kHundreds, steep, a1_valid) +
+                                             "a1,700,M,liquid,6000,yes\na1,800,M,liquid,7000,\n");
+    const Result r = batchtest::cross({"a.csv", "--at-t", "750"}, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("a.csv:8: column 6 (valid): \"yes\" is neither true nor false\n"),
+              std::string::npos)
+        << r.err;
+    // An empty field claims nothing against its row: 600 and 800 are valid, and so is 750
+    // between them once 700 is left out.
+    const Output o = output_of(r.out);
+    ASSERT_EQ(o.lines.size(), 1u) << r.out;
+    EXPECT_EQ(o.lines[0].at(5), "true");
 }
 
 struct AtTCase {
