@@ -48,13 +48,17 @@ val mode_list() {
 }
 
 /// A warning for the page: {code, column (the observation's name, "" for none), value,
-/// limit, label, reason (the physics in words)}.
+/// limit (the temperatures, °C, as the reason writes them), label, reason (the physics in
+/// words)}.
 val warning_of(const modes::ModeInfo& mode, const modes::Warning& w) {
+    // The single-precision values as the numbers their shortest texts read, -21.2 not
+    // -21.200000762939453.
+    const auto as_written = [](float v) { return std::stod(modes::number_text(v)); };
     val out = val::object();
     out.set("code", std::string(modes::warning_info(w.code).name));
     out.set("column", w.column ? std::string(mode.columns[*w.column].name) : std::string());
-    out.set("value", double(w.value));
-    out.set("limit", double(w.limit));
+    out.set("value", as_written(w.value));
+    out.set("limit", as_written(w.limit));
     out.set("label", w.label);
     out.set("reason", modes::warning_reason(w));
     return out;

@@ -56,33 +56,45 @@ struct FrontEndCase {
 };
 
 const FrontEndCase kCases[] = {
-    {"ice below the eutectic", "hal", "label,solid,Tm,TH\ncold,ice,-25,150\n",
-     "cold\nn\ni\n-25\n150\n3\nn\n", "quardo: warning: inclusion \"cold\": " + kEutectic + "\n",
+    {"ice below the eutectic",
+     "hal",
+     "label,solid,Tm,TH\ncold,ice,-25,150\n",
+     "cold\nn\ni\n-25\n150\n3\nn\n",
+     "quardo: warning: inclusion \"cold\": " + kEutectic + "\n",
      {"in.csv:2: warning: inclusion \"cold\", column 3 (Tm): " + kEutectic},
      {"t.csv:2: warning: inclusion \"cold\", column 8 (Tm_C): " + kEutectic}},
     // The dialogue asks again after the refused answer, and takes -5.
-    {"ice above 0 °C", "hal", "label,solid,Tm,TH\nwarm,ice,5,150\n",
+    {"ice above 0 °C",
+     "hal",
+     "label,solid,Tm,TH\nwarm,ice,5,150\n",
      "warm\nn\ni\n5\n-5\n150\n3\nn\n",
      "quardo: warning: inclusion \"warm\": " + kIceAboveZero + "\n",
      {"in.csv:2: warning: inclusion \"warm\", column 3 (Tm): " + kIceAboveZero,
       "in.csv:2: column 3 (Tm): 5 gives no salinity from 0 to 100 wt% NaCl for ice"},
      {},
      true},
-    {"homogenization below the ice melting", "hal", "label,solid,Tm,TH\nB,ice,-10,-15\n",
-     "B\nn\ni\n-10\n-15\n3\nn\n", "quardo: warning: inclusion \"B\": " + kIceAfterTH + "\n",
+    {"homogenization below the ice melting",
+     "hal",
+     "label,solid,Tm,TH\nB,ice,-10,-15\n",
+     "B\nn\ni\n-10\n-15\n3\nn\n",
+     "quardo: warning: inclusion \"B\": " + kIceAfterTH + "\n",
      {"in.csv:2: warning: inclusion \"B\", column 4 (TH): " + kIceAfterTH},
      {"t.csv:2: warning: inclusion \"B\", column 9 (TH_C): " + kIceAfterTH},
      false,
      true},
     // The blank of the Potter-Brown column is the report's and the table's, not the crossings'.
-    {"halite dissolving above TH", "hal", "label,solid,Tm,TH\nC,nacl,300,200\n",
+    {"halite dissolving above TH",
+     "hal",
+     "label,solid,Tm,TH\nC,nacl,300,200\n",
      "C\nn\nn\n300\n200\n3\nn\n",
-     "quardo: warning: inclusion \"C\": " + kHalite + "\nquardo: warning: inclusion \"C\": " +
-         kBlankTable + "\n",
+     "quardo: warning: inclusion \"C\": " + kHalite +
+         "\nquardo: warning: inclusion \"C\": " + kBlankTable + "\n",
      {"in.csv:2: warning: inclusion \"C\", column 3 (Tm): " + kHalite,
       "in.csv:2: warning: inclusion \"C\": " + kBlankTable},
      {"t.csv:2: warning: inclusion \"C\", column 8 (Tm_C): " + kHalite}},
-    {"clathrate above the CO2 hydrate", "chn", "label,TH,phase,TV,F,Tm\nX,20,l,25,0.3,12\n",
+    {"clathrate above the CO2 hydrate",
+     "chn",
+     "label,TH,phase,TV,F,Tm\nX,20,l,25,0.3,12\n",
      "X\n20\nl\n25\n0.3\ny\n12\n5\n3\nn\n",
      "quardo: warning: inclusion \"X\": " + kClathrate + "\n",
      {"in.csv:2: warning: inclusion \"X\", column 6 (Tm): " + kClathrate,
@@ -90,7 +102,10 @@ const FrontEndCase kCases[] = {
       "-29.361 and 10 °C"},
      {},
      true},
-    {"water below its triple point", "h2o", "label,TH\nA,-273.14\n", "A\n-273.14\n3\nn\n",
+    {"water below its triple point",
+     "h2o",
+     "label,TH\nA,-273.14\n",
+     "A\n-273.14\n3\nn\n",
      "quardo: warning: inclusion \"A\": " + triple_point("-273.14", "water", "0.01") + "\n",
      {"in.csv:2: warning: inclusion \"A\", column 2 (TH): " +
       triple_point("-273.14", "water", "0.01")},
@@ -98,24 +113,36 @@ const FrontEndCase kCases[] = {
       triple_point("-273.14", "water", "0.01")},
      false,
      true},
-    {"CO2 below its triple point", "co2", "label,TH\nG,-60\n", "G\n-60\n3\nn\n",
+    {"CO2 below its triple point",
+     "co2",
+     "label,TH\nG,-60\n",
+     "G\n-60\n3\nn\n",
      "quardo: warning: inclusion \"G\": " + triple_point("-60", "CO2", "-56.558") + "\n",
-     {"in.csv:2: warning: inclusion \"G\", column 2 (TH): " + triple_point("-60", "CO2", "-56.558")},
+     {"in.csv:2: warning: inclusion \"G\", column 2 (TH): " +
+      triple_point("-60", "CO2", "-56.558")},
      {"t.csv:2: warning: inclusion \"G\", column 8 (TH_C): " +
       triple_point("-60", "CO2", "-56.558")},
      false,
      true},
-    {"the CO2 of a CO2-water inclusion below its triple point", "chm",
-     "label,TH,phase,TV,F\nM,-60,l,25,0.3\n", "M\n-60\nl\n25\n0.3\n3\nn\n",
+    {"the CO2 of a CO2-water inclusion below its triple point",
+     "chm",
+     "label,TH,phase,TV,F\nM,-60,l,25,0.3\n",
+     "M\n-60\nl\n25\n0.3\n3\nn\n",
      "quardo: warning: inclusion \"M\": " + triple_point("-60", "CO2", "-56.558") + "\n",
-     {"in.csv:2: warning: inclusion \"M\", column 2 (TH): " + triple_point("-60", "CO2", "-56.558")},
+     {"in.csv:2: warning: inclusion \"M\", column 2 (TH): " +
+      triple_point("-60", "CO2", "-56.558")},
      {"t.csv:2: warning: inclusion \"M\", column 7 (TH_C): " +
       triple_point("-60", "CO2", "-56.558")},
      false,
      true},
     // What can be observed gets no word.
-    {"a possible inclusion", "hal", "label,solid,Tm,TH\nQtz-1,ice,-3.5,185.2\n",
-     "Qtz-1\nn\ni\n-3.5\n185.2\n3\nn\n", "", {}, {}},
+    {"a possible inclusion",
+     "hal",
+     "label,solid,Tm,TH\nQtz-1,ice,-3.5,185.2\n",
+     "Qtz-1\nn\ni\n-3.5\n185.2\n3\nn\n",
+     "",
+     {},
+     {}},
 };
 
 TEST(WarningsEndToEnd, EachFrontEndWritesTheWarningOnStandardErrorAndChangesNothingElse) {
@@ -131,8 +158,8 @@ TEST(WarningsEndToEnd, EachFrontEndWritesTheWarningOnStandardErrorAndChangesNoth
         // quardo-batch: a line for each warning, before the row's other messages, and the
         // exit status of the rows' refusals alone.
         batchtest::write_file(dir / "in.csv", c.input);
-        const Result batch =
-            batchtest::batch({c.mode, "in.csv", "--csv", "t.csv", "--reports", "r.txt"}, dir.path());
+        const Result batch = batchtest::batch(
+            {c.mode, "in.csv", "--csv", "t.csv", "--reports", "r.txt"}, dir.path());
         EXPECT_EQ(batch.status, c.refused ? 2 : 0) << batch.err;
         std::vector<std::string> lines = batchtest::lines_of(batch.err);
         ASSERT_FALSE(lines.empty());

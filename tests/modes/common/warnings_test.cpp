@@ -158,13 +158,13 @@ TEST(Warnings, EachFrontEndNamesTheInclusionAndTheObservationInItsOwnWay) {
     EXPECT_EQ(modes::dialogue_warning(w), "quardo: warning: inclusion \"Qtz 3\": " + reason + "\n");
     // A row without a label, or a warning on no one column.
     w.label.clear();
-    EXPECT_EQ(modes::command_line_warning(w, "column 3 (Tm)"),
-              "warning: column 3 (Tm): " + reason);
+    EXPECT_EQ(modes::command_line_warning(w, "column 3 (Tm)"), "warning: column 3 (Tm): " + reason);
     EXPECT_EQ(modes::command_line_warning(w, ""), "warning: " + reason);
     EXPECT_EQ(modes::dialogue_warning(w), "quardo: warning: " + reason + "\n");
     // A label is shown as every message shows a value: one line, at most 40 characters.
     w.label = "two\nlines";
-    EXPECT_EQ(modes::command_line_warning(w, ""), "warning: inclusion \"two\uFFFDlines\": " + reason);
+    EXPECT_EQ(modes::command_line_warning(w, ""),
+              "warning: inclusion \"two\uFFFDlines\": " + reason);
 }
 
 TEST(Warnings, TheClassicSalinityOfAnInclusionBelowTheEutecticStaysAsComputed) {
@@ -174,8 +174,8 @@ TEST(Warnings, TheClassicSalinityOfAnInclusionBelowTheEutecticStaysAsComputed) {
     const modes::Inclusion inc = modes::find_mode("hal")->compute(driver::Row(row), {});
     ASSERT_EQ(inc.warnings.size(), 1u);
     EXPECT_NE(inc.report.find(" WT PERCENT NACL:  26.00"), std::string::npos) << inc.report;
-    EXPECT_EQ(inc.values.at(3), modes::number_text(modes::hal::salinity_W(
-                                    modes::hal::LastSolid::ice, -25.0f)));
+    EXPECT_EQ(inc.values.at(3),
+              modes::number_text(modes::hal::salinity_W(modes::hal::LastSolid::ice, -25.0f)));
     for (const modes::IsochoreResult& r : inc.results) {
         for (const eos::IsochorePoint& p : r.isochore.points) {
             if (p.P && *p.P >= 0.0 && *p.P <= modes::hal::kTableLimit) {
@@ -193,12 +193,18 @@ TEST(Warnings, TheModernModelsRefuseWhatTheyCannotTreatWithThePhysics) {
         const char* reason;  // the refusal's reason after "no MODEL isochore: "
     };
     const Case kCases[] = {
-        {"hal", {"a", "ice", "-25", "150"}, eos::Model::Driesner2007,
+        {"hal",
+         {"a", "ice", "-25", "150"},
+         eos::Model::Driesner2007,
          "ice melting at -25 °C lies below the H2O-NaCl eutectic, -21.2 °C: impossible for "
          "water with NaCl alone; other salts (CaCl2, MgCl2) are likely"},
-        {"h2o", {"a", "-66"}, eos::Model::Iapws95,
+        {"h2o",
+         {"a", "-66"},
+         eos::Model::Iapws95,
          "TH lies below the triple point of water, 0.01 °C"},
-        {"co2", {"a", "-56.56"}, eos::Model::SpanWagner1996,
+        {"co2",
+         {"a", "-56.56"},
+         eos::Model::SpanWagner1996,
          "TH lies below the triple point of CO2, -56.558 °C"},
     };
     for (const Case& c : kCases) {
