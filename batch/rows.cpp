@@ -233,8 +233,14 @@ std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Head
     } catch (const std::exception& e) {
         problem = {0, {}, std::string("the calculation failed: ") + e.what()};
     }
-    // A row left out still gets what its observations show.
-    if (mode.warnings != nullptr) problem.warnings = mode.warnings(row);
+    // A row left out still gets what its observations show, but no word on the values of a
+    // model it does not give.
+    if (mode.warnings != nullptr) {
+        problem.warnings = mode.warnings(row);
+        std::erase_if(problem.warnings, [](const modes::Warning& w) {
+            return modes::warning_info(w.code).model.has_value();
+        });
+    }
     return std::nullopt;
 }
 

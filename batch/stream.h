@@ -30,7 +30,7 @@ struct RowMessage {
     /// The warning itself, for a warning (a note): its code and values for a front end to
     /// word in its own terms.
     std::optional<modes::Warning> warning = std::nullopt;
-    std::string name = {};  // the header's name of the column, "" for none
+    std::string name = {};  // of a warning: the header's name of its column, "" for none
 };
 
 /// Where the rows' results go: one call at a time, in input order, on whichever thread.

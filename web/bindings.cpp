@@ -161,6 +161,7 @@ val inclusions(const std::string& code, const std::string& csv, const val& argum
     out.set("reports", run.reports);
     out.set("svg", run.svg);
     val messages = val::array();
+    const modes::ModeInfo* mode = modes::find_mode(code);
     for (const batch::RowMessage& m : run.messages) {
         val message = val::object();
         message.set("line", double(m.line));
@@ -168,7 +169,6 @@ val inclusions(const std::string& code, const std::string& csv, const val& argum
         message.set("reason", m.reason);
         message.set("text", m.text);
         message.set("note", m.note);
-        const modes::ModeInfo* mode = modes::find_mode(code);
         message.set("warning",
                     m.warning && mode != nullptr ? warning_of(*mode, *m.warning) : val::null());
         messages.call<void>("push", message);

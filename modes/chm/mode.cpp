@@ -32,7 +32,7 @@ Observations read_row(const driver::Row& row) {
 std::vector<Warning> row_warnings(const driver::Row& row) {
     Observations obs;
     obs.TH = checked_temperature(row, kTH);
-    return labelled(co2_water::warnings(obs), checked_label(row));
+    return labelled(warnings(obs), checked_label(row));
 }
 
 std::vector<std::string> values(const driver::Row& row, const Observations& obs, const Result& r) {
@@ -155,9 +155,8 @@ Result checked_calc(const Observations& obs) {
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion<Observations, Result>(row, request, read_row, row_warnings,
-                                                   checked_calc, report, isochores, values, modern,
-                                                   curve_point);
+    return compute_inclusion<Observations, Result>(row, request, read_row, warnings, checked_calc,
+                                                   report, isochores, values, modern, curve_point);
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ Result checked_calc(const Observations& obs) {
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion<Observations, Result>(row, request, read_row, row_warnings,
-                                                   checked_calc, report, isochores, values, nullptr,
+    return compute_inclusion<Observations, Result>(row, request, read_row, warnings, checked_calc,
+                                                   report, isochores, values, nullptr,
                                                    isochore_point);
 }
 

@@ -68,7 +68,7 @@ Inclusion compute(const driver::Row& row, const Request& request) {
     const eos::co2::Densimeter* densimeter = request.options.densimeter;
     if (delta && tabled && densimeter == nullptr)
         throw driver::Refused{kRamanDelta, densimeter_needed(row), true};
-    Inclusion inc = has_TH ? compute_inclusion(row, request, read_row, row_warnings, calc, report,
+    Inclusion inc = has_TH ? compute_inclusion(row, request, read_row, warnings, calc, report,
                                                isochores, values, modern, curve_point)
                            : Inclusion{};
     if (!tabled || densimeter == nullptr) return inc;

@@ -155,9 +155,10 @@ struct ModeInfo {
     std::string_view help = {};
     /// What its models do beyond their names, in words; "" for nothing.
     std::string_view models_help = {};
-    /// The checks of the observations of a row, in the order of `columns` (the warnings that
-    /// Inclusion::warnings holds for a row that is computed), labelled; a value that cannot
-    /// be read is not checked, and a row that is left out is checked too.
+    /// The checks of the observations of a row, in the order of `columns`, labelled, as a row
+    /// that is computed has them in Inclusion::warnings (without those on the values of its
+    /// result); for a row that is left out and a table read back. A value that cannot be read
+    /// is not checked.
     std::vector<Warning> (*warnings)(const driver::Row& row) = nullptr;
 };
 
@@ -238,28 +239,38 @@ template <class Observations, class Result>
 using ModelIsochores = ModelOutput (*)(const driver::Row&, const Observations&, const Result&,
                                        eos::Model, const Request&);
 
+/// The checks of observations that the calculation has computed, which explain what its
+/// result shows (the blanks of a report's column).
+template <class Observations, class Result>
+using ResultChecks = std::vector<Warning> (*)(const Observations&, const Result&);
+
 /// The steps of one inclusion, the same in every mode: the observations read from the row
-/// (refused where refusal() says) and their `checks` (ModeInfo::warnings), the calculation,
-/// then what the request asks for: the isochores of the report's models, and of each model
-/// the request names that the report has none of, what `more` gives; their negative
-/// pressures flagged as extrapolated, and every point of the report's isochores where a
-/// warning says that the classic equations do not treat the inclusion. With curves asked
-/// for, the report's isochores get theirs from `curve`.
+/// (refused where refusal() says) and their `checks`, the calculation and what
+/// `result_checks` finds in it (those warnings the request shows()), then what the request
+/// asks for: the isochores of the report's models, and of each model the request names that
+/// the report has none of, what `more` gives; their negative pressures flagged as
+/// extrapolated, and every point of the report's isochores where a warning says that the
+/// classic equations do not treat the inclusion. With curves asked for, the report's
+/// isochores get theirs from `curve`.
 template <class Observations, class Result>
 Inclusion compute_inclusion(
     const driver::Row& row, const Request& request, Observations (*read)(const driver::Row&),
-    std::vector<Warning> (*checks)(const driver::Row&), Result (*calc)(const Observations&),
+    std::vector<Warning> (*checks)(const Observations&), Result (*calc)(const Observations&),
     driver::Report (*report)(std::string_view, const Observations&, const Result&),
     std::vector<eos::Isochore> (*isochores)(const Result&),
     std::vector<std::string> (*values)(const driver::Row&, const Observations&, const Result&),
     ModelIsochores<Observations, Result> more = nullptr,
-    CurvePoint<Observations, Result> curve = nullptr) {
+    CurvePoint<Observations, Result> curve = nullptr,
+    ResultChecks<Observations, Result> result_checks = nullptr) {
     const std::string label = row.label(0);
     const Observations obs = read(row);
     Inclusion inc;
-    inc.warnings = checks(row);
-    std::erase_if(inc.warnings, [&](const Warning& w) { return !shows(request, w); });
+    inc.warnings = checks(obs);
     const Result result = calc(obs);
+    if (result_checks != nullptr)
+        for (Warning& w : result_checks(obs, result))
+            if (shows(request, w)) inc.warnings.push_back(std::move(w));
+    inc.warnings = labelled(std::move(inc.warnings), label);
     if (request.report) inc.report = report(driver::report_label(label), obs, result).release();
     if (request.isochores) {
         for (eos::Isochore& iso : isochores(result))

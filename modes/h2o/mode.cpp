@@ -47,7 +47,7 @@ std::optional<eos::IsochorePoint> curve_point(const Observations&, const Result&
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, row_warnings, calc, report, isochores, values,
+    return compute_inclusion(row, request, read_row, warnings, calc, report, isochores, values,
                              modern, curve_point);
 }
 

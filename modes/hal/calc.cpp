@@ -179,9 +179,11 @@ WarningCode blank_reason(const IsochoreRow& row, const Properties& p) {
                : WarningCode::table_spline_failed;
 }
 
-// The blanks of the density table's column, one warning per run of rows with one reason.
-void add_blanks(const Observations& obs, std::vector<Warning>& out) {
-    const Result r = calc(obs);
+}  // namespace
+
+std::vector<Warning> table_warnings(const Observations& obs, const Result& r) {
+    std::vector<Warning> out;
+    if (obs.solid != LastSolid::halite || !(obs.Tm > obs.TH)) return out;
     std::optional<Warning> run;
     for (const IsochoreRow& row : r.rows) {
         if (row.Ppb) {
@@ -200,9 +202,8 @@ void add_blanks(const Observations& obs, std::vector<Warning>& out) {
         run = Warning{why, std::nullopt, t, t};
     }
     if (run) out.push_back(*run);
+    return out;
 }
-
-}  // namespace
 
 std::vector<Warning> warnings(const Observations& obs) {
     std::vector<Warning> out;
@@ -219,10 +220,8 @@ std::vector<Warning> warnings(const Observations& obs) {
             break;
         }
         case LastSolid::halite:
-            if (obs.Tm > obs.TH) {
+            if (obs.Tm > obs.TH)
                 warn(WarningCode::halite_after_homogenization, kTm, obs.Tm, obs.TH);
-                if (!refusal(obs)) add_blanks(obs, out);
-            }
             break;
         case LastSolid::clathrate:
             if (obs.Tm > kCo2HydrateMeltingLimit)

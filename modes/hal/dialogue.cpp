@@ -75,8 +75,10 @@ driver::ModeEnd RHALWAT(driver::Session& session) {
 
         // The report is delivered whole, so a report file is complete and closed before
         // the more-data question.
+        const Result result = calc(obs);
         write_warnings(*session.errors, label, warnings(obs));
-        driver::OPENREPORT(session, report(label, obs, calc(obs)));
+        write_warnings(*session.errors, label, table_warnings(obs, result));
+        driver::OPENREPORT(session, report(label, obs, result));
 
         if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA ? (Y/N)$"))
             return driver::ModeEnd::NoMoreData;

@@ -188,8 +188,8 @@ ModelOutput modern(const driver::Row& row, const Observations& obs, const Result
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    Inclusion inc = compute_inclusion(row, request, read_row, row_warnings, calc, report, isochores,
-                                      values, modern, isochore_point);
+    Inclusion inc = compute_inclusion(row, request, read_row, warnings, calc, report, isochores,
+                                      values, modern, isochore_point, table_warnings);
     // The classic equations treat the liquid only: an inclusion that homogenized into the
     // vapour has none of their isochores, which each model asked for says, as a note of the
     // kind of inclusion it is not for.

@@ -259,10 +259,9 @@ modes::ModelOutput more_test(const driver::Row&, const TestObservations& obs, co
 }
 
 // Its check: a TH below the triple point of water, which no classic equation treats.
-std::vector<modes::Warning> warnings_test(const driver::Row& row) {
-    const float TH = modes::checked_temperature(row, 1);
-    if (!(TH < modes::kWaterTriplePoint)) return {};
-    return {{modes::WarningCode::below_water_triple_point, 1, TH, modes::kWaterTriplePoint}};
+std::vector<modes::Warning> warnings_test(const TestObservations& obs) {
+    if (!(obs.TH < modes::kWaterTriplePoint)) return {};
+    return {{modes::WarningCode::below_water_triple_point, 1, obs.TH, modes::kWaterTriplePoint}};
 }
 
 modes::Inclusion test_inclusion(const modes::Request& request, std::string_view TH = "100") {
@@ -307,6 +306,9 @@ TEST(ComputeInclusion,
         const bool warned = TH == "-10";
         const modes::Inclusion inc = test_inclusion(request, TH);
         ASSERT_EQ(inc.warnings.size(), warned ? 1u : 0u);
+        if (warned) {
+            EXPECT_EQ(inc.warnings[0].label, "a");
+        }
         ASSERT_EQ(inc.results.size(), 2u);
         // The report's isochore follows the warning; the one outside the report keeps its own.
         EXPECT_EQ(inc.results[0].isochore.points[0].valid, !warned);

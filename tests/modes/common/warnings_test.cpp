@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +42,8 @@ const CheckCase kChecks[] = {
      {WarningCode::ice_below_eutectic, WarningCode::ice_after_homogenization}},
     // A homogenization into the vapour is checked as one into the liquid.
     {"hal", {"a", "ice", "-10", "-15", "vapour"}, {WarningCode::ice_after_homogenization}},
-    // hal, halite: dissolving above TH, and then the blank of the density table at 200 C.
-    {"hal",
-     {"a", "nacl", "300", "200"},
-     {WarningCode::halite_after_homogenization, WarningCode::table_below_lowest_level}},
+    // hal, halite: dissolving above TH (the blanks its result shows are computed rows').
+    {"hal", {"a", "nacl", "300", "200"}, {WarningCode::halite_after_homogenization}},
     {"hal", {"a", "halite", "200", "200"}, {}},
     {"hal", {"a", "nacl", "300", "320"}, {}},
     // hal, clathrate, and chn: above the limit of pure CO2 hydrate.
@@ -92,7 +91,11 @@ TEST(Warnings, AComputedRowHoldsTheSameWarningsAsItsChecks) {
         try {
             const modes::Inclusion inc = mode->compute(driver::Row(c.row), {});
             std::vector<WarningCode> codes;
-            for (const modes::Warning& w : inc.warnings) codes.push_back(w.code);
+            for (const modes::Warning& w : inc.warnings) {
+                EXPECT_EQ(w.label, "a");
+                // Beside those, what explains the values of the report's columns.
+                if (!modes::warning_info(w.code).model) codes.push_back(w.code);
+            }
             EXPECT_EQ(codes, c.codes);
         } catch (const driver::Refused&) {
             // Ice above 0 C, a clathrate above 10 C and unreadable values are refused; the
@@ -242,14 +245,58 @@ TEST(Warnings, BelowATriplePointEveryClassicPointIsInvalid) {
 
 TEST(Warnings, TheBlankOfTheDensityTableIsGivenWhereItsColumnIsShown) {
     // Halite above TH: the report shows the Potter-Brown column, a table of Driesner alone not.
-    const std::string_view row[] = {"a", "nacl", "300", "200"};
+    struct Case {
+        std::vector<std::string_view> row;
+        std::vector<WarningCode> codes;  // with the report
+    };
+    const Case kCases[] = {
+        // Blank at 200 C, below 100 bar.
+        {{"a", "nacl", "300", "200"},
+         {WarningCode::halite_after_homogenization, WarningCode::table_below_lowest_level}},
+        // Blank throughout: below 100 bar at 200 and 300 C, then above 2000 bar with no
+        // two rows within the table for its straight line.
+        {{"a", "nacl", "350", "200"},
+         {WarningCode::halite_after_homogenization, WarningCode::table_below_lowest_level,
+          WarningCode::table_above_highest_level}},
+        // Halite dissolving below TH: a blank of that column has no warning.
+        {{"a", "nacl", "300", "320"}, {}},
+    };
     const modes::ModeInfo& hal = *modes::find_mode("hal");
     const eos::Model driesner[] = {eos::Model::Driesner2007};
     modes::Request table;
     table.report = false;
     table.models = driesner;
-    EXPECT_EQ(hal.compute(driver::Row(row), table).warnings.size(), 1u);
-    EXPECT_EQ(hal.compute(driver::Row(row), {}).warnings.size(), 2u);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.row[2]);
+        const modes::Inclusion shown = hal.compute(driver::Row(c.row), {});
+        std::vector<WarningCode> codes;
+        for (const modes::Warning& w : shown.warnings) codes.push_back(w.code);
+        EXPECT_EQ(codes, c.codes);
+        // Each row of the report's isochore table with two numbers, the temperature and the
+        // Bowers-Helgeson pressure, lies in one warning's range of temperatures (of an
+        // inclusion warned of; halite below TH has blanks too, with no word).
+        std::size_t blank = 0;
+        std::istringstream lines(shown.report.substr(shown.report.find(" T DEG C")));
+        std::string line;
+        std::getline(lines, line);
+        while (std::getline(lines, line)) {
+            std::istringstream numbers(line);
+            std::vector<float> row;
+            for (float x; numbers >> x;) row.push_back(x);
+            if (row.size() != 2) continue;
+            ++blank;
+            bool covered = false;
+            for (const modes::Warning& w : shown.warnings)
+                covered = covered || (modes::warning_info(w.code).model && w.value <= row[0] &&
+                                      row[0] <= w.limit);
+            EXPECT_TRUE(covered || c.codes.empty()) << line;
+        }
+        if (!c.codes.empty()) {
+            EXPECT_EQ(blank > 0, codes.size() > 1);
+        }
+        const modes::Inclusion hidden = hal.compute(driver::Row(c.row), table);
+        EXPECT_EQ(hidden.warnings.size(), c.codes.empty() ? 0u : 1u);
+    }
 }
 
 }  // namespace
