@@ -365,6 +365,70 @@ TEST(CheckDocs, NamesTheLineOfAFailingBlockAndRunsTheRest) {
     EXPECT_TRUE(r.out.ends_with("scripts/check-docs: 5 blocks run, some failed\n")) << r.out;
 }
 
+// Blocks with the output they print shown after them: one shown wrongly, one indented in a
+// list with an empty output block, one shown rightly, and a block of another kind between a
+// runnable block and an output-like block, which is no output of it.
+constexpr char kOutputs[] =
+    "```sh run\n"               // 1
+    "echo to-out\n"             // 2
+    "echo to-err >&2\n"         // 3
+    "```\n"                     // 4
+    "\n"                        // 5
+    "```output\n"               // 6
+    "stale\n"                   // 7
+    "```\n"                     // 8
+    "\n"                        // 9
+    "- In a list:\n"            // 10
+    "\n"                        // 11
+    "  ```sh run\n"             // 12
+    "  printf 'a\\n\\nb\\n'\n"  // 13
+    "  ```\n"                   // 14
+    "  ```output\n"             // 15
+    "  ```\n"                   // 16
+    "\n"                        // 17
+    "```sh run\n"               // 18
+    "echo same\n"               // 19
+    "```\n"                     // 20
+    "```output\n"               // 21
+    "same\n"                    // 22
+    "```\n"                     // 23
+    "\n"                        // 24
+    "```sh run\n"               // 25
+    "true\n"                    // 26
+    "```\n"                     // 27
+    "text\n"                    // 28
+    "```output\n"               // 29
+    "not this block's\n"        // 30
+    "```\n";                    // 31
+
+TEST(CheckDocs, ComparesWhatABlockPrintsWithItsOutputBlockAndUpdatesIt) {
+    TempDir dir;
+    write_file(dir / "doc.md", kOutputs);
+    const std::string command = "\"$SOURCE/scripts/check-docs\" ";
+    const e2e::Run checked = shell(command + "doc.md", dir.path(), {{"SOURCE", QUARDO_SOURCE_DIR}});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_NE(checked.out.find("doc.md:1: this block prints other than its document shows"),
+              std::string::npos)
+        << checked.out;
+    EXPECT_NE(checked.out.find("    - stale\n    + to-out\n    + to-err\n"), std::string::npos)
+        << checked.out;
+    EXPECT_NE(checked.out.find("doc.md:12: this block prints other"), std::string::npos);
+    EXPECT_EQ(count_of(checked.out, "prints other"), 2u) << checked.out;
+    EXPECT_TRUE(checked.out.ends_with("4 blocks run, some failed\n")) << checked.out;
+    EXPECT_EQ(read_file(dir / "doc.md"), kOutputs);  // a check writes nothing
+
+    const e2e::Run updated =
+        shell(command + "--update doc.md", dir.path(), {{"SOURCE", QUARDO_SOURCE_DIR}});
+    EXPECT_EQ(updated.status, 0) << updated.out << updated.err;
+    std::string expected = kOutputs;
+    expected.replace(expected.find("stale\n"), 6, "to-out\nto-err\n");
+    expected.replace(expected.find("  ```output\n  ```\n"), 18, "  ```output\n  a\n\n  b\n  ```\n");
+    EXPECT_EQ(read_file(dir / "doc.md"), expected);
+    const e2e::Run again = shell(command + "doc.md", dir.path(), {{"SOURCE", QUARDO_SOURCE_DIR}});
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(again.out, "scripts/check-docs: 4 blocks run, all passed\n");
+}
+
 TEST(CheckDocs, AMissingDocumentFails) {
     TempDir dir;
     const e2e::Run r = shell("\"$SOURCE/scripts/check-docs\" missing.md", dir.path(),
