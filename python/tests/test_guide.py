@@ -1,6 +1,6 @@
-"""The notebook example of the README runs as written, from the top of the tree, and gives
-what its comments say; its H2O-CO2 section states the limits of the equation and compares
-the models with the program's own numbers."""
+"""The notebook example of the guide (docs/guide.md) runs as written, from the top of the tree,
+and gives what its comments say; its H2O-CO2 section states the limits of the equation and
+compares the models with the program's own numbers."""
 
 import os
 import pathlib
@@ -13,9 +13,12 @@ import quardo
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 
-def test_the_readme_example_runs_as_written(capsys, tmp_path):
-    readme = (ROOT / "README.md").read_text()
-    section = readme[readme.index("### Inclusions from a notebook"):]
+GUIDE = ROOT / "docs" / "guide.md"
+
+
+def test_the_guide_example_runs_as_written(capsys, tmp_path):
+    guide = GUIDE.read_text()
+    section = guide[guide.index("### Inclusions from a notebook"):]
     block = re.search(r"\n\n((?:    .*\n)+)", section).group(1)
     code = "\n".join(line[4:] for line in block.splitlines())
     # "From the top of this tree": its examples, in a folder of the test's own, where the
@@ -25,7 +28,7 @@ def test_the_readme_example_runs_as_written(capsys, tmp_path):
     os.chdir(tmp_path)
     try:
         names = {}
-        exec(compile(code, "README.md", "exec"), names)
+        exec(compile(code, "docs/guide.md", "exec"), names)
     finally:
         os.chdir(here)
     assert "QTZ-1" in capsys.readouterr().out.upper()
@@ -38,19 +41,20 @@ def test_the_readme_example_runs_as_written(capsys, tmp_path):
 
 
 def duan_zhang_section():
-    readme = (ROOT / "README.md").read_text()
-    start = readme.index("### H2O-CO2: Duan & Zhang (2006)")
-    return readme[start:readme.index("\n## ", start)]
+    """The section up to the next heading of its level or above."""
+    guide = GUIDE.read_text()
+    start = guide.index("### H2O-CO2: Duan & Zhang (2006)")
+    return guide[start:re.compile(r"\n#{2,3} ").search(guide, start + 1).start()]
 
 
-def test_the_readme_states_the_step_at_2000_bar_and_the_400_C_limit():
+def test_the_guide_states_the_step_at_2000_bar_and_the_400_C_limit():
     section = " ".join(duan_zhang_section().split())
     assert "The step at 2000 bar." in section
     assert "the mixture is taken as valid from 400 °C (673.15 K) up" in section
     assert "marked `valid` false" in section
 
 
-def test_the_readme_comparison_of_the_carbonic_models_is_the_programs():
+def test_the_guide_comparison_of_the_carbonic_models_is_the_programs():
     # The two inclusions of the table, as its first column describes them.
     frame = pd.DataFrame({"label": ["Q-1", "G-1"], "TH": [21.4, 10.0], "phase": ["liquid", "gas"],
                           "TV": [25.0, 20.0], "F": [0.30, 0.90], "TH_total": [285.0, 320.0]})
