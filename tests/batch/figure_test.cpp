@@ -313,7 +313,7 @@ TEST(Figure, DefaultAxesEndJustAboveTheValidPartsOfTheModernIsochores) {
         double T_end;       // the highest temperature of those isochores
     };
     const Case kCases[] = {
-        // The README's example: the classic isochores run to 1300 C and 24 kbar, IAPWS-95
+        // The guide's example: the classic isochores run to 1300 C and 24 kbar, IAPWS-95
         // to 800 C.
         {"water",
          {"h2o", kSource + "/examples/h2o.csv", "--model", "all", "--tstep", "50", "--tmax", "800"},
