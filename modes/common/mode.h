@@ -76,6 +76,11 @@ struct Request {
     std::size_t curve_points = 0;
     /// The host correction and the Monte Carlo of the modern models' isochores.
     Interpretation interpretation;
+    /// For a summary: each isochore's slope at its homogenization (IsochoreResult::dPdT).
+    bool slope = false;
+    /// For a summary: each isochore's point at this temperature (C), with its interpretation
+    /// there for a modern isochore; none: no such point.
+    std::optional<double> at_T = std::nullopt;
 };
 
 /// True when the request asks for the interpretation of the modern isochores.
@@ -106,7 +111,30 @@ struct IsochoreResult {
     /// What its interpretation gives; empty for the report's isochores and when the request
     /// asks for none.
     IsochoreInterpretation interpretation = {};
+    /// The slope dP/dT of the isochore at its homogenization (bar/C), from its model's
+    /// points just above it, where the request asks for it and the model has those points in
+    /// its range.
+    std::optional<double> dPdT = std::nullopt;
+    /// Its point at the request's at_T, where it asks for one and the model has it (none
+    /// below homogenization); with the interpretation there, for a modern isochore.
+    std::optional<eos::IsochorePoint> at_T = std::nullopt;
+    IsochoreInterpretation at_T_interpretation = {};
 };
+
+/// A model's point of one of its isochores at a temperature (C); none where it has no value.
+using PointAt = std::function<std::optional<eos::IsochorePoint>(double T)>;
+
+/// The temperature step (C) of the slope at homogenization: the slope is that of the
+/// parabola through the points at TH, TH + step and TH + 2 step.
+inline constexpr double kSlopeStep = 0.5;
+
+/// Sets the slope at homogenization and the point at request.at_T of an isochore, as the
+/// request asks, from `at`, its model's point at a temperature. A point with a pressure below
+/// zero is not valid; the slope needs its three points valid.
+void add_point_values(IsochoreResult& result, const Request& request, const PointAt& at);
+
+/// The point of an isochore at exactly T (C), of its points; none when it has none there.
+std::optional<eos::IsochorePoint> point_of(const eos::Isochore& isochore, double T);
 
 /// What one inclusion gives a front end.
 struct Inclusion {
@@ -194,10 +222,13 @@ using CurvePoint = std::optional<eos::IsochorePoint> (*)(const Observations&, co
 std::vector<double> ladder_above(double TH, const ModelOptions& options);
 
 /// An isochore of a model outside the report with what its interpretation needs (a chain
-/// with neither pressures nor a measured density: none).
+/// with neither pressures nor a measured density: none), and its point at any temperature at
+/// or above its homogenization, from the same equation and range as its points (empty for a
+/// model that gives points at its own temperatures alone).
 struct ModernIsochore {
     eos::Isochore isochore;
     ModernChain chain;
+    PointAt at = nullptr;
 };
 
 /// What a model outside the report gives one inclusion: its isochores (none where it has no
@@ -227,7 +258,8 @@ using ModelIsochores = ModelOutput (*)(const driver::Row&, const Observations&, 
 /// (refused where refusal() says), the calculation, then what the request asks for: the
 /// isochores of the report's models, and of each model the request names that the report
 /// has none of, what `more` gives; their negative pressures flagged as extrapolated. With
-/// curves asked for, the report's isochores get theirs from `curve`.
+/// curves, slopes or a point at a temperature asked for, the report's isochores get theirs
+/// from `curve`.
 template <class Observations, class Result>
 Inclusion compute_inclusion(
     const driver::Row& row, const Request& request, Observations (*read)(const driver::Row&),
@@ -250,6 +282,10 @@ Inclusion compute_inclusion(
                 r.isochore.curve = isochore_curve(r.isochore, request, [&](double T) {
                     return curve(obs, result, r.isochore, T);
                 });
+        if (curve != nullptr && (request.slope || request.at_T))
+            for (IsochoreResult& r : inc.results)
+                add_point_values(r, request,
+                                 [&](double T) { return curve(obs, result, r.isochore, T); });
         for (const eos::Model model : request.models) {
             if (more == nullptr || has_isochore_of(inc, model)) continue;
             add_model_output(inc, row, more(row, obs, result, model, request), request);
