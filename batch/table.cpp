@@ -107,6 +107,10 @@ void add_name(std::string& out, TableColumn c, const TableShape& shape) {
     out += modes::column_name(c, shape.units);
 }
 
+// Why a model has no values on a line of the summary, where no refusal says it.
+constexpr std::string_view kNoIsochore = "this model gives the row no isochore";
+constexpr std::string_view kNoPressure = "this model gives the isochore no pressure";
+
 // The rank of a value column in the summary: the composition first, then the state at
 // homogenization (TH, Ph, density, molar volume), then the others in the table's order.
 int summary_rank(TableColumn c) {
@@ -340,10 +344,10 @@ void append_summary_lines(std::string& out, const TableShape& shape, std::size_t
     const std::string no_values(values.size() + 1 + interpretation.size(), ',');
 
     // A line of a model without values: why it has none.
-    const auto refused = [&](eos::Model model, std::string_view why) {
+    const auto refused = [&](eos::Model model, std::string_view isochore, std::string_view why) {
         out += lead;
         (out += ',') += eos::model_name(model);
-        if (mode.phase_column) out += ',';
+        if (mode.phase_column) (out += ',') += isochore;
         out += no_values;
         (out += ',') += csv_field(why);
         out += tail;
@@ -352,6 +356,12 @@ void append_summary_lines(std::string& out, const TableShape& shape, std::size_t
     const modes::Inclusion* inc = row.inclusion;
     const auto line = [&](std::size_t s) {
         const modes::IsochoreResult& r = inc->results[s];
+        // An isochore the table has no line of has no values here either.
+        if (std::none_of(r.isochore.points.begin(), r.isochore.points.end(),
+                         [](const eos::IsochorePoint& p) { return p.P && std::isfinite(*p.P); })) {
+            refused(r.isochore.model, isochore_name(r.isochore), kNoPressure);
+            return;
+        }
         const std::vector<std::string> fields_of = value_fields(shape, *inc, s);
         out += lead;
         (out += ',') += eos::model_name(r.isochore.model);
@@ -382,13 +392,12 @@ void append_summary_lines(std::string& out, const TableShape& shape, std::size_t
         }
         if (any) continue;
         if (!inc) {
-            refused(model, row.left_out);
+            refused(model, {}, row.left_out);
             continue;
         }
         const auto why = std::find_if(row.refusals.begin(), row.refusals.end(),
                                       [&](const ModelMessage& m) { return m.model == model; });
-        refused(model, why != row.refusals.end() ? std::string_view(why->text)
-                                                 : std::string_view("no isochore of this model"));
+        refused(model, {}, why != row.refusals.end() ? std::string_view(why->text) : kNoIsochore);
     }
     for (std::size_t s = 0; s < written.size(); ++s)
         if (!written[s]) line(s);

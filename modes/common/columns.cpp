@@ -89,8 +89,7 @@ std::optional<NamedColumn> column_named(std::string_view name) {
                 const Units units{p.unit, t.unit};
                 // Only the units the name carries count; the others stay bar and C.
                 if (info.quantity == Quantity::pressure && t.unit != TemperatureUnit::C) continue;
-                if (info.quantity == Quantity::temperature && p.unit != PressureUnit::bar)
-                    continue;
+                if (info.quantity == Quantity::temperature && p.unit != PressureUnit::bar) continue;
                 if (driver::same_word(name, column_name(info.column, units)))
                     return NamedColumn{info.column, units};
             }
@@ -122,7 +121,8 @@ std::string value_from_units(std::string_view text, Quantity quantity, const Uni
             return driver::scaled_by_power_of_ten(text, unit_info(units.pressure).power);
         case Quantity::temperature:
             if (units.temperature == TemperatureUnit::C) break;
-            return driver::plus_decimal(text, "-" + std::string(unit_info(units.temperature).offset));
+            return driver::plus_decimal(text,
+                                        "-" + std::string(unit_info(units.temperature).offset));
         default:
             break;
     }

@@ -81,14 +81,24 @@ void add_point_values(IsochoreResult& r, const Request& request, const PointAt& 
     };
     if (request.slope && iso.start) {
         // The one-sided difference of second order: the isochore starts at TH and has no
-        // points below it, and a curve's slope changes too slowly for the step to show.
-        const double TH = iso.start->T, h = kSlopeStep;
+        // points below it.
+        const double TH = iso.start->T, h = slope_step(iso.precision);
         const std::optional<eos::IsochorePoint> p0 = point(TH), p1 = point(TH + h),
                                                 p2 = point(TH + 2.0 * h);
         if (p0 && p1 && p2 && p0->valid && p1->valid && p2->valid)
             r.dPdT = (-3.0 * *p0->P + 4.0 * *p1->P - *p2->P) / (2.0 * h);
     }
-    if (request.at_T && !(iso.start && *request.at_T < iso.start->T)) r.at_T = point(*request.at_T);
+    if (!request.at_T || (iso.start && *request.at_T < iso.start->T)) return;
+    const double T = *request.at_T;
+    // The isochore's own point there, as the table shows it.
+    for (const eos::IsochorePoint& p : iso.points) {
+        if (std::fabs(p.T - T) >= 0.005) continue;
+        if (!p.P || !std::isfinite(*p.P)) return;
+        r.at_T = p;
+        if (*p.P < 0.0) r.at_T->valid = false;
+        return;
+    }
+    r.at_T = point(T);
 }
 
 void add_model_output(Inclusion& inc, const driver::Row& row, ModelOutput out,

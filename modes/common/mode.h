@@ -125,12 +125,18 @@ struct IsochoreResult {
 using PointAt = std::function<std::optional<eos::IsochorePoint>(double T)>;
 
 /// The temperature step (C) of the slope at homogenization: the slope is that of the
-/// parabola through the points at TH, TH + step and TH + 2 step.
-inline constexpr double kSlopeStep = 0.5;
+/// parabola through the points at TH, TH + step and TH + 2 step. The single-precision values
+/// of the classic equations carry seven digits, which a step of 0.5 C keeps to a part in
+/// 10^5 of the slope; double precision takes a step ten times finer, which leaves the
+/// curvature of an isochore near the critical point a part in 10^6.
+constexpr double slope_step(eos::Precision precision) {
+    return precision == eos::Precision::Single ? 0.5 : 0.05;
+}
 
 /// Sets the slope at homogenization and the point at request.at_T of an isochore, as the
-/// request asks, from `at`, its model's point at a temperature. A point with a pressure below
-/// zero is not valid; the slope needs its three points valid.
+/// request asks, from `at`, its model's point at a temperature: the isochore's own point
+/// where it has one at that temperature (to the table's 0.01 C). A point with a pressure
+/// below zero is not valid; the slope needs its three points valid.
 void add_point_values(IsochoreResult& result, const Request& request, const PointAt& at);
 
 /// The point of an isochore at exactly T (C), of its points; none when it has none there.
