@@ -211,8 +211,9 @@ def _cell(value):
         return ""
     if isinstance(value, str):
         return value
-    if isinstance(value, (numbers.Number, np.generic)) and not isinstance(value, (bool, np.bool_)):
+    if isinstance(value, (numbers.Number, np.number)) and not isinstance(value, (bool, np.bool_)):
         return _number_text(value)
+    # Dates and the like as their text: a column no mode reads passes through.
     return str(value)
 
 
@@ -247,6 +248,7 @@ _NOT_HERE = {
     "csv": "the table comes back as a DataFrame (and as text in .csv)",
     "reports": "quardo.report gives the report of one inclusion",
     "plot": "result.plot(file) draws it",
+    "summary": "quardo.summary(mode, table) gives it as a DataFrame",
 }
 _NOT_HERE_BY_GROUP = {"plot": "give it to result.plot(%s=...)"}
 
@@ -463,8 +465,7 @@ _BATCH_REFUSED = _refused(_BATCH_OPTIONS, "inclusions")
 _SUMMARY_ONLY = {"at_t": "quardo.summary(mode, table, at_t=C) gives each isochore's pressure "
                          "at C"}
 _INCLUSIONS_REFUSED = dict(_BATCH_REFUSED, **_SUMMARY_ONLY)
-_SUMMARY_REFUSED = dict(_refused(_BATCH_OPTIONS, "summary"),
-                        summary="quardo.summary gives the summary")
+_SUMMARY_REFUSED = _refused(_BATCH_OPTIONS, "summary")
 
 
 def _batch_arguments(mode, table, models, options, refused):

@@ -191,9 +191,8 @@ TEST(BatchSummary, TheSlopeOfABrineIsochoreIsThatOfItsVolume) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.row);
         TempDir dir;
-        const Result r =
-            run(dir, "hal", std::string("label,solid,Tm,TH,phase\n") + c.row + "\n",
-                {"--model", "Driesner", "--summary", "-"});
+        const Result r = run(dir, "hal", std::string("label,solid,Tm,TH,phase\n") + c.row + "\n",
+                             {"--model", "Driesner", "--summary", "-"});
         ASSERT_EQ(r.status, 0) << r.err;
         const Csv s(r.out);
         ASSERT_EQ(s.rows.size(), 1u);
@@ -217,7 +216,8 @@ TEST(BatchSummary, TheInputsOwnColumnsComeBackAsTheyWere) {
     // a row shorter than the header; commas between the fields and, with decimal commas,
     // semicolons.
     const std::string comma =
-        "label,\"note, with comma\",TH,\"say \"\"hi\"\"\",sample,\xc3\x9cnic\xc3\xb6" "de\n"
+        "label,\"note, with comma\",TH,\"say \"\"hi\"\"\",sample,\xc3\x9cnic\xc3\xb6"
+        "de\n"
         "\"Qtz-1, core\",\"a, b\",150,\"\"\"quoted\"\"\",\"  padded  \",\xe7\x9f\xb3\xe8\x8b\xb1 "
         "\xf0\x9f\xa7\xaa\n"
         "two,\"line one\nline two\",200,,,\n"
@@ -234,8 +234,8 @@ TEST(BatchSummary, TheInputsOwnColumnsComeBackAsTheyWere) {
         const std::vector<std::string>& names = in.records[0].fields;
         ASSERT_GT(s.header.size(), names.size());
         EXPECT_EQ(s.header[0], "row");
-        EXPECT_EQ(std::vector<std::string>(s.header.begin() + 1, s.header.begin() + 1 +
-                                                                       std::ptrdiff_t(names.size())),
+        EXPECT_EQ(std::vector<std::string>(s.header.begin() + 1,
+                                           s.header.begin() + 1 + std::ptrdiff_t(names.size())),
                   names);
         EXPECT_EQ(s.header[names.size() + 1], "model");
         // Each row's two lines (KKHM-1969 and MRK, liquid and vapour: four), in input order.
@@ -258,9 +258,8 @@ TEST(BatchSummary, TheInputsOwnColumnsComeBackAsTheyWere) {
 
 TEST(BatchSummary, RowsLeftOutAndModelsThatRefuseSayWhyOnTheirLines) {
     TempDir dir;
-    const Result r =
-        run(dir, "h2o", "label,TH\nok,150\nbad,abc\nhot,374.0\n\"stray,100\n", {"--model", "all",
-                                                                                "--summary", "-"});
+    const Result r = run(dir, "h2o", "label,TH\nok,150\nbad,abc\nhot,374.0\n\"stray,100\n",
+                         {"--model", "all", "--summary", "-"});
     EXPECT_EQ(r.status, 2) << r.err;
     const Csv s(r.out);
     // The reasons as standard error gives them after "in.csv:LINE: ".
@@ -278,16 +277,16 @@ TEST(BatchSummary, RowsLeftOutAndModelsThatRefuseSayWhyOnTheirLines) {
             EXPECT_EQ(s.at(line, "Ph_bar"), "") << "a refused line has no values";
         }
     }
-    const std::vector<std::string> all = {"KKHM-1969", "KKHM-1969", "MRK", "MRK", "IAPWS-95",
-                                          "IAPWS-95"};
+    const std::vector<std::string> all = {"KKHM-1969", "KKHM-1969", "MRK",
+                                          "MRK",       "IAPWS-95",  "IAPWS-95"};
     EXPECT_EQ(models["2"], all);
     EXPECT_EQ(reasons["2"], std::vector<std::string>(6, ""));
     // A row left out: one line per model, each with the reason.
     EXPECT_EQ(models["3"], (std::vector<std::string>{"KKHM-1969", "MRK", "IAPWS-95"}));
     EXPECT_EQ(reasons["3"], std::vector<std::string>(3, stderr_of["3"]));
     // The modern model refuses what the classic ones take.
-    EXPECT_EQ(models["4"], (std::vector<std::string>{"KKHM-1969", "KKHM-1969", "MRK", "MRK",
-                                                     "IAPWS-95"}));
+    EXPECT_EQ(models["4"],
+              (std::vector<std::string>{"KKHM-1969", "KKHM-1969", "MRK", "MRK", "IAPWS-95"}));
     EXPECT_EQ(reasons["4"].back(), stderr_of["4"]);
     EXPECT_NE(stderr_of["4"].find("no IAPWS-95 isochore"), std::string::npos);
     // A record that cannot be read: its fields are unknown.
@@ -303,8 +302,9 @@ TEST(BatchSummary, RowsLeftOutAndModelsThatRefuseSayWhyOnTheirLines) {
                            {"--model", "Driesner", "--summary", "-"});
     const Csv h(hal.out);
     ASSERT_EQ(h.rows.size(), 1u);
-    EXPECT_TRUE(h.at(h.rows[0], "refused").starts_with("note: column 3 (Tm): 212.0: no Driesner "
-                                                       "isochore: halite dissolves after"))
+    EXPECT_TRUE(h.at(h.rows[0], "refused")
+                    .starts_with("note: column 3 (Tm): 212.0: no Driesner "
+                                 "isochore: halite dissolves after"))
         << h.at(h.rows[0], "refused");
 }
 
@@ -348,9 +348,9 @@ TEST(BatchUnits, EveryPressureAndTemperatureIsRewrittenExactlyAndNamedByItsUnit)
     // 1 MPa = 10 bar, 1 kbar = 1000 bar, K = C + 273.15: each value of the table and the
     // summary in the other units, field by field, against the same run in bar and C.
     const std::string input = batchtest::read_file(QUARDO_EXAMPLES_DIR "/hal.csv");
-    const std::vector<std::string> common = {
-        "--model", "all", "--host", "quartz", "--sd-th", "0.5",      "--draws", "20",
-        "--at-t",  "350", "--csv",  "t.csv",  "--summary", "s.csv"};
+    const std::vector<std::string> common = {"--model", "all",     "--host",    "quartz", "--sd-th",
+                                             "0.5",     "--draws", "20",        "--at-t", "350",
+                                             "--csv",   "t.csv",   "--summary", "s.csv"};
     struct Case {
         const char* pressure;
         const char* temperature;
@@ -391,7 +391,8 @@ TEST(BatchUnits, EveryPressureAndTemperatureIsRewrittenExactlyAndNamedByItsUnit)
                     const std::string& a = bar.rows[r].fields[k];
                     const std::string& b = other.rows[r].fields[k];
                     if (pressure) {
-                        EXPECT_TRUE(shifted_exactly(a, b, c.power)) << name << ": " << a << " " << b;
+                        EXPECT_TRUE(shifted_exactly(a, b, c.power))
+                            << name << ": " << a << " " << b;
                         pressures += !a.empty();
                     } else if (temperature && kelvin) {
                         EXPECT_TRUE(raised_exactly(a, b)) << name << ": " << a << " " << b;
@@ -479,8 +480,9 @@ TEST(BatchUnits, ATableInMPaAndKCrossesLikeOneInBarAndC) {
     batchtest::write_file(dir / "two.csv", "label,model,T_C,T_K,P_bar\na,M,100,373.15,5\n");
     const Result two = batchtest::cross({"two.csv"}, dir.path());
     EXPECT_EQ(two.status, 1);
-    EXPECT_EQ(two.err, "two.csv:1: column 4: the header names \"T_K\" beside \"T_C\", the same "
-                       "column in another unit\n");
+    EXPECT_EQ(two.err,
+              "two.csv:1: column 4: the header names \"T_K\" beside \"T_C\", the same "
+              "column in another unit\n");
 }
 
 TEST(BatchSummary, ThePressureAtATemperatureIsTheIsochoresThere) {
@@ -520,9 +522,9 @@ TEST(BatchSummary, ThePressureAtATemperatureIsTheIsochoresThere) {
     EXPECT_FALSE(x.at(x.rows[1], "P_at_T_bar").empty());
 
     // The classic equations and Driesner the same way, within their solvers' rounding.
-    const Result brine = run(dir, "hal", "label,solid,Tm,TH\nb,ice,-6.61357,200\n",
-                             {"--model", "all", "--at-t", "400", "--csv", "t.csv", "--summary",
-                              "s.csv"});
+    const Result brine =
+        run(dir, "hal", "label,solid,Tm,TH\nb,ice,-6.61357,200\n",
+            {"--model", "all", "--at-t", "400", "--csv", "t.csv", "--summary", "s.csv"});
     ASSERT_EQ(brine.status, 0) << brine.err;
     const Csv bt(batchtest::read_file(dir / "t.csv"));
     const Csv bs(batchtest::read_file(dir / "s.csv"));
@@ -544,9 +546,9 @@ TEST(BatchSummary, ThePressureAtATemperatureIsTheIsochoresThere) {
 TEST(BatchSummary, TheBandAtATemperatureIsThatOfTheObservationsSpread) {
     TempDir dir;
     // Without a deviation every draw is the observation itself.
-    const Result exact = run(dir, "hal", "label,solid,Tm,TH\nb,ice,-6.61357,250\n",
-                             {"--model", "Driesner", "--at-t", "400", "--summary", "-", "--draws",
-                              "10"});
+    const Result exact =
+        run(dir, "hal", "label,solid,Tm,TH\nb,ice,-6.61357,250\n",
+            {"--model", "Driesner", "--at-t", "400", "--summary", "-", "--draws", "10"});
     ASSERT_EQ(exact.status, 0) << exact.err;
     const Csv e(exact.out);
     const batch::Record& line = e.rows.at(0);
@@ -558,12 +560,11 @@ TEST(BatchSummary, TheBandAtATemperatureIsThatOfTheObservationsSpread) {
     // With TH drawn about 250 C (sd 1), the pressure at 400 C falls as TH rises: its 5th and
     // 95th percentiles are those of the inclusions that homogenized at TH + 1.645 and
     // TH - 1.645, within the sampling of 1000 draws.
-    const Result spread =
-        run(dir, "hal",
-            "label,solid,Tm,TH\nb,ice,-6.61357,250\nhigh,ice,-6.61357,251.645\n"
-            "low,ice,-6.61357,248.355\n",
-            {"--model", "Driesner", "--at-t", "400", "--summary", "-", "--sd-th", "1", "--draws",
-             "1000"});
+    const Result spread = run(dir, "hal",
+                              "label,solid,Tm,TH\nb,ice,-6.61357,250\nhigh,ice,-6.61357,251.645\n"
+                              "low,ice,-6.61357,248.355\n",
+                              {"--model", "Driesner", "--at-t", "400", "--summary", "-", "--sd-th",
+                               "1", "--draws", "1000"});
     ASSERT_EQ(spread.status, 0) << spread.err;
     const Csv s(spread.out);
     ASSERT_EQ(s.rows.size(), 3u);
@@ -587,11 +588,14 @@ TEST(BatchSummary, GoesWithTheOtherOutputsUnderTheSameRules) {
     const Case kCases[] = {
         {{"--summary", "-", "--csv", "-"},
          1,
-         "quardo-batch: --csv and --summary both name standard output (-) (quardo-batch --help shows "
+         "quardo-batch: --csv and --summary both name standard output (-) (quardo-batch --help "
+         "shows "
          "the usage)"},
         {{"--summary", "in.csv"}, 1, ""},
         {{"--summary", "x.csv", "--csv", "x.csv"}, 1, ""},
-        {{"--at-t", "300"}, 1, "quardo-batch: option --at-t needs --summary FILE (quardo-batch --help shows the usage)"},
+        {{"--at-t", "300"},
+         1,
+         "quardo-batch: option --at-t needs --summary FILE (quardo-batch --help shows the usage)"},
         {{"--at-t", "-300", "--summary", "-"},
          1,
          "quardo-batch: option --at-t: -300 is at or below absolute zero, -273.15 °C "
@@ -617,8 +621,9 @@ TEST(BatchSummary, GoesWithTheOtherOutputsUnderTheSameRules) {
     }
     // The summary alone: no table.
     const Result alone = batchtest::batch({"h2o", "in.csv", "--summary", "-"}, dir.path());
-    EXPECT_TRUE(alone.out.starts_with("row,label,TH,model,isochore,TH_C,Ph_bar,rho_gcm3,V_cm3mol,"
-                                      "dPdT_bar_per_C,refused,warnings\n"))
+    EXPECT_TRUE(
+        alone.out.starts_with("row,label,TH,model,isochore,TH_C,Ph_bar,rho_gcm3,V_cm3mol,"
+                              "dPdT_bar_per_C,refused,warnings\n"))
         << alone.out;
     EXPECT_EQ(batchtest::lines_of(alone.out).size(), 5u);
 }
