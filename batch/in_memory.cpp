@@ -70,7 +70,8 @@ MemoryRun run_in_memory(CsvReader& input, const Options& given) {
     }
     const RowSettings settings = row_settings(*mode, options, *header);
     if (settings.table) run.table = table_header(settings.shape);
-    if (settings.summary) run.summary = summary_header(settings.shape, header->columns);
+    if (settings.summary)
+        run.summary = summary_header(settings.shape, settings.summary_columns, header->columns);
     std::optional<plot::PlotData> plot_data;
     if (!options.plot.empty()) plot_data.emplace(header->group != Header::kAbsent);
     MemoryOutput output(run, source, plot_data ? &*plot_data : nullptr);

@@ -193,7 +193,8 @@ int run_unguarded(const Options& given, std::FILE* err, bool progress) {
     Messages messages(err, source, progress, total);
     const RowSettings settings = row_settings(*mode, options, *header);
     if (table.is_open()) table.write(table_header(settings.shape));
-    if (summary.is_open()) summary.write(summary_header(settings.shape, header->columns));
+    if (summary.is_open())
+        summary.write(summary_header(settings.shape, settings.summary_columns, header->columns));
     // The plot keeps an even share of the inclusions, however many rows there are.
     std::optional<plot::PlotData> plot_data;
     if (plot.is_open()) plot_data.emplace(header->group != Header::kAbsent);

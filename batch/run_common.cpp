@@ -50,6 +50,7 @@ RowSettings row_settings(const modes::ModeInfo& mode, const Options& options,
                s.request.options.densimeter != nullptr,
                options.units,
                s.request.at_T};
+    s.summary_columns = summary_columns(s.shape);
     s.plot = !options.plot.empty();
     // The plot draws the classic isochores through the points of their equations between
     // the table's rows, as closely as the modern ones.

@@ -78,7 +78,7 @@ void summarize_left_out(const Header& header, const RowSettings& s, const Row& r
     if (!row.item.unreadable) line.fields = row.item.record.fields;
     const std::string why = problem_text(*row.problem);
     line.left_out = why;
-    append_summary_lines(chunk.summary, s.shape, header.fields, line);
+    append_summary_lines(chunk.summary, s.shape, s.summary_columns, header.fields, line);
 }
 
 // A row's results; the curves of its isochores only where the plot, which keeps every
@@ -127,7 +127,7 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
         line.fields = record.fields;
         line.inclusion = &*inc;
         line.refusals = refusals;
-        append_summary_lines(chunk.summary, s.shape, header.fields, line);
+        append_summary_lines(chunk.summary, s.shape, s.summary_columns, header.fields, line);
     }
     if (s.plot)
         row.plot =

@@ -59,6 +59,7 @@ struct RowSettings {
     const modes::ModeInfo* mode = nullptr;
     modes::Request request;  // report and values as the outputs need them
     TableShape shape;        // the columns of the table and the summary
+    SummaryColumns summary_columns;
     bool table = false;
     bool summary = false;
     bool plot = false;

@@ -39,38 +39,30 @@ std::string number_in_units(const std::optional<double>& v, TableColumn c, const
     return in_units(modes::number_text(v, precision), c, shape);
 }
 
-// The columns of the values after valid on each line of an isochore: its own values
-// (density, molar volume), then the inclusion's.
-std::vector<TableColumn> value_columns(const TableShape& shape) {
-    const modes::ModeInfo& mode = *shape.mode;
-    std::vector<TableColumn> out;
-    for (const modes::IsochoreValue v : table_isochore_values(mode, shape.models, shape.densimeter))
-        out.push_back(value_column(v));
-    for (const TableColumn c : shape.densimeter ? mode.densimeter_columns : mode.inclusion_columns)
-        out.push_back(c);
-    return out;
+// The columns of the values per inclusion of the shape's lines.
+std::span<const TableColumn> inclusion_columns(const TableShape& shape) {
+    return shape.densimeter ? shape.mode->densimeter_columns : shape.mode->inclusion_columns;
 }
 
-// Those values of the isochore s of an inclusion, as value_columns names them, in the shape's
-// units; none (all empty) where the inclusion has none.
-std::vector<std::string> value_fields(const TableShape& shape, const modes::Inclusion& inc,
-                                      std::size_t s) {
-    std::vector<std::string> out;
-    const eos::Isochore& iso = inc.results[s].isochore;
-    for (const modes::IsochoreValue v :
-         table_isochore_values(*shape.mode, shape.models, shape.densimeter)) {
-        const std::optional<double>& x = v == modes::IsochoreValue::Density ? iso.rho : iso.V;
-        out.push_back(modes::number_text(x, iso.precision));
-    }
-    const std::vector<std::string>& values =
-        inc.results[s].values.empty() ? inc.values : inc.results[s].values;
-    out.insert(out.end(), values.begin(), values.end());
-    if (!shape.units.is_default()) {
-        const std::vector<TableColumn> columns = value_columns(shape);
-        for (std::size_t k = 0; k < out.size() && k < columns.size(); ++k)
-            out[k] = in_units(out[k], columns[k], shape);
-    }
-    return out;
+// The value of an isochore of its own (density, molar volume) as its lines write it, in bar
+// and C.
+std::string own_value(const eos::Isochore& iso, modes::IsochoreValue v) {
+    return modes::number_text(v == modes::IsochoreValue::Density ? iso.rho : iso.V, iso.precision);
+}
+
+// The values per inclusion of the lines of an isochore: the model's own, or the inclusion's.
+const std::vector<std::string>& values_of(const modes::Inclusion& inc, std::size_t s) {
+    return inc.results[s].values.empty() ? inc.values : inc.results[s].values;
+}
+
+// The fields of values per inclusion, each after a comma, in the shape's units.
+std::string values_text(const std::vector<std::string>& values, const TableShape& shape) {
+    const std::span<const TableColumn> columns = inclusion_columns(shape);
+    std::string text;
+    for (std::size_t k = 0; k < values.size(); ++k)
+        (text += ',') +=
+            csv_field(k < columns.size() ? in_units(values[k], columns[k], shape) : values[k]);
+    return text;
 }
 
 // The fields of the interpretation at point i of an isochore, each after a comma; empty
@@ -134,23 +126,6 @@ int summary_rank(TableColumn c) {
         default:
             return 5;
     }
-}
-
-// The value columns of the summary, each with its place among value_fields: those that do not
-// repeat an observation, in the summary's order.
-struct SummaryValue {
-    TableColumn column;
-    std::size_t field;
-};
-std::vector<SummaryValue> summary_values(const TableShape& shape) {
-    const std::vector<TableColumn> columns = value_columns(shape);
-    std::vector<SummaryValue> out;
-    for (std::size_t k = 0; k < columns.size(); ++k)
-        if (!column_info(columns[k]).echo) out.push_back({columns[k], k});
-    std::stable_sort(out.begin(), out.end(), [](const SummaryValue& a, const SummaryValue& b) {
-        return summary_rank(a.column) < summary_rank(b.column);
-    });
-    return out;
 }
 
 // The interpretation columns of the summary, in its order.
@@ -249,7 +224,9 @@ std::string table_header(const TableShape& shape) {
     if (mode.phase_column) add(TableColumn::isochore);
     add(TableColumn::P);
     add(TableColumn::valid);
-    for (const TableColumn c : value_columns(shape)) add(c);
+    for (const modes::IsochoreValue v : table_isochore_values(mode, shape.models, shape.densimeter))
+        add(value_column(v));
+    for (const TableColumn c : inclusion_columns(shape)) add(c);
     if (how.host) add(TableColumn::P_host);
     if (how.draws > 0) {
         for (const TableColumn c : {TableColumn::P_p05, TableColumn::P_p50, TableColumn::P_p95})
@@ -272,11 +249,16 @@ void append_table_lines(std::string& out, const TableShape& shape, std::size_t r
     const modes::ModeInfo& mode = *shape.mode;
     const std::string lead = std::to_string(row) + ',' + csv_field(label);
     const std::vector<modes::IsochoreResult>& results = inc.results;
+    const std::string tail = values_text(inc.values, shape);
     // The part of each isochore's lines that follows its pressure.
     std::vector<std::string> beside(results.size());
-    for (std::size_t s = 0; s < results.size(); ++s)
-        for (const std::string& field : value_fields(shape, inc, s))
-            (beside[s] += ',') += csv_field(field);
+    for (std::size_t s = 0; s < results.size(); ++s) {
+        const eos::Isochore& iso = results[s].isochore;
+        for (const modes::IsochoreValue v :
+             table_isochore_values(mode, shape.models, shape.densimeter))
+            (beside[s] += ',') += csv_field(in_units(own_value(iso, v), value_column(v), shape));
+        beside[s] += results[s].values.empty() ? tail : values_text(results[s].values, shape);
+    }
     // The points of all isochores merged in increasing temperature, ties in isochore order,
     // each isochore's points in their own order.
     std::vector<std::size_t> next(results.size(), 0);
@@ -308,7 +290,30 @@ void append_table_lines(std::string& out, const TableShape& shape, std::size_t r
     }
 }
 
-std::string summary_header(const TableShape& shape, std::span<const std::string> input) {
+SummaryColumns summary_columns(const TableShape& shape) {
+    const modes::ModeInfo& mode = *shape.mode;
+    SummaryColumns c;
+    for (const modes::IsochoreValue v : table_isochore_values(mode, shape.models, shape.densimeter))
+        c.values.push_back({value_column(v), v, 0});
+    const std::span<const TableColumn> per_inclusion = inclusion_columns(shape);
+    for (std::size_t k = 0; k < per_inclusion.size(); ++k)
+        if (!column_info(per_inclusion[k]).echo)
+            c.values.push_back({per_inclusion[k], std::nullopt, k});
+    std::stable_sort(c.values.begin(), c.values.end(),
+                     [](const SummaryColumns::Value& a, const SummaryColumns::Value& b) {
+                         return summary_rank(a.column) < summary_rank(b.column);
+                     });
+    c.interpretation = summary_interpretation(shape);
+    for (const modes::ModelEntry& m : mode.models)
+        if (shape.models.empty() ? m.in_report
+                                 : std::find(shape.models.begin(), shape.models.end(), m.model) !=
+                                       shape.models.end())
+            c.models.push_back(m.model);
+    return c;
+}
+
+std::string summary_header(const TableShape& shape, const SummaryColumns& columns,
+                           std::span<const std::string> input) {
     std::string out(modes::column_name(TableColumn::row));
     // A name that holds another delimiter is quoted too, so that the header reads with
     // commas between its fields whatever the input's names hold.
@@ -320,35 +325,34 @@ std::string summary_header(const TableShape& shape, std::span<const std::string>
     }
     add_name(out, TableColumn::model, shape);
     if (shape.mode->phase_column) add_name(out, TableColumn::isochore, shape);
-    for (const SummaryValue& v : summary_values(shape)) add_name(out, v.column, shape);
+    for (const SummaryColumns::Value& v : columns.values) add_name(out, v.column, shape);
     add_name(out, TableColumn::dPdT, shape);
-    for (const TableColumn c : summary_interpretation(shape)) add_name(out, c, shape);
+    for (const TableColumn c : columns.interpretation) add_name(out, c, shape);
     add_name(out, TableColumn::refused, shape);
     add_name(out, TableColumn::warnings, shape);
     return out + "\n";
 }
 
-void append_summary_lines(std::string& out, const TableShape& shape, std::size_t fields,
-                          const SummaryRow& row) {
-    const modes::ModeInfo& mode = *shape.mode;
+void append_summary_lines(std::string& out, const TableShape& shape, const SummaryColumns& columns,
+                          std::size_t fields, const SummaryRow& row) {
+    const bool phase_column = shape.mode->phase_column;
     std::string lead = std::to_string(row.line);
-    for (std::size_t k = 0; k < fields; ++k)
-        (lead += ',') += k < row.fields.size() ? csv_field(row.fields[k]) : std::string();
-    std::string tail;
+    for (std::size_t k = 0; k < fields; ++k) {
+        lead += ',';
+        if (k < row.fields.size()) lead += csv_field(row.fields[k]);
+    }
+    std::string warnings;
     for (std::size_t k = 0; k < row.warnings.size(); ++k)
-        tail += (k == 0 ? "" : "; ") + row.warnings[k];
-    tail = ',' + csv_field(tail) + '\n';
-    const std::vector<SummaryValue> values = summary_values(shape);
-    const std::vector<TableColumn> interpretation = summary_interpretation(shape);
-    // Commas for the fields between the isochore and refused of a line without values.
-    const std::string no_values(values.size() + 1 + interpretation.size(), ',');
+        (warnings += k == 0 ? "" : "; ") += row.warnings[k];
+    const std::string tail = ',' + csv_field(warnings) + '\n';
 
     // A line of a model without values: why it has none.
     const auto refused = [&](eos::Model model, std::string_view isochore, std::string_view why) {
         out += lead;
         (out += ',') += eos::model_name(model);
-        if (mode.phase_column) (out += ',') += isochore;
-        out += no_values;
+        if (phase_column) (out += ',') += isochore;
+        // The fields of the values, the slope and the interpretation, empty.
+        out.append(columns.values.size() + 1 + columns.interpretation.size(), ',');
         (out += ',') += csv_field(why);
         out += tail;
     };
@@ -356,36 +360,36 @@ void append_summary_lines(std::string& out, const TableShape& shape, std::size_t
     const modes::Inclusion* inc = row.inclusion;
     const auto line = [&](std::size_t s) {
         const modes::IsochoreResult& r = inc->results[s];
+        const eos::Isochore& iso = r.isochore;
         // An isochore the table has no line of has no values here either.
-        if (std::none_of(r.isochore.points.begin(), r.isochore.points.end(),
+        if (std::none_of(iso.points.begin(), iso.points.end(),
                          [](const eos::IsochorePoint& p) { return p.P && std::isfinite(*p.P); })) {
-            refused(r.isochore.model, isochore_name(r.isochore), kNoPressure);
+            refused(iso.model, isochore_name(iso), kNoPressure);
             return;
         }
-        const std::vector<std::string> fields_of = value_fields(shape, *inc, s);
+        const std::vector<std::string>& values = values_of(*inc, s);
         out += lead;
-        (out += ',') += eos::model_name(r.isochore.model);
-        if (mode.phase_column) (out += ',') += isochore_name(r.isochore);
-        for (const SummaryValue& v : values)
-            (out += ',') +=
-                csv_field(v.field < fields_of.size() ? fields_of[v.field] : std::string());
-        (out += ',') += number_in_units(r.dPdT, TableColumn::dPdT, shape, r.isochore.precision);
-        for (const TableColumn c : interpretation) (out += ',') += summary_field(c, shape, r);
+        (out += ',') += eos::model_name(iso.model);
+        if (phase_column) (out += ',') += isochore_name(iso);
+        for (const SummaryColumns::Value& v : columns.values) {
+            out += ',';
+            if (v.own)
+                out += csv_field(in_units(own_value(iso, *v.own), v.column, shape));
+            else if (v.index < values.size())
+                out += csv_field(in_units(values[v.index], v.column, shape));
+        }
+        (out += ',') += number_in_units(r.dPdT, TableColumn::dPdT, shape, iso.precision);
+        for (const TableColumn c : columns.interpretation)
+            (out += ',') += summary_field(c, shape, r);
         out += ',';
         out += tail;
     };
 
-    // The models asked, in the mode's order.
-    std::vector<eos::Model> models;
-    for (const modes::ModelEntry& m : mode.models)
-        if (shape.models.empty() ? m.in_report
-                                 : std::find(shape.models.begin(), shape.models.end(), m.model) !=
-                                       shape.models.end())
-            models.push_back(m.model);
-    std::vector<bool> written(inc ? inc->results.size() : 0, false);
-    for (const eos::Model model : models) {
+    const std::size_t n = inc ? inc->results.size() : 0;
+    std::vector<bool> written(n, false);
+    for (const eos::Model model : columns.models) {
         bool any = false;
-        for (std::size_t s = 0; s < written.size(); ++s) {
+        for (std::size_t s = 0; s < n; ++s) {
             if (inc->results[s].isochore.model != model) continue;
             line(s);
             written[s] = any = true;
@@ -399,7 +403,7 @@ void append_summary_lines(std::string& out, const TableShape& shape, std::size_t
                                       [&](const ModelMessage& m) { return m.model == model; });
         refused(model, {}, why != row.refusals.end() ? std::string_view(why->text) : kNoIsochore);
     }
-    for (std::size_t s = 0; s < written.size(); ++s)
+    for (std::size_t s = 0; s < n; ++s)
         if (!written[s]) line(s);
 }
 

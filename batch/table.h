@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "modes/common/mode.h"
 
@@ -52,6 +53,22 @@ std::string table_header(const TableShape& shape);
 void append_table_lines(std::string& out, const TableShape& shape, std::size_t row,
                         std::string_view label, const modes::Inclusion& inclusion);
 
+/// The columns of a summary, worked out once for a run from its shape: the values at
+/// homogenization, each from the isochore itself (its density or molar volume) or from the
+/// values per inclusion (at `index` among the mode's columns of them); the interpretation's
+/// columns; and the models, in the mode's order, that each row has lines of.
+struct SummaryColumns {
+    struct Value {
+        modes::TableColumn column;
+        std::optional<modes::IsochoreValue> own;
+        std::size_t index;
+    };
+    std::vector<Value> values;
+    std::vector<modes::TableColumn> interpretation;
+    std::vector<eos::Model> models;
+};
+SummaryColumns summary_columns(const TableShape& shape);
+
 /// The header of the summary of an input whose header names the columns `input`: row, the
 /// input's columns as given, model, (isochore,) the values at homogenization (the mode's
 /// composition, TH_C, Ph_bar, rho_gcm3, V_cm3mol and the rest of its values per inclusion
@@ -59,7 +76,8 @@ void append_table_lines(std::string& out, const TableShape& shape, std::size_t r
 /// valid_at_T, P_host_bar with a host, P_at_T_p05, P_at_T_p50, P_at_T_p95 with draws; with
 /// draws W_p05, W_p95 where the mode has a salinity and rho_p05, rho_p95 with a densimeter,
 /// and draws_out with --at-t; then refused and warnings.
-std::string summary_header(const TableShape& shape, std::span<const std::string> input);
+std::string summary_header(const TableShape& shape, const SummaryColumns& columns,
+                           std::span<const std::string> input);
 
 /// A model's refusal of a row as standard error shows it (after "SOURCE:LINE: ").
 struct ModelMessage {
@@ -84,8 +102,8 @@ struct SummaryRow {
 /// asked (none: the report's), in the mode's order, one line per isochore it gives, or one
 /// line whose refused column says why it gives none; then the isochores of other models the
 /// row gave (a Raman splitting's).
-void append_summary_lines(std::string& out, const TableShape& shape, std::size_t fields,
-                          const SummaryRow& row);
+void append_summary_lines(std::string& out, const TableShape& shape, const SummaryColumns& columns,
+                          std::size_t fields, const SummaryRow& row);
 
 /// A field as a CSV writer writes it: quoted (quotes doubled) when it holds a comma, a
 /// quote, a line break or blanks at either end.

@@ -33,12 +33,13 @@ std::string check_message(std::string_view what, const std::string& message) {
 // as it names, the row's own fields among them as the row holds them.
 std::string check_summary(const batch::TableShape& shape, const batch::Header& header,
                           const batch::Record& record, const modes::Inclusion& inc) {
-    std::string text = batch::summary_header(shape, header.columns);
+    const batch::SummaryColumns columns = batch::summary_columns(shape);
+    std::string text = batch::summary_header(shape, columns, header.columns);
     batch::SummaryRow row;
     row.line = record.line;
     row.fields = record.fields;
     row.inclusion = &inc;
-    batch::append_summary_lines(text, shape, header.fields, row);
+    batch::append_summary_lines(text, shape, columns, header.fields, row);
     const batch::CsvText back = batch::parse_csv(text);
     if (!back.errors.empty())
         return "a summary line that does not read back: " + back.errors[0].reason;
