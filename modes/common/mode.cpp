@@ -83,10 +83,15 @@ void add_point_values(IsochoreResult& r, const Request& request, const PointAt& 
         // The one-sided difference of second order: the isochore starts at TH and has no
         // points below it.
         const double TH = iso.start->T, h = slope_step(iso.precision);
-        const std::optional<eos::IsochorePoint> p0 = point(TH), p1 = point(TH + h),
-                                                p2 = point(TH + 2.0 * h);
-        if (p0 && p1 && p2 && p0->valid && p1->valid && p2->valid)
-            r.dPdT = (-3.0 * *p0->P + 4.0 * *p1->P - *p2->P) / (2.0 * h);
+        // Each point only where those before it are in the model's range.
+        const auto valid = [&](double T) {
+            std::optional<eos::IsochorePoint> p = point(T);
+            return p && p->valid ? p->P : std::nullopt;
+        };
+        const std::optional<double> p0 = valid(TH);
+        const std::optional<double> p1 = p0 ? valid(TH + h) : std::nullopt;
+        const std::optional<double> p2 = p1 ? valid(TH + 2.0 * h) : std::nullopt;
+        if (p2) r.dPdT = (-3.0 * *p0 + 4.0 * *p1 - *p2) / (2.0 * h);
     }
     if (!request.at_T || (iso.start && *request.at_T < iso.start->T)) return;
     const double T = *request.at_T;
