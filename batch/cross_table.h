@@ -27,13 +27,17 @@ std::optional<double> table_number(std::string_view text, std::string& reason,
                                    bool decimal_comma = false);
 
 /// A stretch of an isochore between rows without a pressure: the pressure (bar) against
-/// temperature (C) row by row, and the band edges through those of its rows that have them.
+/// temperature (C) row by row, the band edges through those of its rows that have them, and
+/// the temperatures of its rows that lie beyond their model's range (valid false).
 struct IsochorePiece {
     std::vector<interpret::IsochorePoint> P;
     std::vector<interpret::IsochorePoint> p05;
     std::vector<interpret::IsochorePoint> p95;
+    std::vector<double> extrapolated;  // increasing
     /// True when both band edges have a row.
     bool has_band() const { return !p05.empty() && !p95.empty(); }
+    /// True when the row at T (C) lies in its model's range.
+    bool valid_row(double T) const;
 };
 
 /// One isochore of a table: its key, its pieces in increasing temperature and, where its rows
@@ -44,7 +48,12 @@ struct TableIsochore {
     std::string isochore;  // "" where the table has no isochore column
     std::vector<IsochorePiece> pieces;
     std::optional<interpret::IsochorePoint> start = std::nullopt;
+    std::size_t line = 0;  // the line of its first row
 };
+
+/// True when the isochore lies in its model's range at T (C), linear between its rows: at a
+/// row, where that row does; between two, where both do. False outside its pieces.
+bool valid_at(const TableIsochore& isochore, double T);
 
 /// Everything read from one table.
 struct CrossTable {
@@ -64,8 +73,9 @@ struct CrossTable {
 };
 
 /// The columns a table is read by, in the order of their roles: the isochore's key (label,
-/// model, isochore), the temperature, the pressure, the host-corrected pressure, the band and
-/// the homogenization state; those that are not optional must be there.
+/// model, isochore), the temperature, the pressure and whether it is valid (true where the
+/// column is left out), the host-corrected pressure, the band and the homogenization state;
+/// those that are not optional must be there.
 std::span<const modes::ObservationColumn> cross_table_columns();
 
 /// How a table is read and where what is found goes.
@@ -86,9 +96,11 @@ struct CrossReading {
 /// until such a row comes, the messages are held back (a note on the column comes first).
 /// The columns may be in any units (T_K, P_MPa, P_kbar, P_host_MPa, TH_K, Ph_MPa; the bands
 /// in those of the pressures), each value rewritten exactly in C and bar as it is read; a
-/// note says which units a table in others was read in. No value, with `problem` set to the
-/// message, when the text has no header, the header cannot be read, lacks one of label,
-/// model, T_C and P_bar (in some unit) or names a column twice, or the file cannot be read.
+/// note says which units a table in others was read in. The first row of each inclusion gets
+/// the warnings of its observations (modes/common/warnings.h) where the table has its mode's
+/// columns: "SOURCE:LINE: warning: ...". No value, with `problem` set to the message, when
+/// the text has no header, the header cannot be read, lacks one of label, model, T_C and
+/// P_bar (in some unit) or names a column twice, or the file cannot be read.
 std::optional<CrossTable> read_cross_table(const CrossReading& reading, std::string& problem);
 
 /// The same for a text held in memory, its messages kept in CrossTable::messages.

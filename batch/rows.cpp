@@ -129,11 +129,20 @@ std::optional<Header> read_header(std::span<const modes::ObservationColumn> inpu
     return h;
 }
 
+namespace {
+
+// "column 3 (Tm)", or "column 5" for a column the header gives no name.
+std::string column_words(std::size_t column, std::string_view name) {
+    std::string text = "column " + std::to_string(column);
+    if (!name.empty()) ((text += " (") += name) += ")";
+    return text;
+}
+
+}  // namespace
+
 std::string problem_text(const RowProblem& problem) {
     if (problem.column == 0) return problem.reason;
-    std::string text = "column " + std::to_string(problem.column);
-    if (!problem.name.empty()) text += " (" + problem.name + ")";
-    return text + ": " + problem.reason;
+    return column_words(problem.column, problem.name) + ": " + problem.reason;
 }
 
 std::optional<RowProblem> beyond_header_problem(std::size_t fields, const Record& record,
@@ -216,13 +225,22 @@ std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Head
             *d.sd = *sd;
         }
     }
+    const driver::Row row(values, delimiter != ',');
     try {
-        return mode.compute(driver::Row(values, delimiter != ','), row_request);
+        return mode.compute(row, row_request);
     } catch (const driver::Refused& refused) {
         problem = {header.index[refused.column] + 1, header.names[refused.column], refused.reason,
                    refused.ends_run};
     } catch (const std::exception& e) {
         problem = {0, {}, std::string("the calculation failed: ") + e.what()};
+    }
+    // A row left out still gets what its observations show, but no word on the values of a
+    // model it does not give.
+    if (mode.warnings != nullptr) {
+        problem.warnings = mode.warnings(row);
+        std::erase_if(problem.warnings, [](const modes::Warning& w) {
+            return modes::warning_info(w.code).model.has_value();
+        });
     }
     return std::nullopt;
 }
@@ -242,6 +260,21 @@ RowProblem refusal_problem(const Header& header, const modes::ModelRefusal& refu
 
 std::string refusal_message(const Header& header, const modes::ModelRefusal& refusal) {
     return (refusal.counted ? "" : "note: ") + problem_text(refusal_problem(header, refusal));
+}
+
+RowProblem warning_problem(const Header& header, const modes::Warning& warning) {
+    RowProblem p{0, {}, modes::warning_reason(warning)};
+    if (warning.column && *warning.column < header.index.size() &&
+        header.index[*warning.column] != Header::kAbsent) {
+        p.column = header.index[*warning.column] + 1;
+        p.name = header.names[*warning.column];
+    }
+    return p;
+}
+
+std::string warning_message(const Header& header, const modes::Warning& warning) {
+    const RowProblem p = warning_problem(header, warning);
+    return modes::command_line_warning(warning, p.column > 0 ? column_words(p.column, p.name) : "");
 }
 
 std::string row_label(const Header& header, const Record& record) {

@@ -22,6 +22,7 @@ struct Row {
     std::size_t position = 0;                   // among the input's rows, from 0
     std::optional<RowProblem> problem;          // the row is left out
     std::vector<modes::ModelRefusal> refusals;  // of a used row, by the models asked for
+    std::vector<modes::Warning> warnings;       // what its observations show, used or not
     plot::PlotInclusion plot;                   // its label, group and isochores
 };
 
@@ -78,6 +79,8 @@ void summarize_left_out(const Header& header, const RowSettings& s, const Row& r
     if (!row.item.unreadable) line.fields = row.item.record.fields;
     const std::string why = problem_text(*row.problem);
     line.left_out = why;
+    const std::vector<SummaryWarning> warnings = summary_warnings(row.warnings);
+    line.warnings = warnings;
     append_summary_lines(chunk.summary, s.shape, s.summary_columns, header.fields, line);
 }
 
@@ -87,6 +90,7 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
              Row& row, Chunk& chunk) {
     row.problem.reset();
     row.refusals.clear();
+    row.warnings.clear();
     row.plot = {};
     if (row.item.unreadable) {
         row.problem = RowProblem{row.item.error.column, {}, row.item.error.reason};
@@ -103,11 +107,13 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
     std::optional<modes::Inclusion> inc =
         read_row(*s.mode, header, record, delimiter, problem, uncurved ? *uncurved : s.request);
     if (!inc) {
+        row.warnings = std::move(problem.warnings);
         row.problem = std::move(problem);
         summarize_left_out(header, s, row, chunk);
         return;
     }
     row.refusals = std::move(inc->refusals);
+    row.warnings = inc->warnings;
     // A row whose isochores, asked for, hold no pressure at all would be used and give
     // nothing; unless a model asked for has said why (a refusal or a note), it is left out.
     if (s.request.isochores && row.refusals.empty() && !has_pressure(*inc)) {
@@ -127,6 +133,8 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
         line.fields = record.fields;
         line.inclusion = &*inc;
         line.refusals = refusals;
+        const std::vector<SummaryWarning> warnings = summary_warnings(row.warnings);
+        line.warnings = warnings;
         append_summary_lines(chunk.summary, s.shape, s.summary_columns, header.fields, line);
     }
     if (s.plot)
@@ -197,6 +205,12 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
         }
         for (std::size_t i = 0; i < chunk.size; ++i) {
             Row& row = chunk.rows[i];
+            for (modes::Warning& w : row.warnings) {
+                const RowProblem p = warning_problem(header, w);
+                std::string text = warning_message(header, w);
+                output.message({row.item.record.line, p.column, p.reason, std::move(text),
+                                !row.problem, true, std::move(w), p.name});
+            }
             if (row.problem) {
                 const std::size_t line =
                     row.item.unreadable ? row.item.error.line : row.item.record.line;

@@ -19,7 +19,8 @@
 namespace batch {
 
 /// A message about one input row, as standard error shows it after "SOURCE:LINE: ": a row
-/// left out, a model asked for that refused a used row, or a note on a used row.
+/// left out, a model asked for that refused a used row, a note on a used row, or a warning
+/// on what the row's observations show.
 struct RowMessage {
     std::size_t line = 0;    // the line on which the row starts
     std::size_t column = 0;  // the field the message names, counted from 1; 0: none
@@ -27,13 +28,18 @@ struct RowMessage {
     std::string text;        // the whole message: "column 3 (Tm): reason", "note: ..."
     bool used = false;       // the row was used, for the other models
     bool note = false;       // a remark, no fault of the row: it is not counted as refused
+    /// The warning itself, for a warning (a note): its code and values for a front end to
+    /// word in its own terms.
+    std::optional<modes::Warning> warning = std::nullopt;
+    std::string name = {};  // of a warning: the header's name of its column, "" for none
 };
 
 /// Where the rows' results go: one call at a time, in input order, on whichever thread.
 class RowOutput {
   public:
     virtual ~RowOutput() = default;
-    /// A row left out, or a note on a used row.
+    /// A row left out, or a note or warning on a row; a row's warnings come before the rest
+    /// of its messages.
     virtual void message(const RowMessage& message) = 0;
     /// The reports of the next rows, when the run computes them.
     virtual void reports(std::string_view text) = 0;

@@ -290,6 +290,13 @@ void append_table_lines(std::string& out, const TableShape& shape, std::size_t r
     }
 }
 
+std::vector<SummaryWarning> summary_warnings(std::span<const modes::Warning> warnings) {
+    std::vector<SummaryWarning> out;
+    for (const modes::Warning& w : warnings)
+        out.push_back({modes::warning_info(w.code).model, modes::warning_reason(w)});
+    return out;
+}
+
 SummaryColumns summary_columns(const TableShape& shape) {
     const modes::ModeInfo& mode = *shape.mode;
     SummaryColumns c;
@@ -341,10 +348,18 @@ void append_summary_lines(std::string& out, const TableShape& shape, const Summa
         lead += ',';
         if (k < row.fields.size()) lead += csv_field(row.fields[k]);
     }
-    std::string warnings;
-    for (std::size_t k = 0; k < row.warnings.size(); ++k)
-        (warnings += k == 0 ? "" : "; ") += row.warnings[k];
-    const std::string tail = ',' + csv_field(warnings) + '\n';
+    // The last field and the line's end: the warnings on every model's lines, and with
+    // them, on a model's own, those on its values.
+    const auto warnings_of = [&](std::optional<eos::Model> model) {
+        std::string text;
+        for (const SummaryWarning& w : row.warnings)
+            if (!w.model || w.model == model) (text += text.empty() ? "" : "; ") += w.text;
+        return ',' + csv_field(text) + '\n';
+    };
+    const std::string common = warnings_of(std::nullopt);
+    const bool by_model = std::any_of(row.warnings.begin(), row.warnings.end(),
+                                      [](const SummaryWarning& w) { return w.model.has_value(); });
+    const auto tail = [&](eos::Model model) { return by_model ? warnings_of(model) : common; };
 
     // A line of a model without values: why it has none.
     const auto refused = [&](eos::Model model, std::string_view isochore, std::string_view why) {
@@ -354,7 +369,7 @@ void append_summary_lines(std::string& out, const TableShape& shape, const Summa
         // The fields of the values, the slope and the interpretation, empty.
         out.append(columns.values.size() + 1 + columns.interpretation.size(), ',');
         (out += ',') += csv_field(why);
-        out += tail;
+        out += tail(model);
     };
     // The line of isochore s.
     const modes::Inclusion* inc = row.inclusion;
@@ -382,7 +397,7 @@ void append_summary_lines(std::string& out, const TableShape& shape, const Summa
         for (const TableColumn c : columns.interpretation)
             (out += ',') += summary_field(c, shape, r);
         out += ',';
-        out += tail;
+        out += tail(iso.model);
     };
 
     const std::size_t n = inc ? inc->results.size() : 0;

@@ -85,23 +85,34 @@ struct ModelMessage {
     std::string text;
 };
 
+/// A warning on a row as its summary lines write it: the physics in words, on the lines of
+/// every model, or of `model` alone where it explains that model's values.
+struct SummaryWarning {
+    std::optional<eos::Model> model;
+    std::string text;
+};
+
+/// The warnings of an inclusion as the summary writes them, in their order.
+std::vector<SummaryWarning> summary_warnings(std::span<const modes::Warning> warnings);
+
 /// One input row as the summary takes it: its line, its fields (as many as the header
 /// names are written; those it lacks empty), and what it gave: its inclusion, or why it was
-/// left out; the messages of the models that refused it, and what is doubtful about its
-/// observations.
+/// left out; the messages of the models that refused it, and what its observations show that
+/// cannot be.
 struct SummaryRow {
     std::size_t line = 0;
     std::span<const std::string> fields = {};
     const modes::Inclusion* inclusion = nullptr;  // none: the row was left out
     std::string_view left_out = {};               // why, where it was
     std::span<const ModelMessage> refusals = {};
-    std::span<const std::string> warnings = {};
+    std::span<const SummaryWarning> warnings = {};
 };
 
 /// Appends the summary lines of one row, `fields` of the header's count: for each model
 /// asked (none: the report's), in the mode's order, one line per isochore it gives, or one
 /// line whose refused column says why it gives none; then the isochores of other models the
-/// row gave (a Raman splitting's).
+/// row gave (a Raman splitting's). The warnings column holds the row's warnings that concern
+/// the line's model, "; " between them.
 void append_summary_lines(std::string& out, const TableShape& shape, const SummaryColumns& columns,
                           std::size_t fields, const SummaryRow& row);
 

@@ -35,11 +35,11 @@ import sys
 from . import _quardo
 from ._quardo import Saturation, co2, h2o_co2, h2o_nacl, water
 from ._raman import Densimeter, density_from_raman
-from ._tables import Result, cross, inclusions, report, summary
+from ._tables import ObservationWarning, Result, cross, inclusions, report, summary
 
 __version__ = _quardo.__version__
-__all__ = ["Densimeter", "Result", "Saturation", "co2", "cross", "h2o_co2", "h2o_nacl",
-           "inclusions", "report", "summary", "water"]
+__all__ = ["Densimeter", "ObservationWarning", "Result", "Saturation", "co2", "cross",
+           "h2o_co2", "h2o_nacl", "inclusions", "report", "summary", "water"]
 
 co2.density_from_raman = density_from_raman
 

@@ -139,9 +139,10 @@ function clearProblem() {
 function showProblem(code, error) {
   const problem = $('problem');
   const input = error.column ? $(code + '-' + error.column) : null;
-  problem.textContent = input
+  problem.textContent = (input
     ? describe(code, error.column).text + ': ' + error.reason
-    : (error.reason || error.message);
+    : (error.reason || error.message)) +
+    (error.warnings || []).map((w) => ' ' + warningText(w, true)).join('');
   problem.hidden = false;
   $('result').hidden = true;
   if (input) {
@@ -428,24 +429,35 @@ function selectLine(n) {
   $('csv').setSelectionRange(start, end < 0 ? text.length : end);
 }
 
-// The rows left out and the notes beside the table; each leads to its row (the text area's
-// line) or, for the inclusion of the form, to the field it names.
+// A warning in the page's words: for the form, the physics alone beside the field it names;
+// for a table, the inclusion and the observation's column too.
+function warningText(w, form) {
+  if (form) return 'Warning: ' + w.reason;
+  const where = [w.label ? `inclusion "${w.label}"` : '', w.column].filter((x) => x).join(', ');
+  return 'Warning' + (where ? ' on ' + where : '') + ': ' + w.reason;
+}
+
+// The warnings, the rows left out and the notes beside the table; each leads to its row (the
+// text area's line) or, for the inclusion of the form, to the field it names.
 function showMessages(code, messages, source) {
   const list = $('message-list');
   list.replaceChildren();
   for (const m of messages) {
     const item = document.createElement('li');
-    if (m.note) item.className = 'note';
+    if (m.warning) item.className = 'warning';
+    else if (m.note) item.className = 'note';
     const go = document.createElement('button');
     go.type = 'button';
     go.className = 'link';
-    const field = source.form && m.column > 0 ? source.form[m.column - 1] : null;
+    const field = !source.form ? null
+      : m.warning ? (m.warning.column && $(code + '-' + m.warning.column) ? m.warning.column : null)
+        : m.column > 0 ? source.form[m.column - 1] : null;
     go.textContent = source.form ? (field ? describe(code, field).text : 'The inclusion')
       : `Line ${m.line}`;
     go.addEventListener('click', () => {
       if (source.form) { if (field) $(code + '-' + field).focus(); } else selectLine(m.line);
     });
-    item.append(go, ': ' + m.text);
+    item.append(go, ': ' + (m.warning ? warningText(m.warning, source.form) : m.text));
     list.appendChild(item);
   }
   $('messages').hidden = messages.length === 0;
@@ -494,10 +506,14 @@ function computeTable(code, csv, source) {
   $('download-png').disabled = !drawn;
   $('reports').textContent = r.reports;
   $('results').hidden = false;
+  const warned = r.messages.some((m) => m.warning);
   if (!source.form) {
     $('status').textContent = r.messages.some((m) => !m.note)
       ? 'Computed; some rows are left out, the list beside the table says why.'
-      : 'Computed: the table and the plot are below.';
+      : warned ? 'Computed, with warnings on observations that cannot be: the list beside the table says why.'
+        : 'Computed: the table and the plot are below.';
+  } else if (warned) {
+    $('status').textContent = 'The report is below, with warnings on observations that cannot be beside the table.';
   }
 }
 

@@ -6,14 +6,22 @@
 //   quardo.report(mode, observations)    -> the report text of one inclusion, as the
 //       interactive program writes it; observations by name (any case), texts or numbers,
 //       e.g. report('h2o', {label: 'FI 1', TH: '150'}). A refused value throws an Error
-//       whose `column` and `reason` say which value and why.
+//       whose `column` and `reason` say which value and why, and `warnings` what the
+//       observations show that cannot be (as below).
+//   quardo.warnings(mode, observations)  -> what the observations of one inclusion show that
+//       cannot be: [{code, column, value, limit, label, reason}], column the observation's
+//       name ('' for none), value and limit the temperatures (°C) the code names, reason the
+//       physics in words; [] for possible observations
 //   quardo.inclusions(mode, csvText, options) -> {table, summaryTable, errors, messages, summary,
 //       status}: the table quardo-batch --csv writes for the rows of csvText (`,` or `;`
 //       between the fields, the first line naming the columns), the summary --summary writes
-//       (a line per inclusion and model, the input's own columns kept), and the lines it writes on standard
-//       error: `errors` every one but the last, `summary` the last (rows, used, left out).
-//       `messages` are the rows left out and the notes, in input order, as
-//       {line, column, reason, text, note}. Options, all optional, as on the command line:
+//       (a line per inclusion and model, the input's own columns kept), and the lines it
+//       writes on standard error: `errors` every one but the last, `summary` the last (rows,
+//       used, left out).
+//       `messages` are the warnings, the rows left out and the notes, in input order, as
+//       {line, column, reason, text, note, warning}, warning null or one warning as
+//       quardo.warnings() gives it (a warning is a note: it leaves no row out). Options, all
+//       optional, as on the command line:
 //         models  'classic', 'modern', 'all' or model names (a text or a list)  --model
 //         tstep, tmax                                                   --tstep, --tmax
 //         host, sdTh, sdTm, draws, seed           --host, --sd-th, --sd-tm, --draws, --seed
@@ -94,7 +102,9 @@
       throw new TypeError('an observation is a text or a number, not ' + typeof value);
     }
 
-    function report(code, observations) {
+    // The report of one inclusion from its observations by name: {report, warnings}, or
+    // {column, reason, warnings} for a refused value.
+    function reportOf(code, observations) {
       const mode = modeOf(code);
       const names = mode.observations.map((o) => o.name);
       const texts = names.map(() => '');
@@ -106,10 +116,20 @@
         }
         texts[k] = text(value);
       }
-      const r = module.report(mode.code, texts);
-      if (r.report === undefined) throw refusal(r.column, r.reason);
+      return module.report(mode.code, texts);
+    }
+
+    function report(code, observations) {
+      const r = reportOf(code, observations);
+      if (r.report === undefined) {
+        const e = refusal(r.column, r.reason);
+        e.warnings = r.warnings;
+        throw e;
+      }
       return r.report;
     }
+
+    const warnings = (code, observations) => reportOf(code, observations).warnings;
 
     // The command line arguments of the options; absent, null or empty ones are left out.
     function commandLine(options) {
@@ -160,6 +180,7 @@
       modes: () => modes.map((m) => ({ code: m.code, fluid: m.fluid, help: m.help,
         observations: m.observations.map((o) => ({ name: o.name, optional: o.optional })) })),
       report,
+      warnings,
       inclusions,
       options,
       controls: () => controls.map(copy),

@@ -147,12 +147,25 @@ const kBadRows = [
 test('inclusions names each bad row with its line, column and reason, as the batch does', async () => {
   const got = await inclusions('hal', kBadRows, { models: 'all' });
   assertAsNative(got, nativeBatch('hal', kBadRows, ['--model', 'all']), 'bad rows');
-  assert.deepEqual(got.messages.map((m) => [m.line, m.column, m.note]), [
-    [3, 4, false], [4, 2, false], [5, 3, false], [6, 3, true], [7, 3, false],
+  // Halite dissolving above TH and ice below the eutectic are warnings, notes that leave no
+  // row out, before the rows' other messages.
+  assert.deepEqual(got.messages.map((m) => [m.line, m.column, m.note, m.warning?.code ?? null]), [
+    [3, 4, false, null], [4, 2, false, null], [5, 3, false, null],
+    [6, 3, true, 'halite_after_homogenization'], [6, 3, true, null],
+    [7, 3, true, 'ice_below_eutectic'], [7, 3, false, null],
   ]);
   for (const m of got.messages) {
+    if (m.warning) {
+      assert.equal(m.text, `warning: inclusion "${m.warning.label}", column ${m.column} (Tm): ${m.reason}`);
+      assert.equal(m.warning.reason, m.reason);
+      assert.equal(m.warning.column, 'Tm');
+      continue;
+    }
     assert.ok(m.text.startsWith((m.note ? 'note: ' : '') + `column ${m.column} (`) && m.text.endsWith(m.reason), m.text);
   }
+  const [halite, eutectic] = got.messages.filter((m) => m.warning).map((m) => m.warning);
+  assert.deepEqual([halite.label, halite.value, halite.limit], ['halite', 212, 165]);
+  assert.deepEqual([eutectic.label, eutectic.value, eutectic.limit], ['too salty', -30, -21.2]);
   // A header that is not the mode's: the run does not start.
   const header = await inclusions('hal', 'label,TH\nA,150\n', {});
   assert.equal(header.status, 1);
@@ -207,7 +220,12 @@ test('a pasted table with bad rows is computed, its rows listed beside the table
   assert.equal(s.hidden, false);
   assert.deepEqual([s.head, ...s.rows], cells(want.stdout));
   assert.equal(s.summary, linesOf(want.stderr).at(-1).replace(/^quardo-batch: /, ''));
-  const reasons = linesOf(want.stderr).slice(0, -1).map((l) => l.replace(/^\(standard input\):(\d+): /, 'Line $1: '));
+  // A warning in the page's words: the inclusion and its observation by the column's name.
+  const reasons = linesOf(want.stderr).slice(0, -1).map((l) => l
+    .replace(/^\(standard input\):(\d+): warning: (inclusion "[^"]*"), column \d+ \((\w+)\): /,
+      'Line $1: Warning on $2, $3: ')
+    .replace(/^\(standard input\):(\d+): /, 'Line $1: '));
+  assert.equal(reasons.filter((r) => r.includes(': Warning on inclusion "')).length, 2);
   assert.deepEqual(s.messages, reasons);
   assert.ok(s.paths > 0);
   assert.equal(await page.$eval('#csv', (e) => e.value), kBadRows);
@@ -369,6 +387,31 @@ test('the inclusion of the form gets its isochore table too', async () => {
   const chm = nativeBatch('chm', 'label,TH,phase,TV,F,TH_total\nFI 3,20,liquid,25,0.3,300\n', ['--model', 'all']);
   assert.deepEqual(c.rows, cells(chm.stdout).slice(1));
   assert.ok(c.rows.some((r) => r[3] === 'Duan-Zhang-2006' && r[2] === '300'));
+});
+
+test('an observation of the form that cannot be is warned of beside the field it names', async () => {
+  await page.select('#mode', 'hal');
+  await page.select('#models', 'all');
+  for (const [name, value] of [['label', 'cold'], ['Tm', '-25'], ['TH', '150']]) {
+    await page.$eval(`#hal-${name}`, (e) => { e.value = ''; });
+    await page.type(`#hal-${name}`, value);
+  }
+  await page.select('#hal-solid', 'ice');
+  await page.click('#compute');
+  const s = await shown();
+  const want = nativeBatch('hal', 'label,solid,Tm,TH\ncold,ice,-25,150\n', ['--model', 'all']);
+  // The report and the classic rows are there; the warning beside them, in the form's words.
+  assert.equal(await page.$eval('#result', (e) => e.hidden), false);
+  assert.deepEqual(s.rows, cells(want.stdout).slice(1));
+  const reason = linesOf(want.stderr)[0].replace(/^.*?\(Tm\): /, '');
+  assert.ok(reason.startsWith('ice melting at -25 °C lies below the H2O-NaCl eutectic, -21.2 °C'), reason);
+  assert.equal(s.messages[0], 'Final melting temperature Tm of that solid, °C: Warning: ' + reason);
+  assert.equal(await page.$eval('#message-list li', (e) => e.className), 'warning');
+  assert.match(await page.$eval('#status', (e) => e.textContent), /with warnings/);
+  // It leads to the field it names.
+  await page.click('#message-list li:nth-child(1) button');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'hal-Tm');
+  assert.deepEqual(problems, []);
 });
 
 test('the host and uncertainty controls are shown and give the tables the command line gives', async () => {
