@@ -156,7 +156,7 @@ std::string format_double(double v) { return modes::number_text(v); }
 
 // The checks of the observations of a table's inclusions (modes/common/warnings.h). A row's
 // mode is one whose observation columns the header has, each under its name or, for a
-// temperature, with the unit after it as the table writes it (Tm as Tm_C), and one of whose
+// temperature, with the unit after it as the table writes it (Tm as Tm_C or Tm_K), and one of whose
 // models has the row's model name; of several, the one whose columns of values per inclusion
 // the header has most of and lacks least; none where two tie. Each inclusion, its label with
 // its observations, is checked on its first row whose mode is known.
@@ -168,19 +168,29 @@ class TableChecks {
                 if (driver::same_word(driver::trim(names_[k]), name)) return k;
             return Header::kAbsent;
         };
+        // The table's columns, in whatever units it names them.
+        std::set<modes::TableColumn> named;
+        for (const std::string& name : names_)
+            if (const auto c = modes::column_named(driver::trim(name))) named.insert(c->column);
         for (const modes::ModeInfo* mode : modes::all_modes()) {
             if (mode->warnings == nullptr) continue;
-            Mapped m{mode, std::vector<std::size_t>(mode->columns.size(), Header::kAbsent), 0};
+            Mapped m{mode, std::vector<std::size_t>(mode->columns.size(), Header::kAbsent),
+                     std::vector<bool>(mode->columns.size(), false), 0};
             bool complete = true;
             for (std::size_t j = 1; j < mode->columns.size(); ++j) {
                 const std::string name(mode->columns[j].name);
                 m.fields[j] = field_of(name);
                 if (m.fields[j] == Header::kAbsent) m.fields[j] = field_of(name + "_C");
+                if (m.fields[j] == Header::kAbsent) {
+                    m.fields[j] =
+                        field_of(name + "_" + std::string(modes::unit_info(kKelvin).name));
+                    m.kelvin[j] = m.fields[j] != Header::kAbsent;
+                }
                 complete =
                     complete && (m.fields[j] != Header::kAbsent || mode->columns[j].optional);
             }
             for (const modes::TableColumn c : mode->inclusion_columns)
-                m.score += field_of(modes::column_name(c)) != Header::kAbsent ? 1 : -1;
+                m.score += named.contains(c) ? 1 : -1;
             if (complete) mapped_.push_back(std::move(m));
         }
     }
@@ -192,11 +202,21 @@ class TableChecks {
         const Mapped* m = mode_of(model);
         if (m == nullptr) return {};
         std::vector<std::string_view> values(m->fields.size());
+        // The temperatures of columns in K, rewritten exactly in C as the checks read them.
+        std::vector<std::string> celsius(m->fields.size());
         if (label_field < record.fields.size()) values[0] = record.fields[label_field];
         std::string key(m->mode->code);
         for (std::size_t j = 0; j < values.size(); ++j) {
             if (j > 0 && m->fields[j] < record.fields.size())
                 values[j] = record.fields[m->fields[j]];
+            if (m->kelvin[j] && !values[j].empty()) {
+                std::string text(driver::trim(values[j]));
+                if (decimal_comma) std::replace(text.begin(), text.end(), ',', '.');
+                celsius[j] = modes::value_from_units(text, modes::Quantity::temperature,
+                                                     {modes::PressureUnit::bar, kKelvin});
+                if (decimal_comma) std::replace(celsius[j].begin(), celsius[j].end(), '.', ',');
+                values[j] = celsius[j];
+            }
             ((key += '\x1f') += values[j]);
         }
         if (!checked_.insert(std::move(key)).second) return {};
@@ -221,8 +241,10 @@ class TableChecks {
     struct Mapped {
         const modes::ModeInfo* mode;
         std::vector<std::size_t> fields;
+        std::vector<bool> kelvin;  // the field's name says K
         int score;
     };
+    static constexpr modes::TemperatureUnit kKelvin = modes::TemperatureUnit::K;
 
     const Mapped* mode_of(const std::string& model) {
         const auto known = by_model_.find(model);

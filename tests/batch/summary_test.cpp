@@ -308,6 +308,53 @@ TEST(BatchSummary, RowsLeftOutAndModelsThatRefuseSayWhyOnTheirLines) {
         << h.at(h.rows[0], "refused");
 }
 
+TEST(BatchSummary, TheWarningsColumnHoldsTheRowsWarningsInTheWordsOfStandardError) {
+    // Ice below the eutectic; halite after TH, with the blank of the Potter-Brown column that
+    // concerns that model's line alone; ice above 0 C, a row left out; a possible inclusion;
+    // two warnings on one row.
+    TempDir dir;
+    const Result r = run(dir, "hal",
+                         "label,solid,Tm,TH\ncold,ice,-25,150\nC,nacl,300,200\nwarm,ice,5,150\n"
+                         "Qtz-1,ice,-3.5,185.2\nboth,ice,-25,-30\n",
+                         {"--summary", "-", "--at-t", "300"});
+    EXPECT_EQ(r.status, 2) << r.err;
+    // The physics of each warning on standard error, by row, after "inclusion ...: ".
+    std::map<std::string, std::vector<std::string>> reasons;
+    for (const std::string& m : batchtest::lines_of(r.err)) {
+        const std::size_t w = m.find(": warning: inclusion ");
+        if (!m.starts_with("in.csv:") || w == std::string::npos) continue;
+        const std::size_t after = std::min(m.find("): ", w), m.find("\": ", w)) + 3;
+        reasons[m.substr(7, w - 7)].push_back(m.substr(after));
+    }
+    ASSERT_EQ(reasons.size(), 4u) << r.err;
+    EXPECT_EQ(reasons["6"].size(), 2u);
+    const Csv s(r.out);
+    ASSERT_EQ(s.rows.size(), 10u);
+    for (const batch::Record& line : s.rows) {
+        const std::string row = s.at(line, "row"), model = s.at(line, "model");
+        SCOPED_TRACE(row + " " + model);
+        std::string expected;
+        for (const std::string& why : reasons[row]) {
+            if (why.starts_with("the Potter-Brown-1977 column is blank") &&
+                model != "Potter-Brown-1977")
+                continue;
+            (expected += expected.empty() ? "" : "; ") += why;
+        }
+        EXPECT_EQ(s.at(line, "warnings"), expected);
+        EXPECT_EQ(s.at(line, "refused").empty(), row != "4");
+        // Ice left at TH: no classic point is valid, the one at --at-t neither (the density
+        // table of Potter-Brown-1977 has no row there), and no slope comes from points beyond
+        // the model's range.
+        if (row == "6") {
+            EXPECT_EQ(s.at(line, "valid_at_T"), model == "Potter-Brown-1977" ? "" : "false");
+            EXPECT_EQ(s.at(line, "dPdT_bar_per_C"), "");
+        }
+        if (row == "2") {
+            EXPECT_EQ(s.at(line, "valid_at_T"), "true");
+        }
+    }
+}
+
 // The significant digits of a decimal text: without sign, point, exponent and the zeros
 // before and after them.
 std::string significant_digits(const std::string& text) {

@@ -188,6 +188,24 @@ TEST(WarningsEndToEnd, EachFrontEndWritesTheWarningOnStandardErrorAndChangesNoth
         for (const std::string& line : batchtest::lines_of(cross.err))
             if (!line.starts_with("quardo-cross: ")) cross_lines.push_back(line);
         EXPECT_EQ(cross_lines, c.cross);
+
+        // The same on the table written in K and MPa, the observations' columns named in K.
+        const Result in_k = batchtest::batch({c.mode, "in.csv", "--csv", "k.csv", "--pressure-unit",
+                                              "MPa", "--temperature-unit", "K"},
+                                             dir.path());
+        ASSERT_EQ(in_k.status, 0) << in_k.err;
+        std::vector<std::string> k_expected;
+        for (std::string line : c.cross) {
+            line.replace(0, 5, "k.csv");
+            const std::size_t unit = line.find("_C): ");
+            if (unit != std::string::npos) line.replace(unit, 2, "_K");
+            k_expected.push_back(line);
+        }
+        std::vector<std::string> k_lines;
+        const Result k_cross = batchtest::cross({"k.csv"}, dir.path());
+        for (const std::string& line : batchtest::lines_of(k_cross.err))
+            if (!line.starts_with("quardo-cross: ")) k_lines.push_back(line);
+        EXPECT_EQ(k_lines, k_expected);
     }
 }
 
