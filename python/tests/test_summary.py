@@ -1,7 +1,7 @@
 """quardo.summary is quardo-batch --summary on DataFrames: the same lines and values as the
 program writes, a line per row and model whose values are those of the first line of its
 isochore in quardo.inclusions' table, the table's own columns with their values and types,
-its index, and the units of pressure_unit= and temperature_unit=."""
+its index, the warnings of its rows, and the units of pressure_unit= and temperature_unit=."""
 
 import csv
 import io
@@ -120,3 +120,14 @@ def test_what_the_summary_refuses_is_a_value_error():
         quardo.summary("h2o", pd.DataFrame({"TH": [150]}), pressure_unit="psi")
     with pytest.raises(ValueError, match="option summary: quardo.summary"):
         quardo.summary("h2o", pd.DataFrame({"TH": [150]}), summary="x.csv")
+
+
+def test_the_warnings_column_holds_the_reasons_of_the_notes():
+    frame = pd.DataFrame({"label": ["cold", "ok"], "solid": ["ice", "ice"], "Tm": [-25.0, -3.5],
+                          "TH": [150.0, 185.2]}, index=["a", "b"])
+    notes = quardo.inclusions("hal", frame).notes
+    summary = quardo.summary("hal", frame)
+    reasons = notes[notes["warning"] == "ice_below_eutectic"]
+    assert list(reasons["row"]) == ["a"]
+    assert (summary.loc["a", "warnings"] == reasons["reason"].iloc[0]).all()
+    assert (summary.loc["b", "warnings"] == "").all()
