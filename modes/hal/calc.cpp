@@ -122,10 +122,12 @@ struct TablePressure {
 TablePressure spline_pressure(float t, const Properties& p) {
     // The highest and the lowest level decide whether the isochore lies beyond the table, as
     // it most often does near TH: the other twelve are needed only within it.
-    if (!(eos::h2o_nacl::level_density(t, p.m, 13) >= p.rho))
-        return {PpbSource::Line, std::nullopt};
-    if (eos::h2o_nacl::level_density(t, p.m, 0) >= p.rho) return {PpbSource::Spline, std::nullopt};
-    const std::array<float, 14> DEN = eos::h2o_nacl::level_densities(t, p.m);
+    std::array<float, 14> DEN{};
+    DEN[13] = eos::h2o_nacl::level_density(t, p.m, 13);
+    if (!(DEN[13] >= p.rho)) return {PpbSource::Line, std::nullopt};
+    DEN[0] = eos::h2o_nacl::level_density(t, p.m, 0);
+    if (DEN[0] >= p.rho) return {PpbSource::Spline, std::nullopt};
+    for (std::size_t k = 1; k < 13; ++k) DEN[k] = eos::h2o_nacl::level_density(t, p.m, k);
     int j = 1;
     while (DEN[std::size_t(j - 1)] < p.rho) ++j;
     const int q = j - 1;
