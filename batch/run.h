@@ -31,6 +31,7 @@ struct Options {
     std::string input;                  // "-": standard input
     std::string reports;                // "": none; "-": standard output
     std::string csv;                    // "": none; "-": standard output
+    std::string summary;                // "": none; "-": standard output
     std::string plot;                   // "": none
     bool table_by_default = false;      // no output was named, so the table goes to standard output
     std::vector<eos::Model> models;     // the equations of state asked for; empty: the report's
@@ -50,6 +51,11 @@ struct Options {
     /// The standards as a CSV text, read instead of the file `densimeter` names (the page's
     /// pasted standards).
     std::string densimeter_standards;
+    /// --at-t: the temperature (C) of the summary's pressure on each isochore; none: no such
+    /// column.
+    std::optional<double> at_T;
+    /// The units of the pressures and temperatures of the table, the summary and the plot.
+    modes::Units units;
 };
 
 /// The most draws --draws allows.

@@ -30,6 +30,9 @@ RowSettings row_settings(const modes::ModeInfo& mode, const Options& options, co
 /// messages of standard error that say why not.
 std::string choose_densimeter(Options& options, CsvReader* standards);
 
+/// The options of the plot, its axes in the options' units.
+plot::PlotOptions plot_options(const Options& options);
+
 /// How messages name the input: "(standard input)" for "-", else its name.
 std::string source_name(const Options& options);
 

@@ -1,5 +1,6 @@
-// The page: a form for the observations of one inclusion and its report; the isochore
-// table and plot of that inclusion or of a table of many, with their downloads. It calls the
+// The page: a form for the observations of one inclusion and its report; the summary (a
+// line per inclusion and model), the isochore table and the plot of that inclusion or of a
+// table of many, with their downloads. It calls the
 // calculator only through window.quardo (quardo-api.js).
 'use strict';
 
@@ -152,8 +153,8 @@ function showProblem(code, error) {
   }
 }
 
-// The table of the last computation, its plot and its mode, for the downloads.
-const last = { code: '', table: '', svg: '' };
+// The tables of the last computation, its plot and its mode, for the downloads.
+const last = { code: '', table: '', summary: '', svg: '' };
 // The table shows this many of its lines; the download holds all of them.
 const kShownLines = 300;
 // Pixels of the PNG per point of the plot: 300 dots per inch, as quardo-batch draws it.
@@ -191,7 +192,12 @@ function compute(event) {
 }
 
 // The fieldset of the controls of each group of the command line's options.
-const kGroupFieldsets = { interpretation: 'interpretation-options', raman: 'raman-options' };
+const kGroupFieldsets = {
+  interpretation: 'interpretation-options',
+  raman: 'raman-options',
+  summary: 'summary-options',
+  units: 'summary-options',
+};
 const kOtherFieldset = 'isochore-options';
 // The densimeter's choice of the standards pasted beside it.
 const kOwnStandards = 'own';
@@ -340,6 +346,48 @@ function countLines(text) {
   return n;
 }
 
+// The summary: its numbers rounded to the digits that matter for each quantity (the full
+// value on hovering and in the download), the input's own columns as they are.
+function showSummary(summary) {
+  const rows = parseCsv(summary, kShownLines + 1);
+  const lines = Math.max(rows.length - 1, 0);
+  const head = $('summary-table').tHead;
+  const body = $('summary-table').tBodies[0];
+  head.replaceChildren();
+  body.replaceChildren();
+  if (rows.length === 0) return;
+  const names = rows[0];
+  // The computed columns start at the model's; those before it are the input's own.
+  const first = names.indexOf('model');
+  const columns = names.map((n, k) => (k === 0 || k >= first ? window.quardo.column(n) : null));
+  const tr = head.insertRow();
+  names.forEach((name, k) => {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.textContent = name;
+    if (columns[k]) th.title = columns[k].meaning;
+    tr.appendChild(th);
+  });
+  for (const row of rows.slice(1)) {
+    const line = body.insertRow();
+    row.forEach((value, k) => {
+      const cell = line.insertCell();
+      const c = columns[k];
+      if (c && c.kind === 'number' && value !== '') {
+        cell.textContent = Number(value).toFixed(c.decimals);
+        cell.title = value;
+        cell.className = 'number';
+      } else {
+        cell.textContent = value;
+      }
+    });
+  }
+  const all = Math.max(countLines(summary) - 1, 0);
+  $('summary-caption').textContent = all > kShownLines
+    ? `The first ${kShownLines} lines of the summary; the download holds all of them, in full precision.`
+    : `${lines} ${lines === 1 ? 'line' : 'lines'}: one per inclusion and model, the numbers rounded (the download holds them in full).`;
+}
+
 function showTable(table) {
   const rows = parseCsv(table, kShownLines + 1);
   const lines = Math.max(countLines(table) - 1, 0);
@@ -446,8 +494,10 @@ function computeTable(code, csv, source) {
   }
   last.code = code;
   last.table = r.table;
+  last.summary = r.summaryTable;
   last.svg = r.svg;
   $('summary').textContent = r.summary.replace(/^quardo-batch: /, '');
+  showSummary(r.summaryTable);
   showTable(r.table);
   showMessages(code, r.messages, source);
   const drawn = showPlot(r.svg);
@@ -538,6 +588,8 @@ function setUpTable(quardo) {
   });
   $('download-csv').addEventListener('click', () =>
     download(`quardo-${last.code}.csv`, new Blob([last.table], { type: 'text/csv' })));
+  $('download-summary').addEventListener('click', () =>
+    download(`quardo-${last.code}-summary.csv`, new Blob([last.summary], { type: 'text/csv' })));
   $('download-svg').addEventListener('click', () =>
     download(`quardo-${last.code}.svg`, new Blob([last.svg], { type: 'image/svg+xml' })));
   $('download-png').addEventListener('click', () =>

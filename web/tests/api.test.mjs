@@ -110,7 +110,7 @@ test('report and inclusions check their arguments', async () => {
   assert.equal(notText.error.type, 'TypeError');
   const badOption = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { step: 25 });
   assert.equal(badOption.error.reason,
-    'no option "step"; the options are models, tstep, tmax, host, sdTh, sdTm, draws, seed, logP, densimeter, densimeterDegree, sdDelta, reports, plot, standards');
+    'no option "step"; the options are atT, pressureUnit, temperatureUnit, models, tstep, tmax, host, sdTh, sdTm, draws, seed, logP, densimeter, densimeterDegree, sdDelta, reports, plot, standards');
   const notSwitch = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { plot: 'yes' });
   assert.equal(notSwitch.error.type, 'TypeError');
   const notCsv = await call('inclusions', 'hal', 42, {});
