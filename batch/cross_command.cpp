@@ -99,7 +99,10 @@ constexpr std::string_view kOutput = "output";
 constexpr std::string_view kGeotherm = "geotherm";
 constexpr std::string_view kTemperature = "temperature";
 constexpr std::string_view kPressure = "pressure";
-constexpr std::string_view kGroups[] = {kOutput, kGeotherm, kTemperature, kPressure};
+constexpr OptionGroup kGroups[] = {{kOutput, "Outputs"},
+                                   {kGeotherm, "Geotherm"},
+                                   {kTemperature, "Temperature"},
+                                   {kPressure, "Pressure"}};
 
 // Every option of quardo-cross, in the order of the synopsis.
 const Option<CrossOptions> kOptions[] = {

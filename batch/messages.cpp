@@ -176,7 +176,8 @@ constexpr MessageEntry<MessageCode> kMessageEntries[] = {
      "", "Line {line} of the table, its header, cannot be read: {reason}"},
     {MessageCode::missing_column, "missing_column",
      "the header has no column {name:q}{other? or {other:q}}; {value} reads the columns {detail}",
-     "", "Line {line} of the table has no column {name}{other? or {other}}; the columns are {detail}"},
+     "",
+     "Line {line} of the table has no column {name}{other? or {other}}; the columns are {detail}"},
     {MessageCode::column_twice, "column_twice",
      "column {column}: the header names {name:q} a second time", "",
      "Line {line} of the table names the column {name} twice"},
@@ -197,7 +198,8 @@ constexpr MessageEntry<MessageCode> kMessageEntries[] = {
     {MessageCode::standards_not_read, "standards_not_read",
      "cannot read the densimeter's standards {name}: no file is read here; give the standards "
      "as text",
-     "", "{@--densimeter}: {name:q} is no published densimeter; choose one, or paste your standards"},
+     "",
+     "{@--densimeter}: {name:q} is no published densimeter; choose one, or paste your standards"},
     {MessageCode::cannot_read_standards, "cannot_read_standards",
      "cannot read the densimeter's standards {name}: {reason}", "",
      "Your standards cannot be read: {reason}"},
@@ -208,35 +210,38 @@ constexpr MessageEntry<MessageCode> kMessageEntries[] = {
      "the densimeter's standards {name}: the header names {value:q} twice", "",
      "The first line of your standards names {value} twice"},
     {MessageCode::standards_no_delta, "standards_no_delta",
-     "the densimeter's standards {name}: the header has no column \"delta\"; {%forms}",
-     "", "Your standards have no column delta: {%forms}"},
+     "the densimeter's standards {name}: the header has no column \"delta\"; {%forms}", "",
+     "Your standards have no column delta: {%forms}"},
     {MessageCode::standards_rho_and_cell, "standards_rho_and_cell",
      "the densimeter's standards {name}: the header has both rho and a gas cell's T_C or "
      "P_bar; {%forms}",
      "", "Your standards have both rho and a gas cell's T_C or P_bar: {%forms}"},
     {MessageCode::standards_cell_incomplete, "standards_cell_incomplete",
-     "the densimeter's standards {name}: a gas cell needs both T_C and P_bar; {%forms}",
-     "", "Standards of a gas cell need both T_C and P_bar: {%forms}"},
+     "the densimeter's standards {name}: a gas cell needs both T_C and P_bar; {%forms}", "",
+     "Standards of a gas cell need both T_C and P_bar: {%forms}"},
     {MessageCode::standards_no_rho, "standards_no_rho",
-     "the densimeter's standards {name}: the header has no column \"rho\"; {%forms}",
-     "", "Your standards have no column rho: {%forms}"},
-    {MessageCode::standards_row, "standards_row", "{other}:{line}: {%field}{reason}",
-     "", "Line {line} of your standards{%field}: {reason}"},
+     "the densimeter's standards {name}: the header has no column \"rho\"; {%forms}", "",
+     "Your standards have no column rho: {%forms}"},
+    {MessageCode::standards_row, "standards_row", "{other}:{line}: {%field}{reason}", "",
+     "Line {line} of your standards{%field}: {reason}"},
     {MessageCode::standards_rows_refused, "standards_rows_refused",
      "the densimeter's standards {name}: {value} {value:row|rows} cannot be used, and a "
      "calibration takes them all",
-     "", "{value} {value:line|lines} of your standards cannot be used, and a calibration takes "
-         "them all"},
+     "",
+     "{value} {value:line|lines} of your standards cannot be used, and a calibration takes "
+     "them all"},
     {MessageCode::standards_too_few_distinct, "standards_too_few_distinct",
      "the densimeter's standards {name}: {value} different values of delta are too few: a "
      "polynomial of degree {other} needs at least {detail}",
-     "", "Your standards have {value} different values of delta, too few: a polynomial of "
-         "degree {other} needs at least {detail}"},
+     "",
+     "Your standards have {value} different values of delta, too few: a polynomial of "
+     "degree {other} needs at least {detail}"},
     {MessageCode::standards_too_few, "standards_too_few",
      "the densimeter's standards {name}: {value} {value:standard is|standards are} too few: a "
      "polynomial of degree {other} needs at least {detail}",
-     "", "{value} {value:standard is|standards are} too few: a polynomial of degree {other} "
-         "needs at least {detail}"},
+     "",
+     "{value} {value:standard is|standards are} too few: a polynomial of degree {other} "
+     "needs at least {detail}"},
 };
 static_assert(std::size(kMessageEntries) == std::size_t(MessageCode::standards_too_few) + 1,
               "every message code has its entry");
@@ -260,7 +265,8 @@ std::string option_words(std::string_view name, Words words,
                          std::span<const OptionInfo* const> options) {
     if (words == Words::command_line) return std::string(name);
     for (const OptionInfo* o : options)
-        if (o->name == name) return words == Words::python ? option_keyword(*o) : std::string(o->label);
+        if (o->name == name)
+            return words == Words::python ? option_keyword(*o) : std::string(o->label);
     std::string bare(name.substr(std::min(name.find_first_not_of('-'), name.size())));
     if (words == Words::python) std::replace(bare.begin(), bare.end(), '-', '_');
     return bare;
@@ -292,8 +298,9 @@ void render(std::string_view t, const Field& field, Words words,
             continue;
         }
         if (inner.starts_with('%')) {
-            const auto s = std::find_if(std::begin(kSnippets), std::end(kSnippets),
-                                        [&](const Snippet& x) { return x.name == inner.substr(1); });
+            const auto s =
+                std::find_if(std::begin(kSnippets), std::end(kSnippets),
+                             [&](const Snippet& x) { return x.name == inner.substr(1); });
             if (s == std::end(kSnippets)) throw std::logic_error("no snippet in message");
             render(words == Words::page ? s->page : s->command_line, field, words, options, out);
             continue;

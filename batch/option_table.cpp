@@ -176,7 +176,7 @@ std::string option_syntax(const OptionInfo& option, bool optional) {
 }
 
 std::string options_usage(std::span<const OptionInfo* const> options,
-                          std::span<const std::string_view> groups, std::string_view program) {
+                          std::span<const OptionGroup> groups, std::string_view program) {
     // The column of the help: two blanks after the longest name and value that stands beside
     // it; a longer one stands on its own line, its help under it.
     constexpr std::size_t kBeside = 20;
@@ -197,9 +197,9 @@ std::string options_usage(std::span<const OptionInfo* const> options,
         head.resize(column, ' ');
         out += filled(head, words_of(help), kUsageWidth, column);
     };
-    for (const std::string_view group : groups)
+    for (const OptionGroup& group : groups)
         for (const OptionInfo* o : options)
-            if (o->group == group) entry(option_syntax(*o, false), option_help(*o));
+            if (o->group == group.name) entry(option_syntax(*o, false), option_help(*o));
     entry(std::string(kHelp), "this text");
     entry(std::string(kVersion), "the version of " + std::string(program));
     return out;
