@@ -587,10 +587,10 @@ const std::vector<const OptionInfo*>& infos() {
     return all;
 }
 
-// True when the options ask for modern isochores: of a modern model, or of Raman splittings.
+// True when the options ask for modern isochores: of a modern model, or of Raman splittings
+// in a mode that has them.
 bool has_modern_isochores(const modes::ModeInfo& mode, const Options& o) {
-    // The isochores of Raman splittings are modern too.
-    bool modern = !o.densimeter.empty();
+    bool modern = !o.densimeter.empty() && !mode.densimeter_columns.empty();
     for (const eos::Model m : o.models)
         modern = modern || !mode.models[modes::model_index(mode, m)].in_report;
     return modern;

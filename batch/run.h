@@ -48,8 +48,8 @@ struct Options {
     /// calibration a front end fitted; empty while `densimeter` names a file still to read.
     std::shared_ptr<const eos::co2::Densimeter> densimeter_choice;
     /// The standards as a CSV text, read instead of the file `densimeter` names (the page's
-    /// pasted standards).
-    std::string densimeter_standards;
+    /// pasted standards, which may be empty); none where the file is to be read.
+    std::optional<std::string> densimeter_standards;
 };
 
 /// The most draws --draws allows.

@@ -52,9 +52,9 @@ std::vector<Message> choose_densimeter(Options& options, CsvReader* standards) {
     if (options.densimeter_choice || options.densimeter.empty()) return {};
     std::optional<CsvReader> text;
     if (standards == nullptr) {
-        if (options.densimeter_standards.empty())
+        if (!options.densimeter_standards)
             return {{.code = MessageCode::standards_not_read, .name = options.densimeter}};
-        standards = &text.emplace(options.densimeter_standards);
+        standards = &text.emplace(*options.densimeter_standards);
     }
     ChosenDensimeter chosen =
         calibration_from_standards(*standards, options.densimeter, options.densimeter_degree);

@@ -2,6 +2,8 @@
 // naming its controls and the lines of its table, and the rules that say why an option does
 // nothing, as the command line's reading gives them.
 
+#include "batch/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "batch/in_memory.h"
-#include "batch/messages.h"
 #include "batch/run.h"
 
 namespace {
@@ -45,7 +46,8 @@ TEST(MessageTable, EveryUsageCodeHasItsWordsInEveryFrontEnd) {
         const UsageError error{e.code, "--host", "1.5", two ? "--tstep" : "h2o", "detail"};
         const std::string command_line =
             batch::message_words(error, Words::command_line, batch::batch_options());
-        const std::string python = batch::message_words(error, Words::python, batch::batch_options());
+        const std::string python =
+            batch::message_words(error, Words::python, batch::batch_options());
         const std::string page = batch::message_words(error, Words::page, batch::batch_options());
         EXPECT_EQ(command_line, batch::usage_message(error));
         EXPECT_EQ(command_line.find_first_of("{}"), std::string::npos) << command_line;
@@ -251,7 +253,10 @@ TEST(OptionRules, AnOptionThatDoesNothingIsWhatTheCommandLineRefuses) {
         // The isochores of Raman splittings are modern.
         {"co2", {"--densimeter", "Wang-2011"}, "--host", "quartz", std::nullopt},
         {"co2", {}, "--densimeter-degree", "3", UsageCode::degree_needs_standards},
-        {"co2", {"--densimeter", "Wang-2011"}, "--densimeter-degree", "3",
+        {"co2",
+         {"--densimeter", "Wang-2011"},
+         "--densimeter-degree",
+         "3",
          UsageCode::degree_of_published},
         {"co2", {"--densimeter", "std.csv"}, "--densimeter-degree", "3", std::nullopt},
         {"co2", {}, "--sd-delta", "0.05", UsageCode::deviation_needs_densimeter},
@@ -279,6 +284,14 @@ TEST(OptionRules, AnOptionThatDoesNothingIsWhatTheCommandLineRefuses) {
             << command.message();
         if (why[k] && command.error) EXPECT_EQ(why[k]->option, command.error->option);
     }
+    // A densimeter where there are no splittings makes no isochore modern.
+    const std::vector<std::optional<UsageError>> why =
+        batch::inapplicable_options("h2o", {"--densimeter", "Wang-2011"});
+    for (std::size_t k = 0; k < why.size(); ++k)
+        if (batch::batch_options()[k]->name == "--host") {
+            ASSERT_TRUE(why[k]);
+            EXPECT_EQ(why[k]->code, UsageCode::needs_modern_model);
+        }
 }
 
 }  // namespace

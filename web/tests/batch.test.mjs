@@ -193,9 +193,14 @@ test('a pasted table with bad rows is computed, its rows listed beside the table
   const want = nativeBatch('hal', kBadRows, ['--model', 'all']);
   assert.equal(s.hidden, false);
   assert.deepEqual([s.head, ...s.rows], cells(want.stdout));
-  assert.equal(s.summary, linesOf(want.stderr).at(-1).replace(/^quardo-batch: /, ''));
-  const reasons = linesOf(want.stderr).slice(0, -1).map((l) => l.replace(/^\(standard input\):(\d+): /, 'Line $1: '));
-  assert.deepEqual(s.messages, reasons);
+  assert.equal(s.summary, '7 rows: 4 used, 3 left out; 1 refused by Driesner');
+  // Each of the program's messages, its reason as it is, framed by the line and column.
+  const framed = linesOf(want.stderr).slice(0, -1).map((l) => {
+    const [, line, note, name, reason] = /^\(standard input\):(\d+): (note: )?column \d+ \(([^)]*)\): (.*)$/.exec(l);
+    return `${note ? 'Note on line' : 'Line'} ${line}, column ${name}: ${reason}`;
+  });
+  assert.deepEqual(s.messages, framed);
+  assert.equal(s.messages[0], 'Line 3, column TH: not a decimal number: "hot"');
   assert.ok(s.paths > 0);
   assert.equal(await page.$eval('#csv', (e) => e.value), kBadRows);
   // A message leads to its line of the text.
@@ -226,7 +231,7 @@ test('a dropped file and a chosen file fill the text and are computed', async ()
   assert.equal(dropped.rows.length, 300);
   assert.deepEqual([dropped.head, ...dropped.rows], want.slice(0, 301));
   assert.equal(await page.$eval('#table-caption', (e) => e.textContent),
-    `The first 300 of ${want.length - 1} lines; the download holds all of them.`);
+    `The first 300 of ${want.length - 1} lines; the download holds all of them in full.`);
 
   const file = path.join(examples, 'chm.csv');
   await page.select('#mode', 'chm');
@@ -291,12 +296,14 @@ test('the inclusion of the form gets its isochore table too', async () => {
   await page.type('#h2o-label', 'one, "quoted"');
   await page.$eval('#h2o-TH', (e) => { e.value = ''; });
   await page.type('#h2o-TH', '150');
+  await page.select('#h2o-phase', '');
   await page.click('#compute');
   const s = await shown();
   const want = nativeBatch('h2o', 'label,TH\n"one, ""quoted""",150\n', ['--model', 'all']);
   assert.equal(s.rows.length, linesOf(want.stdout).length - 1);
   assert.deepEqual(s.rows, cells(want.stdout).slice(1));
   assert.equal(s.rows[0][0], 'one, "quoted"');
+  await page.select('#h2o-phase', 'liquid');
   // The total homogenization of an H2O-CO2 inclusion starts its Duan-Zhang isochore.
   await page.select('#mode', 'chm');
   for (const [name, value] of [['label', 'FI 3'], ['TH', '20'], ['TV', '25'], ['F', '0.3'], ['TH_total', '300']]) {
@@ -311,12 +318,12 @@ test('the inclusion of the form gets its isochore table too', async () => {
   assert.ok(c.rows.some((r) => r[2] === 'Duan-Zhang-2006' && r[1] === '300'));
 });
 
-test('the host and uncertainty controls are shown and give the tables the command line gives', async () => {
-  const hidden = await page.evaluate(() => [...document.querySelectorAll('#interpretation-options, [data-option]')]
-    .filter((e) => e.hidden).map((e) => e.id || e.dataset.option));
-  assert.deepEqual(hidden, []);
+test('the host and uncertainty controls give the tables the command line gives', async () => {
   await page.select('#mode', 'h2o');
   await page.select('#models', 'modern');
+  const off = await page.evaluate(() => [...document.querySelectorAll('#group-interpretation [data-option]')]
+    .filter((e) => e.hidden || e.querySelector('input, select').disabled).map((e) => e.dataset.option));
+  assert.deepEqual(off, []);
   await page.$eval('#csv', (e) => { e.value = ''; });
   await page.type('#csv', example('h2o'));
   // The host alone, then the draws alone.
@@ -383,8 +390,8 @@ test('inclusions takes a published densimeter or pasted standards as the command
 test('the co2 form takes a Raman splitting and a densimeter, published or pasted', async () => {
   await page.select('#mode', 'co2');
   await page.select('#models', 'classic');
-  const hidden = await page.$eval('#raman-options', (e) => e.hidden);
-  assert.equal(hidden, false);
+  const off = await page.$eval('#group-raman', (e) => e.classList.contains('folded') || e.hidden);
+  assert.equal(off, false);
   await page.$eval('#co2-label', (e) => { e.value = 'Raman'; });
   await page.$eval('#co2-TH', (e) => { e.value = ''; });
   await page.type('#co2-raman_delta', '104.71');
@@ -410,11 +417,16 @@ test('the co2 form takes a Raman splitting and a densimeter, published or pasted
   await page.select('#densimeter', '');
   await page.click('#compute');
   s = await shown();
-  assert.match(s.problem, /a Raman splitting needs a densimeter: a published one, Wang-2011 or Song-2009/);
+  assert.equal(s.problem, 'Line 2, column raman_delta: 104.71: a Raman splitting needs a densimeter: choose one under Densimeter');
   assert.equal(await page.$eval('#densimeter', (e) => e.getAttribute('aria-invalid')), 'true');
+  // Chosen again, the mark goes.
+  await page.select('#densimeter', 'Wang-2011');
+  assert.equal(await page.$eval('#densimeter', (e) => e.getAttribute('aria-invalid')), null);
+  assert.equal((await shown()).problem, null);
+  await page.select('#densimeter', '');
   await page.$eval('#co2-raman_delta', (e) => { e.value = ''; });
   await page.select('#mode', 'h2o');
-  assert.equal(await page.$eval('#raman-options', (e) => e.hidden), true);
+  assert.equal(await page.$eval('#densimeter', (e) => e.disabled), true);
   assert.deepEqual(problems, []);
 });
 
@@ -427,7 +439,7 @@ test('an option the batch refuses is named beside the controls and everything ty
   const s = await shown();
   const want = nativeBatch('hal', example('hal'), ['--model', 'all', '--tstep', '0.001']);
   assert.equal(want.status, 1);
-  assert.equal(s.problem, want.stderr.replace(/^quardo-batch: /, '').replace(/ \(quardo-batch --help shows the usage\)\n$/, ''));
+  assert.equal(s.problem, 'Temperature step of the modern isochores, °C: 0.001 is not at least 0.01 °C, the table\'s resolution');
   assert.equal(s.hidden, true);
   const state = await page.evaluate(() => ({
     invalid: document.getElementById('tstep').getAttribute('aria-invalid'),
@@ -436,10 +448,12 @@ test('an option the batch refuses is named beside the controls and everything ty
     csv: document.getElementById('csv').value,
   }));
   assert.deepEqual(state, { invalid: 'true', focused: 'tstep', tstep: '0.001', csv: example('hal') });
-  await page.$eval('#tstep', (e) => { e.value = ''; });
-  await page.click('#compute-table');
+  // Put right, the problem goes before the table is computed again.
+  for (let i = 0; i < 5; ++i) await page.keyboard.press('Backspace');
   assert.equal((await shown()).problem, null);
   assert.equal(await page.$eval('#tstep', (e) => e.getAttribute('aria-invalid')), null);
+  await page.click('#compute-table');
+  assert.equal((await shown()).hidden, false);
   assert.deepEqual(problems, []);
 });
 
@@ -452,6 +466,8 @@ test('a table is computed, read and downloaded from the keyboard alone', async (
   const focused = () => page.evaluate(() => document.activeElement.id);
   await page.focus('#csv');
   await page.keyboard.type(example('chm'));
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'load-example');
   await page.keyboard.press('Tab');
   assert.equal(await focused(), 'csv-file');
   await page.keyboard.press('Tab');
