@@ -515,7 +515,7 @@ def inclusions(mode, table, models="classic", **options):
                   + _option_arguments(options, _BATCH_OPTIONS, _BATCH_REFUSED))
     run = _quardo.inclusions(mode, ["--csv", "-"] + model_args, text, standards, handle)
     if run["status"] == 1:
-        raise ValueError(run["errors"].strip())
+        raise ValueError(run["problems"].strip())
     starts = None
     rejected, notes = [], []
     for line, number, message, used, note in run["messages"]:

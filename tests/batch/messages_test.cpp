@@ -100,7 +100,8 @@ TEST(MessageTable, ThePageNamesItsControlsAndTheLinesOfItsTable) {
          "your standards: a published densimeter has its own"},
         {{UsageCode::needs_modern_model, "--host"},
          Words::python,
-         "host works on the isochores of the modern models: give models=\"modern\" (or \"all\")"},
+         "option host works on the isochores of the modern models: give models=\"modern\" (or "
+         "\"all\")"},
         {{UsageCode::unknown_option, {}, "--sd-tj", "--sd-th"},
          Words::python,
          "unknown keyword sd_tj; did you mean sd_th?"},
