@@ -67,22 +67,28 @@ function describe(mode, name) {
 
 // ---- problems beside the fields ----------------------------------------------------------
 
+// The elements that describe a control (aria-describedby) without those of `drop`, with
+// `add` after them where it is given.
+function redescribe(input, drop, add) {
+  const ids = (input.getAttribute('aria-describedby') || '').split(' ')
+    .filter((id) => id && !drop.includes(id));
+  if (add) ids.push(add);
+  if (ids.length > 0) input.setAttribute('aria-describedby', ids.join(' '));
+  else input.removeAttribute('aria-describedby');
+}
+
 // Marks a field as the one a problem (the element `problemId`) is about; the mark and the
 // problem go as soon as the field is changed, and nothing typed is touched.
 function markInvalid(input, problemId) {
   input.setAttribute('aria-invalid', 'true');
   input.dataset.problem = problemId;
-  const own = (input.getAttribute('aria-describedby') || '').split(' ').filter((w) => w && w !== problemId);
-  input.setAttribute('aria-describedby', [...own, problemId].join(' '));
+  redescribe(input, [problemId], problemId);
 }
 
 function unmark(input) {
   input.removeAttribute('aria-invalid');
-  const problemId = input.dataset.problem;
+  redescribe(input, [input.dataset.problem]);
   delete input.dataset.problem;
-  const own = (input.getAttribute('aria-describedby') || '').split(' ').filter((w) => w && w !== problemId);
-  if (own.length > 0) input.setAttribute('aria-describedby', own.join(' '));
-  else input.removeAttribute('aria-describedby');
 }
 
 function clearProblem(problemId) {
@@ -367,11 +373,7 @@ function updateControls() {
       input.disabled = Boolean(r);
       reason.hidden = !r || whole;
       reason.textContent = r && !whole ? r.words : '';
-      const own = (input.getAttribute('aria-describedby') || '').split(' ')
-        .filter((w) => w && w !== reason.id && w !== groupReason.id);
-      if (r) own.push(whole ? groupReason.id : reason.id);
-      if (own.length > 0) input.setAttribute('aria-describedby', own.join(' '));
-      else input.removeAttribute('aria-describedby');
+      redescribe(input, [reason.id, groupReason.id], r && (whole ? groupReason.id : reason.id));
     });
   }
   const densimeter = $('densimeter');
