@@ -61,12 +61,15 @@ void append_numbers(std::string& out, std::initializer_list<std::optional<double
     for (const std::optional<double>& v : values) (out += ',') += number_text(v);
 }
 
+void append_valid(std::string& out, bool valid) { out += valid ? ",true" : ",false"; }
+
 // The output lines found and not yet written, and how many were found in all.
 struct Found {
     std::string text;
     std::size_t lines = 0;
     bool marked = false;                    // the plot is drawn: marks are kept
     std::vector<plot::CrossingMark> marks;  // for the plot
+    std::vector<std::string> notes;         // for standard error, after the crossings
     void mark(const plot::CrossingMark& m) {
         if (marked) marks.push_back(m);
     }
@@ -108,6 +111,7 @@ void append_pairs(Found& found, Out& output, const TableIsochore& a, const Table
         found.mark({{c.T, c.P}, c.T_p05, c.T_p95, c.P_p05, c.P_p95});
         std::string line = key_fields(a) + ',' + key_fields(b);
         append_numbers(line, {c.T, c.P});
+        append_valid(line, c.valid);
         if (band) append_numbers(line, {c.P_p05, c.P_p95, c.T_p05, c.T_p95});
         add_line(found, output, std::move(line));
     }
@@ -171,15 +175,21 @@ void find_pairs(const std::vector<CrossTable>& tables, bool band, Found& found, 
 }
 
 template <class Out>
-void find_geotherm(const std::vector<CrossTable>& tables, const interpret::Geotherm& g, bool band,
-                   Found& found, Out& output) {
+void find_geotherm(const std::vector<CrossTable>& tables, const std::vector<std::string>& sources,
+                   const interpret::Geotherm& g, bool band, Found& found, Out& output) {
     output.write(cross_header(CrossTask::Geotherm, band) + "\n");
-    for (const CrossTable& table : tables) {
-        for (const TableIsochore& iso : table.isochores) {
-            for (const interpret::BandGeothermCrossing& c : geotherm_crossings(iso, g)) {
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        for (const TableIsochore& iso : tables[t].isochores) {
+            const std::vector<interpret::BandGeothermCrossing> crossings =
+                geotherm_crossings(iso, g);
+            if (crossings.empty() && !iso.pieces.empty())
+                found.notes.push_back(unreached_note(sources[t], iso, g));
+            for (const interpret::BandGeothermCrossing& c : crossings) {
                 found.mark({{c.p50.T, c.p50.P}, c.T_p05, c.T_p95, c.P_p05, c.P_p95});
                 std::string line = key_fields(iso);
-                append_numbers(line, {c.p50.T, c.p50.P, c.p50.depth});
+                append_numbers(line, {c.p50.T, c.p50.P});
+                append_valid(line, valid_at(iso, c.p50.T));
+                append_numbers(line, {c.p50.depth});
                 if (band)
                     append_numbers(line,
                                    {c.P_p05, c.P_p95, c.T_p05, c.T_p95, c.depth_p05, c.depth_p95});
@@ -200,6 +210,7 @@ void find_at_T(const std::vector<CrossTable>& tables, double T, bool band, Found
             found.mark({{T, at->P}, T, T, at->P_p05, at->P_p95});
             std::string line = key_fields(iso);
             append_numbers(line, {T, at->P});
+            append_valid(line, at->valid);
             if (band) append_numbers(line, {at->P_p05, at->P_p95});
             add_line(found, output, std::move(line));
         }
@@ -295,7 +306,9 @@ plot::Scene cross_scene(const CrossOptions& options, const std::vector<CrossTabl
             for (const IsochorePiece& piece : iso.pieces) {
                 // A point without a pressure keeps the pieces apart.
                 if (!line.points.empty()) line.points.push_back({piece.P.front().T, {}, true});
-                for (const IsochorePoint& p : piece.P) line.points.push_back({p.T, p.P, true});
+                // Beyond its model's range a stretch is drawn dotted, as the batch plot does.
+                for (const IsochorePoint& p : piece.P)
+                    line.points.push_back({p.T, p.P, piece.valid_row(p.T)});
                 if (!piece.has_band()) continue;
                 plot::Band b;
                 for (const IsochorePoint& p : piece.p05) b.lower.push_back({p.T, p.P});
@@ -381,9 +394,12 @@ Found write_crossings(const std::vector<CrossTable>& tables, const CrossOptions&
         case CrossTask::Pairs:
             find_pairs(tables, band, found, output, progress);
             break;
-        case CrossTask::Geotherm:
-            find_geotherm(tables, options.geotherm, band, found, output);
+        case CrossTask::Geotherm: {
+            std::vector<std::string> sources;
+            for (const std::string& input : options.inputs) sources.push_back(input_name(input));
+            find_geotherm(tables, sources, options.geotherm, band, found, output);
             break;
+        }
         case CrossTask::AtT:
             find_at_T(tables, options.at_T, band, found, output);
             break;
@@ -453,6 +469,7 @@ std::string cross_header(CrossTask task, bool band) {
         (out += column_list(kKey)) += ',';
     }
     out += column_list(kPoint);
+    (out += ',') += modes::column_name(valid);
     if (task == CrossTask::Geotherm) (out += ',') += modes::column_name(depth);
     if (band) (out += ',') += column_list(cross_band_columns(task));
     return out;
@@ -476,6 +493,7 @@ std::vector<PairCrossing> pair_crossings(const TableIsochore& a, const TableIsoc
                     found.push_back({c.T, c.P, {}, {}, {}, {}});
         }
     }
+    for (PairCrossing& c : found) c.valid = valid_at(a, c.T) && valid_at(b, c.T);
     std::stable_sort(found.begin(), found.end(),
                      [](const PairCrossing& x, const PairCrossing& y) { return x.T < y.T; });
     return found;
@@ -503,9 +521,33 @@ std::optional<PressureAtT> pressure_at(const TableIsochore& iso, double T) {
         const std::optional<double> P = interpret::pressure_at(piece.P, T);
         if (!P) continue;
         return PressureAtT{*P, interpret::pressure_at(piece.p05, T),
-                           interpret::pressure_at(piece.p95, T)};
+                           interpret::pressure_at(piece.p95, T), valid_at(iso, T)};
     }
     return std::nullopt;
+}
+
+namespace {}  // namespace
+
+std::string unreached_note(const std::string& source, const TableIsochore& iso,
+                           const interpret::Geotherm& g) {
+    const IsochorePoint& first = iso.pieces.front().P.front();
+    const IsochorePoint& last = iso.pieces.back().P.back();
+    std::string note = source + ":" + std::to_string(iso.line) + ": note: the isochore " +
+                       driver::quoted_value(iso.label) + ", " + driver::quoted_value(iso.model) +
+                       (iso.isochore.empty() ? "" : ", " + driver::quoted_value(iso.isochore)) +
+                       " does not reach the geotherm from " + number_text(first.T) + " to " +
+                       number_text(last.T) + " °C, where its table computes it";
+    // The side it stays on, where both ends lie below the surface and agree.
+    const auto above = [&g](const IsochorePoint& p) -> std::optional<bool> {
+        const double z = (p.T - g.surface_T) / g.gradient;
+        if (!(z >= 0.0)) return std::nullopt;
+        return p.P > interpret::geotherm_pressure(g, z);
+    };
+    const std::optional<bool> a = above(first), b = above(last);
+    if (a && b && *a == *b)
+        note += *a ? ": its pressure stays above the geotherm's"
+                   : ": its pressure stays below the geotherm's";
+    return note;
 }
 
 namespace {
@@ -599,6 +641,7 @@ int run_unguarded(const CrossOptions& options, std::FILE* err) {
         if (!renamed) std::fprintf(err, "quardo-cross: no output file was changed\n");
         return kNotRun;
     }
+    for (const std::string& note : found.notes) std::fprintf(err, "%s\n", note.c_str());
     std::fputs(totals(options, tables, found.lines).c_str(), err);
     return cross_status(tables);
 }
@@ -637,6 +680,10 @@ CrossRun cross_in_memory(std::span<const std::string_view> texts, const CrossOpt
     TextOutput output{run.csv};
     CrossProgress none;
     const Found found = write_crossings(tables, options, output, none);
+    for (const std::string& note : found.notes) {
+        run.messages.push_back(note);
+        run.errors += note + "\n";
+    }
     if (!options.plot.empty()) run.scene = cross_scene(options, tables, found);
     run.errors += totals(options, tables, found.lines);
     run.status = cross_status(tables);

@@ -67,14 +67,17 @@ std::span<const modes::TableColumn> cross_band_columns(CrossTask task);
 
 /// The header of the table of crossings of `task` (without a line end): the key of each
 /// isochore (both isochores' for pairs, "_a" and "_b" after their names), the crossing's
-/// temperature and pressure, its depth on a geotherm, then with `band` the band's columns.
+/// temperature and pressure, whether it is valid (every isochore there in its model's
+/// range), its depth on a geotherm, then with `band` the band's columns.
 std::string cross_header(CrossTask task, bool band);
 
-/// A crossing of two isochores (C, bar) with the range of their bands' crossings.
+/// A crossing of two isochores (C, bar) with the range of their bands' crossings, and whether
+/// both isochores lie in their models' ranges there.
 struct PairCrossing {
     double T;
     double P;
     std::optional<double> P_p05, P_p95, T_p05, T_p95;
+    bool valid = true;
 };
 
 /// The crossings of two isochores, piece by piece, in increasing T; the bounds have a value
@@ -85,13 +88,19 @@ std::vector<PairCrossing> pair_crossings(const TableIsochore& a, const TableIsoc
 std::vector<interpret::BandGeothermCrossing> geotherm_crossings(const TableIsochore& isochore,
                                                                 const interpret::Geotherm& g);
 
-/// The pressure of an isochore at T (bar) with its band edges there; no value outside every
-/// piece.
+/// The pressure of an isochore at T (bar) with its band edges there, and whether the isochore
+/// lies in its model's range there; no value outside every piece.
 struct PressureAtT {
     double P;
     std::optional<double> P_p05, P_p95;
+    bool valid = true;
 };
 std::optional<PressureAtT> pressure_at(const TableIsochore& isochore, double T);
+
+/// The note of standard error on an isochore of table `source` that never meets the
+/// geotherm over the temperatures its table computes.
+std::string unreached_note(const std::string& source, const TableIsochore& isochore,
+                           const interpret::Geotherm& geotherm);
 
 /// Runs quardo-cross; messages go to `err`. The output is written under a temporary name
 /// and renamed over its file only when it is whole. Returns the exit status (those of

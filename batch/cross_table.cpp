@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "batch/csv_input.h"
@@ -13,6 +14,7 @@
 #include "driver/fields.h"
 #include "driver/read_double.h"
 #include "modes/common/mode.h"
+#include "modes/registry.h"
 
 namespace batch {
 namespace {
@@ -21,14 +23,27 @@ using modes::column_name;
 using modes::TableColumn;
 
 // The columns of a table that are read, in the order of kColumns.
-enum Column : std::size_t { kLabel, kModel, kIsochore, kT, kP, kPHost, kP05, kP95, kTH, kPh };
+enum Column : std::size_t {
+    kLabel,
+    kModel,
+    kIsochore,
+    kT,
+    kP,
+    kValid,
+    kPHost,
+    kP05,
+    kP95,
+    kTH,
+    kPh
+};
 
 constexpr modes::ObservationColumn kColumns[] = {
     {column_name(TableColumn::label), false},   {column_name(TableColumn::model), false},
     {column_name(TableColumn::isochore), true}, {column_name(TableColumn::T), false},
-    {column_name(TableColumn::P), false},       {column_name(TableColumn::P_host), true},
-    {column_name(TableColumn::P_p05), true},    {column_name(TableColumn::P_p95), true},
-    {column_name(TableColumn::TH), true},       {column_name(TableColumn::Ph), true},
+    {column_name(TableColumn::P), false},       {column_name(TableColumn::valid), true},
+    {column_name(TableColumn::P_host), true},   {column_name(TableColumn::P_p05), true},
+    {column_name(TableColumn::P_p95), true},    {column_name(TableColumn::TH), true},
+    {column_name(TableColumn::Ph), true},
 };
 static_assert(std::size(kColumns) == std::size_t(kPh) + 1, "one name per column");
 
@@ -64,8 +79,12 @@ struct TableRow {
     std::string label, model, isochore;
     double T = 0.0;
     std::optional<double> P, p05, p95;
+    bool valid = true;
     std::optional<interpret::IsochorePoint> start;
 };
+
+// The words of the valid column, in the order of their meaning: false, true.
+constexpr std::string_view kValidWords[] = {"false", "true"};
 
 TableRow read_row(const driver::Row& row, std::size_t pressure, bool band, bool decimal_comma) {
     TableRow r;
@@ -77,6 +96,14 @@ TableRow read_row(const driver::Row& row, std::size_t pressure, bool band, bool 
     if (!(r.T > -273.15))
         row.refuse(kT, std::string(row.text(kT)) + " is at or below absolute zero, -273.15 °C");
     r.P = optional_number(row, pressure, decimal_comma);
+    // A table without the column, or a row without a value there, says nothing against it.
+    if (!row.empty(kValid)) {
+        const std::string_view v = row.text(kValid);
+        if (driver::same_word(v, kValidWords[0]))
+            r.valid = false;
+        else if (!driver::same_word(v, kValidWords[1]))
+            row.refuse(kValid, driver::quoted_value(v) + " is neither true nor false");
+    }
     if (band && r.P) {
         r.p05 = optional_number(row, kP05, decimal_comma);
         r.p95 = optional_number(row, kP95, decimal_comma);
@@ -96,7 +123,125 @@ std::string column_text(const Header& header, std::size_t column) {
 
 std::string format_double(double v) { return modes::number_text(v); }
 
+// The checks of the observations of a table's inclusions (modes/common/warnings.h). A row's
+// mode is one whose observation columns the header has, each under its name or, for a
+// temperature, with the unit after it as the table writes it (Tm as Tm_C), and one of whose
+// models has the row's model name; of several, the one whose columns of values per inclusion
+// the header has most of and lacks least; none where two tie. Each inclusion, its label with
+// its observations, is checked on its first row whose mode is known.
+class TableChecks {
+  public:
+    explicit TableChecks(const Record& header) : names_(header.fields) {
+        const auto field_of = [this](std::string_view name) {
+            for (std::size_t k = 0; k < names_.size(); ++k)
+                if (driver::same_word(driver::trim(names_[k]), name)) return k;
+            return Header::kAbsent;
+        };
+        for (const modes::ModeInfo* mode : modes::all_modes()) {
+            if (mode->warnings == nullptr) continue;
+            Mapped m{mode, std::vector<std::size_t>(mode->columns.size(), Header::kAbsent), 0};
+            bool complete = true;
+            for (std::size_t j = 1; j < mode->columns.size(); ++j) {
+                const std::string name(mode->columns[j].name);
+                m.fields[j] = field_of(name);
+                if (m.fields[j] == Header::kAbsent) m.fields[j] = field_of(name + "_C");
+                complete =
+                    complete && (m.fields[j] != Header::kAbsent || mode->columns[j].optional);
+            }
+            for (const modes::TableColumn c : mode->inclusion_columns)
+                m.score += field_of(modes::column_name(c)) != Header::kAbsent ? 1 : -1;
+            if (complete) mapped_.push_back(std::move(m));
+        }
+    }
+
+    // The warnings of a record whose model column holds `model`, each as "warning: ...";
+    // none where its inclusion was checked before or its mode is not known.
+    std::vector<std::string> messages(const Record& record, std::size_t label_field,
+                                      const std::string& model, bool decimal_comma) {
+        const Mapped* m = mode_of(model);
+        if (m == nullptr) return {};
+        std::vector<std::string_view> values(m->fields.size());
+        if (label_field < record.fields.size()) values[0] = record.fields[label_field];
+        std::string key(m->mode->code);
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            if (j > 0 && m->fields[j] < record.fields.size())
+                values[j] = record.fields[m->fields[j]];
+            ((key += '\x1f') += values[j]);
+        }
+        if (!checked_.insert(std::move(key)).second) return {};
+        std::vector<std::string> out;
+        for (const modes::Warning& w : m->mode->warnings(driver::Row(values, decimal_comma))) {
+            // What explains a model's values in a report or table is no warning here.
+            if (modes::warning_info(w.code).model) continue;
+            std::string where;
+            if (w.column && m->fields[*w.column] != Header::kAbsent) {
+                const std::size_t k = m->fields[*w.column];
+                where = "column " + std::to_string(k + 1) + " (" +
+                        std::string(driver::trim(names_[k])) + ")";
+            }
+            out.push_back(modes::command_line_warning(w, where));
+        }
+        return out;
+    }
+
+  private:
+    // A mode with the fields of its observation columns (kAbsent where the header has none),
+    // and how many of its columns of values the header has less how many it lacks.
+    struct Mapped {
+        const modes::ModeInfo* mode;
+        std::vector<std::size_t> fields;
+        int score;
+    };
+
+    const Mapped* mode_of(const std::string& model) {
+        const auto known = by_model_.find(model);
+        if (known != by_model_.end()) return known->second;
+        const Mapped* best = nullptr;
+        bool tie = false;
+        for (const Mapped& m : mapped_) {
+            bool has = false;
+            for (const modes::ModelEntry& e : m.mode->models)
+                has = has || driver::same_word(eos::model_name(e.model), model);
+            if (!has) continue;
+            if (best == nullptr || m.score > best->score) {
+                best = &m;
+                tie = false;
+            } else if (m.score == best->score) {
+                tie = true;
+            }
+        }
+        const Mapped* chosen = tie ? nullptr : best;
+        by_model_.emplace(model, chosen);
+        return chosen;
+    }
+
+    std::vector<std::string> names_;
+    std::vector<Mapped> mapped_;
+    std::map<std::string, const Mapped*> by_model_;
+    std::set<std::string> checked_;
+};
+
 }  // namespace
+
+bool IsochorePiece::valid_row(double T) const {
+    return !std::binary_search(extrapolated.begin(), extrapolated.end(), T);
+}
+
+bool valid_at(const TableIsochore& isochore, double T) {
+    for (const IsochorePiece& piece : isochore.pieces) {
+        if (piece.P.empty()) continue;
+        // A crossing interpolated at a piece's end may fall a rounding beyond it.
+        const double slack = 1e-9 * (std::abs(T) + 1.0);
+        if (T < piece.P.front().T - slack || T > piece.P.back().T + slack) continue;
+        T = std::clamp(T, piece.P.front().T, piece.P.back().T);
+        const auto above =
+            std::lower_bound(piece.P.begin(), piece.P.end(), T,
+                             [](const interpret::IsochorePoint& p, double t) { return p.T < t; });
+        if (above->T == T) return piece.valid_row(T);
+        return piece.valid_row(above->T) && piece.valid_row(std::prev(above)->T);
+    }
+    return false;
+}
 
 std::span<const modes::ObservationColumn> cross_table_columns() { return kColumns; }
 
@@ -137,7 +282,7 @@ namespace {
 // The header of a table, its first record; no value, with `problem` set, when there is none
 // or it cannot be used.
 std::optional<Header> read_table_header(CsvReader& reader, const std::string& source,
-                                        std::string& problem) {
+                                        Record& record, std::string& problem) {
     CsvItem item;
     if (!reader.next(item)) {
         problem = !reader.read_error().empty()
@@ -154,6 +299,7 @@ std::optional<Header> read_table_header(CsvReader& reader, const std::string& so
     std::string why;
     std::optional<Header> header = read_header(kColumns, "quardo-cross", item.record, why);
     if (!header) problem = source + ":" + std::to_string(item.record.line) + ": " + why;
+    record = std::move(item.record);
     return header;
 }
 
@@ -162,20 +308,22 @@ std::optional<Header> read_table_header(CsvReader& reader, const std::string& so
 // known whether it is the way the table is read.
 class Way {
   public:
-    Way(const Header& header, const std::string& source, char delimiter, std::size_t pressure,
-        bool band)
+    Way(const Header& header, const Record& header_record, const std::string& source,
+        char delimiter, std::size_t pressure, bool band)
         : header_(header),
           source_(source),
           delimiter_(delimiter),
           pressure_(pressure),
-          band_(band) {
+          band_(band),
+          checks_(header_record) {
         table_.band = band;
         table_.host = pressure == kPHost;
     }
 
     // Takes one item after the header; a message goes to `send`, or is held without one.
     void take(const CsvItem& item, const std::function<void(const std::string&)>* send) {
-        const auto left_out = [&](std::size_t line, const std::string& why) {
+        // A row left out, or a warning on it.
+        const auto say = [&](std::size_t line, const std::string& why) {
             std::string m = source_ + ":" + std::to_string(line) + ": " + why;
             if (send != nullptr)
                 (*send)(m);
@@ -184,45 +332,52 @@ class Way {
         };
         if (item.unreadable) {
             const SyntaxError& e = item.error;
-            left_out(e.line, e.column == 0
-                                 ? e.reason
-                                 : "column " + std::to_string(e.column) + ": " + e.reason);
+            say(e.line,
+                e.column == 0 ? e.reason : "column " + std::to_string(e.column) + ": " + e.reason);
             return;
         }
         const Record& record = item.record;
         const std::size_t line = record.line;
         const std::string beyond = beyond_header(header_.fields, record, delimiter_);
         if (!beyond.empty()) {
-            left_out(line, beyond);
+            say(line, beyond);
             return;
         }
         const std::vector<std::string_view> values = values_of(header_, record);
         const bool decimal_comma = delimiter_ != ',';
         TableRow r;
+        const std::size_t label_field = header_.index[kLabel];
+        const std::string model(driver::trim(values[kModel]));
+        for (const std::string& warning :
+             checks_.messages(record, label_field, model, decimal_comma))
+            say(line, warning);
         try {
             r = read_row(driver::Row(values, decimal_comma), pressure_, band_, decimal_comma);
         } catch (const driver::Refused& refused) {
-            left_out(line, column_text(header_, refused.column) + ": " + refused.reason);
+            say(line, column_text(header_, refused.column) + ": " + refused.reason);
             return;
         }
 
         auto key = std::make_tuple(r.label, r.model, r.isochore);
         auto found = seen_.find(key);
         if (found != seen_.end() && !(r.T > found->second.T)) {
-            left_out(line, column_text(header_, kT) + ": " + format_double(r.T) +
-                               " does not rise above " + format_double(found->second.T) +
-                               " of line " + std::to_string(found->second.line) +
-                               " on the isochore " + driver::quoted_value(r.label) + ", " +
-                               driver::quoted_value(r.model) +
-                               (r.isochore.empty() ? "" : ", " + driver::quoted_value(r.isochore)) +
-                               " (two inclusions with one label?)");
+            say(line, column_text(header_, kT) + ": " + format_double(r.T) +
+                          " does not rise above " + format_double(found->second.T) + " of line " +
+                          std::to_string(found->second.line) + " on the isochore " +
+                          driver::quoted_value(r.label) + ", " + driver::quoted_value(r.model) +
+                          (r.isochore.empty() ? "" : ", " + driver::quoted_value(r.isochore)) +
+                          " (two inclusions with one label?)");
             return;
         }
         if (found == seen_.end()) {
             found = seen_.emplace(std::move(key), Last{table_.isochores.size(), r.T, line, false})
                         .first;
-            table_.isochores.push_back(
-                {std::move(r.label), std::move(r.model), std::move(r.isochore), {}, std::nullopt});
+            table_.isochores.push_back({std::move(r.label),
+                                        std::move(r.model),
+                                        std::move(r.isochore),
+                                        {},
+                                        std::nullopt,
+                                        line});
         }
         Last& last = found->second;
         if (!table_.isochores[last.index].start) table_.isochores[last.index].start = r.start;
@@ -239,6 +394,7 @@ class Way {
         last.open = true;
         IsochorePiece& piece = pieces.back();
         piece.P.push_back({r.T, *r.P});
+        if (!r.valid) piece.extrapolated.push_back(r.T);
         if (r.p05) piece.p05.push_back({r.T, *r.p05});
         if (r.p95) piece.p95.push_back({r.T, *r.p95});
     }
@@ -268,6 +424,7 @@ class Way {
     CrossTable table_;
     std::map<std::tuple<std::string, std::string, std::string>, Last> seen_;
     std::vector<std::string> held_;
+    TableChecks checks_;
 };
 
 }  // namespace
@@ -275,7 +432,8 @@ class Way {
 std::optional<CrossTable> read_cross_table(const CrossReading& reading, std::string& problem) {
     const std::string& source = reading.source;
     CsvReader& reader = *reading.reader;
-    const std::optional<Header> header = read_table_header(reader, source, problem);
+    Record header_record;
+    const std::optional<Header> header = read_table_header(reader, source, header_record, problem);
     if (!header) return std::nullopt;
 
     std::vector<std::string> kept;
@@ -289,13 +447,14 @@ std::optional<CrossTable> read_cross_table(const CrossReading& reading, std::str
     const std::size_t host_column = header->index[kPHost];
     // The pressures are P_host_bar when that column holds a value in any row: until one is
     // read, the rows are taken both ways, each way's messages held back.
-    std::optional<Way> plain(std::in_place, *header, source, reader.delimiter(), kP, band_columns);
+    std::optional<Way> plain(std::in_place, *header, header_record, source, reader.delimiter(), kP,
+                             band_columns);
     std::optional<Way> host;
     if (host_column != Header::kAbsent)
         // With --uncorrected P_bar is taken, and the band columns, which belong to
         // P_host_bar, are not.
-        host.emplace(*header, source, reader.delimiter(), reading.uncorrected ? kP : kPHost,
-                     band_columns && !reading.uncorrected);
+        host.emplace(*header, header_record, source, reader.delimiter(),
+                     reading.uncorrected ? kP : kPHost, band_columns && !reading.uncorrected);
     Way* way = host ? nullptr : &*plain;  // the way the table is read, once it is known
 
     std::size_t rows = 0;

@@ -26,13 +26,17 @@ std::optional<double> table_number(std::string_view text, std::string& reason,
                                    bool decimal_comma = false);
 
 /// A stretch of an isochore between rows without a pressure: the pressure (bar) against
-/// temperature (C) row by row, and the band edges through those of its rows that have them.
+/// temperature (C) row by row, the band edges through those of its rows that have them, and
+/// the temperatures of its rows that lie beyond their model's range (valid false).
 struct IsochorePiece {
     std::vector<interpret::IsochorePoint> P;
     std::vector<interpret::IsochorePoint> p05;
     std::vector<interpret::IsochorePoint> p95;
+    std::vector<double> extrapolated;  // increasing
     /// True when both band edges have a row.
     bool has_band() const { return !p05.empty() && !p95.empty(); }
+    /// True when the row at T (C) lies in its model's range.
+    bool valid_row(double T) const;
 };
 
 /// One isochore of a table: its key, its pieces in increasing temperature and, where its rows
@@ -43,7 +47,12 @@ struct TableIsochore {
     std::string isochore;  // "" where the table has no isochore column
     std::vector<IsochorePiece> pieces;
     std::optional<interpret::IsochorePoint> start = std::nullopt;
+    std::size_t line = 0;  // the line of its first row
 };
+
+/// True when the isochore lies in its model's range at T (C), linear between its rows: at a
+/// row, where that row does; between two, where both do. False outside its pieces.
+bool valid_at(const TableIsochore& isochore, double T);
 
 /// Everything read from one table.
 struct CrossTable {
@@ -60,8 +69,9 @@ struct CrossTable {
 };
 
 /// The columns a table is read by, in the order of their roles: the isochore's key (label,
-/// model, isochore), the temperature, the pressure, the host-corrected pressure, the band and
-/// the homogenization state; those that are not optional must be there.
+/// model, isochore), the temperature, the pressure and whether it is valid (true where the
+/// column is left out), the host-corrected pressure, the band and the homogenization state;
+/// those that are not optional must be there.
 std::span<const modes::ObservationColumn> cross_table_columns();
 
 /// How a table is read and where what is found goes.
@@ -79,6 +89,8 @@ struct CrossReading {
 /// Reads a table in one pass, holding its isochores' points. The pressures are P_host_bar
 /// when that column holds a value in some row, unless `uncorrected`, and P_bar otherwise;
 /// until such a row comes, the messages are held back (a note on the column comes first).
+/// The first row of each inclusion gets the warnings of its observations (modes/common/
+/// warnings.h) where the table has its mode's columns: "SOURCE:LINE: warning: ...".
 /// No value, with `problem` set to the message, when the text has no header, the header
 /// cannot be read, lacks one of label, model, T_C and P_bar or names a column twice, or the
 /// file cannot be read.

@@ -195,6 +195,10 @@ constexpr MessageEntry<MessageCode> kMessageEntries[] = {
      "Line {line}{%field}: {reason}"},
     {MessageCode::model_note, "model_note", "note: {%field}{reason}", "",
      "Note on line {line}{%field}: {reason}"},
+    {MessageCode::observation_warning, "observation_warning",
+     "warning: {other?inclusion {other:q}{column?, column {column}{name? ({name})}}: }"
+     "{other!{%field}}{reason}",
+     "", "Warning on line {line}{other? (inclusion {other:q})}{%field}: {reason}"},
     {MessageCode::run_summary, "run_summary",
      "{value} {value:row|rows}, {other} used, {detail} left out{reason}", "",
      "{value} {value:row|rows}: {other} used, {detail} left out{reason}"},

@@ -43,6 +43,9 @@ enum class MessageCode : unsigned char {
     needs_densimeter,  // line, column, name, value: the splitting; reason: the run stops there
     model_refused,     // line, column, name, reason: the model's
     model_note,        // line, column, name, reason: a row of a kind the model is not for
+    // line, column, name; other: the inclusion's label ("": none); reason: the physics the
+    // observations contradict, the words of the warning's code (modes::warning_reason).
+    observation_warning,
     // The run: value the rows, other those used, detail those left out, reason the models'
     // refusals ("; 1 refused by Driesner").
     run_summary,

@@ -237,13 +237,22 @@ std::optional<modes::Inclusion> read_row(const modes::ModeInfo& mode, const Head
             *d.sd = *sd;
         }
     }
+    const driver::Row row(values, delimiter != ',');
     try {
-        return mode.compute(driver::Row(values, delimiter != ','), row_request);
+        return mode.compute(row, row_request);
     } catch (const driver::Refused& refused) {
         problem = {header.index[refused.column] + 1, header.names[refused.column], refused.reason,
                    refused.ends_run};
     } catch (const std::exception& e) {
         problem = {0, {}, std::string("the calculation failed: ") + e.what()};
+    }
+    // A row left out still gets what its observations show, but no word on the values of a
+    // model it does not give.
+    if (mode.warnings != nullptr) {
+        problem.warnings = mode.warnings(row);
+        std::erase_if(problem.warnings, [](const modes::Warning& w) {
+            return modes::warning_info(w.code).model.has_value();
+        });
     }
     return std::nullopt;
 }
@@ -263,6 +272,16 @@ RowProblem refusal_problem(const Header& header, const modes::ModelRefusal& refu
 
 std::string refusal_message(const Header& header, const modes::ModelRefusal& refusal) {
     return (refusal.counted ? "" : "note: ") + problem_text(refusal_problem(header, refusal));
+}
+
+RowProblem warning_problem(const Header& header, const modes::Warning& warning) {
+    RowProblem p{0, {}, modes::warning_reason(warning)};
+    if (warning.column && *warning.column < header.index.size() &&
+        header.index[*warning.column] != Header::kAbsent) {
+        p.column = header.index[*warning.column] + 1;
+        p.name = header.names[*warning.column];
+    }
+    return p;
 }
 
 std::string row_label(const Header& header, const Record& record) {

@@ -56,6 +56,9 @@ struct RowProblem {
     std::string name;
     std::string reason;
     bool ends_run = false;  // the row needs what the run lacks: the run stops, changing nothing
+    /// What the row's observations show that cannot be, where they were read (a refusal of
+    /// the mode): the warnings a computed row's inclusion holds.
+    std::vector<modes::Warning> warnings = {};
 };
 
 /// The problem as a message: "column 3 (Tm): reason", "column 5: reason" or the reason.
@@ -92,6 +95,10 @@ RowProblem refusal_problem(const Header& header, const modes::ModelRefusal& refu
 /// The message of a model's refusal of one record: "column 2 (TH): " and its reason, after
 /// "note: " for a note.
 std::string refusal_message(const Header& header, const modes::ModelRefusal& refusal);
+
+/// A warning on one record as a problem of the column it names (0 where it names none),
+/// its reason the warning's physics in words.
+RowProblem warning_problem(const Header& header, const modes::Warning& warning);
 
 /// The label of a record as every output shows it: its label field repaired to UTF-8.
 std::string row_label(const Header& header, const Record& record);

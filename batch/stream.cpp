@@ -23,6 +23,7 @@ struct Row {
     std::size_t position = 0;                   // among the input's rows, from 0
     std::optional<RowProblem> problem;          // the row is left out
     std::vector<modes::ModelRefusal> refusals;  // of a used row, by the models asked for
+    std::vector<modes::Warning> warnings;       // what its observations show, used or not
     plot::PlotInclusion plot;                   // its label, group and isochores
 };
 
@@ -76,6 +77,7 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
              Row& row, Chunk& chunk) {
     row.problem.reset();
     row.refusals.clear();
+    row.warnings.clear();
     row.plot = {};
     if (row.item.unreadable) {
         row.problem = RowProblem{row.item.error.column, {}, row.item.error.reason};
@@ -91,10 +93,12 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
     std::optional<modes::Inclusion> inc =
         read_row(*s.mode, header, record, delimiter, problem, uncurved ? *uncurved : s.request);
     if (!inc) {
+        row.warnings = std::move(problem.warnings);
         row.problem = std::move(problem);
         return;
     }
     row.refusals = std::move(inc->refusals);
+    row.warnings = inc->warnings;
     // A row whose isochores, asked for, hold no pressure at all would be used and give
     // nothing; unless a model asked for has said why (a refusal or a note), it is left out.
     if (s.request.isochores && row.refusals.empty() && !has_pressure(*inc)) {
@@ -122,6 +126,23 @@ RowMessage problem_message(const modes::ModeInfo& mode, const Row& row, std::siz
         return row_message(MessageCode::row_left_out, line, p);
     return row_message(MessageCode::needs_densimeter, line, p, false,
                        std::string(driver::trim(record.fields[p.column - 1])));
+}
+
+// A warning on what a row's observations show, as its message (a note).
+RowMessage warning_row_message(const Header& header, std::size_t line, modes::Warning warning,
+                               bool used) {
+    RowMessage m;
+    const RowProblem p = warning_problem(header, warning);
+    m.line = line;
+    m.column = p.column;
+    m.reason = p.reason;
+    m.used = used;
+    m.note = true;
+    m.code = MessageCode::observation_warning;
+    m.name = p.name;
+    m.warning = std::move(warning);
+    m.text = message_words(m.message(), Words::command_line);
+    return m;
 }
 
 }  // namespace
@@ -200,6 +221,9 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
         }
         for (std::size_t i = 0; i < chunk.size; ++i) {
             Row& row = chunk.rows[i];
+            for (modes::Warning& w : row.warnings)
+                output.message(
+                    warning_row_message(header, row.item.record.line, std::move(w), !row.problem));
             if (row.problem) {
                 const std::size_t line =
                     row.item.unreadable ? row.item.error.line : row.item.record.line;

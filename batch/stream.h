@@ -18,8 +18,9 @@
 namespace batch {
 
 /// A message about one input row: a row left out, a model asked for that refused a used
-/// row, or a note on a used row; its code and values, and its words on the command line,
-/// as standard error shows them after "SOURCE:LINE: ".
+/// row, a note on a used row, or a warning on what the row's observations show; its code and
+/// values, and its words on the command line, as standard error shows them after
+/// "SOURCE:LINE: ".
 struct RowMessage {
     std::size_t line = 0;    // the line on which the row starts
     std::size_t column = 0;  // the field the message names, counted from 1; 0: none
@@ -27,10 +28,13 @@ struct RowMessage {
     std::string text;        // the whole message: "column 3 (Tm): reason", "note: ..."
     bool used = false;       // the row was used, for the other models
     bool note = false;       // a remark, no fault of the row: it is not counted as refused
-    /// row_left_out, needs_densimeter, model_refused or model_note.
+    /// row_left_out, needs_densimeter, model_refused, model_note or observation_warning.
     MessageCode code = MessageCode::row_left_out;
     std::string name = {};   // the header's name of the column; "" for none
     std::string value = {};  // the field's text, where the code names it
+    /// The warning itself, for a warning (a note): its code and values for a front end to
+    /// word in its own terms.
+    std::optional<modes::Warning> warning = std::nullopt;
     /// The message with its values.
     Message message() const {
         return {.code = code,
@@ -38,6 +42,7 @@ struct RowMessage {
                 .column = column,
                 .name = name,
                 .value = value,
+                .other = warning ? warning->label : std::string(),
                 .reason = reason};
     }
 };
@@ -50,7 +55,8 @@ RowMessage row_message(MessageCode code, std::size_t line, const RowProblem& pro
 class RowOutput {
   public:
     virtual ~RowOutput() = default;
-    /// A row left out, or a note on a used row.
+    /// A row left out, or a note or warning on a row; a row's warnings come before the rest
+    /// of its messages.
     virtual void message(const RowMessage& message) = 0;
     /// The reports of the next rows, when the run computes them.
     virtual void reports(std::string_view text) = 0;

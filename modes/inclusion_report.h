@@ -9,17 +9,20 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "modes/common/mode.h"
 
 namespace modes {
 
 /// A report, or why there is none: the observation column refused (an index into the mode's
-/// columns; no value when no column is to blame) and the reason.
+/// columns; no value when no column is to blame) and the reason; either way what the
+/// observations show that cannot be.
 struct ReportOutcome {
     std::optional<std::string> report;
     std::optional<std::size_t> column;
     std::string reason;
+    std::vector<Warning> warnings;
 };
 
 /// The report of one inclusion of `mode` from the texts of its observation columns, in the

@@ -101,9 +101,11 @@ py::list option_list(std::span<const batch::OptionInfo* const> options) {
     return list;
 }
 
-// The report of one inclusion from its observation texts in column order; ValueError
-// "COLUMN: reason" when the mode refuses a value.
-std::string report(const std::string& code, const std::vector<std::string>& texts) {
+// The report of one inclusion from its observation texts in column order, with what its
+// observations show that cannot be: (report, "", [(warning, column, reason)]), column the
+// name of the observation or None; (None, "COLUMN: reason", warnings) when the mode refuses a
+// value.
+py::tuple report(const std::string& code, const std::vector<std::string>& texts) {
     const modes::ModeInfo* mode = modes::find_mode(code);
     if (mode == nullptr) throw py::value_error("no mode " + driver::quoted_value(code));
     const std::vector<std::string_view> views(texts.begin(), texts.end());
@@ -112,11 +114,18 @@ std::string report(const std::string& code, const std::vector<std::string>& text
         py::gil_scoped_release unlocked;
         outcome = modes::inclusion_report(*mode, views);
     }
-    if (outcome.report) return *outcome.report;
-    if (outcome.column)
-        throw py::value_error(std::string(mode->columns[*outcome.column].name) + ": " +
-                              outcome.reason);
-    throw py::value_error(outcome.reason);
+    py::list warnings;
+    for (const modes::Warning& w : outcome.warnings) {
+        py::object column = py::none();
+        if (w.column) column = py::str(std::string(mode->columns[*w.column].name));
+        warnings.append(py::make_tuple(std::string(modes::warning_info(w.code).name), column,
+                                       modes::warning_reason(w)));
+    }
+    if (outcome.report) return py::make_tuple(*outcome.report, std::string(), warnings);
+    const std::string why =
+        outcome.column ? std::string(mode->columns[*outcome.column].name) + ": " + outcome.reason
+                       : outcome.reason;
+    return py::make_tuple(py::none(), why, warnings);
 }
 
 // quardo-cross with the arguments `args` (options, then one input name per text) on the
@@ -181,15 +190,21 @@ std::string problems_of(const batch::MemoryRun& run) {
 }
 
 // quardo-batch as run_batch runs it, with "--csv -" among the arguments: {status, table,
-// errors, problems, messages}, each message a tuple (line, column, text, used, note);
-// problems as problems_of gives them, for a run that did not end.
+// errors, problems, messages}, each message a tuple (line, column, text, used, note, warning,
+// name, reason): warning the code of a warning (None for other messages), name the header's
+// name of its column and reason its physics in words; problems as problems_of gives them, for
+// a run that did not end.
 py::dict inclusions(const std::string& mode, const std::vector<std::string>& args,
                     const std::string& csv, const std::optional<std::string>& standards,
                     const std::optional<DensimeterHandle>& densimeter) {
     const batch::MemoryRun run = run_batch(mode, args, csv, standards, densimeter);
     py::list messages;
-    for (const batch::RowMessage& m : run.messages)
-        messages.append(py::make_tuple(m.line, m.column, m.text, m.used, m.note));
+    for (const batch::RowMessage& m : run.messages) {
+        py::object warning = py::none();
+        if (m.warning) warning = py::str(std::string(modes::warning_info(m.warning->code).name));
+        messages.append(
+            py::make_tuple(m.line, m.column, m.text, m.used, m.note, warning, m.name, m.reason));
+    }
     py::dict out;
     out["status"] = run.status;
     out["table"] = run.table;
@@ -267,9 +282,10 @@ void bind_tables(py::module_& m) {
         "cross_options() -> list of dict\n\n"
         "The options of quardo-cross, as batch_options() describes those of quardo-batch.");
     m.def("report", &report, py::arg("code"), py::arg("texts"),
-          "report(code, texts) -> str\n\n"
+          "report(code, texts) -> (str or None, refusal, [(warning, column, reason)])\n\n"
           "The classic report of one inclusion from the texts of its observations in the\n"
-          "order of the mode's columns; ValueError \"COLUMN: reason\" for a refused value.");
+          "order of the mode's columns, with the warnings on what its observations show;\n"
+          "no report and the refusal \"COLUMN: reason\" for a refused value.");
     m.def("cross", &cross, py::arg("args"), py::arg("texts"),
           "cross(args, texts) -> dict(status, csv, messages, errors)\n\n"
           "quardo-cross with the command-line arguments args, whose input names stand for\n"
@@ -280,8 +296,9 @@ void bind_tables(py::module_& m) {
           "errors, problems, messages)\n\n"
           "quardo-batch in mode with the arguments after MODE and INPUT.csv on the CSV text\n"
           "csv, read by the program's own parser; messages\n"
-          "are (line, column, text, used, note); problems: what stopped a run of status 1,\n"
-          "in the module's words; standards: the CSV text of --densimeter FILE;\n"
+          "are (line, column, text, used, note, warning, name, reason), warning the code of a\n"
+          "warning or None; problems: what stopped a run of status 1, in the module's words;\n"
+          "standards: the CSV text of --densimeter FILE;\n"
           "densimeter: a DensimeterHandle for --densimeter. ValueError with the program's\n"
           "message in the module's words (keywords for options) for a bad command line.");
     m.def("inclusions_plot", &inclusions_plot, py::arg("mode"), py::arg("args"), py::arg("csv"),

@@ -52,9 +52,27 @@ val mode_list() {
     return list;
 }
 
-/// The report of one inclusion as {report}; {column, reason} when the mode refuses a
-/// value (column "" when no column is to blame). `texts` are the observations as typed,
-/// in the order of the mode's observations.
+/// A warning for the page: {code, column (the observation's name, "" for none), value,
+/// limit (the temperatures, °C, as the reason writes them), label, reason (the physics in
+/// words)}.
+val warning_of(const modes::ModeInfo& mode, const modes::Warning& w) {
+    // The single-precision values as the numbers their shortest texts read, -21.2 not
+    // -21.200000762939453.
+    const auto as_written = [](float v) { return std::stod(modes::number_text(v)); };
+    val out = val::object();
+    out.set("code", std::string(modes::warning_info(w.code).name));
+    out.set("column", w.column ? std::string(mode.columns[*w.column].name) : std::string());
+    out.set("value", as_written(w.value));
+    out.set("limit", as_written(w.limit));
+    out.set("label", w.label);
+    out.set("reason", modes::warning_reason(w));
+    return out;
+}
+
+/// The report of one inclusion as {report, warnings}; {column, reason, warnings} when the
+/// mode refuses a value (column "" when no column is to blame). `texts` are the observations
+/// as typed, in the order of the mode's observations; `warnings` what they show that cannot
+/// be (warning_of).
 val report(const std::string& code, const val& texts) {
     val out = val::object();
     const modes::ModeInfo* mode = modes::find_mode(code);
@@ -66,6 +84,10 @@ val report(const std::string& code, const val& texts) {
     const std::vector<std::string> values = emscripten::vecFromJSArray<std::string>(texts);
     const std::vector<std::string_view> views(values.begin(), values.end());
     const modes::ReportOutcome outcome = modes::inclusion_report(*mode, views);
+    val warnings = val::array();
+    for (const modes::Warning& w : outcome.warnings)
+        warnings.call<void>("push", warning_of(*mode, w));
+    out.set("warnings", warnings);
     if (outcome.report) {
         out.set("report", *outcome.report);
     } else {
@@ -144,8 +166,9 @@ val problem_of(const batch::Message& m) {
 /// .svg file write when `reports` and `plot` ask for them; `narrow` (mm, 0 for none) draws
 /// the plot that wide with its legend below it, for a narrow screen. `errors` are the lines
 /// of standard error but the last, `summary` that last line ("" when the run could not
-/// start), `messages` the rows left out and the notes as {line, column, reason, text, note,
-/// code, name, words}, `text` in the words of the command line and `words` in the page's;
+/// start), `messages` the rows left out, the notes and the warnings as {line, column, reason,
+/// text, note, code, name, words, warning}, `text` in the words of the command line and
+/// `words` in the page's, warning as warning_of gives it for a warning, else null;
 /// `outcome` the summary in the page's words, and `problems` what kept the run from starting
 /// or from ending (see problem()).
 val inclusions(const std::string& code, const std::string& csv, const val& arguments, bool reports,
@@ -210,6 +233,7 @@ val inclusions(const std::string& code, const std::string& csv, const val& argum
     out.set("reports", run.reports);
     out.set("svg", run.svg);
     val messages = val::array();
+    const modes::ModeInfo* mode = modes::find_mode(code);
     for (const batch::RowMessage& m : run.messages) {
         val message = val::object();
         message.set("line", double(m.line));
@@ -220,6 +244,8 @@ val inclusions(const std::string& code, const std::string& csv, const val& argum
         message.set("code", std::string(batch::code_name(m.code)));
         message.set("name", m.name);
         message.set("words", batch::message_words(m.message(), batch::Words::page));
+        message.set("warning",
+                    m.warning && mode != nullptr ? warning_of(*mode, *m.warning) : val::null());
         messages.call<void>("push", message);
     }
     out.set("messages", messages);

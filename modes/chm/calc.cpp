@@ -11,6 +11,8 @@ std::optional<Refusal> refusal(const Observations& obs) {
     return std::nullopt;
 }
 
+std::vector<Warning> warnings(const Observations& obs) { return co2_water::warnings(obs); }
+
 Result calc(const Observations& obs) {
     Result r;
     r.co2 = co2_water::co2_phase(obs.TH, obs.phase, obs.TV);

@@ -42,6 +42,9 @@ static_assert(std::size(kColumns) == kTHtot + 1);
 /// above the critical temperature of CO2, or F outside 0..1. None when they are computed.
 std::optional<Refusal> refusal(const Observations& obs);
 
+/// What the observations show that cannot be (co2_water::warnings). Unlabelled.
+std::vector<Warning> warnings(const Observations& obs);
+
 /// Everything the report shows for one inclusion.
 struct Result {
     Co2Phase co2;                   // CO2 phase at TH, internal pressure at TV

@@ -63,6 +63,7 @@ driver::ModeEnd RCHMIX(driver::Session& session) {
         std::string label;
         const Observations obs = ask_observations(con, label);
         // The report is delivered whole once the destination is chosen.
+        write_warnings(*session.errors, label, warnings(obs));
         driver::OPENREPORT(session, report(label, obs, calc(obs)));
     } while (driver::ASKYN(con, " DO YOU HAVE MORE DATA TO ENTER?(Y/N)$"));
     return driver::ModeEnd::NoMoreData;

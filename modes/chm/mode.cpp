@@ -29,6 +29,12 @@ Observations read_row(const driver::Row& row) {
     return obs;
 }
 
+std::vector<Warning> row_warnings(const driver::Row& row) {
+    Observations obs;
+    obs.TH = checked_temperature(row, kTH);
+    return labelled(warnings(obs), checked_label(row));
+}
+
 std::vector<std::string> values(const driver::Row& row, const Observations& obs, const Result& r) {
     return {co2_water::phase_word(obs.phase),
             number_text(obs.TH),
@@ -149,8 +155,8 @@ Result checked_calc(const Observations& obs) {
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion<Observations, Result>(row, request, read_row, checked_calc, report,
-                                                   isochores, values, modern, curve_point);
+    return compute_inclusion<Observations, Result>(row, request, read_row, warnings, checked_calc,
+                                                   report, isochores, values, modern, curve_point);
 }
 
 }  // namespace
@@ -171,6 +177,8 @@ const ModeInfo kMode{"chm",
                      {},
                      "phase: liquid or gas (l, g), the phase the CO2 homogenized into; TH_total: "
                      "the total homogenization temperature, where the Duan-Zhang-2006 isochore "
-                     "starts; a row without it gets none from that model"};
+                     "starts; a row without it gets none from that model",
+                     {},
+                     row_warnings};
 
 }  // namespace modes::chm

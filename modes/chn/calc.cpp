@@ -26,6 +26,14 @@ std::optional<Refusal> refusal(const Observations& obs) {
     return std::nullopt;
 }
 
+std::vector<Warning> warnings(const Observations& obs) {
+    std::vector<Warning> out = co2_water::warnings(obs);
+    if (obs.clathrate && obs.Tm > kCo2HydrateMeltingLimit)
+        out.push_back(
+            {WarningCode::clathrate_above_co2_hydrate, kTm, obs.Tm, kCo2HydrateMeltingLimit});
+    return out;
+}
+
 ClathrateComposition clathrate_composition(const Co2Phase& co2, float Fw, float Tm, float TV) {
     ClathrateComposition c{};
     const double tm = double(Tm);

@@ -50,6 +50,11 @@ bool Tm_accepted(float Tm);
 /// temperature at or below absolute zero or outside its range. None when they are computed.
 std::optional<Refusal> refusal(const Observations& obs);
 
+/// What the observations show that cannot be, compared in single precision (a value that
+/// was not read is NaN and not checked): those of the CO2 phase, and clathrate melting above
+/// the limit of pure CO2 hydrate. Unlabelled.
+std::vector<Warning> warnings(const Observations& obs);
+
 /// Bulk properties of CO2 plus an NaCl solution.
 struct ClathrateComposition {
     double W;     // weight % NaCl of the aqueous phase

@@ -68,15 +68,24 @@ driver::ModeEnd RZUVUDI(driver::Session& session) {
         con.line({"String entered  : ", driver::pad40(obs.clathrate ? "YES" : "NO")});
 
         if (!obs.clathrate) {
+            write_warnings(*session.errors, label, warnings(obs));
             driver::OPENREPORT(session, report(label, obs, calc(obs)),
                                driver::MenuVariant::Standard);
         } else {
             con.line({"WHAT IS THE FINAL MELTING TEMPERATURE"});
             con.line({"OF THE CLATHRATE?"});
+            // A refused answer is asked again; what it shows that cannot be goes to standard
+            // error as it is refused.
+            const auto accept = [&](float Tm) {
+                if (accepting(obs, &Observations::Tm, kTm, refusal)(Tm)) return true;
+                write_warnings(*session.errors, label, warnings(obs), kTm);
+                return false;
+            };
             obs.Tm = driver::ask_real_accepted(
-                con, " Enter temperature  : $", accepting(obs, &Observations::Tm, kTm, refusal),
+                con, " Enter temperature  : $", accept,
                 "THE MELTING TEMPERATURE MUST LIE BETWEEN -29.361 AND 10 DEGREES C.");
             con.line({" Value entered    : ", obs.Tm});
+            write_warnings(*session.errors, label, warnings(obs));
             driver::OPENREPORT(session, report(label, obs, calc(obs)),
                                driver::MenuVariant::NoneOfTheAbove);
         }

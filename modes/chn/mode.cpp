@@ -26,6 +26,14 @@ Observations read_row(const driver::Row& row) {
     return obs;
 }
 
+std::vector<Warning> row_warnings(const driver::Row& row) {
+    Observations obs;
+    obs.TH = checked_temperature(row, kTH);
+    obs.clathrate = !row.empty(kTm);
+    obs.Tm = checked_temperature(row, kTm);
+    return labelled(warnings(obs), checked_label(row));
+}
+
 std::vector<std::string> values(const driver::Row& row, const Observations& obs, const Result& r) {
     const std::string phase = co2_water::phase_word(obs.phase);
     std::string rho_co2 = number_text(co2_water::span_wagner_density(row.decimal(kTH), obs.phase),
@@ -72,8 +80,9 @@ Result checked_calc(const Observations& obs) {
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion<Observations, Result>(row, request, read_row, checked_calc, report,
-                                                   isochores, values, nullptr, isochore_point);
+    return compute_inclusion<Observations, Result>(row, request, read_row, warnings, checked_calc,
+                                                   report, isochores, values, nullptr,
+                                                   isochore_point);
 }
 
 }  // namespace
@@ -95,6 +104,7 @@ const ModeInfo kMode{
     {},
     "phase: liquid or gas (l, g), the phase the CO2 homogenized into; Tm: the clathrate "
     "melting temperature, empty for CO2 with pure water",
-    "Bowers-Helgeson-1983 for a row with a clathrate melting temperature"};
+    "Bowers-Helgeson-1983 for a row with a clathrate melting temperature",
+    row_warnings};
 
 }  // namespace modes::chn

@@ -65,6 +65,11 @@ std::vector<IsochoreRow> isochore_rows(const Saturation& s) {
     return rows;
 }
 
+std::vector<Warning> warnings(const Observations& obs) {
+    if (!(obs.Th < kCo2TriplePoint)) return {};
+    return {{WarningCode::below_co2_triple_point, kTH, obs.Th, kCo2TriplePoint}};
+}
+
 Result calc(const Observations& obs) {
     Result r;
     r.s = saturation_at(obs.Th);

@@ -11,6 +11,7 @@
 #include "eos/common/isochore.h"
 #include "eos/common/phase.h"
 #include "modes/common/observations.h"
+#include "modes/common/warnings.h"
 
 namespace modes::co2 {
 
@@ -36,6 +37,11 @@ bool above_critical(float Th);
 /// Why the observations are not computed: Th at or below absolute zero, or above the
 /// critical temperature of CO2. None when they are computed.
 std::optional<Refusal> refusal(const Observations& obs);
+
+/// What the observations show that cannot be, compared in single precision (a TH that was
+/// not read is NaN and not checked): a homogenization below the triple point of CO2.
+/// Unlabelled.
+std::vector<Warning> warnings(const Observations& obs);
 
 /// Coexisting liquid and vapour at the homogenization temperature, double precision.
 struct Saturation {

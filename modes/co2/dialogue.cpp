@@ -33,6 +33,7 @@ driver::ModeEnd RCO2(driver::Session& session) {
         }
 
         // The report is delivered whole once the destination is chosen.
+        write_warnings(*session.errors, label, warnings(obs));
         driver::OPENREPORT(session, report(label, obs, calc(obs)));
 
         if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA TO ENTER?(Y/N)$"))

@@ -30,6 +30,12 @@ Observations read_row(const driver::Row& row) {
     return obs;
 }
 
+std::vector<Warning> row_warnings(const driver::Row& row) {
+    Observations obs;
+    obs.Th = checked_temperature(row, kTH);
+    return labelled(warnings(obs), checked_label(row));
+}
+
 std::vector<std::string> values(const driver::Row&, const Observations& obs, const Result& r) {
     return {number_text(obs.Th), number_text(r.s.Psat)};
 }
@@ -62,8 +68,8 @@ Inclusion compute(const driver::Row& row, const Request& request) {
     const eos::co2::Densimeter* densimeter = request.options.densimeter;
     if (delta && tabled && densimeter == nullptr)
         throw driver::Refused{kRamanDelta, densimeter_needed(row), true};
-    Inclusion inc = has_TH ? compute_inclusion(row, request, read_row, calc, report, isochores,
-                                               values, modern, curve_point)
+    Inclusion inc = has_TH ? compute_inclusion(row, request, read_row, warnings, calc, report,
+                                               isochores, values, modern, curve_point)
                            : Inclusion{};
     if (!tabled || densimeter == nullptr) return inc;
     if (has_TH && delta) {
@@ -113,6 +119,8 @@ const ModeInfo kMode{
     kDensimeterColumns,
     "phase: liquid or vapour (l, v, gas, g), the phase the inclusion homogenized into: its "
     "isochores alone; empty or left out: both phases; raman_delta: the splitting of the Fermi "
-    "diad of a Raman spectrum, cm-1 (needs --densimeter); a row has TH, raman_delta or both"};
+    "diad of a Raman spectrum, cm-1 (needs --densimeter); a row has TH, raman_delta or both",
+    {},
+    row_warnings};
 
 }  // namespace modes::co2

@@ -31,6 +31,11 @@ std::optional<Refusal> refusal(const Observations& obs) {
     return std::nullopt;
 }
 
+std::vector<Warning> warnings(const Observations& obs) {
+    if (!(obs.TH < kCo2TriplePoint)) return {};
+    return {{WarningCode::below_co2_triple_point, kTH, obs.TH, kCo2TriplePoint}};
+}
+
 Co2Phase co2_phase(float TH, eos::Phase phase, float TV) {
     Co2Phase c{};
     c.THK = double(TH) + double(kKelvinOffset);

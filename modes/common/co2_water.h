@@ -13,6 +13,7 @@
 #include "eos/common/isochore.h"
 #include "eos/common/phase.h"
 #include "modes/common/observations.h"
+#include "modes/common/warnings.h"
 
 namespace modes::co2_water {
 
@@ -40,6 +41,11 @@ static_assert(std::size(kColumns) == kF + 1);
 /// Why the observations are not computed: TH or TV at or below absolute zero, TH above the
 /// critical temperature of CO2, or F outside 0..1. None when they are computed.
 std::optional<Refusal> refusal(const Observations& obs);
+
+/// What the observations of the CO2 phase show that cannot be, compared in single precision
+/// (a TH that was not read is NaN and not checked): a homogenization of the CO2 phase below
+/// the triple point of CO2. Unlabelled.
+std::vector<Warning> warnings(const Observations& obs);
 
 /// The CO2-rich phase at its homogenization temperature and the pressure at TV.
 struct Co2Phase {

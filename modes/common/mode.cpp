@@ -18,6 +18,11 @@ bool requested(const Request& request, eos::Model model) {
            std::find(request.models.begin(), request.models.end(), model) != request.models.end();
 }
 
+bool shows(const Request& request, const Warning& warning) {
+    const std::optional<eos::Model> model = warning_info(warning.code).model;
+    return !model || request.report || (request.isochores && requested(request, *model));
+}
+
 bool has_isochore_of(const Inclusion& inclusion, eos::Model model) {
     return std::any_of(inclusion.results.begin(), inclusion.results.end(),
                        [model](const IsochoreResult& r) { return r.isochore.model == model; });
@@ -27,6 +32,11 @@ void flag_negative_pressures(eos::Isochore& isochore) {
     for (auto* points : {&isochore.points, &isochore.curve})
         for (eos::IsochorePoint& p : *points)
             if (p.P && *p.P < 0.0) p.valid = false;
+}
+
+void flag_invalid(eos::Isochore& isochore) {
+    for (auto* points : {&isochore.points, &isochore.curve})
+        for (eos::IsochorePoint& p : *points) p.valid = false;
 }
 
 std::vector<eos::IsochorePoint> isochore_curve(

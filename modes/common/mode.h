@@ -32,6 +32,7 @@
 #include "modes/common/columns.h"
 #include "modes/common/interpretation.h"
 #include "modes/common/observations.h"
+#include "modes/common/warnings.h"
 
 namespace eos::co2 {
 struct Densimeter;
@@ -116,6 +117,8 @@ struct Inclusion {
     /// The models asked for that give the inclusion no isochore, in the order asked, each
     /// reason written out: the value as written, then "no <model> isochore" and why.
     std::vector<ModelRefusal> refusals;
+    /// What its observations show that cannot be, labelled (modes/common/warnings.h).
+    std::vector<Warning> warnings;
 };
 
 /// A value of an isochore that a table writes on each of its lines.
@@ -152,6 +155,11 @@ struct ModeInfo {
     std::string_view help = {};
     /// What its models do beyond their names, in words; "" for nothing.
     std::string_view models_help = {};
+    /// The checks of the observations of a row, in the order of `columns`, labelled, as a row
+    /// that is computed has them in Inclusion::warnings (without those on the values of its
+    /// result); for a row that is left out and a table read back. A value that cannot be read
+    /// is not checked.
+    std::vector<Warning> (*warnings)(const driver::Row& row) = nullptr;
 };
 
 /// The position of a model among the mode's models, or the count of its models when it
@@ -161,12 +169,20 @@ std::size_t model_index(const ModeInfo& mode, eos::Model model);
 /// True when the request asks for the isochores of `model`.
 bool requested(const Request& request, eos::Model model);
 
+/// True when the request shows what the warning concerns: every warning on observations, and
+/// one on a model's values where the report or that model's isochores are asked for.
+bool shows(const Request& request, const Warning& warning);
+
 /// True when the inclusion has an isochore of `model`.
 bool has_isochore_of(const Inclusion& inclusion, eos::Model model);
 
 /// Marks every point (of the points and of the curve) with a pressure below zero as beyond its
 /// model's range: no model is stated for negative pressures, whatever its own limits say.
 void flag_negative_pressures(eos::Isochore& isochore);
+
+/// Marks every point (of the points and of the curve) as beyond its model's range: the
+/// inclusion is none that the model treats.
+void flag_invalid(eos::Isochore& isochore);
 
 /// A model's refusal with its whole message: the value of its column as the row writes it
 /// (nothing where it is empty), "no <model> isochore" and the mode's reason.
@@ -223,24 +239,38 @@ template <class Observations, class Result>
 using ModelIsochores = ModelOutput (*)(const driver::Row&, const Observations&, const Result&,
                                        eos::Model, const Request&);
 
+/// The checks of observations that the calculation has computed, which explain what its
+/// result shows (the blanks of a report's column).
+template <class Observations, class Result>
+using ResultChecks = std::vector<Warning> (*)(const Observations&, const Result&);
+
 /// The steps of one inclusion, the same in every mode: the observations read from the row
-/// (refused where refusal() says), the calculation, then what the request asks for: the
-/// isochores of the report's models, and of each model the request names that the report
-/// has none of, what `more` gives; their negative pressures flagged as extrapolated. With
-/// curves asked for, the report's isochores get theirs from `curve`.
+/// (refused where refusal() says) and their `checks`, the calculation and what
+/// `result_checks` finds in it (those warnings the request shows()), then what the request
+/// asks for: the isochores of the report's models, and of each model the request names that
+/// the report has none of, what `more` gives; their negative pressures flagged as
+/// extrapolated, and every point of the report's isochores where a warning says that the
+/// classic equations do not treat the inclusion. With curves asked for, the report's
+/// isochores get theirs from `curve`.
 template <class Observations, class Result>
 Inclusion compute_inclusion(
     const driver::Row& row, const Request& request, Observations (*read)(const driver::Row&),
-    Result (*calc)(const Observations&),
+    std::vector<Warning> (*checks)(const Observations&), Result (*calc)(const Observations&),
     driver::Report (*report)(std::string_view, const Observations&, const Result&),
     std::vector<eos::Isochore> (*isochores)(const Result&),
     std::vector<std::string> (*values)(const driver::Row&, const Observations&, const Result&),
     ModelIsochores<Observations, Result> more = nullptr,
-    CurvePoint<Observations, Result> curve = nullptr) {
+    CurvePoint<Observations, Result> curve = nullptr,
+    ResultChecks<Observations, Result> result_checks = nullptr) {
     const std::string label = row.label(0);
     const Observations obs = read(row);
-    const Result result = calc(obs);
     Inclusion inc;
+    inc.warnings = checks(obs);
+    const Result result = calc(obs);
+    if (result_checks != nullptr)
+        for (Warning& w : result_checks(obs, result))
+            if (shows(request, w)) inc.warnings.push_back(std::move(w));
+    inc.warnings = labelled(std::move(inc.warnings), label);
     if (request.report) inc.report = report(driver::report_label(label), obs, result).release();
     if (request.isochores) {
         for (eos::Isochore& iso : isochores(result))
@@ -250,6 +280,8 @@ Inclusion compute_inclusion(
                 r.isochore.curve = isochore_curve(r.isochore, request, [&](double T) {
                     return curve(obs, result, r.isochore, T);
                 });
+        if (invalidates_classic(inc.warnings))
+            for (IsochoreResult& r : inc.results) flag_invalid(r.isochore);
         for (const eos::Model model : request.models) {
             if (more == nullptr || has_isochore_of(inc, model)) continue;
             add_model_output(inc, row, more(row, obs, result, model, request), request);

@@ -29,6 +29,11 @@ std::optional<Refusal> refusal(const Observations& obs) {
     return std::nullopt;
 }
 
+std::vector<Warning> warnings(const Observations& obs) {
+    if (!(obs.TH < kWaterTriplePoint)) return {};
+    return {{WarningCode::below_water_triple_point, kTH, obs.TH, kWaterTriplePoint}};
+}
+
 Result calc(const Observations& obs) {
     Result r{};
     r.phase = obs.phase;

@@ -11,6 +11,7 @@
 #include "eos/common/isochore.h"
 #include "eos/common/phase.h"
 #include "modes/common/observations.h"
+#include "modes/common/warnings.h"
 
 namespace modes::h2o {
 
@@ -31,6 +32,11 @@ static_assert(std::size(kColumns) == kPhase + 1);
 /// Why the observations are not computed: TH at or below absolute zero, or above the
 /// critical temperature of water. None when they are computed.
 std::optional<Refusal> refusal(const Observations& obs);
+
+/// What the observations show that cannot be, compared in single precision (a TH that was
+/// not read is NaN and not checked): a homogenization below the triple point of water.
+/// Unlabelled.
+std::vector<Warning> warnings(const Observations& obs);
 
 /// One isochore row: pressures (bar) at t (C) along the liquid and the vapour density,
 /// from the water equation of state and from the modified Redlich-Kwong equation.

@@ -31,6 +31,7 @@ driver::ModeEnd RH2O(driver::Session& session) {
 
         con.set_cursor(10, 30);
         con.line({" One Moment Please "});
+        write_warnings(*session.errors, label, warnings(obs));
         driver::OPENREPORT(session, report(label, obs, calc(obs)));
         if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA ? (Y/N)$"))
             return driver::ModeEnd::NoMoreData;

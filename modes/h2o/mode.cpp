@@ -23,6 +23,12 @@ Observations read_row(const driver::Row& row) {
     return obs;
 }
 
+std::vector<Warning> row_warnings(const driver::Row& row) {
+    Observations obs;
+    obs.TH = checked_temperature(row, kTH);
+    return labelled(warnings(obs), checked_label(row));
+}
+
 std::vector<std::string> values(const driver::Row&, const Observations& obs, const Result& r) {
     return {number_text(obs.TH), number_text(r.P)};
 }
@@ -41,8 +47,8 @@ std::optional<eos::IsochorePoint> curve_point(const Observations&, const Result&
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    return compute_inclusion(row, request, read_row, calc, report, isochores, values, modern,
-                             curve_point);
+    return compute_inclusion(row, request, read_row, warnings, calc, report, isochores, values,
+                             modern, curve_point);
 }
 
 }  // namespace
@@ -63,6 +69,8 @@ const ModeInfo kMode{
     PhaseBoundary::water,
     {},
     "phase: liquid or vapour (l, v, gas, g), the phase the inclusion homogenized into: its "
-    "isochores alone; empty or left out: both phases"};
+    "isochores alone; empty or left out: both phases",
+    {},
+    row_warnings};
 
 }  // namespace modes::h2o

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "eos/common/constants.h"
 #include "eos/common/pow_n.h"
+#include "eos/h2o_nacl/bodnar1993.h"
 #include "eos/h2o_nacl/bowers_helgeson1983.h"
 #include "eos/h2o_nacl/liquid_curve.h"
 #include "eos/h2o_nacl/melting.h"
@@ -164,6 +166,70 @@ std::vector<IsochoreRow> isochore_table(const Observations& obs, const Propertie
         rows.push_back(row);
     }
     return rows;
+}
+
+namespace {
+
+// Why a row of the density table has no pressure: the isochore above the table's levels with
+// no straight line, below its lowest level, or between levels where the spline fails.
+WarningCode blank_reason(const IsochoreRow& row, const Properties& p) {
+    if (row.source == PpbSource::Line) return WarningCode::table_above_highest_level;
+    return eos::h2o_nacl::level_densities(row.t, p.m)[0] >= p.rho
+               ? WarningCode::table_below_lowest_level
+               : WarningCode::table_spline_failed;
+}
+
+}  // namespace
+
+std::vector<Warning> table_warnings(const Observations& obs, const Result& r) {
+    std::vector<Warning> out;
+    if (obs.solid != LastSolid::halite || !(obs.Tm > obs.TH)) return out;
+    std::optional<Warning> run;
+    for (const IsochoreRow& row : r.rows) {
+        if (row.Ppb) {
+            if (run) out.push_back(*std::exchange(run, std::nullopt));
+            continue;
+        }
+        // The row temperatures carry the rounding of their single-precision sums (300.00003):
+        // to 0.01 degree they are the round values the report shows.
+        const float t = float(std::round(double(row.t) * 100.0) / 100.0);
+        const WarningCode why = blank_reason(row, r.p);
+        if (run && run->code == why) {
+            run->limit = t;
+            continue;
+        }
+        if (run) out.push_back(*run);
+        run = Warning{why, std::nullopt, t, t};
+    }
+    if (run) out.push_back(*run);
+    return out;
+}
+
+std::vector<Warning> warnings(const Observations& obs) {
+    std::vector<Warning> out;
+    const auto warn = [&out](WarningCode code, std::size_t column, float value, float limit) {
+        out.push_back({code, column, value, limit});
+    };
+    switch (obs.solid) {
+        case LastSolid::ice: {
+            const float eutectic = float(eos::h2o_nacl::kEutecticTemperature);
+            if (obs.Tm < eutectic) warn(WarningCode::ice_below_eutectic, kTm, obs.Tm, eutectic);
+            if (obs.Tm > kIceMeltingInPureWater)
+                warn(WarningCode::ice_above_zero, kTm, obs.Tm, kIceMeltingInPureWater);
+            if (obs.TH < obs.Tm) warn(WarningCode::ice_after_homogenization, kTH, obs.TH, obs.Tm);
+            break;
+        }
+        case LastSolid::halite:
+            if (obs.Tm > obs.TH)
+                warn(WarningCode::halite_after_homogenization, kTm, obs.Tm, obs.TH);
+            break;
+        case LastSolid::clathrate:
+            if (obs.Tm > kCo2HydrateMeltingLimit)
+                warn(WarningCode::clathrate_above_co2_hydrate, kTm, obs.Tm,
+                     kCo2HydrateMeltingLimit);
+            break;
+    }
+    return out;
 }
 
 Result calc(const Observations& obs) {

@@ -13,6 +13,7 @@
 #include "eos/common/phase.h"
 #include "eos/h2o_nacl/melting.h"
 #include "modes/common/observations.h"
+#include "modes/common/warnings.h"
 
 namespace modes::hal {
 
@@ -53,6 +54,12 @@ static_assert(std::size(kColumns) == kPhase + 1);
 /// computed.
 std::optional<Refusal> refusal(const Observations& obs);
 
+/// What the observations show that cannot be, compared in single precision (a value that
+/// was not read is NaN and not checked): ice melting below the H2O-NaCl eutectic or above
+/// 0 C, a homogenization below the final melting of ice, clathrate melting above the limit
+/// of pure CO2 hydrate, and halite dissolving above TH. Unlabelled.
+std::vector<Warning> warnings(const Observations& obs);
+
 /// The inclusion's liquid at homogenization.
 struct Properties {
     float THK = 0.0f;         // K
@@ -91,6 +98,12 @@ struct Result {
 
 /// The properties and the isochore table of an inclusion whose salinity is usable.
 Result calc(const Observations& obs);
+
+/// For an inclusion whose halite dissolves above TH, the reasons of the blanks of the density
+/// table's column of its result: one warning per run of blank rows with one reason (below the
+/// table's lowest level, above its highest with no straight line, or a failed spline); none
+/// for another. Unlabelled.
+std::vector<Warning> table_warnings(const Observations& obs, const Result& result);
 
 /// Highest pressure (bar) of the density table; the report calls both isochores
 /// extrapolated above it.

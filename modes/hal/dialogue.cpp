@@ -11,12 +11,17 @@ namespace modes::hal {
 namespace {
 
 // Asks for the melting temperature of the solid in `obs` until it gives a usable salinity,
-// then echoes it.
-void ask_melting_temperature(driver::Console& con, std::string_view prompt, std::string_view echo,
-                             Observations& obs) {
-    obs.Tm = driver::ask_temperature(con, prompt, accepting(obs, &Observations::Tm, kTm, refusal),
-                                     kSalinityRefused);
-    con.line({echo, obs.Tm});
+// then echoes it; what a refused answer shows that cannot be goes to standard error as it is
+// refused.
+void ask_melting_temperature(driver::Session& session, std::string_view label,
+                             std::string_view prompt, std::string_view echo, Observations& obs) {
+    const auto accept = [&](float Tm) {
+        if (accepting(obs, &Observations::Tm, kTm, refusal)(Tm)) return true;
+        write_warnings(*session.errors, label, warnings(obs), kTm);
+        return false;
+    };
+    obs.Tm = driver::ask_temperature(session.console, prompt, accept, kSalinityRefused);
+    session.console.line({echo, obs.Tm});
 }
 
 }  // namespace
@@ -46,7 +51,7 @@ driver::ModeEnd RHALWAT(driver::Session& session) {
         if (code_is(answer, "YES")) {
             obs.solid = LastSolid::clathrate;
             con.set_cursor(11, 0);
-            ask_melting_temperature(con, "  WHAT IS IT? DEGREES C PLEASE  :  $",
+            ask_melting_temperature(session, label, "  WHAT IS IT? DEGREES C PLEASE  :  $",
                                     "Value entered        : ", obs);
         } else {
             con.set_cursor(11, 0);
@@ -60,7 +65,7 @@ driver::ModeEnd RHALWAT(driver::Session& session) {
             con.set_cursor(18, 0);
             con.line({"WHAT WAS THE TEMPERATURE OF FINAL MELTING AT"});
             con.line({"WHICH ", code, " DISAPPEARED?"});
-            ask_melting_temperature(con, "  Enter Temperature   :  $",
+            ask_melting_temperature(session, label, "  Enter Temperature   :  $",
                                     "Value entered      : ", obs);
         }
 
@@ -70,7 +75,10 @@ driver::ModeEnd RHALWAT(driver::Session& session) {
 
         // The report is delivered whole, so a report file is complete and closed before
         // the more-data question.
-        driver::OPENREPORT(session, report(label, obs, calc(obs)));
+        const Result result = calc(obs);
+        write_warnings(*session.errors, label, warnings(obs));
+        write_warnings(*session.errors, label, table_warnings(obs, result));
+        driver::OPENREPORT(session, report(label, obs, result));
 
         if (!driver::ASKYN(con, " DO YOU HAVE MORE DATA ? (Y/N)$"))
             return driver::ModeEnd::NoMoreData;

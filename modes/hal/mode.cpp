@@ -1,6 +1,9 @@
 #include "modes/hal/mode.h"
 
+#include <limits>
+
 #include "eos/common/constants.h"
+#include "eos/h2o_nacl/bodnar1993.h"
 #include "eos/h2o_nacl/brine_inclusion.h"
 #include "eos/h2o_nacl/driesner2007.h"
 #include "modes/common/interpretation.h"
@@ -37,6 +40,19 @@ Observations read_row(const driver::Row& row) {
     check(row, refusal(obs));
     obs.phase = phase_of(row, kPhase);
     return obs;
+}
+
+// The checks of a row's observations; a solid that cannot be read leaves Tm unchecked.
+std::vector<Warning> row_warnings(const driver::Row& row) {
+    Observations obs;
+    obs.Tm = checked_temperature(row, kTm);
+    obs.TH = checked_temperature(row, kTH);
+    try {
+        obs.solid = solid_answer(row.choice(kSolid, kSolidAnswers));
+    } catch (const driver::Refused&) {
+        obs.Tm = std::numeric_limits<float>::quiet_NaN();
+    }
+    return labelled(warnings(obs), checked_label(row));
 }
 
 std::vector<std::string> values(const driver::Row&, const Observations& obs, const Result& r) {
@@ -142,6 +158,11 @@ ModelOutput modern(const driver::Row& row, const Observations& obs, const Result
     const nacl::BrineResult r = nacl::brine_inclusion({obs.solid, Tm, TH, phase});
     if (!r.inclusion) {
         out.refusal = driesner_refusal(r.refusal);
+        // Ice below the eutectic is no water-NaCl inclusion at all; the refusal says so.
+        if (r.refusal == nacl::Refusal::melting_out_of_range && obs.solid == LastSolid::ice &&
+            Tm < nacl::kEutecticTemperature)
+            out.refusal->reason = warning_reason(
+                {WarningCode::ice_below_eutectic, kTm, obs.Tm, float(nacl::kEutecticTemperature)});
         return out;
     }
     const nacl::BrineInclusion& b = *r.inclusion;
@@ -167,8 +188,8 @@ ModelOutput modern(const driver::Row& row, const Observations& obs, const Result
 }
 
 Inclusion compute(const driver::Row& row, const Request& request) {
-    Inclusion inc = compute_inclusion(row, request, read_row, calc, report, isochores, values,
-                                      modern, isochore_point);
+    Inclusion inc = compute_inclusion(row, request, read_row, warnings, calc, report, isochores,
+                                      values, modern, isochore_point, table_warnings);
     // The classic equations treat the liquid only: an inclusion that homogenized into the
     // vapour has none of their isochores, which each model asked for says, as a note of the
     // kind of inclusion it is not for.
@@ -204,6 +225,8 @@ const ModeInfo kMode{"hal",
                      "last; phase: liquid or vapour (l, v, gas, g), the phase the inclusion "
                      "homogenized into; vapour: the Driesner isochore of the vapour and none of "
                      "the classic equations, which treat the liquid; empty or left out: the "
-                     "liquid"};
+                     "liquid",
+                     {},
+                     row_warnings};
 
 }  // namespace modes::hal

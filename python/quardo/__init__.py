@@ -32,11 +32,11 @@ import sys
 from . import _quardo
 from ._quardo import Saturation, co2, h2o_co2, h2o_nacl, water
 from ._raman import Densimeter, density_from_raman
-from ._tables import Result, cross, inclusions, report
+from ._tables import ObservationWarning, Result, cross, inclusions, report
 
 __version__ = _quardo.__version__
-__all__ = ["Densimeter", "Result", "Saturation", "co2", "cross", "h2o_co2", "h2o_nacl",
-           "inclusions", "report", "water"]
+__all__ = ["Densimeter", "ObservationWarning", "Result", "Saturation", "co2", "cross",
+           "h2o_co2", "h2o_nacl", "inclusions", "report", "water"]
 
 co2.density_from_raman = density_from_raman
 

@@ -9,6 +9,7 @@ import numbers
 import os
 import re
 import textwrap
+import warnings as _warnings
 
 import numpy as np
 import pandas as pd
@@ -75,6 +76,22 @@ def _utf8(text, what):
     return text
 
 
+class ObservationWarning(UserWarning):
+    """An observation of an inclusion that cannot be, as quardo.report sees it: code (the
+    kind, such as "ice_below_eutectic"), label (the inclusion's), column (the observation's
+    name, None where the warning concerns the report's table) and reason (the physics in
+    words). quardo.inclusions gives the same warnings in result.notes."""
+
+    def __init__(self, code, label, column, reason):
+        where = ", ".join(part for part in (
+            'inclusion "%s"' % label if label else "", column or "") if part)
+        super().__init__((where + ": " if where else "") + reason)
+        self.code = code
+        self.label = label
+        self.column = column
+        self.reason = reason
+
+
 def report(mode, **observations):
     """The classic report of one inclusion, as the interactive program writes it.
 
@@ -92,9 +109,11 @@ def report(mode, **observations):
 
     Values are texts or numbers (a number is read as the text a person would type for it);
     a missing observation is empty. The text is byte for byte the report file the program
-    `quardo` writes for the same answers. ValueError naming the observation and the reason
-    for a value the mode refuses, a name that is no observation of the mode, or an unknown
-    mode.
+    `quardo` writes for the same answers. An observation that cannot be (ice melting below
+    the H2O-NaCl eutectic, say) gives a quardo.ObservationWarning through the warnings
+    module and changes nothing in the report. ValueError naming the observation and the
+    reason for a value the mode refuses, a name that is no observation of the mode, or an
+    unknown mode.
     """
     _, columns, _, _ = _mode(mode)
     names = [name for name, _ in columns]
@@ -105,7 +124,13 @@ def report(mode, **observations):
             raise ValueError("%s: not an observation of mode %s (%s)"
                              % (key, mode, ", ".join(names)))
         texts[matches[0]] = _utf8(_text(value), key)
-    return _quardo.report(mode, texts)
+    text, refusal, warned = _quardo.report(mode, texts)
+    label = texts[0].strip() if names and names[0] == "label" else ""
+    for code, column, reason in warned:
+        _warnings.warn(ObservationWarning(code, label, column, reason), stacklevel=2)
+    if text is None:
+        raise ValueError(refusal)
+    return text
 
 
 class Result(tuple):
@@ -113,7 +138,8 @@ class Result(tuple):
 
     table     the output as a DataFrame, with the columns and values of the program's CSV
     rejected  the rows left out: a DataFrame of row, line, column, reason
-    notes     remarks on rows that were used (no fault of the row), the same columns
+    notes     remarks on rows (no fault of the row) and warnings on observations that
+              cannot be: the same columns, and warning (its code; None for a remark)
     csv       the program's CSV output, as text
     errors    what the program writes on standard error
     status    the program's exit status: 0 every row used, 2 some left out or refused
@@ -320,6 +346,13 @@ _LEFT_OUT = re.compile(r"^(?P<source>.*?):(?P<line>\d+): (?P<rest>.*)$")
 _COLUMN = re.compile(r"^column (?P<number>\d+)(?: \((?P<name>[^)]*)\))?: (?P<reason>.*)$")
 
 
+# A remark of quardo-cross on a row: a note ("note: the isochore ... does not reach the
+# geotherm ...") or a warning on an inclusion's observations ("warning: inclusion "A", column
+# 8 (Tm_C): ...").
+_CROSS_REMARK = re.compile(r'^(?:note|warning): (?:inclusion ".*?"(?:, |: (?!column )))?'
+                           r'(?:column \d+ \((?P<name>[^)]*)\): )?(?P<reason>.*)$')
+
+
 def _message_frame(rows):
     frame = pd.DataFrame(rows, columns=["row", "line", "column", "reason"])
     frame["line"] = frame["line"].astype("int64")
@@ -354,6 +387,10 @@ def _cross_messages(messages, sources, texts, indexes):
             continue
         found = _LEFT_OUT.match(m)
         source, line, rest = found["source"], int(found["line"]), found["rest"]
+        remark = _CROSS_REMARK.match(rest)
+        if remark:
+            notes.append((source, line, remark["name"], remark["reason"]))
+            continue
         k = sources.index(source)
         if starts[k] is None:
             starts[k] = _record_starts(texts[k])
@@ -425,7 +462,9 @@ def cross(a, b=None, **options):
     The table has exactly the columns and values of quardo-cross's CSV output (result.csv
     holds that text, result.plot(file) draws the plot of quardo-cross --plot); rows left
     out come back in result.rejected (row, line, column, reason,
-    table "a" or "b"). ValueError with quardo-cross's message for an unknown option or a bad
+    table "a" or "b"), and in result.notes (table, line, column, reason) the program's
+    remarks: the warnings on the observations of an inclusion of a table that cannot be, and
+    with geotherm= the isochores that do not reach the geotherm. ValueError with quardo-cross's message for an unknown option or a bad
     value, or for an input it cannot use (no header, a missing column).
     """
     tables = [a] if b is None else [a, b]
@@ -477,7 +516,11 @@ def inclusions(mode, table, models="classic", **options):
     that refuse a row, come back in result.rejected: row (the input's index label; for a
     file, the record's position from 0), line (of the CSV text, as the program names it),
     column (its name, None for none), reason, and used (the row gave the other models'
-    isochores). Remarks on used rows are in result.notes. Nothing is raised for a bad row.
+    isochores). Remarks on used rows are in result.notes, with the warnings on observations
+    that cannot be (ice melting below the H2O-NaCl eutectic, a homogenization below the
+    triple point, ...): column warning holds a warning's code (see quardo.ObservationWarning),
+    None for the other remarks, and a warning does not leave its row out. Nothing is raised
+    for a bad row.
 
     ValueError with the program's message for an unknown mode, model or option, a bad
     option value, or an input it cannot use (a column missing or named twice).
@@ -518,19 +561,24 @@ def inclusions(mode, table, models="classic", **options):
         raise ValueError(run["problems"].strip())
     starts = None
     rejected, notes = [], []
-    for line, number, message, used, note in run["messages"]:
+    for line, number, message, used, note, warning, warned_column, why in run["messages"]:
         if starts is None:
             starts = _record_starts(text)
+        row = _row_of(line, starts, index)
+        if warning is not None:
+            notes.append((row, line, warned_column or None, why, used, warning))
+            continue
         column = _COLUMN.match(message)
         if note:
             column = _COLUMN.match(message[len("note: "):])
         name = column["name"] if column and column["name"] is not None else None
         reason = column["reason"] if name is not None else message
-        entry = (_row_of(line, starts, index), line, name, reason, used)
-        (notes if note else rejected).append(entry)
+        entry = (row, line, name, reason, used)
+        (notes if note else rejected).append(entry + (None,) if note else entry)
     columns = ["row", "line", "column", "reason", "used"]
     rejected = pd.DataFrame(rejected, columns=columns).astype({"line": "int64", "used": bool})
-    notes = pd.DataFrame(notes, columns=columns).astype({"line": "int64", "used": bool})
+    notes = pd.DataFrame(notes, columns=columns + ["warning"]).astype(
+        {"line": "int64", "used": bool})
 
     def draw(file, plot_args):
         return _quardo.inclusions_plot(mode, model_args + plot_args, text, file, standards,

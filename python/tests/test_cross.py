@@ -56,8 +56,10 @@ def test_crossings_are_the_programs_output(tables, options, args, inputs):
     assert (result.status, result.csv, result.errors) == (status, out, err)
     expected = pd.read_csv(io.StringIO(out), float_precision="round_trip")
     assert len(expected) > 0
-    # Every number a float, even where the program's texts are whole numbers.
-    numeric = [c for c in expected.columns if pd.api.types.is_numeric_dtype(expected[c])]
+    # Every number a float, even where the program's texts are whole numbers; true and false
+    # booleans.
+    numeric = [c for c in expected.columns if pd.api.types.is_numeric_dtype(expected[c])
+               and not pd.api.types.is_bool_dtype(expected[c])]
     pd.testing.assert_frame_equal(result.table, expected.astype({c: float for c in numeric}),
                                   check_exact=True)
     # Unpacked as the table and the rows left out: none here.
@@ -155,3 +157,18 @@ def test_every_option_of_the_program_is_a_keyword_or_refused_with_a_reason(table
     # Flags are sound alone, except with one they exclude.
     assert option["python"] and option["kind"] == "flag", keyword
     assert result.status == 0
+
+
+def test_the_warnings_and_the_unreached_geotherm_are_notes_and_valid_a_boolean():
+    brines, _ = quardo.inclusions("hal", io.StringIO(
+        "label,solid,Tm,TH\ncold,ice,-25,150\nQtz-1,ice,-3.5,185.2\n"))
+    result = quardo.cross(brines, geotherm=30)
+    warned = result.notes[result.notes["column"] == "Tm_C"]
+    assert len(warned) == 1 and "H2O-NaCl eutectic" in warned.iloc[0]["reason"]
+    assert warned.iloc[0]["line"] == 2
+    assert result.rejected.empty
+    assert result.table["valid"].dtype == bool
+    # Every isochore either crosses the geotherm or is named in a note.
+    unreached = result.notes[result.notes["reason"].str.contains("does not reach the geotherm")]
+    crossed = set(zip(result.table.label, result.table.model))
+    assert len(unreached) + len(crossed) == 4

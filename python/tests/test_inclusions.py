@@ -111,15 +111,22 @@ def test_rows_left_out_are_those_the_program_names():
     assert (result.status, result.csv, result.errors) == (status, out, err) and status == 2
     named = [line[len("(standard input):"):] for line in err.splitlines()
              if line.startswith("(standard input):")]
-    given = pd.concat([result.rejected, result.notes]).sort_values("line")
-    assert len(named) == len(given) == 6 and len(result.notes) == 1
-    for line, r in zip(named, given.itertuples()):
-        where, _, message = line.partition(": ")
-        assert int(where) == r.line
-        assert message.endswith(r.reason) and (pd.isna(r.column) or f"({r.column})" in message)
+    given = pd.concat([result.rejected, result.notes])
+    # D's halite dissolves above its TH and F's ice melts above 0 °C: a warning each, among the
+    # notes, beside D's note of the Driesner model and F's refusal.
+    assert len(named) == len(given) == 8 and len(result.notes) == 3
+    unmatched = list(named)
+    for r in given.itertuples():
+        same = [m for m in unmatched if int(m.partition(": ")[0]) == r.line
+                and m.endswith(r.reason) and (pd.isna(r.column) or f"({r.column})" in m)]
+        assert same, r
+        unmatched.remove(same[0])
     assert list(result.rejected["row"]) == [1, 2, 4, 5, 6]
     assert list(result.rejected["column"]) == ["solid", "Tm", None, "Tm", None]
-    assert list(result.notes["column"]) == ["Tm"]
+    assert list(result.notes["column"]) == ["Tm", "Tm", "Tm"]
+    assert list(result.notes["warning"].fillna("")) == [
+        "halite_after_homogenization", "", "ice_above_zero"]
+    assert list(result.notes["used"]) == [True, True, False]
 
 
 def test_a_rejected_row_of_a_frame_is_named_by_its_index_label():
@@ -269,3 +276,54 @@ def test_every_option_is_a_keyword_or_refused_with_a_reason(option):
         assert keyword in quardo.inclusions.__doc__
     else:
         assert str(raised.value) == "option %s: %s" % (keyword, quardo._tables._BATCH_REFUSED[keyword])
+
+
+# Observations that cannot be, one of each check: (mode, the row, the warning's code, its
+# column, a phrase of its physics).
+WARNED = [
+    ("hal", "label,solid,Tm,TH\ncold,ice,-25,150\n", "ice_below_eutectic", "Tm",
+     "below the H2O-NaCl eutectic, -21.2 °C"),
+    ("hal", "label,solid,Tm,TH\nB,ice,-10,-15\n", "ice_after_homogenization", "TH",
+     "below the final melting of ice at -10 °C"),
+    ("hal", "label,solid,Tm,TH\nC,nacl,300,200\n", "halite_after_homogenization", "Tm",
+     "halite-saturated at TH"),
+    ("h2o", "label,TH\nA,-66\n", "below_water_triple_point", "TH",
+     "triple point of water, 0.01 °C"),
+    ("co2", "label,TH\nG,-60\n", "below_co2_triple_point", "TH",
+     "triple point of CO2, -56.558 °C"),
+]
+
+
+@pytest.mark.parametrize("mode, text, code, column, phrase", WARNED,
+                         ids=[w[2] for w in WARNED])
+def test_an_observation_that_cannot_be_is_a_note_with_its_warning_and_leaves_no_row_out(
+        mode, text, code, column, phrase):
+    status, out, err = batch(mode, text)
+    result = quardo.inclusions(mode, io.StringIO(text))
+    assert (result.status, result.csv, result.errors) == (status, out, err) and status == 0
+    assert result.rejected.empty and not result.table.empty
+    warned = result.notes[result.notes["warning"] == code]
+    assert len(warned) == 1
+    note = warned.iloc[0]
+    assert (note["row"], note["line"], note["column"], note["used"]) == (0, 2, column, True)
+    assert phrase in note["reason"]
+    # The note's reason is the program's line without its place and inclusion.
+    assert any(line.endswith(f"({column}): " + note["reason"]) for line in err.splitlines())
+
+
+def test_a_modern_model_refuses_an_inclusion_below_the_eutectic_with_the_physics():
+    result = quardo.inclusions("hal", io.StringIO("label,solid,Tm,TH\ncold,ice,-25,150\n"),
+                               models="all")
+    assert result.status == 2
+    assert list(result.notes["warning"]) == ["ice_below_eutectic"]
+    refusal = result.rejected.iloc[0]
+    assert refusal["used"] and refusal["column"] == "Tm"
+    assert refusal["reason"] == "-25: no Driesner isochore: " + result.notes.iloc[0]["reason"]
+    assert set(result.table["model"]) == {"Potter-Brown-1977", "Bowers-Helgeson-1983"}
+
+
+def test_the_classic_rows_below_a_triple_point_are_all_invalid():
+    table = quardo.inclusions("h2o", pd.DataFrame({"label": ["a", "b"], "TH": [-66, 150]})).table
+    # Below the triple point none; at 150 °C each equation by its own range.
+    assert not table[table.label == "a"].valid.any()
+    assert table[table.label == "b"].valid.any()

@@ -85,3 +85,35 @@ def test_the_help_names_every_mode_with_its_observations():
         flat = " ".join(quardo.report.__doc__.split())
         assert "%s (%s): %s" % (code, system, columns[0][0]) in flat
         assert " ".join(help.split()) in flat
+
+
+@pytest.mark.parametrize("mode, o, code, column", [
+    ("hal", {"label": "cold", "solid": "ice", "Tm": "-25", "TH": "150"}, "ice_below_eutectic",
+     "Tm"),
+    ("h2o", {"label": "A", "TH": "-66"}, "below_water_triple_point", "TH"),
+    ("chn", {"label": "X", "TH": "-60", "phase": "l", "TV": "25", "F": "0.3", "Tm": "5"},
+     "below_co2_triple_point", "TH"),
+])
+def test_an_observation_that_cannot_be_warns_and_the_report_stays_the_programs(mode, o, code,
+                                                                              column):
+    with pytest.warns(quardo.ObservationWarning) as warned:
+        text = quardo.report(mode, **o)
+    assert text.encode() == dialogue_report(mode, o)
+    assert len(warned) == 1
+    w = warned[0].message
+    assert (w.code, w.label, w.column) == (code, o["label"], column)
+    assert str(w) == f'inclusion "{o["label"]}", {column}: {w.reason}'
+
+
+def test_a_refused_value_warns_of_what_it_shows_before_the_value_error():
+    with pytest.warns(quardo.ObservationWarning, match="above 0 °C") as warned:
+        with pytest.raises(ValueError, match="gives no salinity"):
+            quardo.report("hal", label="warm", solid="ice", Tm=5, TH=150)
+    assert warned[0].message.code == "ice_above_zero"
+
+
+def test_a_possible_observation_gives_no_warning():
+    import warnings
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        quardo.report("hal", label="Qtz-1", solid="ice", Tm=-3.5, TH=185.2)

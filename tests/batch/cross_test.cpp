@@ -28,7 +28,8 @@ using batchtest::Result;
 using batchtest::TempDir;
 
 constexpr char kTableHeader[] = "label,T_C,model,isochore,P_bar,rho_gcm3";
-constexpr char kPairsHeader[] = "label_a,model_a,isochore_a,label_b,model_b,isochore_b,T_C,P_bar";
+constexpr char kPairsHeader[] =
+    "label_a,model_a,isochore_a,label_b,model_b,isochore_b,T_C,P_bar,valid";
 constexpr char kHint[] = " (quardo-cross --help shows the usage)\n";
 constexpr double kGravity = 9.80665;  // standard gravity, m/s2
 
@@ -185,7 +186,11 @@ TEST(CrossPairs, SpreadsheetVariantsOfATableGiveTheSameCrossing) {
         ASSERT_EQ(lines.size(), 2u) << r.out;
         EXPECT_TRUE(lines[1].starts_with(std::string(c.label) + ",M,liquid,b1,M,liquid,350,"))
             << lines[1];
-        expect_close(std::stod(lines[1].substr(lines[1].rfind(',') + 1)), 2500, "P_bar");
+        // The last two fields, the pressure and whether it is valid: a table without the valid
+        // column claims nothing against its rows.
+        const std::vector<std::string> f = fields_of(lines[1]);
+        expect_close(std::stod(f.at(f.size() - 2)), 2500, "P_bar");
+        EXPECT_EQ(f.back(), "true");
     }
 }
 
@@ -263,17 +268,138 @@ TEST(CrossGeotherm, CrossingLiesOnTheIsochoreAndOnTheGeotherm) {
         const Result r = batchtest::cross(args, dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
         const Output o = output_of(r.out);
-        EXPECT_EQ(o.header, "label,model,isochore,T_C,P_bar,depth_km");
+        EXPECT_EQ(o.header, "label,model,isochore,T_C,P_bar,valid,depth_km");
         ASSERT_EQ(o.lines.size(), 1u) << r.out;
         EXPECT_EQ(o.lines[0].at(2), "liquid");
-        const double T = o.number(0, 3), P = o.number(0, 4), z = o.number(0, 5);
+        const double T = o.number(0, 3), P = o.number(0, 4), z = o.number(0, 6);
         expect_close(T, c.surface_T + c.gradient * z, "T = T0 + G z");
         // rho (1000 kg/m3 per g/cm3) g z (1000 m per km), 1e5 Pa per bar
         expect_close(P, c.density * 1000 * kGravity * z * 1000 / 1e5, "P = rho g z");
         expect_close(P, 20 * (T - 100), "on the isochore");
         EXPECT_TRUE(r.err.ends_with("quardo-cross: 1 crossing of 2 isochores with the geotherm\n"))
             << r.err;
+        // The flat isochore is named, from its first line, with the side it stays on.
+        EXPECT_NE(r.err.find("a.csv:7: note: the isochore \"a1\", \"M\", \"vapour\" does not "
+                             "reach the geotherm from 100 to 300 °C, where its table computes it: "
+                             "its pressure stays below the geotherm's\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(batchtest::count_of(r.err, "does not reach the geotherm"), 1u) << r.err;
     }
+}
+
+// The isochore a1 of TwoTables' table A with the valid column: P = 10 (T - 100), valid at
+// 100 to 300 C and at 600, beyond its model's range at 400 and 500.
+const char kValidHeader[] = "label,T_C,model,isochore,P_bar,valid";
+std::string valid_rows(const std::string& label, const std::vector<double>& T,
+                       const std::function<double(double)>& P,
+                       const std::function<bool(double)>& valid) {
+    std::string s;
+    for (double t : T)
+        s += label + "," + table_number(t) + ",M,liquid," + table_number(P(t)) + "," +
+             (valid(t) ? "true" : "false") + "\n";
+    return s;
+}
+bool a1_valid(double T) { return T <= 300 || T >= 600; }
+
+struct ValidCase {
+    const char* name;
+    std::string b;      // table B, with a valid column
+    double T;           // where it crosses a1
+    const char* valid;  // the crossing's valid field
+};
+
+const ValidCase kValidCrossings[] = {
+    // 10 (T - 100) = 600 + 2 T at 200: both valid there.
+    {"both valid",
+     valid_rows(
+         "b1", {100, 300, 500}, [](double T) { return 600 + 2 * T; }, [](double) { return true; }),
+     200, "true"},
+    // 10 (T - 100) = 1800 + 2 T at 350: a1 between its valid 300 and its extrapolated 400.
+    {"a1 extrapolated",
+     valid_rows(
+         "b1", {150, 275, 425, 600}, [](double T) { return 1800 + 2 * T; },
+         [](double) { return true; }),
+     350, "false"},
+    // The same crossing with b1 extrapolated alone, between 275 and 425.
+    {"b1 extrapolated",
+     valid_rows(
+         "b1", {150, 275, 425, 600}, [](double T) { return 1800 + 2 * T; },
+         [](double T) { return T != 425; }),
+     350, "false"},
+    {"b1 extrapolated elsewhere",
+     valid_rows(
+         "b1", {100, 300, 500}, [](double T) { return 600 + 2 * T; },
+         [](double T) { return T < 500; }),
+     200, "true"},
+};
+
+TEST(CrossValid, ACrossingIsValidWhereBothIsochoresAreInTheirModelsRanges) {
+    for (const ValidCase& c : kValidCrossings) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        batchtest::write_file(dir / "a.csv", std::string(kValidHeader) + "\n" +
+                                                 valid_rows("a1", kHundreds, steep, a1_valid));
+        batchtest::write_file(dir / "b.csv", std::string(kValidHeader) + "\n" + c.b);
+        const Result r = batchtest::cross({"a.csv", "b.csv"}, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Output o = output_of(r.out);
+        ASSERT_EQ(o.lines.size(), 1u) << r.out;
+        expect_close(o.number(0, 6), c.T, "T_C");
+        EXPECT_EQ(o.lines[0].at(8), c.valid);
+    }
+}
+
+TEST(CrossValid, ThePressureAtATemperatureAndAGeothermCrossingCarryItToo) {
+    TempDir dir;
+    batchtest::write_file(dir / "a.csv", std::string(kValidHeader) + "\n" +
+                                             valid_rows("a1", kHundreds, steep, a1_valid));
+    const struct {
+        const char* T;
+        const char* valid;
+    } at[] = {
+        {"250", "true"}, {"300", "true"}, {"350", "false"}, {"450", "false"}, {"600", "true"}};
+    for (const auto& c : at) {
+        SCOPED_TRACE(c.T);
+        const Result r = batchtest::cross({"a.csv", "--at-t", c.T}, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Output o = output_of(r.out);
+        ASSERT_EQ(o.lines.size(), 1u) << r.out;
+        EXPECT_EQ(o.lines[0].at(5), c.valid);
+    }
+    // 20 (T - 100) bar meets a 30 C/km geotherm under 2.7 g/cm3 near 163 C: valid there. The
+    // same isochore extrapolated below 300 C crosses it extrapolated.
+    for (const bool low_valid : {true, false}) {
+        SCOPED_TRACE(low_valid);
+        batchtest::write_file(dir / "g.csv",
+                              std::string(kValidHeader) + "\n" +
+                                  valid_rows(
+                                      "a1", kHundreds, [](double T) { return 20 * (T - 100); },
+                                      [&](double T) { return low_valid || T > 300; }));
+        const Result r = batchtest::cross({"g.csv", "--geotherm", "30"}, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Output o = output_of(r.out);
+        ASSERT_EQ(o.lines.size(), 1u) << r.out;
+        EXPECT_LT(o.number(0, 3), 300.0);
+        EXPECT_EQ(o.lines[0].at(5), low_valid ? "true" : "false");
+    }
+}
+
+TEST(CrossValid, AValidFieldThatIsNeitherTrueNorFalseLeavesItsRowOut) {
+    TempDir dir;
+    batchtest::write_file(dir / "a.csv", std::string(kValidHeader) + "\n" +
+                                             valid_rows("a1", kHundreds, steep, a1_valid) +
+                                             "a1,700,M,liquid,6000,yes\na1,800,M,liquid,7000,\n");
+    const Result r = batchtest::cross({"a.csv", "--at-t", "750"}, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("a.csv:8: column 6 (valid): \"yes\" is neither true nor false\n"),
+              std::string::npos)
+        << r.err;
+    // An empty field claims nothing against its row: 600 and 800 are valid, and so is 750
+    // between them once 700 is left out.
+    const Output o = output_of(r.out);
+    ASSERT_EQ(o.lines.size(), 1u) << r.out;
+    EXPECT_EQ(o.lines[0].at(5), "true");
 }
 
 struct AtTCase {
@@ -295,7 +421,7 @@ TEST(CrossAtTemperature, PressureIsLinearBetweenRowsAndHasNoValueOutside) {
         const Result r = batchtest::cross({"a.csv", "--at-t", c.T}, dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
         const Output o = output_of(r.out);
-        EXPECT_EQ(o.header, "label,model,isochore,T_C,P_bar");
+        EXPECT_EQ(o.header, "label,model,isochore,T_C,P_bar,valid");
         ASSERT_EQ(o.lines.size(), c.P ? 1u : 0u) << r.out;
         if (!c.P) continue;
         EXPECT_EQ(o.lines[0].at(3), c.T);
@@ -331,9 +457,12 @@ TEST(CrossBands, CrossingsCarryTheRangeOfTheBandEdgesCrossings) {
     ASSERT_EQ(o.lines.size(), 1u) << both.out;
     const Point expected[] = {{350, 2500}, {2350, 2650}, {325, 375}};
     for (std::size_t k = 0; k < 3; ++k) {
-        expect_close(o.number(0, 6 + 2 * k), expected[k].T, o.header.c_str());
-        expect_close(o.number(0, 7 + 2 * k), expected[k].P, o.header.c_str());
+        // The crossing, then after its valid column the bounds.
+        const std::size_t at = k == 0 ? 6 : 7 + 2 * k;
+        expect_close(o.number(0, at), expected[k].T, o.header.c_str());
+        expect_close(o.number(0, at + 1), expected[k].P, o.header.c_str());
     }
+    EXPECT_EQ(o.lines[0].at(8), "true");
 
     // Only one of the two has a band: the columns are there, empty.
     const Result one = batchtest::cross({"a.csv", "plain.csv"}, dir.path());
@@ -341,13 +470,14 @@ TEST(CrossBands, CrossingsCarryTheRangeOfTheBandEdgesCrossings) {
     o = output_of(one.out);
     EXPECT_EQ(o.header, std::string(kPairsHeader) + ",P_p05,P_p95,T_p05,T_p95");
     ASSERT_EQ(o.lines.size(), 1u);
-    EXPECT_EQ(o.lines[0].size(), 12u);
-    EXPECT_EQ(o.lines[0].at(8) + o.lines[0].at(9) + o.lines[0].at(10) + o.lines[0].at(11), "");
+    EXPECT_EQ(o.lines[0].size(), 13u);
+    EXPECT_EQ(o.lines[0].at(9) + o.lines[0].at(10) + o.lines[0].at(11) + o.lines[0].at(12), "");
 
     const Result at = batchtest::cross({"a.csv", "--at-t", "350"}, dir.path());
     ASSERT_EQ(at.status, 0) << at.err;
-    EXPECT_EQ(at.out,
-              "label,model,isochore,T_C,P_bar,P_p05,P_p95\na1,M,liquid,350,2500,2400,2600\n");
+    EXPECT_EQ(
+        at.out,
+        "label,model,isochore,T_C,P_bar,valid,P_p05,P_p95\na1,M,liquid,350,2500,true,2400,2600\n");
 }
 
 TEST(CrossBands, GeothermCrossingsOfTheEdgesLieOnTheGeotherm) {
@@ -359,15 +489,15 @@ TEST(CrossBands, GeothermCrossingsOfTheEdgesLieOnTheGeotherm) {
     const Result r = batchtest::cross({"a.csv", "--geotherm", "30"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     const Output o = output_of(r.out);
-    EXPECT_EQ(
-        o.header,
-        "label,model,isochore,T_C,P_bar,depth_km,P_p05,P_p95,T_p05,T_p95,depth_p05,depth_p95");
+    EXPECT_EQ(o.header,
+              "label,model,isochore,T_C,P_bar,valid,depth_km,P_p05,P_p95,T_p05,T_p95,depth_p05,"
+              "depth_p95");
     ASSERT_EQ(o.lines.size(), 1u) << r.out;
     // Along a geotherm T, P and depth rise together: each bound is one point of it.
     for (const std::size_t edge : {0u, 1u}) {
         SCOPED_TRACE(edge == 0 ? "p05" : "p95");
-        const double P = o.number(0, 6 + edge), T = o.number(0, 8 + edge),
-                     z = o.number(0, 10 + edge);
+        const double P = o.number(0, 7 + edge), T = o.number(0, 9 + edge),
+                     z = o.number(0, 11 + edge);
         expect_close(T, 20 + 30 * z, "T = T0 + G z");
         expect_close(P, 2.7 * kGravity * 10 * z, "P = rho g z");
         expect_close(P, steeper(T) + (edge == 0 ? 100 : -100), "on the band edge");
@@ -484,8 +614,9 @@ const UnusableCase kUnusable[] = {
     {"an empty file", "", "a.csv: no header row: the input holds no record"},
     {"no pressure column", "label,T_C,model\na1,100,M\n",
      "a.csv:1: the header has no column \"P_bar\"; quardo-cross reads the columns label, model, "
-     "isochore (may be left out), T_C, P_bar, P_host_bar (may be left out), P_p05 (may be left "
-     "out), P_p95 (may be left out), TH_C (may be left out), Ph_bar (may be left out)"},
+     "isochore (may be left out), T_C, P_bar, valid (may be left out), P_host_bar (may be left "
+     "out), P_p05 (may be left out), P_p95 (may be left out), TH_C (may be left out), Ph_bar "
+     "(may be left out)"},
     {"a column twice", "label,T_C,model,t_c,P_bar\n",
      "a.csv:1: column 4: the header names \"t_c\" a second time"},
     {"an unreadable header", "label,T_C,mo\"del,P_bar\n",
@@ -751,6 +882,30 @@ Polylines polylines_of(const std::string& table) {
     return lines;
 }
 
+// The valid column of a batch table's rows, per "label,model,isochore": (T, valid) by row.
+using Validity = std::map<std::string, std::vector<std::pair<double, bool>>>;
+
+Validity validity_of(const std::string& table) {
+    Validity rows;
+    for (const std::string& row : batchtest::lines_of(table)) {
+        const std::vector<std::string> f = fields_of(row);  // label,T_C,model,isochore,P,valid
+        if (row.starts_with("\"") || row.starts_with("label,")) continue;
+        rows[f.at(0) + "," + f.at(2) + "," + f.at(3)].emplace_back(std::stod(f[1]),
+                                                                   f.at(5) == "true");
+    }
+    return rows;
+}
+
+// True where the rows around T are both valid; at a row, where it is.
+bool valid_on(const std::vector<std::pair<double, bool>>& rows, double T) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (rows[k].first == T) return rows[k].second;
+        if (k + 1 < rows.size() && rows[k].first < T && T < rows[k + 1].first)
+            return rows[k].second && rows[k + 1].second;
+    }
+    return false;
+}
+
 // Linear between the rows around T.
 std::optional<double> pressure_on(const std::vector<Point>& line, double T) {
     for (std::size_t k = 0; k + 1 < line.size(); ++k)
@@ -774,13 +929,15 @@ TEST(CrossExamples, WaterAndCarbonDioxideExamplesCrossOnBothIsochores) {
     ASSERT_EQ(r.status, 0) << r.err;
     const Polylines water = polylines_of(batchtest::read_file(dir / "w.csv"));
     const Polylines co2 = polylines_of(batchtest::read_file(dir / "c.csv"));
+    const Validity water_valid = validity_of(batchtest::read_file(dir / "w.csv"));
+    const Validity co2_valid = validity_of(batchtest::read_file(dir / "c.csv"));
 
     std::map<std::string, std::size_t> crossings;  // per pair of isochores
     for (const std::string& line : batchtest::lines_of(r.out)) {
         if (line.starts_with("\"") || line.starts_with("label_a")) continue;
         SCOPED_TRACE(line);
         const std::vector<std::string> f = fields_of(line);
-        ASSERT_EQ(f.size(), 8u);
+        ASSERT_EQ(f.size(), 9u);
         const std::string w = f[0] + "," + f[1] + "," + f[2], c = f[3] + "," + f[4] + "," + f[5];
         const double T = std::stod(f[6]), P = std::stod(f[7]);
         const std::optional<double> Pw = pressure_on(water.at(w), T);
@@ -788,6 +945,9 @@ TEST(CrossExamples, WaterAndCarbonDioxideExamplesCrossOnBothIsochores) {
         ASSERT_TRUE(Pw && Pc);
         EXPECT_NEAR(*Pw, P, 1e-9 * P);
         EXPECT_NEAR(*Pc, P, 1e-9 * P);
+        // Valid where both tables' rows around it are.
+        EXPECT_EQ(f[8], valid_on(water_valid.at(w), T) && valid_on(co2_valid.at(c), T) ? "true"
+                                                                                       : "false");
         ++crossings[w + " x " + c];
     }
     // The liquid water isochores start below the dense CO2 isochore of Gt-1 (Th -12.6 C, to

@@ -16,6 +16,7 @@
 
 #include "batch/in_memory.h"
 #include "batch/run.h"
+#include "modes/common/warnings.h"
 
 namespace {
 
@@ -204,6 +205,45 @@ TEST(MessageTable, ThePageNamesItsControlsAndTheLinesOfItsTable) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(batch::message_words(c.message, c.words), c.text);
     }
+}
+
+// A warning on a row's observations: the command line's words those of the warnings' own
+// table (as quardo-cross and the dialogue give them), the page's naming the line; every code,
+// with and without the inclusion's label, the column and the column's name.
+TEST(MessageTable, AWarningOnARowIsWordedInEveryFrontEnd) {
+    const struct {
+        std::size_t column;
+        const char* name;
+        const char* where;  // the command line's
+    } places[] = {{0, "", ""}, {3, "Tm", "column 3 (Tm)"}, {5, "", "column 5"}};
+    for (const modes::WarningInfo& info : modes::kWarnings) {
+        for (const std::string_view label : {"", "Qtz \"1\""}) {
+            for (const auto& p : places) {
+                SCOPED_TRACE(testing::Message() << info.name << " [" << label << "] " << p.where);
+                const modes::Warning w{info.code, std::nullopt, -25.0f, -21.2f, std::string(label)};
+                const Message m{.code = MessageCode::observation_warning,
+                                .line = 4,
+                                .column = p.column,
+                                .name = p.name,
+                                .other = std::string(label),
+                                .reason = modes::warning_reason(w)};
+                EXPECT_EQ(batch::message_words(m, Words::command_line),
+                          modes::command_line_warning(w, p.where));
+                const std::string page = batch::message_words(m, Words::page);
+                expect_page_words(page);
+                EXPECT_TRUE(page.starts_with("Warning on line 4")) << page;
+                EXPECT_TRUE(page.ends_with(": " + m.reason)) << page;
+            }
+        }
+    }
+    const Message halite{.code = MessageCode::observation_warning,
+                         .line = 6,
+                         .column = 3,
+                         .name = "Tm",
+                         .other = "Qtz-3",
+                         .reason = "halite dissolves at 300 °C"};
+    EXPECT_EQ(batch::message_words(halite, Words::page),
+              "Warning on line 6 (inclusion \"Qtz-3\"), column Tm: halite dissolves at 300 °C");
 }
 
 TEST(MessageTable, TheFormsOfAValue) {

@@ -156,6 +156,10 @@ TEST(ModernBatch, TablesMatchTheStoredOnesWhoseNumbersArePublished) {
          std::size(kWater),
          {"h2o.csv:6: column 2 (TH): 374.0: no IAPWS-95 isochore: TH is not below the critical "
           "temperature of water, 373.946 \u00b0C",
+          "h2o.csv:7: warning: inclusion \"supercooled\", column 2 (TH): homogenization at -5 "
+          "\u00b0C lies below the triple point of water, 0.01 \u00b0C, where no liquid and vapour "
+          "coexist: it is no liquid-vapour homogenization, and no point of the classic isochores "
+          "is valid",
           "h2o.csv:7: column 2 (TH): -5: no IAPWS-95 isochore: TH lies below the triple point of "
           "water, 0.01 \u00b0C",
           "quardo-batch: 6 rows, 6 used, 0 left out; 2 refused by IAPWS-95"},
@@ -168,6 +172,10 @@ TEST(ModernBatch, TablesMatchTheStoredOnesWhoseNumbersArePublished) {
          std::size(kCo2),
          {"co2.csv:7: column 2 (TH): 31.0: no Span-Wagner isochore: TH is not below the critical "
           "temperature of CO2, 30.978 \u00b0C",
+          "co2.csv:8: warning: inclusion \"cold\", column 2 (TH): homogenization at -60 \u00b0C "
+          "lies below the triple point of CO2, -56.558 \u00b0C, where no liquid and vapour "
+          "coexist: it is no liquid-vapour homogenization, and no point of the classic isochores "
+          "is valid",
           "co2.csv:8: column 2 (TH): -60: no Span-Wagner isochore: TH lies below the triple point "
           "of CO2, -56.558 \u00b0C",
           "quardo-batch: 7 rows, 7 used, 0 left out; 2 refused by Span-Wagner"},
@@ -178,13 +186,20 @@ TEST(ModernBatch, TablesMatchTheStoredOnesWhoseNumbersArePublished) {
          "hal",
          kBrine,
          std::size(kBrine),
-         {"hal.csv:6: note: column 3 (Tm): 250: no Driesner isochore: halite dissolves after the "
+         {"hal.csv:6: warning: inclusion \"halite-last\", column 3 (Tm): halite dissolves at 250 "
+          "\u00b0C, above the homogenization at 200 \u00b0C: the liquid is halite-saturated at TH, "
+          "and the isochore starts at the halite dissolution, 250 \u00b0C",
+          "hal.csv:6: note: column 3 (Tm): 250: no Driesner isochore: halite dissolves after the "
           "vapour bubble: the pressure at dissolution needs the volume balance of liquid and "
           "halite, which these correlations do not give",
           "hal.csv:7: note: column 2 (solid): clat: no Driesner isochore: no modern model gives "
           "the salinity from clathrate melting",
-          "hal.csv:8: column 3 (Tm): -25: no Driesner isochore: the melting temperature lies "
-          "outside the range of its salinity equation",
+          "hal.csv:8: warning: inclusion \"below-eutectic\", column 3 (Tm): ice melting at -25 "
+          "\u00b0C lies below the H2O-NaCl eutectic, -21.2 \u00b0C: impossible for water with NaCl "
+          "alone; other salts (CaCl2, MgCl2) are likely",
+          "hal.csv:8: column 3 (Tm): -25: no Driesner isochore: ice melting at -25 \u00b0C lies "
+          "below the H2O-NaCl eutectic, -21.2 \u00b0C: impossible for water with NaCl alone; other "
+          "salts (CaCl2, MgCl2) are likely",
           "quardo-batch: 7 rows, 7 used, 0 left out; 1 refused by Driesner"},
          {"halite-last", "clathrate", "below-eutectic"}},
         {"chm",

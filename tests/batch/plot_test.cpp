@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "batch/cross.h"
 #include "eos/minerals/hp2011.h"
 #include "modes/chn/mode.h"
 #include "modes/registry.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using plot::Scene;
 using svgtest::Drawing;
 using svgtest::Shape;
@@ -367,6 +369,42 @@ TEST(BatchPlot, DottedExactlyWhereThePointsLieBeyondTheValidRange) {
     const svgtest::Box frame = svgtest::frame_of(d);
     const plot::Rgb colour = plot::inclusion_colour(0);
     // Which of the points each style's paths pass through.
+    std::set<int> solid, dotted;
+    for (const Shape& sh : d.shapes) {
+        if (sh.kind != Shape::Kind::path || !sh.stroke || !near(*sh.stroke, colour)) continue;
+        const bool dots = sh.dash == plot::extrapolated_dash();
+        EXPECT_TRUE(dots || sh.dash == plot::model_dash(eos::Model::PotterBrown1977));
+        for (const auto& piece : sh.pieces)
+            for (const svgtest::Point& p : piece)
+                for (int k = 0; k < 8; ++k)
+                    if (near(p, position(frame, s, 200.0 + 100.0 * k,
+                                         100.0 + 1000.0 * k + 100.0 * k * k)))
+                        (dots ? dotted : solid).insert(k);
+    }
+    EXPECT_EQ(solid, (std::set<int>{0, 1, 6, 7}));
+    EXPECT_EQ(dotted, (std::set<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(CrossPlot, DottedWhereTheTableSaysItsRowsLieBeyondTheValidRange) {
+    // The same bent isochore as a table quardo-cross reads, its valid column as above.
+    const std::vector<bool> valid = {true, true, false, false, true, false, true, true};
+    std::string table = "label,T_C,model,isochore,P_bar,valid\n";
+    for (int k = 0; k < 8; ++k)
+        table += "a,"s + std::to_string(200 + 100 * k) + ",Potter-Brown-1977,liquid," +
+                 std::to_string(100 + 1000 * k + 100 * k * k) +
+                 (valid[std::size_t(k)] ? ",true\n" : ",false\n");
+    batch::CrossOptions options;
+    options.inputs = {"a.csv"};
+    options.task = batch::CrossTask::AtT;
+    options.at_T = 150.0;
+    options.plot = "p.svg";
+    const std::string_view texts[] = {table};
+    const batch::CrossRun run = batch::cross_in_memory(texts, options);
+    ASSERT_TRUE(run.scene.has_value()) << run.errors;
+    const Scene& s = *run.scene;
+    const Drawing d = cairo_drawing(s);
+    const svgtest::Box frame = svgtest::frame_of(d);
+    const plot::Rgb colour = plot::inclusion_colour(0);
     std::set<int> solid, dotted;
     for (const Shape& sh : d.shapes) {
         if (sh.kind != Shape::Kind::path || !sh.stroke || !near(*sh.stroke, colour)) continue;

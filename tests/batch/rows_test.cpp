@@ -106,7 +106,9 @@ const BadRowCase kBadRows[] = {
     {"refused melting temperature",
      "hal",
      "label,solid,Tm,TH\nA,ice,5,150\nB,ice,-5,150\n",
-     {"in.csv:2: column 3 (Tm): 5 gives no salinity from 0 to 100 wt% NaCl for ice",
+     {"in.csv:2: warning: inclusion \"A\", column 3 (Tm): ice melting at 5 °C lies above 0 °C: a "
+      "dissolved salt lowers the melting of ice, never raises it",
+      "in.csv:2: column 3 (Tm): 5 gives no salinity from 0 to 100 wt% NaCl for ice",
       "quardo-batch: 2 rows, 1 used, 1 left out"},
      {"B"}},
     {"unquoted comma in a label",
@@ -141,6 +143,9 @@ const BadRowCase kBadRows[] = {
      "E,20,l,25,0.3,5\n",
      {"in.csv:2: column 2 (TH): 31.5 is above the critical temperature of CO2, 31.06 °C",
       "in.csv:3: column 5 (F): the CO2 fraction 1.5 does not lie between 0 and 1",
+      "in.csv:4: warning: inclusion \"C\", column 6 (Tm): clathrate melting at 12 °C lies above "
+      "10 °C, the highest melting of pure CO2 hydrate: other gases (CH4, N2) in the clathrate are "
+      "likely",
       "in.csv:4: column 6 (Tm): the clathrate melting temperature 12 does not lie between -29.361 "
       "and 10 °C",
       "in.csv:5: column 3 (phase): must be liquid, gas, l or g, not \"x\"",
@@ -165,6 +170,9 @@ const BadRowCase kBadRows[] = {
      "label,TH\nA,-273.15\nB,-300\nC,-273.14\n",
      {"in.csv:2: column 2 (TH): -273.15 is at or below absolute zero, -273.15 °C",
       "in.csv:3: column 2 (TH): -300 is at or below absolute zero, -273.15 °C",
+      "in.csv:4: warning: inclusion \"C\", column 2 (TH): homogenization at -273.14 °C lies below "
+      "the triple point of CO2, -56.558 °C, where no liquid and vapour coexist: it is no "
+      "liquid-vapour homogenization, and no point of the classic isochores is valid",
       "quardo-batch: 3 rows, 1 used, 2 left out"},
      {"C"}},
     {"absolute zero, hal",

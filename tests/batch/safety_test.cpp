@@ -36,6 +36,14 @@ const std::string kHalInput =
 
 constexpr char kHint[] = " (quardo-batch --help shows the usage)\n";
 
+// The first line of standard error after the warnings on the rows' observations (Fl-3's
+// halite dissolves above its TH), which come as the rows are read.
+std::string first_after_warnings(const std::string& err) {
+    for (const std::string& line : batchtest::lines_of(err))
+        if (line.find(": warning: ") == std::string::npos) return line;
+    return {};
+}
+
 // A folder with the input, a sub-folder, links to the input and an existing output.
 struct Workspace {
     TempDir dir;
@@ -171,7 +179,9 @@ TEST(BatchCommand, WithoutAnOutputTheTableGoesToStandardOutput) {
     const Result r = batchtest::batch({"hal", "in.csv"}, w.dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, table);
-    EXPECT_EQ(r.err, "quardo-batch: 2 rows, 2 used, 0 left out\n");
+    // The warning on Fl-3, then the summary, as with the table in a file.
+    EXPECT_EQ(r.err, to_file.err);
+    EXPECT_TRUE(r.err.ends_with("\nquardo-batch: 2 rows, 2 used, 0 left out\n")) << r.err;
 }
 
 struct FailureCase {
@@ -198,7 +208,7 @@ TEST(BatchSafety, FailedRunChangesNoFile) {
         const auto before = contents_of(w.dir.path());
         const Result r = batchtest::batch(c.args, w.dir.path());
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(batchtest::lines_of(r.err).at(0), c.message) << r.err;
+        EXPECT_EQ(first_after_warnings(r.err), c.message) << r.err;
         EXPECT_EQ(contents_of(w.dir.path()), before) << "a file changed or a temporary is left";
     }
 }
@@ -435,7 +445,7 @@ TEST(BatchSafety, StandardOutputFailuresAreReportedAndChangeNoFile) {
         const Result r = batchtest::batch(c.args, w.dir.path(), c.out);
         EXPECT_EQ(r.status, 1);
         ASSERT_FALSE(r.err.empty());
-        EXPECT_EQ(batchtest::lines_of(r.err).at(0), c.message) << r.err;
+        EXPECT_EQ(first_after_warnings(r.err), c.message) << r.err;
         EXPECT_EQ(contents_of(w.dir.path()), before);
     }
 }

@@ -22,10 +22,12 @@ namespace {
 using batchtest::Result;
 using batchtest::TempDir;
 
-// One row of each kind a run leaves out, with the message it gets (after "in.csv:LINE: ").
+// One row of each kind a run leaves out, with the message it gets (after "in.csv:LINE: ")
+// and, before it, the warning on what its observations show ("" for none).
 struct BadRow {
     const char* row;
     const char* message;
+    const char* warning = "";
 };
 const BadRow kHalBadRows[] = {
     {"b,ice,abc,150", "column 3 (Tm): not a decimal number: \"abc\""},
@@ -34,8 +36,25 @@ const BadRow kHalBadRows[] = {
      "column 5: more fields than the header has (4); a label that holds a comma must be quoted"},
     {"b,ice,-5,15\"0",
      "column 4: a quote inside an unquoted field (quote the whole field and double the quote)"},
-    {"b,ice,5,150", "column 3 (Tm): 5 gives no salinity from 0 to 100 wt% NaCl for ice"},
+    {"b,ice,5,150", "column 3 (Tm): 5 gives no salinity from 0 to 100 wt% NaCl for ice",
+     "warning: inclusion \"b\", column 3 (Tm): ice melting at 5 °C lies above 0 °C: a dissolved "
+     "salt lowers the melting of ice, never raises it"},
     {"b,xyz,-5,150", "column 2 (solid): must be ice, nacl, clat, halite or clathrate, not \"xyz\""},
+};
+
+// The rows the mode computes, each with the warning it gets ("" for none).
+struct GoodRow {
+    const char* row;  // after its label
+    const char* warning;
+};
+const GoodRow kHalGoodRows[] = {
+    {",ice,-3.5,185.2", ""},
+    {",nacl,212.0,165.0",
+     "column 3 (Tm): halite dissolves at 212 °C, above the homogenization at 165 °C: the liquid "
+     "is halite-saturated at TH, and the isochore starts at the halite dissolution, 212 °C"},
+    {",clat,6.2,280.0", ""},
+    {",ice,-10.4,236.5", ""},
+    {",nacl,150,300", ""},
 };
 
 // 600 hal rows of every kind the mode computes, a bad one every 7th line: the input and the
@@ -46,16 +65,20 @@ struct MixedInput {
     std::size_t rows = 0, bad = 0;
 };
 MixedInput mixed_hal_input() {
-    const char* const good[] = {",ice,-3.5,185.2", ",nacl,212.0,165.0", ",clat,6.2,280.0",
-                                ",ice,-10.4,236.5", ",nacl,150,300"};
     MixedInput m;
     for (std::size_t line = 2; line < 602; ++line, ++m.rows) {
+        const std::string at = "in.csv:" + std::to_string(line) + ": ";
         if (line % 7 == 0) {
             const BadRow& b = kHalBadRows[m.bad++ % std::size(kHalBadRows)];
             m.text += std::string(b.row) + "\n";
-            m.messages += "in.csv:" + std::to_string(line) + ": " + b.message + "\n";
+            if (*b.warning != '\0') m.messages += at + b.warning + "\n";
+            m.messages += at + b.message + "\n";
         } else {
-            m.text += "r" + std::to_string(line) + good[line % std::size(good)] + "\n";
+            const GoodRow& g = kHalGoodRows[line % std::size(kHalGoodRows)];
+            const std::string label = "r" + std::to_string(line);
+            m.text += label + g.row + "\n";
+            if (*g.warning != '\0')
+                m.messages += at + "warning: inclusion \"" + label + "\", " + g.warning + "\n";
         }
     }
     return m;

@@ -221,11 +221,17 @@ TEST(InMemoryBatch, ListsTheRowsLeftOutWithLineColumnAndReason) {
     struct Expected {
         std::size_t line, column;
         const char* reason;
+        bool warning;  // on a used row; the others leave their rows out
     };
     const Expected expected[] = {
-        {3, 3, "not a decimal number: \"abc\""},
-        {5, 4, "a quote inside an unquoted field (quote the whole field and double the quote)"},
-        {7, 4, "missing: the row has only 3 fields"},
+        {3, 3, "not a decimal number: \"abc\"", false},
+        {4, 3,
+         "halite dissolves at 212 °C, above the homogenization at 165 °C: the liquid is "
+         "halite-saturated at TH, and the isochore starts at the halite dissolution, 212 °C",
+         true},
+        {5, 4, "a quote inside an unquoted field (quote the whole field and double the quote)",
+         false},
+        {7, 4, "missing: the row has only 3 fields", false},
     };
     ASSERT_EQ(r.messages.size(), std::size(expected));
     std::string errors;
@@ -234,11 +240,14 @@ TEST(InMemoryBatch, ListsTheRowsLeftOutWithLineColumnAndReason) {
         EXPECT_EQ(m.line, expected[k].line);
         EXPECT_EQ(m.column, expected[k].column);
         EXPECT_EQ(m.reason, expected[k].reason);
-        EXPECT_FALSE(m.note);
+        EXPECT_EQ(m.note, expected[k].warning);
+        EXPECT_EQ(m.used, expected[k].warning);
+        EXPECT_EQ(m.warning.has_value(), expected[k].warning);
         errors += "mixed.csv:" + std::to_string(m.line) + ": " + m.text + "\n";
     }
     EXPECT_EQ(r.messages[0].text, "column 3 (Tm): not a decimal number: \"abc\"");
-    for (const batch::RowMessage& m : r.messages) EXPECT_FALSE(m.used);
+    EXPECT_EQ(r.messages[1].text, "warning: inclusion \"c, with a comma\", column 3 (Tm): " +
+                                      std::string(expected[1].reason));
     EXPECT_EQ(r.errors, errors + "quardo-batch: 6 rows, 3 used, 3 left out\n");
     const batch::MemoryRun unknown = batch::run_in_memory(kHalMixed, [] {
         batch::Options o;
@@ -261,12 +270,19 @@ TEST(InMemoryBatch, ListsTheRowsAModelRefusesAndItsNotesAsUsedRows) {
         options);
     EXPECT_EQ(r.status, batch::kRowsLeftOut);
     EXPECT_EQ(r.counts.used, 4u);
-    ASSERT_EQ(r.messages.size(), 3u);
+    // Halite dissolving above TH and ice below the eutectic are warned of first; the model's
+    // refusal of the second says the same.
+    ASSERT_EQ(r.messages.size(), 5u);
     struct Expected {
         std::size_t line, column;
         bool note;
+        bool warning;
     };
-    const Expected expected[] = {{3, 3, true}, {4, 2, true}, {5, 3, false}};
+    const Expected expected[] = {{3, 3, true, true},
+                                 {3, 3, true, false},
+                                 {4, 2, true, false},
+                                 {5, 3, true, true},
+                                 {5, 3, false, false}};
     for (std::size_t k = 0; k < std::size(expected); ++k) {
         SCOPED_TRACE(k);
         const batch::RowMessage& m = r.messages[k];
@@ -274,9 +290,17 @@ TEST(InMemoryBatch, ListsTheRowsAModelRefusesAndItsNotesAsUsedRows) {
         EXPECT_EQ(m.column, expected[k].column);
         EXPECT_TRUE(m.used);
         EXPECT_EQ(m.note, expected[k].note);
+        EXPECT_EQ(m.warning.has_value(), expected[k].warning);
+        if (expected[k].warning) {
+            EXPECT_TRUE(m.text.starts_with("warning: ")) << m.text;
+            continue;
+        }
         EXPECT_EQ(m.text.rfind("note: ", 0) == 0, expected[k].note) << m.text;
         EXPECT_NE(m.reason.find("no Driesner isochore"), std::string::npos) << m.reason;
     }
+    EXPECT_NE(r.messages[4].reason.find("lies below the H2O-NaCl eutectic, -21.2 °C"),
+              std::string::npos)
+        << r.messages[4].reason;
     EXPECT_NE(r.errors.find("\nquardo-batch: 4 rows, 4 used, 0 left out; 1 refused by Driesner\n"),
               std::string::npos)
         << r.errors;

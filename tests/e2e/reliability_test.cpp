@@ -156,7 +156,11 @@ TEST(Reliability, EveryAnswersFileCutAfterEachLineStopsAndKeepsFinishedReports) 
             SCOPED_TRACE(where);
             EXPECT_EQ(c.run.status, 1) << c.run.out;
             EXPECT_TRUE(c.run.out.ends_with(kStop)) << c.run.out;
-            EXPECT_EQ(c.run.err, "");
+            // Standard error holds nothing but the warnings on the observations answered so
+            // far, those of the whole run from its start.
+            EXPECT_TRUE(full.err.starts_with(c.run.err)) << c.run.err;
+            for (const std::string& line : e2e::lines_of(c.run.err))
+                EXPECT_TRUE(line.starts_with("quardo: warning: ")) << line;
             std::map<std::string, std::size_t> count;
             for (const std::string& name : entered_names(c.run.out)) ++count[name];
             for (const auto& [name, text] : c.files) {

@@ -258,10 +258,16 @@ modes::ModelOutput more_test(const driver::Row&, const TestObservations& obs, co
     return {{{iso, {}}}, {}, std::nullopt};
 }
 
-modes::Inclusion test_inclusion(const modes::Request& request) {
-    const std::string_view values[] = {"a", "100"};
-    return modes::compute_inclusion(driver::Row(values), request, read_test, calc_test, report_test,
-                                    isochores_test, values_test, more_test);
+// Its check: a TH below the triple point of water, which no classic equation treats.
+std::vector<modes::Warning> warnings_test(const TestObservations& obs) {
+    if (!(obs.TH < modes::kWaterTriplePoint)) return {};
+    return {{modes::WarningCode::below_water_triple_point, 1, obs.TH, modes::kWaterTriplePoint}};
+}
+
+modes::Inclusion test_inclusion(const modes::Request& request, std::string_view TH = "100") {
+    const std::string_view values[] = {"a", TH};
+    return modes::compute_inclusion(driver::Row(values), request, read_test, warnings_test,
+                                    calc_test, report_test, isochores_test, values_test, more_test);
 }
 
 TEST(ComputeInclusion, AddsTheIsochoresOfAModelOutsideTheReportOnlyWhenAsked) {
@@ -288,6 +294,26 @@ TEST(ComputeInclusion, AddsTheIsochoresOfAModelOutsideTheReportOnlyWhenAsked) {
     ASSERT_EQ(inc.results.size(), 2u);
     EXPECT_EQ(inc.results[0].isochore.model, eos::Model::Kkhm1969);
     EXPECT_EQ(inc.results[1].isochore.model, eos::Model::Iapws95);
+}
+
+TEST(ComputeInclusion,
+     AWarningThatTheClassicEquationsDoNotTreatTheInclusionInvalidatesTheirPoints) {
+    const eos::Model both[] = {eos::Model::Kkhm1969, eos::Model::Iapws95};
+    modes::Request request;
+    request.models = both;
+    for (const std::string_view TH : {"100", "-10"}) {
+        SCOPED_TRACE(TH);
+        const bool warned = TH == "-10";
+        const modes::Inclusion inc = test_inclusion(request, TH);
+        ASSERT_EQ(inc.warnings.size(), warned ? 1u : 0u);
+        if (warned) {
+            EXPECT_EQ(inc.warnings[0].label, "a");
+        }
+        ASSERT_EQ(inc.results.size(), 2u);
+        // The report's isochore follows the warning; the one outside the report keeps its own.
+        EXPECT_EQ(inc.results[0].isochore.points[0].valid, !warned);
+        for (const eos::IsochorePoint& p : inc.results[1].isochore.points) EXPECT_TRUE(p.valid);
+    }
 }
 
 }  // namespace

@@ -197,9 +197,10 @@ function showMode() {
 function showProblem(code, error) {
   const problem = $('problem');
   const input = error.column ? $(code + '-' + error.column) : null;
-  problem.textContent = input
+  problem.textContent = (input
     ? describe(code, error.column).text + ': ' + error.reason
-    : (error.reason || error.message);
+    : (error.reason || error.message)) +
+    (error.warnings || []).map((w) => ' Warning: ' + w.reason).join('');
   problem.hidden = false;
   $('result').hidden = true;
   if (input) {
@@ -492,22 +493,26 @@ function selectLine(n) {
   $('csv').setSelectionRange(start, end < 0 ? text.length : end);
 }
 
-// The rows left out and the notes over the table; each leads to its row (the text area's
-// line) or, for the inclusion of the form, to the field it names, which it names by its
-// label.
+// The warnings, the rows left out and the notes over the table; each leads to its row (the
+// text area's line) or, for the inclusion of the form, to the field it names, which it names
+// by its label.
 function showMessages(code, messages, source) {
   const list = $('message-list');
   list.replaceChildren();
   for (const m of messages) {
     const item = document.createElement('li');
-    if (m.note) item.className = 'note';
+    if (m.warning) item.className = 'warning';
+    else if (m.note) item.className = 'note';
     const go = document.createElement('button');
     go.type = 'button';
     go.className = 'link';
-    const field = source.form && m.column > 0 ? source.form[m.column - 1] : null;
+    const field = !source.form ? null
+      : m.warning ? (m.warning.column && $(code + '-' + m.warning.column) ? m.warning.column : null)
+        : m.column > 0 ? source.form[m.column - 1] : null;
     if (source.form) {
       const what = field ? describe(code, field).text : 'The inclusion';
-      go.textContent = (m.note ? 'Note: ' : '') + what + ': ' + m.reason;
+      const kind = m.warning ? 'Warning: ' : m.note ? 'Note: ' : '';
+      go.textContent = kind + what + ': ' + m.reason;
     } else {
       go.textContent = m.words;
     }
@@ -576,10 +581,14 @@ function computeTable(code, csv, source) {
   $('download-png').disabled = !drawn;
   $('reports').textContent = r.reports;
   $('results').hidden = false;
+  const warned = r.messages.some((m) => m.warning);
   if (!source.form) {
     $('status').textContent = r.messages.some((m) => !m.note)
       ? 'Computed; some rows are left out, the list over the table says why.'
-      : 'Computed: the table and the plot are below.';
+      : warned ? 'Computed, with warnings on observations that cannot be: the list over the table says why.'
+        : 'Computed: the table and the plot are below.';
+  } else if (warned) {
+    $('status').textContent = 'The report is below, with warnings on observations that cannot be over the table.';
   }
 }
 

@@ -6,20 +6,27 @@
 //   quardo.report(mode, observations)    -> the report text of one inclusion, as the
 //       interactive program writes it; observations by name (any case), texts or numbers,
 //       e.g. report('h2o', {label: 'FI 1', TH: '150'}). A refused value throws an Error
-//       whose `column` and `reason` say which value and why.
+//       whose `column` and `reason` say which value and why, and `warnings` what the
+//       observations show that cannot be (as below).
+//   quardo.warnings(mode, observations)  -> what the observations of one inclusion show that
+//       cannot be: [{code, column, value, limit, label, reason}], column the observation's
+//       name ('' for none), value and limit the temperatures (°C) the code names, reason the
+//       physics in words; [] for possible observations
 //   quardo.inclusions(mode, csvText, options) -> {table, errors, messages, summary, status,
 //       outcome, problems}:
 //       the table quardo-batch --csv writes for the rows of csvText (`,` or `;` between the
 //       fields, the first line naming the columns), and the lines it writes on standard
 //       error: `errors` every one but the last, `summary` the last (rows, used, left out).
-//       `messages` are the rows left out and the notes, in input order, as
-//       {line, column, reason, text, note, code, name, words}: `text` in the words of the
-//       command line ("column 3 (Tm): ..."), `words` in the page's ("Line 4, column Tm: ..."),
-//       `code` the kind of message, `name` the column's. `outcome` is the summary in the
-//       page's words; `problems` what kept the run from starting or from ending (an option,
-//       the standards, the table's header, a row that needs a densimeter), as
-//       {code, words, control, line}: `control` the key of the option to blame, 'standards'
-//       or 'table', `line` the line of the table or standards where there is one (else 0).
+//       `messages` are the warnings, the rows left out and the notes, in input order, as
+//       {line, column, reason, text, note, code, name, words, warning}: `text` in the words
+//       of the command line ("column 3 (Tm): ..."), `words` in the page's ("Line 4, column
+//       Tm: ..."), `code` the kind of message, `name` the column's, `warning` null or one
+//       warning as quardo.warnings() gives it (a warning is a note: it leaves no row out).
+//       `outcome` is the summary in the page's words; `problems` what kept the run from
+//       starting or from ending (an option, the standards, the table's header, a row that
+//       needs a densimeter), as {code, words, control, line}: `control` the key of the
+//       option to blame, 'standards' or 'table', `line` the line of the table or standards
+//       where there is one (else 0).
 //       Options, all optional, as on the command line:
 //         models  'classic', 'modern', 'all' or model names (a text or a list)  --model
 //         tstep, tmax                                                   --tstep, --tmax
@@ -107,7 +114,9 @@
       throw new TypeError('an observation is a text or a number, not ' + typeof value);
     }
 
-    function report(code, observations) {
+    // The report of one inclusion from its observations by name: {report, warnings}, or
+    // {column, reason, warnings} for a refused value.
+    function reportOf(code, observations) {
       const mode = modeOf(code);
       const names = mode.observations.map((o) => o.name);
       const texts = names.map(() => '');
@@ -119,10 +128,20 @@
         }
         texts[k] = text(value);
       }
-      const r = module.report(mode.code, texts);
-      if (r.report === undefined) throw refusal(r.column, r.reason);
+      return module.report(mode.code, texts);
+    }
+
+    function report(code, observations) {
+      const r = reportOf(code, observations);
+      if (r.report === undefined) {
+        const e = refusal(r.column, r.reason);
+        e.warnings = r.warnings;
+        throw e;
+      }
       return r.report;
     }
+
+    const warnings = (code, observations) => reportOf(code, observations).warnings;
 
     // The command line arguments of the options; absent, null or empty ones are left out.
     function commandLine(options) {
@@ -188,6 +207,7 @@
       modes: () => modes.map((m) => ({ code: m.code, fluid: m.fluid, help: m.help,
         observations: m.observations.map((o) => ({ name: o.name, optional: o.optional })) })),
       report,
+      warnings,
       inclusions,
       options,
       controls: () => controls.map(copy),

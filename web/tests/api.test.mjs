@@ -73,6 +73,36 @@ test('report refuses as the batch does, naming the observation and the reason', 
   }
 });
 
+test('warnings gives what the observations show that cannot be, and a refusal carries them too', async () => {
+  const cases = [
+    ['hal', { label: 'cold', solid: 'ice', Tm: '-25', TH: '150' }, [['ice_below_eutectic', 'Tm', -25, -21.2]]],
+    ['hal', { label: 'B', solid: 'ice', Tm: '-10', TH: '-15' }, [['ice_after_homogenization', 'TH', -15, -10]]],
+    ['h2o', { label: 'A', TH: '-66' }, [['below_water_triple_point', 'TH', -66, 0.01]]],
+    ['co2', { label: 'G', TH: '-56.56' }, [['below_co2_triple_point', 'TH', -56.56, -56.558]]],
+    ['h2o', { label: 'A', TH: '0.01' }, []],
+    ['hal', { label: 'Qtz-1', solid: 'ice', Tm: '-3.5', TH: '185.2' }, []],
+  ];
+  for (const [mode, o, expected] of cases) {
+    const { value } = await call('warnings', mode, o);
+    assert.deepEqual(value.map((w) => [w.code, w.column, w.value, w.limit]), expected,
+      `${mode} ${JSON.stringify(o)}`);
+    for (const w of value) {
+      assert.equal(w.label, o.label);
+      assert.match(w.reason, /°C/);
+    }
+  }
+  // Ice melting above 0 °C is refused, and the refusal says why in physics too.
+  const refused = await opened.page.evaluate(async () => {
+    try {
+      (await window.quardoReady).report('hal', { label: 'warm', solid: 'ice', Tm: '5', TH: '150' });
+      return null;
+    } catch (e) {
+      return { column: e.column, warnings: e.warnings.map((w) => w.code) };
+    }
+  });
+  assert.deepEqual(refused, { column: 'Tm', warnings: ['ice_above_zero'] });
+});
+
 test('report and inclusions check their arguments', async () => {
   const unknownMode = await call('report', 'nacl', {});
   assert.equal(unknownMode.error.reason, 'no mode "nacl"; the modes are h2o, co2, hal, chn, chm');

@@ -134,12 +134,25 @@ const kBadRows = [
 test('inclusions names each bad row with its line, column and reason, as the batch does', async () => {
   const got = await inclusions('hal', kBadRows, { models: 'all' });
   assertAsNative(got, nativeBatch('hal', kBadRows, ['--model', 'all']), 'bad rows');
-  assert.deepEqual(got.messages.map((m) => [m.line, m.column, m.note]), [
-    [3, 4, false], [4, 2, false], [5, 3, false], [6, 3, true], [7, 3, false],
+  // Halite dissolving above TH and ice below the eutectic are warnings, notes that leave no
+  // row out, before the rows' other messages.
+  assert.deepEqual(got.messages.map((m) => [m.line, m.column, m.note, m.warning?.code ?? null]), [
+    [3, 4, false, null], [4, 2, false, null], [5, 3, false, null],
+    [6, 3, true, 'halite_after_homogenization'], [6, 3, true, null],
+    [7, 3, true, 'ice_below_eutectic'], [7, 3, false, null],
   ]);
   for (const m of got.messages) {
+    if (m.warning) {
+      assert.equal(m.text, `warning: inclusion "${m.warning.label}", column ${m.column} (Tm): ${m.reason}`);
+      assert.equal(m.warning.reason, m.reason);
+      assert.equal(m.warning.column, 'Tm');
+      continue;
+    }
     assert.ok(m.text.startsWith((m.note ? 'note: ' : '') + `column ${m.column} (`) && m.text.endsWith(m.reason), m.text);
   }
+  const [halite, eutectic] = got.messages.filter((m) => m.warning).map((m) => m.warning);
+  assert.deepEqual([halite.label, halite.value, halite.limit], ['halite', 212, 165]);
+  assert.deepEqual([eutectic.label, eutectic.value, eutectic.limit], ['too salty', -30, -21.2]);
   // A header that is not the mode's: the run does not start.
   const header = await inclusions('hal', 'label,TH\nA,150\n', {});
   assert.equal(header.status, 1);
@@ -194,12 +207,16 @@ test('a pasted table with bad rows is computed, its rows listed beside the table
   assert.equal(s.hidden, false);
   assert.deepEqual([s.head, ...s.rows], cells(want.stdout));
   assert.equal(s.summary, '7 rows: 4 used, 3 left out; 1 refused by Driesner');
-  // Each of the program's messages, its reason as it is, framed by the line and column.
+  // Each of the program's messages, its reason as it is, framed by the line and column; a
+  // warning by the inclusion too.
   const framed = linesOf(want.stderr).slice(0, -1).map((l) => {
+    const warned = /^\(standard input\):(\d+): warning: inclusion ("[^"]*"), column \d+ \(([^)]*)\): (.*)$/.exec(l);
+    if (warned) return `Warning on line ${warned[1]} (inclusion ${warned[2]}), column ${warned[3]}: ${warned[4]}`;
     const [, line, note, name, reason] = /^\(standard input\):(\d+): (note: )?column \d+ \(([^)]*)\): (.*)$/.exec(l);
     return `${note ? 'Note on line' : 'Line'} ${line}, column ${name}: ${reason}`;
   });
   assert.deepEqual(s.messages, framed);
+  assert.equal(framed.filter((r) => r.startsWith('Warning on line ')).length, 2);
   assert.equal(s.messages[0], 'Line 3, column TH: not a decimal number: "hot"');
   assert.ok(s.paths > 0);
   assert.equal(await page.$eval('#csv', (e) => e.value), kBadRows);
@@ -318,7 +335,35 @@ test('the inclusion of the form gets its isochore table too', async () => {
   assert.ok(c.rows.some((r) => r[2] === 'Duan-Zhang-2006' && r[1] === '300'));
 });
 
-test('the host and uncertainty controls give the tables the command line gives', async () => {
+test('an observation of the form that cannot be is warned of beside the field it names', async () => {
+  await page.select('#mode', 'hal');
+  await page.select('#models', 'all');
+  for (const [name, value] of [['label', 'cold'], ['Tm', '-25'], ['TH', '150']]) {
+    await page.$eval(`#hal-${name}`, (e) => { e.value = ''; });
+    await page.type(`#hal-${name}`, value);
+  }
+  await page.select('#hal-solid', 'ice');
+  await page.click('#compute');
+  const s = await shown();
+  const want = nativeBatch('hal', 'label,solid,Tm,TH\ncold,ice,-25,150\n', ['--model', 'all']);
+  // The report and the classic rows are there; the warning beside them, in the form's words.
+  assert.equal(await page.$eval('#result', (e) => e.hidden), false);
+  assert.deepEqual(s.rows, cells(want.stdout).slice(1));
+  const reason = linesOf(want.stderr)[0].replace(/^.*?\(Tm\): /, '');
+  assert.ok(reason.startsWith('ice melting at -25 °C lies below the H2O-NaCl eutectic, -21.2 °C'), reason);
+  assert.equal(s.messages[0], 'Warning: Final melting temperature Tm of that solid, °C: ' + reason);
+  assert.equal(await page.$eval('#message-list li', (e) => e.className), 'warning');
+  assert.match(await page.$eval('#status', (e) => e.textContent), /with warnings/);
+  // It leads to the field it names.
+  await page.click('#message-list li:nth-child(1) button');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'hal-Tm');
+  assert.deepEqual(problems, []);
+});
+
+test('the host and uncertainty controls are shown and give the tables the command line gives', async () => {
+  const hidden = await page.evaluate(() => [...document.querySelectorAll('#group-interpretation, [data-option]')]
+    .filter((e) => e.hidden).map((e) => e.id || e.dataset.option));
+  assert.deepEqual(hidden, []);
   await page.select('#mode', 'h2o');
   await page.select('#models', 'modern');
   const off = await page.evaluate(() => [...document.querySelectorAll('#group-interpretation [data-option]')]
