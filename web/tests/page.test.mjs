@@ -204,6 +204,7 @@ test('no message the page shows speaks the command line', async () => {
     ['h2o', 'label,TH,TH\na,1,2\n', {}],
     ['hal', 'label;solid;Tm;TH\ngood;ice;-3,5;185,2\nbad;ice;-3,5;hot\nlong;ice;-2;150;x\nsalty;ice;-30;150\n', { models: 'all' }],
     ['hal', 'label,solid,Tm,TH\na,ice,-3.5,1,5\n', {}],
+    ['hal', 'label,solid,Tm,TH\ncold,ice,-25,150\n', {}],
     ['hal', example('hal'), { tstep: '0.001', models: 'modern' }],
     ['hal', example('hal'), { tmax: '-300', models: 'modern' }],
     ['h2o', example('h2o'), { draws: 'many', models: 'modern' }],
@@ -242,6 +243,8 @@ test('no message the page shows speaks the command line', async () => {
     'Line 1 of the table has no column TH; the columns are label, TH, phase (may be left out)',
     'Line 1 of the table names the column TH twice',
     'Line 3, column TH: not a decimal number: "hot"',
+    'Warning on line 2 (inclusion "cold"), column Tm: ice melting at -25 °C lies below the H2O-NaCl ' +
+      'eutectic, -21.2 °C: impossible for water with NaCl alone; other salts (CaCl2, MgCl2) are likely',
     'Highest temperature of the modern isochores, °C: -300 does not lie above -273.15 °C and at most 2000 °C',
     'Monte Carlo draws needs a whole number from 1 to 1000000, not "many"',
     'Line 3 of your standards, column rho: not a decimal number: "x"',
