@@ -156,6 +156,24 @@ Read read_plot(const std::string& v, Options& o) {
     o.plot = v;
     return std::nullopt;
 }
+Read read_summary(const std::string& v, Options& o) {
+    o.summary = v;
+    return std::nullopt;
+}
+Read read_at_t(const std::string& v, Options& o) {
+    Read error;
+    const std::optional<double> T = decimal_value("--at-t", v, error);
+    if (!T) return error;
+    if (!(*T > -273.15)) return UsageError{UsageCode::at_absolute_zero, "--at-t", v};
+    o.at_T = *T;
+    return std::nullopt;
+}
+Read read_pressure_unit(const std::string& v, Options& o) {
+    return read_unit("--pressure-unit", v, o.units.pressure);
+}
+Read read_temperature_unit(const std::string& v, Options& o) {
+    return read_unit("--temperature-unit", v, o.units.temperature);
+}
 Read read_model(const std::string& v, Options& o) {
     return models_named(*modes::find_mode(o.mode), v, o.models);
 }
@@ -336,6 +354,8 @@ std::vector<Choice> host_choices() {
 
 // The groups of the options, in the order of the usage text.
 constexpr std::string_view kOutput = "output";
+constexpr std::string_view kSummary = "summary";
+constexpr std::string_view kUnits = "units";
 constexpr std::string_view kPlot = "plot";
 constexpr std::string_view kModel = "model";
 constexpr std::string_view kRun = "run";
@@ -343,7 +363,12 @@ constexpr std::string_view kInterpretation = "interpretation";
 constexpr std::string_view kRaman = "raman";
 constexpr OptionGroup kGroups[] = {
     {kOutput, "Outputs", {}, 0},
-    {kPlot, "Plot", {}, 5},
+    {kSummary, "Pressure at a temperature",
+     "The summary's pressure on each isochore at the temperature of an independent "
+     "thermometer.",
+     5},
+    {kUnits, "Units", {}, 6},
+    {kPlot, "Plot", {}, 7},
     {kModel, "Equations of state", {}, 1},
     {kRun, "Run", {}, 2},
     {kInterpretation, "Host mineral and uncertainty",
@@ -377,6 +402,17 @@ const Option<Options> kOptions[] = {
       .needs = "a file name",
       .label = "Isochore table"},
      read_csv},
+    {{.name = "--summary",
+      .value = "FILE",
+      .kind = OptionKind::file,
+      .group = kOutput,
+      .help = "one line per input row and model (and isochore): row, the input's own columns "
+              "as given, model, the values at homogenization, the isochore's slope there, "
+              "the interpretation asked for, and why a model gives the row none (\"-\": "
+              "standard output)",
+      .needs = "a file name",
+      .label = "Summary"},
+     read_summary},
     {{.name = "--plot",
       .value = "FILE",
       .kind = OptionKind::file,
@@ -387,6 +423,41 @@ const Option<Options> kOptions[] = {
       .needs = "a file name",
       .label = "Plot"},
      read_plot},
+    {{.name = "--at-t",
+      .value = "C",
+      .kind = OptionKind::number,
+      .group = kSummary,
+      .help = "the summary's P_at_T_bar: each isochore's pressure at C (an independent "
+              "thermometer's temperature, in C whatever --temperature-unit), with its host "
+              "correction and band where those are asked for; none below homogenization",
+      .needs = "a temperature",
+      .label = "Temperature of an independent thermometer, °C",
+      .front_ends = kPython | kPage},
+     read_at_t},
+    {{.name = "--pressure-unit",
+      .value = "UNIT",
+      .kind = OptionKind::choice,
+      .group = kUnits,
+      .default_value = "bar",
+      .help = "the unit of every pressure of the table, the summary and the plot: {choices}; "
+              "the columns are named by it (P_MPa); options and the input stay in bar",
+      .needs = "a unit",
+      .label = "Pressures in",
+      .front_ends = kPython | kPage,
+      .choices = pressure_unit_choices},
+     read_pressure_unit},
+    {{.name = "--temperature-unit",
+      .value = "UNIT",
+      .kind = OptionKind::choice,
+      .group = kUnits,
+      .default_value = "C",
+      .help = "the same for temperatures: {choices} (T_K = T_C + 273.15); options and the "
+              "input stay in C",
+      .needs = "a unit",
+      .label = "Temperatures in",
+      .front_ends = kPython | kPage,
+      .choices = temperature_unit_choices},
+     read_temperature_unit},
     {{.name = "--model",
       .value = "LIST",
       .kind = OptionKind::text,
@@ -598,7 +669,8 @@ bool has_modern_isochores(const modes::ModeInfo& mode, const Options& o) {
 
 // The rules between the options, once each has been read: the densimeter's options and the
 // interpretation where they apply (inapplicable), one output at most goes to standard
-// output, the plot has a file name, and what shapes the plot needs one.
+// output, the plot has a file name, the summary's options have a summary (inapplicable) and
+// what shapes the plot needs one.
 std::optional<UsageError> check_rules(const ReadLine& line, Options& o) {
     // The Raman splittings' options first, then the interpretation's, each in the table's order.
     for (const std::string_view group : {kRaman, kInterpretation}) {
@@ -622,10 +694,15 @@ std::optional<UsageError> check_rules(const ReadLine& line, Options& o) {
     if (o.plot == "-") return UsageError{UsageCode::plot_needs_file};
     for (std::size_t k = 0; k < std::size(kOptions); ++k) {
         const OptionInfo& info = kOptions[k].info;
+        if (info.group != kSummary || !line.given[k]) continue;
+        if (std::optional<UsageError> e = inapplicable(info, o)) return e;
+    }
+    for (std::size_t k = 0; k < std::size(kOptions); ++k) {
+        const OptionInfo& info = kOptions[k].info;
         if (info.group == kPlot && line.given[k] && o.plot.empty())
             return UsageError{UsageCode::needs_plot, std::string(info.name)};
     }
-    if (o.reports.empty() && o.csv.empty() && o.plot.empty()) {
+    if (o.reports.empty() && o.csv.empty() && o.summary.empty() && o.plot.empty()) {
         o.csv = "-";
         o.table_by_default = true;
     }
@@ -660,6 +737,9 @@ std::optional<UsageError> inapplicable(const OptionInfo& option, const Options& 
         if (option.name == "--sd-delta" && o.densimeter.empty())
             return UsageError{UsageCode::deviation_needs_densimeter, std::string(option.name)};
     }
+    // The summary's pressure at a temperature, with a summary.
+    if (option.group == kSummary && o.summary.empty())
+        return UsageError{UsageCode::needs_option, std::string(option.name), {}, "--summary FILE"};
     if (option.group == kInterpretation) {
         if (!has_modern_model(*mode))
             return UsageError{UsageCode::mode_without_modern_model,

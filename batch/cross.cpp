@@ -57,14 +57,27 @@ std::string key_fields(const TableIsochore& iso) {
     return csv_field(iso.label) + ',' + csv_field(iso.model) + ',' + csv_field(iso.isochore);
 }
 
-void append_numbers(std::string& out, std::initializer_list<std::optional<double>> values) {
-    for (const std::optional<double>& v : values) (out += ',') += number_text(v);
+// The columns of a crossing's point, its temperature and pressure, and of its depth on a
+// geotherm.
+constexpr modes::TableColumn kPoint[] = {modes::TableColumn::T, modes::TableColumn::P};
+constexpr modes::TableColumn kDepth[] = {modes::TableColumn::depth};
+
+// The values of the columns, each after a comma, in the units.
+void append_numbers(std::string& out, const modes::Units& units,
+                    std::span<const modes::TableColumn> columns,
+                    std::initializer_list<std::optional<double>> values) {
+    std::size_t k = 0;
+    for (const std::optional<double>& v : values) {
+        const modes::Quantity q = modes::column_info(columns[k++]).quantity;
+        (out += ',') += modes::value_in_units(number_text(v), q, units);
+    }
 }
 
 void append_valid(std::string& out, bool valid) { out += valid ? ",true" : ",false"; }
 
 // The output lines found and not yet written, and how many were found in all.
 struct Found {
+    modes::Units units;  // of the lines' numbers
     std::string text;
     std::size_t lines = 0;
     bool marked = false;                    // the plot is drawn: marks are kept
@@ -110,9 +123,11 @@ void append_pairs(Found& found, Out& output, const TableIsochore& a, const Table
     for (const PairCrossing& c : pair_crossings(a, b)) {
         found.mark({{c.T, c.P}, c.T_p05, c.T_p95, c.P_p05, c.P_p95});
         std::string line = key_fields(a) + ',' + key_fields(b);
-        append_numbers(line, {c.T, c.P});
+        append_numbers(line, found.units, kPoint, {c.T, c.P});
         append_valid(line, c.valid);
-        if (band) append_numbers(line, {c.P_p05, c.P_p95, c.T_p05, c.T_p95});
+        if (band)
+            append_numbers(line, found.units, cross_band_columns(CrossTask::Pairs),
+                           {c.P_p05, c.P_p95, c.T_p05, c.T_p95});
         add_line(found, output, std::move(line));
     }
 }
@@ -162,7 +177,7 @@ std::vector<std::pair<std::size_t, std::size_t>> pairs_to_cross(
 template <class Out>
 void find_pairs(const std::vector<CrossTable>& tables, bool band, Found& found, Out& output,
                 CrossProgress& progress) {
-    output.write(cross_header(CrossTask::Pairs, band) + "\n");
+    output.write(cross_header(CrossTask::Pairs, band, found.units) + "\n");
     const std::vector<CrossTable>::size_type second = tables.size() - 1;
     const std::vector<std::pair<std::size_t, std::size_t>> pairs = pairs_to_cross(tables);
     progress.start("pair ", "pairs", pairs.size());
@@ -177,7 +192,7 @@ void find_pairs(const std::vector<CrossTable>& tables, bool band, Found& found, 
 template <class Out>
 void find_geotherm(const std::vector<CrossTable>& tables, const std::vector<std::string>& sources,
                    const interpret::Geotherm& g, bool band, Found& found, Out& output) {
-    output.write(cross_header(CrossTask::Geotherm, band) + "\n");
+    output.write(cross_header(CrossTask::Geotherm, band, found.units) + "\n");
     for (std::size_t t = 0; t < tables.size(); ++t) {
         for (const TableIsochore& iso : tables[t].isochores) {
             const std::vector<interpret::BandGeothermCrossing> crossings =
@@ -187,11 +202,11 @@ void find_geotherm(const std::vector<CrossTable>& tables, const std::vector<std:
             for (const interpret::BandGeothermCrossing& c : crossings) {
                 found.mark({{c.p50.T, c.p50.P}, c.T_p05, c.T_p95, c.P_p05, c.P_p95});
                 std::string line = key_fields(iso);
-                append_numbers(line, {c.p50.T, c.p50.P});
+                append_numbers(line, found.units, kPoint, {c.p50.T, c.p50.P});
                 append_valid(line, valid_at(iso, c.p50.T));
-                append_numbers(line, {c.p50.depth});
+                append_numbers(line, found.units, kDepth, {c.p50.depth});
                 if (band)
-                    append_numbers(line,
+                    append_numbers(line, found.units, cross_band_columns(CrossTask::Geotherm),
                                    {c.P_p05, c.P_p95, c.T_p05, c.T_p95, c.depth_p05, c.depth_p95});
                 add_line(found, output, std::move(line));
             }
@@ -202,16 +217,18 @@ void find_geotherm(const std::vector<CrossTable>& tables, const std::vector<std:
 template <class Out>
 void find_at_T(const std::vector<CrossTable>& tables, double T, bool band, Found& found,
                Out& output) {
-    output.write(cross_header(CrossTask::AtT, band) + "\n");
+    output.write(cross_header(CrossTask::AtT, band, found.units) + "\n");
     for (const CrossTable& table : tables) {
         for (const TableIsochore& iso : table.isochores) {
             const std::optional<PressureAtT> at = pressure_at(iso, T);
             if (!at) continue;
             found.mark({{T, at->P}, T, T, at->P_p05, at->P_p95});
             std::string line = key_fields(iso);
-            append_numbers(line, {T, at->P});
+            append_numbers(line, found.units, kPoint, {T, at->P});
             append_valid(line, at->valid);
-            if (band) append_numbers(line, {at->P_p05, at->P_p95});
+            if (band)
+                append_numbers(line, found.units, cross_band_columns(CrossTask::AtT),
+                               {at->P_p05, at->P_p95});
             add_line(found, output, std::move(line));
         }
     }
@@ -339,7 +356,9 @@ plot::Scene cross_scene(const CrossOptions& options, const std::vector<CrossTabl
         overlay.geotherm = {{g.surface_T, 0.0}, {T_end, interpret::geotherm_pressure(g, z_end)}};
         overlay.geotherm_label = "geotherm " + number_text(g.gradient) + " \u00b0C/km";
     }
-    return plot::build_scene(kind, data, {}, overlay);
+    plot::PlotOptions plotted;
+    plotted.units = options.units;
+    return plot::build_scene(kind, data, plotted, overlay);
 }
 
 std::string draw_cross_plot(const CrossOptions& options, const std::vector<CrossTable>& tables,
@@ -389,6 +408,7 @@ Found write_crossings(const std::vector<CrossTable>& tables, const CrossOptions&
     bool band = false;
     for (const CrossTable& table : tables) band = band || table.band;
     Found found;
+    found.units = options.units;
     found.marked = !options.plot.empty();
     switch (options.task) {
         case CrossTask::Pairs:
@@ -431,11 +451,12 @@ int cross_status(const std::vector<CrossTable>& tables) {
 
 }  // namespace
 
-std::string column_list(std::span<const modes::TableColumn> columns, std::string_view suffix) {
+std::string column_list(std::span<const modes::TableColumn> columns, std::string_view suffix,
+                        const modes::Units& units) {
     std::string out;
     for (const modes::TableColumn c : columns) {
         if (!out.empty()) out += ',';
-        (out += modes::column_name(c)) += suffix;
+        (out += modes::column_name(c, units)) += suffix;
     }
     return out;
 }
@@ -457,10 +478,9 @@ std::span<const modes::TableColumn> cross_band_columns(CrossTask task) {
     return {};
 }
 
-std::string cross_header(CrossTask task, bool band) {
+std::string cross_header(CrossTask task, bool band, const modes::Units& units) {
     using enum modes::TableColumn;
     static constexpr modes::TableColumn kKey[] = {label, model, isochore};
-    static constexpr modes::TableColumn kPoint[] = {T, P};
     std::string out;
     if (task == CrossTask::Pairs) {
         for (const std::string_view side : modes::kPairSides)
@@ -468,10 +488,10 @@ std::string cross_header(CrossTask task, bool band) {
     } else {
         (out += column_list(kKey)) += ',';
     }
-    out += column_list(kPoint);
+    out += column_list(kPoint, {}, units);
     (out += ',') += modes::column_name(valid);
-    if (task == CrossTask::Geotherm) (out += ',') += modes::column_name(depth);
-    if (band) (out += ',') += column_list(cross_band_columns(task));
+    if (task == CrossTask::Geotherm) (out += ',') += column_list(kDepth, {}, units);
+    if (band) (out += ',') += column_list(cross_band_columns(task), {}, units);
     return out;
 }
 
@@ -589,6 +609,7 @@ int run_unguarded(const CrossOptions& options, std::FILE* err) {
         reading.reader = &reader;
         reading.source = source;
         reading.uncorrected = options.uncorrected;
+        reading.output = options.units;
         reading.message = [&](const std::string& m) {
             progress.clear();
             std::fprintf(err, "%s\n", m.c_str());
@@ -663,8 +684,8 @@ CrossRun cross_in_memory(std::span<const std::string_view> texts, const CrossOpt
     std::vector<CrossTable> tables;
     for (std::size_t k = 0; k < texts.size(); ++k) {
         std::string problem;
-        std::optional<CrossTable> table =
-            read_cross_table(texts[k], input_name(options.inputs[k]), options.uncorrected, problem);
+        std::optional<CrossTable> table = read_cross_table(
+            texts[k], input_name(options.inputs[k]), options.uncorrected, problem, options.units);
         if (!table) {
             run.errors = problem + "\n";
             return run;

@@ -37,7 +37,8 @@ struct CrossOptions {
     interpret::Geotherm geotherm{0.0, kDefaultSurfaceT, kDefaultRockDensity};
     double at_T = 0.0;  // C, for CrossTask::AtT
     bool uncorrected = false;
-    std::string plot;  // "": none
+    std::string plot;    // "": none
+    modes::Units units;  // of the crossings' temperatures and pressures, and of the plot
 };
 
 struct CrossCommand {
@@ -58,8 +59,9 @@ std::string cross_usage();
 /// Every option of quardo-cross, in the order of its synopsis.
 std::span<const OptionInfo* const> cross_options();
 
-/// The names of `columns`, each followed by `suffix`, separated by commas.
-std::string column_list(std::span<const modes::TableColumn> columns, std::string_view suffix = {});
+/// The names of `columns` in the units, each followed by `suffix`, separated by commas.
+std::string column_list(std::span<const modes::TableColumn> columns, std::string_view suffix = {},
+                        const modes::Units& units = {});
 
 /// The columns a table of crossings of `task` adds where a table has a band: the range of the
 /// crossings of the band edges.
@@ -68,8 +70,9 @@ std::span<const modes::TableColumn> cross_band_columns(CrossTask task);
 /// The header of the table of crossings of `task` (without a line end): the key of each
 /// isochore (both isochores' for pairs, "_a" and "_b" after their names), the crossing's
 /// temperature and pressure, whether it is valid (every isochore there in its model's
-/// range), its depth on a geotherm, then with `band` the band's columns.
-std::string cross_header(CrossTask task, bool band);
+/// range), its depth on a geotherm, then with `band` the band's columns; temperatures and
+/// pressures in the units.
+std::string cross_header(CrossTask task, bool band, const modes::Units& units = {});
 
 /// A crossing of two isochores (C, bar) with the range of their bands' crossings, and whether
 /// both isochores lie in their models' ranges there.

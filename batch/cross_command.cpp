@@ -93,16 +93,24 @@ Read read_uncorrected(const std::string&, CrossOptions& o) {
     o.uncorrected = true;
     return std::nullopt;
 }
+Read read_pressure_unit(const std::string& v, CrossOptions& o) {
+    return read_unit("--pressure-unit", v, o.units.pressure);
+}
+Read read_temperature_unit(const std::string& v, CrossOptions& o) {
+    return read_unit("--temperature-unit", v, o.units.temperature);
+}
 
 // The groups of the options, in the order of the usage text.
 constexpr std::string_view kOutput = "output";
 constexpr std::string_view kGeotherm = "geotherm";
 constexpr std::string_view kTemperature = "temperature";
 constexpr std::string_view kPressure = "pressure";
+constexpr std::string_view kUnits = "units";
 constexpr OptionGroup kGroups[] = {{kOutput, "Outputs"},
                                    {kGeotherm, "Geotherm"},
                                    {kTemperature, "Temperature"},
-                                   {kPressure, "Pressure"}};
+                                   {kPressure, "Pressure"},
+                                   {kUnits, "Units"}};
 
 // Every option of quardo-cross, in the order of the synopsis.
 const Option<CrossOptions> kOptions[] = {
@@ -178,6 +186,29 @@ const Option<CrossOptions> kOptions[] = {
       .label = "Pressures without the host correction",
       .front_ends = kPython},
      read_uncorrected},
+    {{.name = "--pressure-unit",
+      .value = "UNIT",
+      .kind = OptionKind::choice,
+      .group = kUnits,
+      .default_value = "bar",
+      .help = "the unit of the crossings' pressures and the plot's axis: {choices}; the "
+              "columns are named by it (P_MPa)",
+      .needs = "a unit",
+      .label = "Pressures in",
+      .front_ends = kPython,
+      .choices = pressure_unit_choices},
+     read_pressure_unit},
+    {{.name = "--temperature-unit",
+      .value = "UNIT",
+      .kind = OptionKind::choice,
+      .group = kUnits,
+      .default_value = "C",
+      .help = "the same for temperatures: {choices}; --at-t and --surface-t stay in C",
+      .needs = "a unit",
+      .label = "Temperatures in",
+      .front_ends = kPython,
+      .choices = temperature_unit_choices},
+     read_temperature_unit},
 };
 
 const std::vector<const OptionInfo*>& infos() {
@@ -228,9 +259,9 @@ std::string cross_usage() {
         if (o->group == kGeotherm && o != &geotherm) geotherm_options.push_back(option_syntax(*o));
     geotherm_options.insert(geotherm_options.begin(), option_syntax(geotherm, false));
     std::string s =
-        form("Usage: quardo-cross", {}, {kOutput, kPressure}) +
-        form("       quardo-cross", geotherm_options, {kOutput, kPressure}) +
-        form("       quardo-cross", {option_syntax(at_t, false)}, {kOutput, kPressure}) +
+        form("Usage: quardo-cross", {}, {kOutput, kPressure, kUnits}) +
+        form("       quardo-cross", geotherm_options, {kOutput, kPressure, kUnits}) +
+        form("       quardo-cross", {option_syntax(at_t, false)}, {kOutput, kPressure, kUnits}) +
         "       quardo-cross --help | --version\n"
         "\n"
         "Reads isochore tables written by quardo-batch --csv and finds where the isochores\n"
@@ -250,7 +281,9 @@ std::string cross_usage() {
         "or with --uncorrected. A row whose pressure is empty ends a piece of the isochore: no "
         "line runs across it. " +
         std::string(interpret::kInterpolationRule) +
-        " No line is extended beyond its first or last row.");
+        " No line is extended beyond its first or last row. A table may be in any of the units "
+        "of quardo-batch --pressure-unit and --temperature-unit (T_K, P_MPa, ...): its "
+        "values are read exactly in C and bar, and a note names the units it was read in.");
     s += "\n"
          "Two files: every isochore of A.csv with every isochore of B.csv. One file: every\n"
          "pair of its isochores once, but not two isochores of one inclusion (one label).\n"

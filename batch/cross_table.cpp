@@ -1,6 +1,7 @@
 #include "batch/cross_table.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -46,6 +47,15 @@ constexpr modes::ObservationColumn kColumns[] = {
     {column_name(TableColumn::Ph), true},
 };
 static_assert(std::size(kColumns) == std::size_t(kPh) + 1, "one name per column");
+constexpr TableColumn kTableColumns[] = {
+    TableColumn::label, TableColumn::model, TableColumn::isochore, TableColumn::T,
+    TableColumn::P,     TableColumn::valid, TableColumn::P_host,   TableColumn::P_p05,
+    TableColumn::P_p95, TableColumn::TH,    TableColumn::Ph,
+};
+static_assert(std::size(kTableColumns) == std::size(kColumns), "one column per name");
+
+// The units of each column read, as the header's names carry them.
+using ColumnUnits = std::array<modes::Units, std::size(kColumns)>;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -59,18 +69,36 @@ std::vector<std::string_view> values_of(const Header& header, const Record& reco
     return values;
 }
 
-double number(const driver::Row& row, std::size_t column, bool decimal_comma) {
+// The text of a value in C and bar: rewritten exactly from the units of its column. A text
+// that is no plain decimal stays as it is, for table_number to say why.
+std::string in_celsius_and_bar(std::string_view text, std::size_t column, const ColumnUnits& units,
+                               bool decimal_comma) {
+    std::string t(driver::trim(text));
+    if (units[column].is_default()) return t;
+    if (decimal_comma) std::replace(t.begin(), t.end(), ',', '.');
+    return modes::value_from_units(t, modes::column_info(kTableColumns[column]).quantity,
+                                   units[column]);
+}
+
+double number(const driver::Row& row, std::size_t column, bool decimal_comma,
+              const ColumnUnits& units) {
     std::string reason;
-    const std::optional<double> v = table_number(row.text(column), reason, decimal_comma);
-    if (!v) row.refuse(column, reason);
+    const std::optional<double> v = table_number(
+        in_celsius_and_bar(row.text(column), column, units, decimal_comma), reason, decimal_comma);
+    if (!v) {
+        // The reason names the value as the table writes it, where that is no number either.
+        std::string as_written;
+        if (!table_number(row.text(column), as_written, decimal_comma)) reason = as_written;
+        row.refuse(column, reason);
+    }
     return *v;
 }
 
 // A value that may be empty.
 std::optional<double> optional_number(const driver::Row& row, std::size_t column,
-                                      bool decimal_comma) {
+                                      bool decimal_comma, const ColumnUnits& units) {
     if (row.empty(column)) return std::nullopt;
-    return number(row, column, decimal_comma);
+    return number(row, column, decimal_comma, units);
 }
 
 // One row of a table as read: its key, temperature, pressure (none: a gap), band edges and
@@ -86,16 +114,17 @@ struct TableRow {
 // The words of the valid column, in the order of their meaning: false, true.
 constexpr std::string_view kValidWords[] = {"false", "true"};
 
-TableRow read_row(const driver::Row& row, std::size_t pressure, bool band, bool decimal_comma) {
+TableRow read_row(const driver::Row& row, std::size_t pressure, bool band, bool decimal_comma,
+                  const ColumnUnits& units) {
     TableRow r;
     r.label = row.label(kLabel);
     if (row.empty(kModel)) row.refuse(kModel, "no value");
     r.model = driver::repaired_utf8(row.text(kModel));
     r.isochore = driver::repaired_utf8(row.text(kIsochore));
-    r.T = number(row, kT, decimal_comma);
+    r.T = number(row, kT, decimal_comma, units);
     if (!(r.T > -273.15))
         row.refuse(kT, std::string(row.text(kT)) + " is at or below absolute zero, -273.15 °C");
-    r.P = optional_number(row, pressure, decimal_comma);
+    r.P = optional_number(row, pressure, decimal_comma, units);
     // A table without the column, or a row without a value there, says nothing against it.
     if (!row.empty(kValid)) {
         const std::string_view v = row.text(kValid);
@@ -105,14 +134,16 @@ TableRow read_row(const driver::Row& row, std::size_t pressure, bool band, bool 
             row.refuse(kValid, driver::quoted_value(v) + " is neither true nor false");
     }
     if (band && r.P) {
-        r.p05 = optional_number(row, kP05, decimal_comma);
-        r.p95 = optional_number(row, kP95, decimal_comma);
+        r.p05 = optional_number(row, kP05, decimal_comma, units);
+        r.p95 = optional_number(row, kP95, decimal_comma, units);
     }
     // The homogenization state only marks where a plot's line starts: a row keeps its
     // crossings without one.
     std::string unread;
-    const std::optional<double> TH = table_number(row.text(kTH), unread, decimal_comma);
-    const std::optional<double> Ph = table_number(row.text(kPh), unread, decimal_comma);
+    const std::optional<double> TH = table_number(
+        in_celsius_and_bar(row.text(kTH), kTH, units, decimal_comma), unread, decimal_comma);
+    const std::optional<double> Ph = table_number(
+        in_celsius_and_bar(row.text(kPh), kPh, units, decimal_comma), unread, decimal_comma);
     if (TH && Ph) r.start = interpret::IsochorePoint{*TH, *Ph};
     return r;
 }
@@ -125,7 +156,7 @@ std::string format_double(double v) { return modes::number_text(v); }
 
 // The checks of the observations of a table's inclusions (modes/common/warnings.h). A row's
 // mode is one whose observation columns the header has, each under its name or, for a
-// temperature, with the unit after it as the table writes it (Tm as Tm_C), and one of whose
+// temperature, with the unit after it as the table writes it (Tm as Tm_C or Tm_K), and one of whose
 // models has the row's model name; of several, the one whose columns of values per inclusion
 // the header has most of and lacks least; none where two tie. Each inclusion, its label with
 // its observations, is checked on its first row whose mode is known.
@@ -137,19 +168,29 @@ class TableChecks {
                 if (driver::same_word(driver::trim(names_[k]), name)) return k;
             return Header::kAbsent;
         };
+        // The table's columns, in whatever units it names them.
+        std::set<modes::TableColumn> named;
+        for (const std::string& name : names_)
+            if (const auto c = modes::column_named(driver::trim(name))) named.insert(c->column);
         for (const modes::ModeInfo* mode : modes::all_modes()) {
             if (mode->warnings == nullptr) continue;
-            Mapped m{mode, std::vector<std::size_t>(mode->columns.size(), Header::kAbsent), 0};
+            Mapped m{mode, std::vector<std::size_t>(mode->columns.size(), Header::kAbsent),
+                     std::vector<bool>(mode->columns.size(), false), 0};
             bool complete = true;
             for (std::size_t j = 1; j < mode->columns.size(); ++j) {
                 const std::string name(mode->columns[j].name);
                 m.fields[j] = field_of(name);
                 if (m.fields[j] == Header::kAbsent) m.fields[j] = field_of(name + "_C");
+                if (m.fields[j] == Header::kAbsent) {
+                    m.fields[j] =
+                        field_of(name + "_" + std::string(modes::unit_info(kKelvin).name));
+                    m.kelvin[j] = m.fields[j] != Header::kAbsent;
+                }
                 complete =
                     complete && (m.fields[j] != Header::kAbsent || mode->columns[j].optional);
             }
             for (const modes::TableColumn c : mode->inclusion_columns)
-                m.score += field_of(modes::column_name(c)) != Header::kAbsent ? 1 : -1;
+                m.score += named.contains(c) ? 1 : -1;
             if (complete) mapped_.push_back(std::move(m));
         }
     }
@@ -161,11 +202,21 @@ class TableChecks {
         const Mapped* m = mode_of(model);
         if (m == nullptr) return {};
         std::vector<std::string_view> values(m->fields.size());
+        // The temperatures of columns in K, rewritten exactly in C as the checks read them.
+        std::vector<std::string> celsius(m->fields.size());
         if (label_field < record.fields.size()) values[0] = record.fields[label_field];
         std::string key(m->mode->code);
         for (std::size_t j = 0; j < values.size(); ++j) {
             if (j > 0 && m->fields[j] < record.fields.size())
                 values[j] = record.fields[m->fields[j]];
+            if (m->kelvin[j] && !values[j].empty()) {
+                std::string text(driver::trim(values[j]));
+                if (decimal_comma) std::replace(text.begin(), text.end(), ',', '.');
+                celsius[j] = modes::value_from_units(text, modes::Quantity::temperature,
+                                                     {modes::PressureUnit::bar, kKelvin});
+                if (decimal_comma) std::replace(celsius[j].begin(), celsius[j].end(), '.', ',');
+                values[j] = celsius[j];
+            }
             ((key += '\x1f') += values[j]);
         }
         if (!checked_.insert(std::move(key)).second) return {};
@@ -190,8 +241,10 @@ class TableChecks {
     struct Mapped {
         const modes::ModeInfo* mode;
         std::vector<std::size_t> fields;
+        std::vector<bool> kelvin;  // the field's name says K
         int score;
     };
+    static constexpr modes::TemperatureUnit kKelvin = modes::TemperatureUnit::K;
 
     const Mapped* mode_of(const std::string& model) {
         const auto known = by_model_.find(model);
@@ -279,10 +332,10 @@ std::optional<double> table_number(std::string_view text, std::string& reason, b
 
 namespace {
 
-// The header of a table, its first record; no value, with `problem` set, when there is none
-// or it cannot be used.
+// The header of a table, its first record, with the units of its columns; no value, with
+// `problem` set, when there is none or it cannot be used.
 std::optional<Header> read_table_header(CsvReader& reader, const std::string& source,
-                                        Record& record, std::string& problem) {
+                                        Record& record, std::string& problem, ColumnUnits& units) {
     CsvItem item;
     if (!reader.next(item)) {
         problem = !reader.read_error().empty()
@@ -296,11 +349,83 @@ std::optional<Header> read_table_header(CsvReader& reader, const std::string& so
                   ": the header row cannot be read: " + item.error.reason;
         return std::nullopt;
     }
+    // A name in other units stands for the column's name in C and bar, which the header is
+    // read by; the names as written are kept for the messages.
+    Record names = item.record;
+    std::array<std::size_t, std::size(kColumns)> at;
+    at.fill(Header::kAbsent);
+    units.fill({});
+    const std::string where = source + ":" + std::to_string(item.record.line) + ": ";
+    for (std::size_t k = 0; k < names.fields.size(); ++k) {
+        const std::optional<modes::NamedColumn> named =
+            modes::column_named(driver::trim(names.fields[k]));
+        if (!named) continue;
+        const auto* found =
+            std::find(std::begin(kTableColumns), std::end(kTableColumns), named->column);
+        if (found == std::end(kTableColumns) || named->units.is_default()) continue;
+        const std::size_t j = std::size_t(found - std::begin(kTableColumns));
+        if (at[j] != Header::kAbsent) {
+            problem = where + "column " + std::to_string(k + 1) + ": the header names " +
+                      driver::quoted_value(driver::trim(names.fields[k])) + " beside " +
+                      driver::quoted_value(driver::trim(item.record.fields[at[j]])) +
+                      ", the same column in another unit";
+            return std::nullopt;
+        }
+        at[j] = k;
+        units[j] = named->units;
+        names.fields[k] = std::string(kColumns[j].name);
+    }
     std::string why;
-    std::optional<Header> header = read_header(kColumns, "quardo-cross", item.record, why);
-    if (!header) problem = source + ":" + std::to_string(item.record.line) + ": " + why;
+    std::optional<Header> header = read_header(kColumns, "quardo-cross", names, why);
+    if (!header) {
+        // A column named in C and bar beside one named in another unit.
+        for (std::size_t j = 0; j < std::size(kColumns) && header == std::nullopt; ++j) {
+            if (at[j] == Header::kAbsent) continue;
+            for (std::size_t k = 0; k < item.record.fields.size(); ++k) {
+                if (k == at[j] ||
+                    !driver::same_word(driver::trim(item.record.fields[k]), kColumns[j].name))
+                    continue;
+                problem =
+                    where + "column " + std::to_string(std::max(k, at[j]) + 1) +
+                    ": the header names " +
+                    driver::quoted_value(driver::trim(item.record.fields[std::max(k, at[j])])) +
+                    " beside " +
+                    driver::quoted_value(driver::trim(item.record.fields[std::min(k, at[j])])) +
+                    ", the same column in another unit";
+                return std::nullopt;
+            }
+        }
+        problem = where + why;
+        return header;
+    }
+    for (std::size_t j = 0; j < std::size(kColumns); ++j)
+        if (header->index[j] != Header::kAbsent)
+            header->names[j] = std::string(driver::trim(item.record.fields[header->index[j]]));
     record = std::move(item.record);
     return header;
+}
+
+// The units of the temperatures and pressures of a table, as its T and P columns name them.
+modes::Units table_units(const ColumnUnits& units) {
+    return {units[kP].pressure, units[kT].temperature};
+}
+
+// The note on a table whose units are not bar and C, or not those of the crossings: which
+// it was read in; "" for none.
+std::string units_note(const Header& header, const ColumnUnits& units, const modes::Units& output) {
+    const modes::Units read = table_units(units);
+    if (read.is_default() && read == output) return {};
+    const auto P = [](const modes::Units& u) {
+        return std::string(modes::unit_info(u.pressure).name);
+    };
+    const auto T = [](const modes::Units& u) {
+        return u.temperature == modes::TemperatureUnit::C
+                   ? std::string("°C")
+                   : std::string(modes::unit_info(u.temperature).name);
+    };
+    return "the table's pressures are in " + P(read) + " (" + header.names[kP] +
+           ") and its temperatures in " + T(read) + " (" + header.names[kT] +
+           "); the crossings are written in " + P(output) + " and " + T(output);
 }
 
 // One way of taking a table's rows: the column of the pressures and whether the band
@@ -309,15 +434,19 @@ std::optional<Header> read_table_header(CsvReader& reader, const std::string& so
 class Way {
   public:
     Way(const Header& header, const Record& header_record, const std::string& source,
-        char delimiter, std::size_t pressure, bool band)
+        char delimiter, std::size_t pressure, bool band, const ColumnUnits& units)
         : header_(header),
           source_(source),
           delimiter_(delimiter),
           pressure_(pressure),
           band_(band),
+          units_(units),
           checks_(header_record) {
         table_.band = band;
         table_.host = pressure == kPHost;
+        table_.units = table_units(units);
+        // The band's columns carry no unit: they are in that of the pressures they spread.
+        units_[kP05] = units_[kP95] = units_[pressure];
     }
 
     // Takes one item after the header; a message goes to `send`, or is held without one.
@@ -352,7 +481,8 @@ class Way {
              checks_.messages(record, label_field, model, decimal_comma))
             say(line, warning);
         try {
-            r = read_row(driver::Row(values, decimal_comma), pressure_, band_, decimal_comma);
+            r = read_row(driver::Row(values, decimal_comma), pressure_, band_, decimal_comma,
+                         units_);
         } catch (const driver::Refused& refused) {
             say(line, column_text(header_, refused.column) + ": " + refused.reason);
             return;
@@ -421,6 +551,7 @@ class Way {
     char delimiter_;
     std::size_t pressure_;
     bool band_;
+    ColumnUnits units_;
     CrossTable table_;
     std::map<std::tuple<std::string, std::string, std::string>, Last> seen_;
     std::vector<std::string> held_;
@@ -432,8 +563,10 @@ class Way {
 std::optional<CrossTable> read_cross_table(const CrossReading& reading, std::string& problem) {
     const std::string& source = reading.source;
     CsvReader& reader = *reading.reader;
+    ColumnUnits units;
     Record header_record;
-    const std::optional<Header> header = read_table_header(reader, source, header_record, problem);
+    const std::optional<Header> header =
+        read_table_header(reader, source, header_record, problem, units);
     if (!header) return std::nullopt;
 
     std::vector<std::string> kept;
@@ -442,19 +575,22 @@ std::optional<CrossTable> read_cross_table(const CrossReading& reading, std::str
                         : std::function<void(const std::string&)>(
                               [&kept](const std::string& m) { kept.push_back(m); });
     const std::string note = "quardo-cross: " + source + ": ";
+    if (const std::string n = units_note(*header, units, reading.output); !n.empty())
+        send(note + n);
     const bool band_columns =
         header->index[kP05] != Header::kAbsent && header->index[kP95] != Header::kAbsent;
     const std::size_t host_column = header->index[kPHost];
     // The pressures are P_host_bar when that column holds a value in any row: until one is
     // read, the rows are taken both ways, each way's messages held back.
     std::optional<Way> plain(std::in_place, *header, header_record, source, reader.delimiter(), kP,
-                             band_columns);
+                             band_columns, units);
     std::optional<Way> host;
     if (host_column != Header::kAbsent)
         // With --uncorrected P_bar is taken, and the band columns, which belong to
         // P_host_bar, are not.
         host.emplace(*header, header_record, source, reader.delimiter(),
-                     reading.uncorrected ? kP : kPHost, band_columns && !reading.uncorrected);
+                     reading.uncorrected ? kP : kPHost, band_columns && !reading.uncorrected,
+                     units);
     Way* way = host ? nullptr : &*plain;  // the way the table is read, once it is known
 
     std::size_t rows = 0;
@@ -498,12 +634,14 @@ std::optional<CrossTable> read_cross_table(const CrossReading& reading, std::str
 }
 
 std::optional<CrossTable> read_cross_table(std::string_view text, const std::string& source,
-                                           bool uncorrected, std::string& problem) {
+                                           bool uncorrected, std::string& problem,
+                                           const modes::Units& output) {
     CsvReader reader(text);
     CrossReading reading;
     reading.reader = &reader;
     reading.source = source;
     reading.uncorrected = uncorrected;
+    reading.output = output;
     return read_cross_table(reading, problem);
 }
 

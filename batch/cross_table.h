@@ -14,6 +14,7 @@
 
 #include "batch/csv_input.h"
 #include "interpret/crossing.h"
+#include "modes/common/columns.h"
 #include "modes/common/observations.h"
 
 namespace batch {
@@ -59,9 +60,12 @@ struct CrossTable {
     std::vector<TableIsochore> isochores;  // in the order of their first row
     bool host = false;                     // the pressures are the host-corrected P_host_bar
     bool band = false;                     // the table has band columns and they are used
-    std::size_t rows = 0;                  // records after the header, unreadable ones included
-    std::size_t used = 0;                  // rows that gave a point
-    std::size_t without_pressure = 0;      // rows with an empty pressure
+    /// The units its temperatures and pressures were written in, as its columns' names say;
+    /// what is read of it is in C and bar.
+    modes::Units units;
+    std::size_t rows = 0;              // records after the header, unreadable ones included
+    std::size_t used = 0;              // rows that gave a point
+    std::size_t without_pressure = 0;  // rows with an empty pressure
     /// Notes and the rows left out ("LINE: column N (NAME): reason"), in line order, where
     /// the table is read without a CrossReading::message.
     std::vector<std::string> messages;
@@ -79,6 +83,7 @@ struct CrossReading {
     CsvReader* reader = nullptr;  // at the start of the table
     std::string source;           // names the table in messages
     bool uncorrected = false;
+    modes::Units output;  // the units the crossings are written in, for the note on the table's
     /// Takes each note and row left out as it is found; none: they are kept in
     /// CrossTable::messages.
     std::function<void(const std::string&)> message;
@@ -89,15 +94,18 @@ struct CrossReading {
 /// Reads a table in one pass, holding its isochores' points. The pressures are P_host_bar
 /// when that column holds a value in some row, unless `uncorrected`, and P_bar otherwise;
 /// until such a row comes, the messages are held back (a note on the column comes first).
-/// The first row of each inclusion gets the warnings of its observations (modes/common/
-/// warnings.h) where the table has its mode's columns: "SOURCE:LINE: warning: ...".
-/// No value, with `problem` set to the message, when the text has no header, the header
-/// cannot be read, lacks one of label, model, T_C and P_bar or names a column twice, or the
-/// file cannot be read.
+/// The columns may be in any units (T_K, P_MPa, P_kbar, P_host_MPa, TH_K, Ph_MPa; the bands
+/// in those of the pressures), each value rewritten exactly in C and bar as it is read; a
+/// note says which units a table in others was read in. The first row of each inclusion gets
+/// the warnings of its observations (modes/common/warnings.h) where the table has its mode's
+/// columns: "SOURCE:LINE: warning: ...". No value, with `problem` set to the message, when
+/// the text has no header, the header cannot be read, lacks one of label, model, T_C and
+/// P_bar (in some unit) or names a column twice, or the file cannot be read.
 std::optional<CrossTable> read_cross_table(const CrossReading& reading, std::string& problem);
 
 /// The same for a text held in memory, its messages kept in CrossTable::messages.
 std::optional<CrossTable> read_cross_table(std::string_view text, const std::string& source,
-                                           bool uncorrected, std::string& problem);
+                                           bool uncorrected, std::string& problem,
+                                           const modes::Units& output = {});
 
 }  // namespace batch

@@ -20,6 +20,7 @@ class MemoryOutput final : public RowOutput {
     }
     void reports(std::string_view text) override { run_.reports += text; }
     void table(std::string_view text) override { run_.table += text; }
+    void summary(std::string_view text) override { run_.summary += text; }
     void plot(plot::PlotInclusion&& inclusion, std::size_t position) override {
         if (plot_ != nullptr) plot_->add(std::move(inclusion), position);
     }
@@ -76,9 +77,9 @@ MemoryRun run_in_memory(CsvReader& input, const Options& given) {
         return run;
     }
     const RowSettings settings = row_settings(*mode, options, *header);
-    if (!options.csv.empty())
-        run.table = table_header(*mode, options.models, settings.request.interpretation,
-                                 settings.request.options.densimeter != nullptr);
+    if (settings.table) run.table = table_header(settings.shape);
+    if (settings.summary)
+        run.summary = summary_header(settings.shape, settings.summary_columns, header->columns);
     std::optional<plot::PlotData> plot_data;
     if (!options.plot.empty()) plot_data.emplace(header->group != Header::kAbsent);
     MemoryOutput output(run, source, plot_data ? &*plot_data : nullptr);
@@ -91,13 +92,14 @@ MemoryRun run_in_memory(CsvReader& input, const Options& given) {
     if (run.status == kNotRun) {
         // As quardo-batch, which then writes no output.
         run.table.clear();
+        run.summary.clear();
         run.reports.clear();
         return run;
     }
     run.errors += summary_line(*mode, run.counts);
     // As quardo-batch, a plot of every row read.
     if (plot_data && !run.counts.stopped) {
-        run.scene = plot::build_scene(*mode, *plot_data, options.plot_options);
+        run.scene = plot::build_scene(*mode, *plot_data, plot_options(options));
         run.svg = plot::svg_document(*run.scene);
     }
     return run;

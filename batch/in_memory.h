@@ -29,6 +29,7 @@ struct MemoryRun {
     int status = kNotRun;              // quardo-batch's exit status
     std::string reports;               // as --reports writes it; "" when not asked for
     std::string table;                 // as --csv writes it; "" when not asked for
+    std::string summary;               // as --summary writes it; "" when not asked for
     std::string svg;                   // the plot as plain SVG; "" when not asked for
     std::optional<plot::Scene> scene;  // the plot's scene, when asked for
     std::vector<RowMessage> messages;  // the rows left out and the notes, in input order
@@ -43,18 +44,18 @@ struct MemoryRun {
 /// INPUT.csv ("--model", "all", "--tstep=10", ...), read by the program's own parser: the
 /// Command it gives, whose error is what the program refuses them for (none when they are
 /// sound; help or version set for --help or --version). Naming an output (--csv NAME,
-/// --reports NAME, NAME unused; one of them may be "-") asks for it; none named asks for the
-/// table alone, as in the program. `input` is the name the messages give the input ("-":
+/// --summary NAME, --reports NAME, NAME unused; one of them may be "-") asks for it; none
+/// named asks for the table alone, as in the program. `input` is the name the messages give the
+/// input ("-":
 /// "(standard input)").
 Command parse_options(std::string_view mode, const std::vector<std::string>& args,
                       std::string_view input = "-");
 
 /// Runs the batch of `options` on the rows of `input`: options.mode, options.jobs and the
-/// options of the models as on the command line; a non-empty options.reports or options.csv
-/// asks for that output (the name itself is not used), a non-empty options.plot for the plot
-/// of options.plot_options as a plain SVG document (plot::svg_document), whatever the name's
-/// extension; options.input names
-/// the input in the messages ("-": "(standard input)").
+/// options of the models as on the command line; a non-empty options.reports, options.csv or
+/// options.summary asks for that output (the name itself is not used), a non-empty options.plot for
+/// the plot of options.plot_options as a plain SVG document (plot::svg_document), whatever the
+/// name's extension; options.input names the input in the messages ("-": "(standard input)").
 MemoryRun run_in_memory(CsvReader& input, const Options& options);
 
 /// The same for a CSV text.

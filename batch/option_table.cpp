@@ -4,6 +4,7 @@
 
 #include "batch/arguments.h"
 #include "batch/messages.h"
+#include "driver/fields.h"
 
 namespace batch {
 namespace {
@@ -22,6 +23,29 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
         }
     }
     return row[b.size()];
+}
+
+// The unit of a unit option's value, its name in any case.
+template <class Units, class Unit>
+std::optional<UsageError> unit_named(std::string_view option, const std::string& value,
+                                     const Units& units, Unit& unit) {
+    std::vector<std::string> names;
+    for (const auto& u : units) {
+        if (driver::same_word(driver::trim(value), u.name)) {
+            unit = u.unit;
+            return std::nullopt;
+        }
+        names.emplace_back(u.name);
+    }
+    return UsageError{
+        UsageCode::unknown_unit, std::string(option), value, {}, joined(names, " or ")};
+}
+
+template <class Units>
+std::vector<Choice> unit_choices(const Units& units) {
+    std::vector<Choice> out;
+    for (const auto& u : units) out.push_back({std::string(u.name), std::string(u.name)});
+    return out;
 }
 
 // The built-in options every program has, beside its table.
@@ -50,6 +74,24 @@ std::vector<std::string> words_of(std::string_view text) {
 }
 
 std::string usage_message(const UsageError& e) { return message_words(e, Words::command_line, {}); }
+
+std::optional<UsageError> read_unit(std::string_view option, const std::string& value,
+                                    modes::PressureUnit& unit) {
+    return unit_named(option, value, modes::kPressureUnits, unit);
+}
+
+std::optional<UsageError> read_unit(std::string_view option, const std::string& value,
+                                    modes::TemperatureUnit& unit) {
+    return unit_named(option, value, modes::kTemperatureUnits, unit);
+}
+
+std::vector<Choice> pressure_unit_choices() { return unit_choices(modes::kPressureUnits); }
+
+std::vector<Choice> temperature_unit_choices() {
+    std::vector<Choice> out = unit_choices(modes::kTemperatureUnits);
+    for (Choice& c : out) c.text = c.value == "C" ? "°C" : c.value;
+    return out;
+}
 
 std::string option_keyword(const OptionInfo& option) {
     if (!option.keyword.empty()) return std::string(option.keyword);

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "modes/common/units.h"
+
 namespace batch {
 
 /// What is wrong with a command line. Each code says which members of UsageError it fills
@@ -41,6 +43,7 @@ enum class UsageCode {
     bad_whole_number,          // option, value; detail: the range
     bad_plot_size,             // option, value
     unknown_host,              // option, value; detail: the host minerals
+    unknown_unit,              // option, value; detail: the units
     unknown_model,             // option, value; other: the mode; detail: its models
     no_modern_model,           // option; other: the mode; detail: its models
     plot_needs_file,           // the plot's name is "-"
@@ -140,6 +143,17 @@ struct Option {
     OptionInfo info;
     std::optional<UsageError> (*read)(const std::string& value, Options& options);
 };
+
+/// The value of a unit option (--pressure-unit, --temperature-unit) read into `unit`: a
+/// unit's name in any case, or a UsageError naming the units.
+std::optional<UsageError> read_unit(std::string_view option, const std::string& value,
+                                    modes::PressureUnit& unit);
+std::optional<UsageError> read_unit(std::string_view option, const std::string& value,
+                                    modes::TemperatureUnit& unit);
+
+/// The choices of the unit options.
+std::vector<Choice> pressure_unit_choices();
+std::vector<Choice> temperature_unit_choices();
 
 /// The Python keyword of an option: OptionInfo::keyword, or its name without the dashes in
 /// front and with "_" for the others.

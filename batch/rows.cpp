@@ -97,6 +97,7 @@ std::optional<Header> read_header(std::span<const modes::ObservationColumn> inpu
                                   std::string_view reader, const Record& record, Message& problem) {
     Header h;
     h.fields = record.fields.size();
+    h.columns = record.fields;
     h.index.assign(inputs.size(), Header::kAbsent);
     h.names.resize(inputs.size());
     for (std::size_t k = 0; k < record.fields.size(); ++k) {

@@ -21,9 +21,10 @@ struct Header {
     std::vector<std::size_t> index;  // per mode input: field number, or kAbsent
     std::vector<std::string> names;  // per mode input: the name as the header writes it
     std::size_t fields = 0;
-    std::size_t group = kAbsent;  // field number of the column "group", the assemblage
-    std::size_t TH_sd = kAbsent;  // field numbers of the columns of the standard deviations
-    std::size_t Tm_sd = kAbsent;  // of TH, Tm, TV (C), F and TH_total (C)
+    std::vector<std::string> columns;  // every name of the header, as written
+    std::size_t group = kAbsent;       // field number of the column "group", the assemblage
+    std::size_t TH_sd = kAbsent;       // field numbers of the columns of the standard deviations
+    std::size_t Tm_sd = kAbsent;       // of TH, Tm, TV (C), F and TH_total (C)
     std::size_t TV_sd = kAbsent;
     std::size_t F_sd = kAbsent;
     std::size_t THtot_sd = kAbsent;

@@ -41,8 +41,10 @@ bool outputs_are_distinct(const Options& options, std::FILE* err) {
     const struct {
         const char* option;
         const std::string* name;
-    } outputs[] = {
-        {"--reports", &options.reports}, {"--csv", &options.csv}, {"--plot", &options.plot}};
+    } outputs[] = {{"--reports", &options.reports},
+                   {"--csv", &options.csv},
+                   {"--summary", &options.summary},
+                   {"--plot", &options.plot}};
     for (const auto& o : outputs) {
         if (o.name->empty()) continue;
         if (*o.name != "-")
@@ -87,22 +89,27 @@ class Messages {
 // The rows' results into the output files, the messages onto standard error.
 class FileOutput final : public RowOutput {
   public:
-    FileOutput(Messages& messages, Output& reports, Output& table, plot::PlotData* plot)
-        : messages_(messages), reports_(reports), table_(table), plot_(plot) {}
+    FileOutput(Messages& messages, Output& reports, Output& table, Output& summary,
+               plot::PlotData* plot)
+        : messages_(messages), reports_(reports), table_(table), summary_(summary), plot_(plot) {}
     void message(const RowMessage& m) override { messages_.row(m.line, m.text); }
     void reports(std::string_view text) override { reports_.write(text); }
     void table(std::string_view text) override { table_.write(text); }
+    void summary(std::string_view text) override { summary_.write(text); }
     void plot(plot::PlotInclusion&& inclusion, std::size_t position) override {
         if (plot_ != nullptr) plot_->add(std::move(inclusion), position);
     }
     std::size_t plot_stride() const override { return plot_ != nullptr ? plot_->stride() : 1; }
     void progress(std::size_t done) override { messages_.progress(done); }
-    bool failed() const override { return reports_.failed() || table_.failed(); }
+    bool failed() const override {
+        return reports_.failed() || table_.failed() || summary_.failed();
+    }
 
   private:
     Messages& messages_;
     Output& reports_;
     Output& table_;
+    Output& summary_;
     plot::PlotData* plot_;
 };
 
@@ -171,9 +178,10 @@ int run_unguarded(const Options& given, std::FILE* err, bool progress) {
 
     // Every output is made before the first row is computed, so a name that cannot be
     // written stops the run before any work; until the end each is a temporary file.
-    Output reports, table, plot;
-    Output* const outputs[] = {&reports, &table, &plot};
-    const std::string* const names[] = {&options.reports, &options.csv, &options.plot};
+    Output reports, table, summary, plot;
+    Output* const outputs[] = {&reports, &table, &summary, &plot};
+    const std::string* const names[] = {&options.reports, &options.csv, &options.summary,
+                                        &options.plot};
     for (std::size_t k = 0; k < std::size(outputs); ++k) {
         if (names[k]->empty()) continue;
         const std::string why = outputs[k]->open(*names[k]);
@@ -186,13 +194,13 @@ int run_unguarded(const Options& given, std::FILE* err, bool progress) {
 
     Messages messages(err, source, progress, total);
     const RowSettings settings = row_settings(*mode, options, *header);
-    if (table.is_open())
-        table.write(table_header(*mode, options.models, settings.request.interpretation,
-                                 settings.request.options.densimeter != nullptr));
+    if (table.is_open()) table.write(table_header(settings.shape));
+    if (summary.is_open())
+        summary.write(summary_header(settings.shape, settings.summary_columns, header->columns));
     // The plot keeps an even share of the inclusions, however many rows there are.
     std::optional<plot::PlotData> plot_data;
     if (plot.is_open()) plot_data.emplace(header->group != Header::kAbsent);
-    FileOutput output(messages, reports, table, plot_data ? &*plot_data : nullptr);
+    FileOutput output(messages, reports, table, summary, plot_data ? &*plot_data : nullptr);
     const RowCounts counts = run_rows(input, *header, settings, output);
     messages.clear();
 
@@ -202,7 +210,7 @@ int run_unguarded(const Options& given, std::FILE* err, bool progress) {
         status = kNotRun;
     }
     if (plot_data && !counts.stopped && status != kNotRun) {
-        const plot::Scene scene = plot::build_scene(*mode, *plot_data, options.plot_options);
+        const plot::Scene scene = plot::build_scene(*mode, *plot_data, plot_options(options));
         const std::string why = draw_plot(plot.stream(), *format, scene);
         if (!why.empty()) {
             std::fprintf(err, "quardo-batch: cannot draw %s: %s\n", options.plot.c_str(),

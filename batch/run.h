@@ -31,6 +31,7 @@ struct Options {
     std::string input;                  // "-": standard input
     std::string reports;                // "": none; "-": standard output
     std::string csv;                    // "": none; "-": standard output
+    std::string summary;                // "": none; "-": standard output
     std::string plot;                   // "": none
     bool table_by_default = false;      // no output was named, so the table goes to standard output
     std::vector<eos::Model> models;     // the equations of state asked for; empty: the report's
@@ -50,6 +51,11 @@ struct Options {
     /// The standards as a CSV text, read instead of the file `densimeter` names (the page's
     /// pasted standards, which may be empty); none where the file is to be read.
     std::optional<std::string> densimeter_standards;
+    /// --at-t: the temperature (C) of the summary's pressure on each isochore; none: no such
+    /// column.
+    std::optional<double> at_T;
+    /// The units of the pressures and temperatures of the table, the summary and the plot.
+    modes::Units units;
 };
 
 /// The most draws --draws allows.
@@ -79,7 +85,8 @@ std::span<const OptionGroup> batch_option_groups();
 /// Why an option of quardo-batch does nothing with the other options as they are, as the
 /// reading of a command line that gives it refuses it: an option of the Raman splittings in
 /// a mode without them, a densimeter's degree without standards, --sd-delta without a
-/// densimeter, the host and the uncertainty without a modern model. None where it applies.
+/// densimeter, the host and the uncertainty without a modern model, --at-t without a
+/// summary. None where it applies.
 std::optional<UsageError> inapplicable(const OptionInfo& option, const Options& options);
 
 /// The same for every option of quardo-batch, in the order of its synopsis, with the

@@ -34,12 +34,23 @@ RowSettings row_settings(const modes::ModeInfo& mode, const Options& options,
         sd_columns || (has_densimeter(options) && header.raman_delta_sd != Header::kAbsent);
     s.request.interpretation = run_interpretation(mode, options, sd_columns);
     // Each row computes what the outputs show.
+    s.table = !options.csv.empty();
+    s.summary = !options.summary.empty();
     s.request.report = !options.reports.empty();
-    s.request.values = !options.csv.empty();
-    s.request.isochores = !options.csv.empty() || !options.plot.empty();
+    s.request.values = s.table || s.summary;
+    s.request.isochores = s.table || s.summary || !options.plot.empty();
     s.request.models = options.models;
     s.request.options = options.model_options;
     s.request.options.densimeter = options.densimeter_choice.get();
+    s.request.slope = s.summary;
+    if (s.summary) s.request.at_T = options.at_T;
+    s.shape = {&mode,
+               options.models,
+               s.request.interpretation,
+               s.request.options.densimeter != nullptr,
+               options.units,
+               s.request.at_T};
+    s.summary_columns = summary_columns(s.shape);
     s.plot = !options.plot.empty();
     // The plot draws the classic isochores through the points of their equations between
     // the table's rows, as closely as the modern ones.
@@ -70,6 +81,12 @@ std::string problem_lines(std::span<const Message> problems) {
         (out += message_words(m, Words::command_line)) += '\n';
     }
     return out;
+}
+
+plot::PlotOptions plot_options(const Options& options) {
+    plot::PlotOptions p = options.plot_options;
+    p.units = options.units;
+    return p;
 }
 
 std::string source_name(const Options& options) {

@@ -36,6 +36,9 @@ std::vector<Message> choose_densimeter(Options& options, CsvReader* standards);
 /// about a line of a file as it is ("NAME:LINE: ..."), any other after "quardo-batch: ".
 std::string problem_lines(std::span<const Message> problems);
 
+/// The options of the plot, its axes in the options' units.
+plot::PlotOptions plot_options(const Options& options);
+
 /// How messages name the input: "(standard input)" for "-", else its name.
 std::string source_name(const Options& options);
 

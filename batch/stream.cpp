@@ -32,6 +32,7 @@ struct Chunk {
     std::size_t size = 0;
     std::string reports;
     std::string table;
+    std::string summary;
 };
 
 // The chunks made so far; one handed back is used again, with the room its texts had.
@@ -71,6 +72,19 @@ bool has_pressure(const modes::Inclusion& inc) {
     return false;
 }
 
+// The summary lines of a row left out.
+void summarize_left_out(const Header& header, const RowSettings& s, const Row& row, Chunk& chunk) {
+    if (!s.summary) return;
+    SummaryRow line;
+    line.line = row.item.unreadable ? row.item.error.line : row.item.record.line;
+    if (!row.item.unreadable) line.fields = row.item.record.fields;
+    const std::string why = problem_text(*row.problem);
+    line.left_out = why;
+    const std::vector<SummaryWarning> warnings = summary_warnings(row.warnings);
+    line.warnings = warnings;
+    append_summary_lines(chunk.summary, s.shape, s.summary_columns, header.fields, line);
+}
+
 // A row's results; the curves of its isochores only where the plot, which keeps every
 // `plot_stride`-th row, may keep it.
 void compute(const Header& header, const RowSettings& s, char delimiter, std::size_t plot_stride,
@@ -81,6 +95,7 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
     row.plot = {};
     if (row.item.unreadable) {
         row.problem = RowProblem{row.item.error.column, {}, row.item.error.reason};
+        summarize_left_out(header, s, row, chunk);
         return;
     }
     const Record& record = row.item.record;
@@ -95,6 +110,7 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
     if (!inc) {
         row.warnings = std::move(problem.warnings);
         row.problem = std::move(problem);
+        summarize_left_out(header, s, row, chunk);
         return;
     }
     row.refusals = std::move(inc->refusals);
@@ -103,13 +119,25 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
     // nothing; unless a model asked for has said why (a refusal or a note), it is left out.
     if (s.request.isochores && row.refusals.empty() && !has_pressure(*inc)) {
         row.problem = RowProblem{0, {}, std::string(kNoPressure)};
+        summarize_left_out(header, s, row, chunk);
         return;
     }
     const std::string label = row_label(header, record);
     chunk.reports += inc->report;
-    if (s.request.values)
-        append_table_lines(chunk.table, *s.mode, label, *inc, s.request.models,
-                           s.request.interpretation, s.request.options.densimeter != nullptr);
+    if (s.table) append_table_lines(chunk.table, s.shape, record.line, label, *inc);
+    if (s.summary) {
+        std::vector<ModelMessage> refusals;
+        for (const modes::ModelRefusal& why : row.refusals)
+            refusals.push_back({why.model, refusal_message(header, why)});
+        SummaryRow line;
+        line.line = record.line;
+        line.fields = record.fields;
+        line.inclusion = &*inc;
+        line.refusals = refusals;
+        const std::vector<SummaryWarning> warnings = summary_warnings(row.warnings);
+        line.warnings = warnings;
+        append_summary_lines(chunk.summary, s.shape, s.summary_columns, header.fields, line);
+    }
     if (s.plot)
         row.plot =
             plot::plot_inclusion(label.empty() ? "line " + std::to_string(record.line) : label,
@@ -210,6 +238,7 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
     steps.work = [&](Chunk& chunk) {
         chunk.reports.clear();
         chunk.table.clear();
+        chunk.summary.clear();
         const std::size_t stride = plot_stride.load(std::memory_order_relaxed);
         for (std::size_t i = 0; i < chunk.size; ++i)
             compute(header, settings, delimiter, stride, chunk.rows[i], chunk);
@@ -254,6 +283,7 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
         if (!counts.ended) {
             output.reports(chunk.reports);
             output.table(chunk.table);
+            output.summary(chunk.summary);
         }
         pool.give_back(&chunk);
         if (output.failed()) {

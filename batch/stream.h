@@ -12,6 +12,7 @@
 
 #include "batch/csv_input.h"
 #include "batch/rows.h"
+#include "batch/table.h"
 #include "modes/common/mode.h"
 #include "plot/scene.h"
 
@@ -62,6 +63,8 @@ class RowOutput {
     virtual void reports(std::string_view text) = 0;
     /// The table lines of the next rows, when the run computes them.
     virtual void table(std::string_view text) = 0;
+    /// The summary lines of the next rows, when the run computes them.
+    virtual void summary(std::string_view text) = 0;
     /// A used row for the plot, when the run asks for one: its label ("line N" for a row
     /// without one), group and isochores, which the output may keep, and its position among
     /// the input's rows (from 0), by which the plot keeps its share.
@@ -79,6 +82,10 @@ class RowOutput {
 struct RowSettings {
     const modes::ModeInfo* mode = nullptr;
     modes::Request request;  // report and values as the outputs need them
+    TableShape shape;        // the columns of the table and the summary
+    SummaryColumns summary_columns;
+    bool table = false;
+    bool summary = false;
     bool plot = false;
     int jobs = 0;  // 0: every core
 };

@@ -1,16 +1,17 @@
 #include "batch/table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace batch {
 namespace {
 
-using modes::column_name;
+using modes::column_info;
 using modes::TableColumn;
 
-std::string_view value_name(modes::IsochoreValue v) {
-    return column_name(v == modes::IsochoreValue::Density ? TableColumn::rho : TableColumn::V);
+TableColumn value_column(modes::IsochoreValue v) {
+    return v == modes::IsochoreValue::Density ? TableColumn::rho : TableColumn::V;
 }
 
 std::string_view isochore_name(const eos::Isochore& iso) {
@@ -26,32 +27,164 @@ bool has_salinity(const modes::ModeInfo& mode) {
     return false;
 }
 
+// The text of a value of a column in the shape's units.
+std::string in_units(std::string_view text, TableColumn c, const TableShape& shape) {
+    if (shape.units.is_default()) return std::string(text);
+    return modes::value_in_units(text, column_info(c).quantity, shape.units);
+}
+
+// A number of a column in double precision, in the shape's units.
+std::string number_in_units(const std::optional<double>& v, TableColumn c, const TableShape& shape,
+                            eos::Precision precision = eos::Precision::Double) {
+    return in_units(modes::number_text(v, precision), c, shape);
+}
+
+// The columns of the values per inclusion of the shape's lines.
+std::span<const TableColumn> inclusion_columns(const TableShape& shape) {
+    return shape.densimeter ? shape.mode->densimeter_columns : shape.mode->inclusion_columns;
+}
+
+// The value of an isochore of its own (density, molar volume) as its lines write it, in bar
+// and C.
+std::string own_value(const eos::Isochore& iso, modes::IsochoreValue v) {
+    return modes::number_text(v == modes::IsochoreValue::Density ? iso.rho : iso.V, iso.precision);
+}
+
+// The values per inclusion of the lines of an isochore: the model's own, or the inclusion's.
+const std::vector<std::string>& values_of(const modes::Inclusion& inc, std::size_t s) {
+    return inc.results[s].values.empty() ? inc.values : inc.results[s].values;
+}
+
+// The fields of values per inclusion, each after a comma, in the shape's units.
+std::string values_text(const std::vector<std::string>& values, const TableShape& shape) {
+    const std::span<const TableColumn> columns = inclusion_columns(shape);
+    std::string text;
+    for (std::size_t k = 0; k < values.size(); ++k)
+        (text += ',') +=
+            csv_field(k < columns.size() ? in_units(values[k], columns[k], shape) : values[k]);
+    return text;
+}
+
 // The fields of the interpretation at point i of an isochore, each after a comma; empty
 // fields where the interpretation has nothing there (the isochore of a classic model).
-std::string interpretation_fields(const modes::ModeInfo& mode, const modes::Interpretation& how,
-                                  bool densimeter, const modes::IsochoreInterpretation& it,
+std::string interpretation_fields(const TableShape& shape, const modes::IsochoreInterpretation& it,
                                   std::size_t i) {
+    const modes::Interpretation& how = shape.how;
     std::string out;
-    const auto add = [&out](const std::optional<double>& v) {
-        (out += ',') += modes::number_text(v, eos::Precision::Double);
+    const auto add = [&](const std::optional<double>& v, TableColumn c) {
+        (out += ',') += number_in_units(v, c, shape);
     };
-    if (how.host) add(i < it.P_host.size() ? it.P_host[i] : std::nullopt);
+    if (how.host) add(i < it.P_host.size() ? it.P_host[i] : std::nullopt, TableColumn::P_host);
     if (how.draws <= 0) return out;
     const modes::PointBand* b = i < it.band.size() ? &it.band[i] : nullptr;
-    add(b ? b->p05 : std::nullopt);
-    add(b ? b->p50 : std::nullopt);
-    add(b ? b->p95 : std::nullopt);
-    if (has_salinity(mode)) {
-        add(b ? it.W_p05 : std::nullopt);
-        add(b ? it.W_p95 : std::nullopt);
+    add(b ? b->p05 : std::nullopt, TableColumn::P_p05);
+    add(b ? b->p50 : std::nullopt, TableColumn::P_p50);
+    add(b ? b->p95 : std::nullopt, TableColumn::P_p95);
+    if (has_salinity(*shape.mode)) {
+        add(b ? it.W_p05 : std::nullopt, TableColumn::W_p05);
+        add(b ? it.W_p95 : std::nullopt, TableColumn::W_p95);
     }
-    if (densimeter) {
-        add(b ? it.rho_p05 : std::nullopt);
-        add(b ? it.rho_p95 : std::nullopt);
+    if (shape.densimeter) {
+        add(b ? it.rho_p05 : std::nullopt, TableColumn::rho_p05);
+        add(b ? it.rho_p95 : std::nullopt, TableColumn::rho_p95);
     }
     out += ',';
     if (b) out += std::to_string(b->draws_out);
     return out;
+}
+
+// Appends a column's name to a header line, after a comma unless it starts it.
+void add_name(std::string& out, TableColumn c, const TableShape& shape) {
+    if (!out.empty()) out += ',';
+    out += modes::column_name(c, shape.units);
+}
+
+// Why a model has no values on a line of the summary, where no refusal says it.
+constexpr std::string_view kNoIsochore = "this model gives the row no isochore";
+constexpr std::string_view kNoPressure = "this model gives the isochore no pressure";
+
+// The rank of a value column in the summary: the composition first, then the state at
+// homogenization (TH, Ph, density, molar volume), then the others in the table's order.
+int summary_rank(TableColumn c) {
+    switch (column_info(c).quantity) {
+        case modes::Quantity::mass_percent:
+        case modes::Quantity::mole_fraction:
+        case modes::Quantity::molality:
+            return 0;
+        default:
+            break;
+    }
+    switch (c) {
+        case TableColumn::TH:
+            return 1;
+        case TableColumn::Ph:
+            return 2;
+        case TableColumn::rho:
+            return 3;
+        case TableColumn::V:
+            return 4;
+        default:
+            return 5;
+    }
+}
+
+// The interpretation columns of the summary, in its order.
+std::vector<TableColumn> summary_interpretation(const TableShape& shape) {
+    using enum TableColumn;
+    const bool at = shape.at_T.has_value(), draws = shape.how.draws > 0;
+    const struct {
+        bool when;
+        TableColumn column;
+    } columns[] = {
+        {at, P_at_T},
+        {at, valid_at_T},
+        {at && shape.how.host.has_value(), P_host},
+        {at && draws, P_at_T_p05},
+        {at && draws, P_at_T_p50},
+        {at && draws, P_at_T_p95},
+        {draws && has_salinity(*shape.mode), W_p05},
+        {draws && has_salinity(*shape.mode), W_p95},
+        {draws && shape.densimeter, rho_p05},
+        {draws && shape.densimeter, rho_p95},
+        {at && draws, draws_out},
+    };
+    std::vector<TableColumn> out;
+    for (const auto& c : columns)
+        if (c.when) out.push_back(c.column);
+    return out;
+}
+
+// The field of an interpretation column of the summary for one isochore.
+std::string summary_field(TableColumn c, const TableShape& shape, const modes::IsochoreResult& r) {
+    const eos::Precision precision = r.isochore.precision;
+    const modes::IsochoreInterpretation& at = r.at_T_interpretation;
+    const modes::PointBand* band = at.band.empty() ? nullptr : &at.band.front();
+    switch (c) {
+        case TableColumn::P_at_T:
+            return number_in_units(r.at_T ? r.at_T->P : std::nullopt, c, shape, precision);
+        case TableColumn::valid_at_T:
+            return !r.at_T ? "" : r.at_T->valid ? "true" : "false";
+        case TableColumn::P_host:
+            return number_in_units(at.P_host.empty() ? std::nullopt : at.P_host.front(), c, shape);
+        case TableColumn::P_at_T_p05:
+            return number_in_units(band ? band->p05 : std::nullopt, c, shape);
+        case TableColumn::P_at_T_p50:
+            return number_in_units(band ? band->p50 : std::nullopt, c, shape);
+        case TableColumn::P_at_T_p95:
+            return number_in_units(band ? band->p95 : std::nullopt, c, shape);
+        case TableColumn::W_p05:
+            return number_in_units(r.interpretation.W_p05, c, shape);
+        case TableColumn::W_p95:
+            return number_in_units(r.interpretation.W_p95, c, shape);
+        case TableColumn::rho_p05:
+            return number_in_units(r.interpretation.rho_p05, c, shape);
+        case TableColumn::rho_p95:
+            return number_in_units(r.interpretation.rho_p95, c, shape);
+        case TableColumn::draws_out:
+            return band ? std::to_string(band->draws_out) : std::string();
+        default:
+            return {};
+    }
 }
 
 }  // namespace
@@ -80,21 +213,20 @@ std::span<const modes::IsochoreValue> table_isochore_values(const modes::ModeInf
     return mode.isochore_values;
 }
 
-std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model> models,
-                         const modes::Interpretation& how, bool densimeter) {
+std::string table_header(const TableShape& shape) {
+    const modes::ModeInfo& mode = *shape.mode;
+    const modes::Interpretation& how = shape.how;
     std::string out;
-    const auto add = [&out](TableColumn c) {
-        if (!out.empty()) out += ',';
-        out += column_name(c);
-    };
-    for (const TableColumn c : {TableColumn::label, TableColumn::T, TableColumn::model}) add(c);
+    const auto add = [&](TableColumn c) { add_name(out, c, shape); };
+    for (const TableColumn c :
+         {TableColumn::row, TableColumn::label, TableColumn::T, TableColumn::model})
+        add(c);
     if (mode.phase_column) add(TableColumn::isochore);
     add(TableColumn::P);
     add(TableColumn::valid);
-    for (modes::IsochoreValue v : table_isochore_values(mode, models, densimeter))
-        (out += ',') += value_name(v);
-    for (const TableColumn c : densimeter ? mode.densimeter_columns : mode.inclusion_columns)
-        add(c);
+    for (const modes::IsochoreValue v : table_isochore_values(mode, shape.models, shape.densimeter))
+        add(value_column(v));
+    for (const TableColumn c : inclusion_columns(shape)) add(c);
     if (how.host) add(TableColumn::P_host);
     if (how.draws > 0) {
         for (const TableColumn c : {TableColumn::P_p05, TableColumn::P_p50, TableColumn::P_p95})
@@ -103,7 +235,7 @@ std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model
             add(TableColumn::W_p05);
             add(TableColumn::W_p95);
         }
-        if (densimeter) {
+        if (shape.densimeter) {
             add(TableColumn::rho_p05);
             add(TableColumn::rho_p95);
         }
@@ -112,31 +244,25 @@ std::string table_header(const modes::ModeInfo& mode, std::span<const eos::Model
     return out + "\n";
 }
 
-void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::string_view label,
-                        const modes::Inclusion& inc, std::span<const eos::Model> models,
-                        const modes::Interpretation& how, bool densimeter) {
-    const std::string label_field = csv_field(label);
-    const auto values_text = [](const std::vector<std::string>& values) {
-        std::string text;
-        for (const std::string& c : values) (text += ',') += csv_field(c);
-        return text;
-    };
-    const std::string tail = values_text(inc.values);
+void append_table_lines(std::string& out, const TableShape& shape, std::size_t row,
+                        std::string_view label, const modes::Inclusion& inc) {
+    const modes::ModeInfo& mode = *shape.mode;
+    const std::string lead = std::to_string(row) + ',' + csv_field(label);
     const std::vector<modes::IsochoreResult>& results = inc.results;
+    const std::string tail = values_text(inc.values, shape);
     // The part of each isochore's lines that follows its pressure.
     std::vector<std::string> beside(results.size());
     for (std::size_t s = 0; s < results.size(); ++s) {
         const eos::Isochore& iso = results[s].isochore;
-        for (modes::IsochoreValue v : table_isochore_values(mode, models, densimeter)) {
-            const std::optional<double>& x = v == modes::IsochoreValue::Density ? iso.rho : iso.V;
-            (beside[s] += ',') += csv_field(modes::number_text(x, iso.precision));
-        }
-        beside[s] += results[s].values.empty() ? tail : values_text(results[s].values);
+        for (const modes::IsochoreValue v :
+             table_isochore_values(mode, shape.models, shape.densimeter))
+            (beside[s] += ',') += csv_field(in_units(own_value(iso, v), value_column(v), shape));
+        beside[s] += results[s].values.empty() ? tail : values_text(results[s].values, shape);
     }
     // The points of all isochores merged in increasing temperature, ties in isochore order,
     // each isochore's points in their own order.
     std::vector<std::size_t> next(results.size(), 0);
-    const bool interpreted = how.host.has_value() || how.draws > 0;
+    const bool interpreted = shape.how.host.has_value() || shape.how.draws > 0;
     while (true) {
         std::size_t pick = results.size();
         for (std::size_t s = 0; s < results.size(); ++s) {
@@ -150,19 +276,150 @@ void append_table_lines(std::string& out, const modes::ModeInfo& mode, std::stri
         const std::size_t i = next[pick]++;
         const eos::IsochorePoint& p = iso.points[i];
         if (!p.P || !std::isfinite(*p.P)) continue;
-        out += label_field;
+        out += lead;
         // The ladder temperatures carry the rounding of their single-precision sums
         // (300.00003): to 0.01 degree they are the round values the report shows.
-        (out += ',') += modes::number_text(std::round(p.T * 100.0) / 100.0);
+        (out += ',') += number_in_units(std::round(p.T * 100.0) / 100.0, TableColumn::T, shape);
         (out += ',') += eos::model_name(iso.model);
         if (mode.phase_column) (out += ',') += isochore_name(iso);
-        (out += ',') += modes::number_text(p.P, iso.precision);
+        (out += ',') += number_in_units(p.P, TableColumn::P, shape, iso.precision);
         out += p.valid ? ",true" : ",false";
         out += beside[pick];
-        if (interpreted)
-            out += interpretation_fields(mode, how, densimeter, results[pick].interpretation, i);
+        if (interpreted) out += interpretation_fields(shape, results[pick].interpretation, i);
         out += '\n';
     }
+}
+
+std::vector<SummaryWarning> summary_warnings(std::span<const modes::Warning> warnings) {
+    std::vector<SummaryWarning> out;
+    for (const modes::Warning& w : warnings)
+        out.push_back({modes::warning_info(w.code).model, modes::warning_reason(w)});
+    return out;
+}
+
+SummaryColumns summary_columns(const TableShape& shape) {
+    const modes::ModeInfo& mode = *shape.mode;
+    SummaryColumns c;
+    for (const modes::IsochoreValue v : table_isochore_values(mode, shape.models, shape.densimeter))
+        c.values.push_back({value_column(v), v, 0});
+    const std::span<const TableColumn> per_inclusion = inclusion_columns(shape);
+    for (std::size_t k = 0; k < per_inclusion.size(); ++k)
+        if (!column_info(per_inclusion[k]).echo)
+            c.values.push_back({per_inclusion[k], std::nullopt, k});
+    std::stable_sort(c.values.begin(), c.values.end(),
+                     [](const SummaryColumns::Value& a, const SummaryColumns::Value& b) {
+                         return summary_rank(a.column) < summary_rank(b.column);
+                     });
+    c.interpretation = summary_interpretation(shape);
+    for (const modes::ModelEntry& m : mode.models)
+        if (shape.models.empty() ? m.in_report
+                                 : std::find(shape.models.begin(), shape.models.end(), m.model) !=
+                                       shape.models.end())
+            c.models.push_back(m.model);
+    return c;
+}
+
+std::string summary_header(const TableShape& shape, const SummaryColumns& columns,
+                           std::span<const std::string> input) {
+    std::string out(modes::column_name(TableColumn::row));
+    // A name that holds another delimiter is quoted too, so that the header reads with
+    // commas between its fields whatever the input's names hold.
+    for (const std::string& name : input) {
+        const bool other = name.find_first_of(";\t") != std::string::npos;
+        std::string field = csv_field(name);
+        if (other && field.front() != '"') field = '"' + field + '"';
+        (out += ',') += field;
+    }
+    add_name(out, TableColumn::model, shape);
+    if (shape.mode->phase_column) add_name(out, TableColumn::isochore, shape);
+    for (const SummaryColumns::Value& v : columns.values) add_name(out, v.column, shape);
+    add_name(out, TableColumn::dPdT, shape);
+    for (const TableColumn c : columns.interpretation) add_name(out, c, shape);
+    add_name(out, TableColumn::refused, shape);
+    add_name(out, TableColumn::warnings, shape);
+    return out + "\n";
+}
+
+void append_summary_lines(std::string& out, const TableShape& shape, const SummaryColumns& columns,
+                          std::size_t fields, const SummaryRow& row) {
+    const bool phase_column = shape.mode->phase_column;
+    std::string lead = std::to_string(row.line);
+    for (std::size_t k = 0; k < fields; ++k) {
+        lead += ',';
+        if (k < row.fields.size()) lead += csv_field(row.fields[k]);
+    }
+    // The last field and the line's end: the warnings on every model's lines, and with
+    // them, on a model's own, those on its values.
+    const auto warnings_of = [&](std::optional<eos::Model> model) {
+        std::string text;
+        for (const SummaryWarning& w : row.warnings)
+            if (!w.model || w.model == model) (text += text.empty() ? "" : "; ") += w.text;
+        return ',' + csv_field(text) + '\n';
+    };
+    const std::string common = warnings_of(std::nullopt);
+    const bool by_model = std::any_of(row.warnings.begin(), row.warnings.end(),
+                                      [](const SummaryWarning& w) { return w.model.has_value(); });
+    const auto tail = [&](eos::Model model) { return by_model ? warnings_of(model) : common; };
+
+    // A line of a model without values: why it has none.
+    const auto refused = [&](eos::Model model, std::string_view isochore, std::string_view why) {
+        out += lead;
+        (out += ',') += eos::model_name(model);
+        if (phase_column) (out += ',') += isochore;
+        // The fields of the values, the slope and the interpretation, empty.
+        out.append(columns.values.size() + 1 + columns.interpretation.size(), ',');
+        (out += ',') += csv_field(why);
+        out += tail(model);
+    };
+    // The line of isochore s.
+    const modes::Inclusion* inc = row.inclusion;
+    const auto line = [&](std::size_t s) {
+        const modes::IsochoreResult& r = inc->results[s];
+        const eos::Isochore& iso = r.isochore;
+        // An isochore the table has no line of has no values here either.
+        if (std::none_of(iso.points.begin(), iso.points.end(),
+                         [](const eos::IsochorePoint& p) { return p.P && std::isfinite(*p.P); })) {
+            refused(iso.model, isochore_name(iso), kNoPressure);
+            return;
+        }
+        const std::vector<std::string>& values = values_of(*inc, s);
+        out += lead;
+        (out += ',') += eos::model_name(iso.model);
+        if (phase_column) (out += ',') += isochore_name(iso);
+        for (const SummaryColumns::Value& v : columns.values) {
+            out += ',';
+            if (v.own)
+                out += csv_field(in_units(own_value(iso, *v.own), v.column, shape));
+            else if (v.index < values.size())
+                out += csv_field(in_units(values[v.index], v.column, shape));
+        }
+        (out += ',') += number_in_units(r.dPdT, TableColumn::dPdT, shape, iso.precision);
+        for (const TableColumn c : columns.interpretation)
+            (out += ',') += summary_field(c, shape, r);
+        out += ',';
+        out += tail(iso.model);
+    };
+
+    const std::size_t n = inc ? inc->results.size() : 0;
+    std::vector<bool> written(n, false);
+    for (const eos::Model model : columns.models) {
+        bool any = false;
+        for (std::size_t s = 0; s < n; ++s) {
+            if (inc->results[s].isochore.model != model) continue;
+            line(s);
+            written[s] = any = true;
+        }
+        if (any) continue;
+        if (!inc) {
+            refused(model, {}, row.left_out);
+            continue;
+        }
+        const auto why = std::find_if(row.refusals.begin(), row.refusals.end(),
+                                      [&](const ModelMessage& m) { return m.model == model; });
+        refused(model, {}, why != row.refusals.end() ? std::string_view(why->text) : kNoIsochore);
+    }
+    for (std::size_t s = 0; s < n; ++s)
+        if (!written[s]) line(s);
 }
 
 }  // namespace batch

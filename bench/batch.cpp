@@ -153,6 +153,63 @@ BENCHMARK(ModernBrineBatch)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Water-salt rows of every kind, as bench/batch_scale.sh makes them: ice melting (most),
+// halite dissolving before and after the vapour, clathrate; temperatures over the mode's
+// ranges.
+std::string classic_brine_rows(std::size_t n) {
+    std::string text = "label,solid,Tm,TH\n";
+    char line[80];
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t k = i % 10;
+        if (k < 7)
+            std::snprintf(line, sizeof line, "i%zu,ice,%.1f,%.1f\n", i,
+                          -0.5 - double(i % 200) / 10.0, 100.0 + double(i % 301));
+        else if (k < 9)
+            std::snprintf(line, sizeof line, "i%zu,nacl,%.1f,%.1f\n", i, 150.0 + double(i % 251),
+                          120.0 + double(i % 281));
+        else
+            std::snprintf(line, sizeof line, "i%zu,clat,%.1f,%.1f\n", i,
+                          1.0 + double(i % 90) / 10.0, 150.0 + double(i % 201));
+        text += line;
+    }
+    return text;
+}
+
+// The classic hal batch on one thread, as quardo-batch hal INPUT --jobs 1 writes the outputs
+// the argument names: 0 the table (--csv FILE), 1 the table and the summary (--summary
+// FILE), 2 the summary alone. The summary's cost is its lines and each isochore's slope at
+// homogenization, three more points of its equation.
+void ClassicBrineOutputs(benchmark::State& state) {
+    const ScratchFolder folder;
+    if (!folder.usable(state)) return;
+    batch::Options options;
+    options.mode = "hal";
+    options.input = folder.path() + "/in.csv";
+    options.jobs = 1;
+    const long outputs = state.range(1);
+    if (outputs <= 1) options.csv = folder.path() + "/table.csv";
+    if (outputs >= 1) options.summary = folder.path() + "/summary.csv";
+    std::ofstream(options.input) << classic_brine_rows(std::size_t(state.range(0)));
+    if (batch::run_batch(options, folder.devnull(), false) == batch::kNotRun) {
+        state.SkipWithError("the run failed");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(batch::run_batch(options, folder.devnull(), false));
+    double MB = 0.0;
+    for (const std::string* f : {&options.csv, &options.summary})
+        if (!f->empty()) MB += double(std::filesystem::file_size(*f)) * 1e-6;
+    state.counters["output_MB"] = MB;
+}
+BENCHMARK(ClassicBrineOutputs)
+    ->Name("batch/classic/hal_100000rows_jobs1")
+    ->ArgNames({"rows", "outputs"})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The first `rows` rows of a table, with its header.
 bool keep_rows(const std::string& path, std::size_t rows) {
     std::ifstream in(path);

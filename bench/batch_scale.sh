@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process timings of quardo-batch on large inputs: wall time and peak resident memory
 # (the maximum resident set size /usr/bin/time -v reports) of
-#   hal   10^6 rows: the table, and the table with the reports, on every core; the table on
-#         one core (--jobs 1)
+#   hal   10^6 rows: the table, the table with the reports, the table with the summary and the
+#         summary alone, on every core; the table, and the table with the summary, on one core
+#         (--jobs 1)
 #   h2o   10^4 rows, Th 100 to 300 C: the table, and the table with the reports, on one core
 # The outputs are files in a temporary folder. The inputs are made here, the same every
 # time. Usage:
@@ -37,7 +38,7 @@ awk 'BEGIN {
 measure() {
   local best_s="" best_kb=""
   for ((r = 0; r < repeats; r++)); do
-    rm -f "$work/t.csv" "$work/r.txt"
+    rm -f "$work/t.csv" "$work/r.txt" "$work/s.csv"
     (cd "$work" && /usr/bin/time -v -o time.txt "$batch" "$@" 2>err.txt >/dev/null) ||
       { cat "$work/err.txt" >&2; exit 1; }
     local s kb
@@ -62,7 +63,11 @@ row() {
 }
 row "hal, 10^6 rows, --csv, every core:" hal hal.csv --csv t.csv
 row "hal, 10^6 rows, --csv and --reports, every core:" hal hal.csv --csv t.csv --reports r.txt
+row "hal, 10^6 rows, --csv and --summary, every core:" hal hal.csv --csv t.csv --summary s.csv
+row "hal, 10^6 rows, --summary, every core:" hal hal.csv --summary s.csv
 row "hal, 10^6 rows, --csv, --jobs 1:" hal hal.csv --csv t.csv --jobs 1
+row "hal, 10^6 rows, --csv and --summary, --jobs 1:" hal hal.csv --csv t.csv --summary s.csv \
+  --jobs 1
 row "h2o, 10^4 rows, --csv, --jobs 1:" h2o h2o.csv --csv t.csv --jobs 1
 row "h2o, 10^4 rows, --csv and --reports, --jobs 1:" h2o h2o.csv --csv t.csv --reports r.txt \
   --jobs 1

@@ -29,12 +29,39 @@ std::string check_message(std::string_view what, const std::string& message) {
     return {};
 }
 
+// The summary lines of one row, read back as CSV under the summary's header: as many fields
+// as it names, the row's own fields among them as the row holds them.
+std::string check_summary(const batch::TableShape& shape, const batch::Header& header,
+                          const batch::Record& record, const modes::Inclusion& inc) {
+    const batch::SummaryColumns columns = batch::summary_columns(shape);
+    std::string text = batch::summary_header(shape, columns, header.columns);
+    batch::SummaryRow row;
+    row.line = record.line;
+    row.fields = record.fields;
+    row.inclusion = &inc;
+    batch::append_summary_lines(text, shape, columns, header.fields, row);
+    const batch::CsvText back = batch::parse_csv(text);
+    if (!back.errors.empty())
+        return "a summary line that does not read back: " + back.errors[0].reason;
+    if (back.delimiter != ',') return "a summary whose header reads with another delimiter";
+    const std::size_t width = back.records.empty() ? 0 : back.records[0].fields.size();
+    for (std::size_t r = 1; r < back.records.size(); ++r) {
+        const std::vector<std::string>& f = back.records[r].fields;
+        if (f.size() != width) return "a summary line of another width than its header";
+        for (std::size_t k = 0; k < header.fields; ++k)
+            if (f[k + 1] != (k < record.fields.size() ? record.fields[k] : std::string()))
+                return "a summary line whose field " + std::to_string(k + 1) +
+                       " is not the row's own";
+    }
+    return {};
+}
+
 // The table lines of one inclusion, read back as CSV under the table's header.
 std::string check_table(const modes::ModeInfo& mode, const std::string& label,
                         const modes::Inclusion& inc) {
-    const std::string header = batch::table_header(mode);
+    const std::string header = batch::table_header({&mode});
     std::string lines;
-    batch::append_table_lines(lines, mode, label, inc);
+    batch::append_table_lines(lines, {&mode}, 2, label, inc);
     if (!valid_utf8(lines)) return "a table line that is not UTF-8";
     const batch::CsvText back = batch::parse_csv(header + lines);
     if (!back.errors.empty())
@@ -152,6 +179,8 @@ std::string check_csv(std::string_view bytes) {
             if (!valid_utf8(inc->report)) return where + ": a report that is not UTF-8";
             const std::string label = batch::row_label(*header, record);
             if (std::string f = check_table(*mode, label, *inc); !f.empty())
+                return where + ": " + f;
+            if (std::string f = check_summary({mode}, *header, record, *inc); !f.empty())
                 return where + ": " + f;
         }
     }

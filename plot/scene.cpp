@@ -170,8 +170,11 @@ Axis log_axis(double lo, double hi, bool fixed_hi) {
     return a;
 }
 
-// A tick value with as many decimals as the axis needs, and a minus sign for negatives.
-std::string tick_text(double v, const Axis& axis) {
+// A tick value in the axis's unit with as many decimals as the axis needs, and a minus sign
+// for negatives.
+std::string tick_text(double value, const Axis& axis) {
+    const auto shown = [&](double x) { return x * axis.scale + axis.offset; };
+    const double v = shown(value);
     int decimals = 0;
     const auto needs = [](double x) {
         int d = 0;
@@ -186,7 +189,7 @@ std::string tick_text(double v, const Axis& axis) {
     if (axis.log) {
         decimals = needs(v);
     } else {
-        for (double t : axis.ticks) decimals = std::max(decimals, needs(t));
+        for (double t : axis.ticks) decimals = std::max(decimals, needs(shown(t)));
     }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v));
@@ -482,8 +485,17 @@ void Builder::layout() {
     const double floor_T = e.empty() ? 0.0 : e.tmin;
     const double top_T = options_.tmax ? *options_.tmax : e.empty() ? 1000.0 : e.tmax;
     const double margin_T = kAxisMargin * std::max(0.0, top_T - floor_T);
-    scene_.T = linear_axis(std::min(floor_T, top_T) - margin_T,
-                           options_.tmax ? top_T : top_T + margin_T, 6, options_.tmax.has_value());
+    // The ticks fall on round values of the unit the labels show.
+    const double T_offset = modes::above_celsius(options_.units.temperature);
+    scene_.T = linear_axis(std::min(floor_T, top_T) - margin_T + T_offset,
+                           (options_.tmax ? top_T : top_T + margin_T) + T_offset, 6,
+                           options_.tmax.has_value());
+    if (T_offset != 0.0) {
+        scene_.T.lo -= T_offset;
+        scene_.T.hi -= T_offset;
+        for (double& t : scene_.T.ticks) t -= T_offset;
+        scene_.T.offset = T_offset;
+    }
     if (options_.log_p) {
         const double lo = e.pmin_positive < kInf ? e.pmin_positive : 1.0;
         const double hi = options_.pmax ? *options_.pmax : e.pmax > 0.0 ? e.pmax : 1000.0;
@@ -494,6 +506,8 @@ void Builder::layout() {
                                                          : e.pmax * (1.0 + kAxisMargin);
         scene_.P = linear_axis(0.0, hi, 6, options_.pmax.has_value());
     }
+    // A power of ten keeps the ticks of bar round in the other units.
+    scene_.P.scale = 1.0 / modes::bar_per_unit(options_.units.pressure);
 
     scene_.width = options_.width_mm * kPointsPerMm;
     scene_.height = options_.height_mm * kPointsPerMm;
@@ -815,10 +829,16 @@ void Builder::draw_axes() {
         text(Role::label, tick_text(p, scene_.P),
              {r.left - kTickLength - 2.0, scene_.at(scene_.T.lo, p).y + kTickFontSize * 0.35},
              Anchor::end, kTickFontSize, false, kInk);
-    text(Role::label, "T (\u00b0C)", {(r.left + r.right) / 2.0, label_y + 4.0 + kTitleFontSize},
-         Anchor::middle, kTitleFontSize, false, kInk);
-    text(Role::label, "P (bar)", {3.0 + kTitleFontSize * 0.75, (r.top + r.bottom) / 2.0},
-         Anchor::middle, kTitleFontSize, true, kInk);
+    const modes::Units& u = options_.units;
+    const std::string T_unit = u.temperature == modes::TemperatureUnit::C
+                                   ? std::string("\u00b0C")
+                                   : std::string(modes::unit_info(u.temperature).name);
+    text(Role::label, "T (" + T_unit + ")",
+         {(r.left + r.right) / 2.0, label_y + 4.0 + kTitleFontSize}, Anchor::middle, kTitleFontSize,
+         false, kInk);
+    text(Role::label, "P (" + std::string(modes::unit_info(u.pressure).name) + ")",
+         {3.0 + kTitleFontSize * 0.75, (r.top + r.bottom) / 2.0}, Anchor::middle, kTitleFontSize,
+         true, kInk);
 }
 
 // ---- legend --------------------------------------------------------------------------

@@ -100,12 +100,15 @@ struct Text {
 using Item = std::variant<Path, Marker, Text>;
 
 /// One axis: its limits, the values of its ticks and labels, and whether it is logarithmic.
+/// A label shows its tick's value in the axis's unit: value * scale + offset.
 struct Axis {
     double lo;
     double hi;
     bool log = false;
     std::vector<double> ticks;        // labelled
     std::vector<double> minor_ticks;  // unlabelled (the logarithmic axis)
+    double scale = 1.0;
+    double offset = 0.0;
 };
 
 /// A rectangle on the page.
@@ -229,6 +232,7 @@ struct PlotOptions {
     std::optional<double> pmax;  // bar, the top of the pressure axis
     bool log_p = false;          // a logarithmic pressure axis
     bool legend_below = false;   // the legend below the plot even where it fits inside
+    modes::Units units = {};     // of the axes' labels; the limits above stay C and bar
 };
 
 /// Points per millimetre.

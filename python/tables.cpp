@@ -61,13 +61,20 @@ std::string kind_name(modes::ColumnKind kind) {
     return "text";
 }
 
+// The kind of the column a header name stands for, in any unit; None for a name of no column.
+py::object column_kind(const std::string& name) {
+    const std::optional<modes::NamedColumn> c = modes::column_named(name);
+    if (!c) return py::none();
+    return py::str(kind_name(modes::column_info(c->column).kind));
+}
+
 // Every column of the programs' tables: (name, kind, meaning), and the suffixes of the two
 // isochores of a pair in quardo-cross's table.
 py::tuple column_list() {
     py::list columns;
     for (const modes::ColumnInfo& c : modes::kColumns)
-        columns.append(
-            py::make_tuple(std::string(c.name), kind_name(c.kind), std::string(c.meaning)));
+        columns.append(py::make_tuple(std::string(c.name), kind_name(c.kind),
+                                      modes::column_meaning(c.column)));
     py::list sides;
     for (const std::string_view side : modes::kPairSides) sides.append(std::string(side));
     return py::make_tuple(columns, sides);
@@ -189,11 +196,11 @@ std::string problems_of(const batch::MemoryRun& run) {
     return all.empty() ? run.errors : out;
 }
 
-// quardo-batch as run_batch runs it, with "--csv -" among the arguments: {status, table,
-// errors, problems, messages}, each message a tuple (line, column, text, used, note, warning,
-// name, reason): warning the code of a warning (None for other messages), name the header's
-// name of its column and reason its physics in words; problems as problems_of gives them, for
-// a run that did not end.
+// quardo-batch as run_batch runs it, with "--csv -" or "--summary -" among the arguments:
+// {status, table, summary, errors, problems, messages}, each message a tuple (line, column,
+// text, used, note, warning, name, reason): warning the code of a warning (None for other
+// messages), name the header's name of its column and reason its physics in words; problems
+// as problems_of gives them, for a run that did not end.
 py::dict inclusions(const std::string& mode, const std::vector<std::string>& args,
                     const std::string& csv, const std::optional<std::string>& standards,
                     const std::optional<DensimeterHandle>& densimeter) {
@@ -208,6 +215,7 @@ py::dict inclusions(const std::string& mode, const std::vector<std::string>& arg
     py::dict out;
     out["status"] = run.status;
     out["table"] = run.table;
+    out["summary"] = run.summary;
     out["errors"] = run.errors;
     out["problems"] = run.status == batch::kNotRun ? problems_of(run) : std::string();
     out["messages"] = messages;
@@ -261,6 +269,15 @@ std::vector<std::size_t> record_lines(const std::string& text) {
     return lines;
 }
 
+// The number of fields of the header of a CSV text, its first record, as the programs read
+// it; 0 for a text without one.
+std::size_t header_width(const std::string& text) {
+    batch::CsvReader reader(text);
+    batch::CsvItem item;
+    if (!reader.next(item) || item.unreadable) return 0;
+    return item.record.fields.size();
+}
+
 }  // namespace
 
 void bind_tables(py::module_& m) {
@@ -272,6 +289,10 @@ void bind_tables(py::module_& m) {
           "Every column of the tables of quardo-batch and quardo-cross, its kind (text, number,\n"
           "boolean or count) and meaning, and the suffixes quardo-cross gives the columns of\n"
           "the two isochores of a pair.");
+    m.def("column_kind", &column_kind, py::arg("name"),
+          "column_kind(name) -> str or None\n\n"
+          "The kind (text, number, boolean or count) of the column of the programs' tables a\n"
+          "header name stands for, in any of the units (P_MPa, T_K); None for no column.");
     m.def(
         "batch_options", [] { return option_list(batch::batch_options()); },
         "batch_options() -> list of dict\n\n"
@@ -293,7 +314,7 @@ void bind_tables(py::module_& m) {
     m.def("inclusions", &inclusions, py::arg("mode"), py::arg("args"), py::arg("csv"),
           py::arg("standards") = py::none(), py::arg("densimeter") = py::none(),
           "inclusions(mode, args, csv, standards=None, densimeter=None) -> dict(status, table,\n"
-          "errors, problems, messages)\n\n"
+          "summary, errors, problems, messages)\n\n"
           "quardo-batch in mode with the arguments after MODE and INPUT.csv on the CSV text\n"
           "csv, read by the program's own parser; messages\n"
           "are (line, column, text, used, note, warning, name, reason), warning the code of a\n"
@@ -310,6 +331,9 @@ void bind_tables(py::module_& m) {
           "cross_plot(args, texts, file) -> str\n\n"
           "The plot quardo-cross --plot draws for the same arguments and tables: written to\n"
           "file (.svg, .png or .pdf), or for file \"\" returned as an SVG document.");
+    m.def("header_width", &header_width, py::arg("text"),
+          "header_width(text) -> int\n\n"
+          "The number of fields of the header of a CSV text, as the programs read it.");
     m.def("record_lines", &record_lines, py::arg("text"),
           "record_lines(text) -> list of int\n\n"
           "The line on which each record of a CSV text starts, as the programs read it.");

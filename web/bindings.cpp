@@ -158,22 +158,23 @@ val problem_of(const batch::Message& m) {
 }
 
 /// quardo-batch on the rows of `csv` (standard input) in mode `code` with the command line
-/// options `arguments`, on one thread: {status, table, reports, svg, errors, summary,
-/// messages, outcome, problems}. `standards` is the CSV text of the densimeter's standards
-/// that --densimeter NAME stands for when NAME is no published densimeter, where
+/// options `arguments`, on one thread: {status, table, summaryTable, reports, svg, errors,
+/// summary, messages, outcome, problems}. `standards` is the CSV text of the densimeter's
+/// standards that --densimeter NAME stands for when NAME is no published densimeter, where
 /// `has_standards` says they were pasted (perhaps empty).
-/// The table is what --csv writes; `reports` and `svg` hold what --reports and --plot of an
-/// .svg file write when `reports` and `plot` ask for them; `narrow` (mm, 0 for none) draws
-/// the plot that wide with its legend below it, for a narrow screen. `errors` are the lines
-/// of standard error but the last, `summary` that last line ("" when the run could not
-/// start), `messages` the rows left out, the notes and the warnings as {line, column, reason,
-/// text, note, code, name, words, warning}, `text` in the words of the command line and
-/// `words` in the page's, warning as warning_of gives it for a warning, else null;
-/// `outcome` the summary in the page's words, and `problems` what kept the run from starting
-/// or from ending (see problem()).
+/// The table is what --csv writes, summaryTable what --summary writes; `reports` and `svg`
+/// hold what --reports and --plot of an .svg file write when `reports` and `plot` ask for
+/// them; `narrow` (mm, 0 for none) draws the plot that wide with its legend below it, for a
+/// narrow screen. `errors` are the lines of standard error but the last, `summary` that last
+/// line ("" when the run could not start), `messages` the rows left out, the notes and the
+/// warnings as {line, column, reason, text, note, code, name, words, warning}, `text` in the
+/// words of the command line and `words` in the page's, warning as warning_of gives it for a
+/// warning, else null; `outcome` the summary in the page's words, and `problems` what kept
+/// the run from starting or from ending (see problem()).
 val inclusions(const std::string& code, const std::string& csv, const val& arguments, bool reports,
                bool plot, bool has_standards, const std::string& standards, double narrow) {
-    std::vector<std::string> args = {"--csv", "table.csv", "--jobs", "1"};
+    std::vector<std::string> args = {"--csv",       "table.csv", "--summary",
+                                     "summary.csv", "--jobs",    "1"};
     if (reports) args.insert(args.end(), {"--reports", "reports.txt"});
     if (plot) args.insert(args.end(), {"--plot", "isochores.svg"});
     for (std::string& a : emscripten::vecFromJSArray<std::string>(arguments))
@@ -182,6 +183,7 @@ val inclusions(const std::string& code, const std::string& csv, const val& argum
     val out = val::object();
     out.set("status", batch::kNotRun);
     out.set("table", std::string());
+    out.set("summaryTable", std::string());
     out.set("reports", std::string());
     out.set("svg", std::string());
     out.set("summary", std::string());
@@ -230,6 +232,7 @@ val inclusions(const std::string& code, const std::string& csv, const val& argum
     out.set("errors", lines_of(errors));
     out.set("status", run.status);
     out.set("table", run.table);
+    out.set("summaryTable", run.summary);
     out.set("reports", run.reports);
     out.set("svg", run.svg);
     val messages = val::array();
@@ -309,8 +312,12 @@ val option_groups() {
 /// The options the page offers that do nothing with the options of `arguments` in mode
 /// `code`, each as {key, code, words}: why, in the page's words.
 val inapplicable(const std::string& code, const val& arguments) {
+    // With the summary, which inclusions() always writes.
+    std::vector<std::string> args = {"--summary", "summary.csv"};
+    for (std::string& a : emscripten::vecFromJSArray<std::string>(arguments))
+        args.push_back(std::move(a));
     const std::vector<std::optional<batch::UsageError>> why =
-        batch::inapplicable_options(code, emscripten::vecFromJSArray<std::string>(arguments));
+        batch::inapplicable_options(code, args);
     const std::span<const batch::OptionInfo* const> options = batch::batch_options();
     val out = val::array();
     for (std::size_t k = 0; k < options.size() && k < why.size(); ++k) {
@@ -342,10 +349,26 @@ val column_list() {
         val column = val::object();
         column.set("name", std::string(c.name));
         column.set("kind", std::string(kKinds[std::size_t(c.kind)]));
-        column.set("meaning", std::string(c.meaning));
+        column.set("meaning", modes::column_meaning(c.column));
         out.call<void>("push", column);
     }
     return out;
+}
+
+/// The column a header name stands for, in any of the units: {name, kind, meaning, decimals},
+/// the meaning with the name's units written in and the decimals a display rounds its
+/// numbers to; null for a name of no column.
+val column_named(const std::string& name) {
+    const std::optional<modes::NamedColumn> c = modes::column_named(name);
+    if (!c) return val::null();
+    constexpr std::string_view kKinds[] = {"text", "number", "boolean", "count"};
+    const modes::ColumnInfo& info = modes::column_info(c->column);
+    val column = val::object();
+    column.set("name", name);
+    column.set("kind", std::string(kKinds[std::size_t(info.kind)]));
+    column.set("meaning", modes::column_meaning(c->column, c->units));
+    column.set("decimals", modes::display_decimals(info.quantity, c->units));
+    return column;
 }
 
 /// The host minerals by name.
@@ -363,6 +386,7 @@ EMSCRIPTEN_BINDINGS(quardo) {
     emscripten::function("batchOptions", &batch_options);
     emscripten::function("hosts", &hosts);
     emscripten::function("columns", &column_list);
+    emscripten::function("columnNamed", &column_named);
     emscripten::function("densimeters", &densimeters);
     emscripten::function("optionGroups", &option_groups);
     emscripten::function("inapplicable", &inapplicable);

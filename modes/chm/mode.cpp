@@ -126,8 +126,13 @@ ModelOutput modern(const driver::Row& row, const Observations& obs, const Result
         return out;
     }
     const co2w::Bulk& b = *r.bulk;
+    PointAt at = [b](double T) {
+        const double ladder[] = {T};
+        return point_of(co2w::bulk_isochore(b, ladder), T);
+    };
     out.isochores.push_back({co2w::bulk_isochore(b, ladder_above(b.TH_total, request.options)),
-                             {observed, bulk_pressures(obs.phase)}});
+                             {observed, bulk_pressures(obs.phase)},
+                             std::move(at)});
     if (request.values) {
         out.values = {co2_water::phase_word(obs.phase),
                       number_text(observed.TH),

@@ -130,7 +130,8 @@ ModelOutput raman_isochores(const driver::Row& row, double delta, const Request&
          {observed,
           {},
           MeasuredDensity{rho, density_draw(densimeter, delta, request.interpretation.sd_delta),
-                          density_pressures(f)}}});
+                          density_pressures(f)}},
+         reference_point(f, h.rho)});
     if (request.values)
         out.values = {number_text(TH), number_text(10.0 * h.Ph), number_text(delta)};
     return out;

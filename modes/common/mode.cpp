@@ -74,13 +74,65 @@ ModelRefusal model_refusal(const driver::Row& row, ModelRefusal refusal) {
     return refusal;
 }
 
+std::optional<eos::IsochorePoint> point_of(const eos::Isochore& isochore, double T) {
+    for (const eos::IsochorePoint& p : isochore.points)
+        if (p.T == T) return p;
+    return std::nullopt;
+}
+
+void add_point_values(IsochoreResult& r, const Request& request, const PointAt& at) {
+    const eos::Isochore& iso = r.isochore;
+    // A point of the model's range with a pressure, flagged as the table flags its points.
+    const auto point = [&](double T) -> std::optional<eos::IsochorePoint> {
+        std::optional<eos::IsochorePoint> p = at(T);
+        if (!p || !p->P || !std::isfinite(*p->P)) return std::nullopt;
+        if (*p->P < 0.0) p->valid = false;
+        return p;
+    };
+    if (request.slope && iso.start) {
+        // The one-sided difference of second order: the isochore starts at TH and has no
+        // points below it.
+        const double TH = iso.start->T, h = slope_step(iso.precision);
+        // Each point only where those before it are in the model's range.
+        const auto valid = [&](double T) {
+            std::optional<eos::IsochorePoint> p = point(T);
+            return p && p->valid ? p->P : std::nullopt;
+        };
+        const std::optional<double> p0 = valid(TH);
+        const std::optional<double> p1 = p0 ? valid(TH + h) : std::nullopt;
+        const std::optional<double> p2 = p1 ? valid(TH + 2.0 * h) : std::nullopt;
+        if (p2) r.dPdT = (-3.0 * *p0 + 4.0 * *p1 - *p2) / (2.0 * h);
+    }
+    if (!request.at_T || (iso.start && *request.at_T < iso.start->T)) return;
+    const double T = *request.at_T;
+    // The isochore's own point there, as the table shows it.
+    for (const eos::IsochorePoint& p : iso.points) {
+        if (std::fabs(p.T - T) >= 0.005) continue;
+        if (!p.P || !std::isfinite(*p.P)) return;
+        r.at_T = p;
+        if (*p.P < 0.0) r.at_T->valid = false;
+        return;
+    }
+    r.at_T = point(T);
+}
+
 void add_model_output(Inclusion& inc, const driver::Row& row, ModelOutput out,
                       const Request& request) {
     if (out.refusal) inc.refusals.push_back(model_refusal(row, std::move(*out.refusal)));
     for (ModernIsochore& m : out.isochores) {
         IsochoreResult r{std::move(m.isochore), out.values, {}};
-        if (interpreting(request) && (m.chain.pressures || m.chain.measured))
+        const bool chained = m.chain.pressures || m.chain.measured;
+        if (interpreting(request) && chained)
             r.interpretation = interpret_isochore(r.isochore, m.chain, request.interpretation);
+        if (m.at && (request.slope || request.at_T)) add_point_values(r, request, m.at);
+        if (r.at_T && interpreting(request) && chained) {
+            // The interpretation of the isochore's point at that temperature alone.
+            const eos::Isochore& iso = r.isochore;
+            eos::Isochore at{iso.model, iso.phase, iso.precision, {*r.at_T},
+                             iso.rho,   iso.V,     iso.start};
+            at.source = iso.source;
+            r.at_T_interpretation = interpret_isochore(at, m.chain, request.interpretation);
+        }
         inc.results.push_back(std::move(r));
     }
 }

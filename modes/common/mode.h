@@ -77,6 +77,11 @@ struct Request {
     std::size_t curve_points = 0;
     /// The host correction and the Monte Carlo of the modern models' isochores.
     Interpretation interpretation;
+    /// For a summary: each isochore's slope at its homogenization (IsochoreResult::dPdT).
+    bool slope = false;
+    /// For a summary: each isochore's point at this temperature (C), with its interpretation
+    /// there for a modern isochore; none: no such point.
+    std::optional<double> at_T = std::nullopt;
 };
 
 /// True when the request asks for the interpretation of the modern isochores.
@@ -107,7 +112,36 @@ struct IsochoreResult {
     /// What its interpretation gives; empty for the report's isochores and when the request
     /// asks for none.
     IsochoreInterpretation interpretation = {};
+    /// The slope dP/dT of the isochore at its homogenization (bar/C), from its model's
+    /// points just above it, where the request asks for it and the model has those points in
+    /// its range.
+    std::optional<double> dPdT = std::nullopt;
+    /// Its point at the request's at_T, where it asks for one and the model has it (none
+    /// below homogenization); with the interpretation there, for a modern isochore.
+    std::optional<eos::IsochorePoint> at_T = std::nullopt;
+    IsochoreInterpretation at_T_interpretation = {};
 };
+
+/// A model's point of one of its isochores at a temperature (C); none where it has no value.
+using PointAt = std::function<std::optional<eos::IsochorePoint>(double T)>;
+
+/// The temperature step (C) of the slope at homogenization: the slope is that of the
+/// parabola through the points at TH, TH + step and TH + 2 step. The single-precision values
+/// of the classic equations carry seven digits, which a step of 0.5 C keeps to a part in
+/// 10^5 of the slope; double precision takes a step ten times finer, which leaves the
+/// curvature of an isochore near the critical point a part in 10^6.
+constexpr double slope_step(eos::Precision precision) {
+    return precision == eos::Precision::Single ? 0.5 : 0.05;
+}
+
+/// Sets the slope at homogenization and the point at request.at_T of an isochore, as the
+/// request asks, from `at`, its model's point at a temperature: the isochore's own point
+/// where it has one at that temperature (to the table's 0.01 C). A point with a pressure
+/// below zero is not valid; the slope needs its three points valid.
+void add_point_values(IsochoreResult& result, const Request& request, const PointAt& at);
+
+/// The point of an isochore at exactly T (C), of its points; none when it has none there.
+std::optional<eos::IsochorePoint> point_of(const eos::Isochore& isochore, double T);
 
 /// What one inclusion gives a front end.
 struct Inclusion {
@@ -210,10 +244,13 @@ using CurvePoint = std::optional<eos::IsochorePoint> (*)(const Observations&, co
 std::vector<double> ladder_above(double TH, const ModelOptions& options);
 
 /// An isochore of a model outside the report with what its interpretation needs (a chain
-/// with neither pressures nor a measured density: none).
+/// with neither pressures nor a measured density: none), and its point at any temperature at
+/// or above its homogenization, from the same equation and range as its points (empty for a
+/// model that gives points at its own temperatures alone).
 struct ModernIsochore {
     eos::Isochore isochore;
     ModernChain chain;
+    PointAt at = nullptr;
 };
 
 /// What a model outside the report gives one inclusion: its isochores (none where it has no
@@ -250,8 +287,8 @@ using ResultChecks = std::vector<Warning> (*)(const Observations&, const Result&
 /// asks for: the isochores of the report's models, and of each model the request names that
 /// the report has none of, what `more` gives; their negative pressures flagged as
 /// extrapolated, and every point of the report's isochores where a warning says that the
-/// classic equations do not treat the inclusion. With curves asked for, the report's
-/// isochores get theirs from `curve`.
+/// classic equations do not treat the inclusion. With curves, slopes or a point at a
+/// temperature asked for, the report's isochores get theirs from `curve`, flagged the same.
 template <class Observations, class Result>
 Inclusion compute_inclusion(
     const driver::Row& row, const Request& request, Observations (*read)(const driver::Row&),
@@ -280,8 +317,16 @@ Inclusion compute_inclusion(
                 r.isochore.curve = isochore_curve(r.isochore, request, [&](double T) {
                     return curve(obs, result, r.isochore, T);
                 });
-        if (invalidates_classic(inc.warnings))
+        const bool invalid = invalidates_classic(inc.warnings);
+        if (invalid)
             for (IsochoreResult& r : inc.results) flag_invalid(r.isochore);
+        if (curve != nullptr && (request.slope || request.at_T))
+            for (IsochoreResult& r : inc.results)
+                add_point_values(r, request, [&](double T) {
+                    std::optional<eos::IsochorePoint> p = curve(obs, result, r.isochore, T);
+                    if (p && invalid) p->valid = false;
+                    return p;
+                });
         for (const eos::Model model : request.models) {
             if (more == nullptr || has_isochore_of(inc, model)) continue;
             add_model_output(inc, row, more(row, obs, result, model, request), request);

@@ -64,12 +64,23 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
                           {THK, h.Ph, eos::helmholtz::in_range(fluid, THK, h.Ph)});
         ChainObservations observed;
         observed.TH = TH;
-        out.isochores.push_back(
-            {eos::helmholtz::isochore(h, model), {observed, reference_pressures(fluid, p)}});
+        out.isochores.push_back({eos::helmholtz::isochore(h, model),
+                                 {observed, reference_pressures(fluid, p)},
+                                 reference_point(fluid, h.rho)});
         if (request.values && out.values.empty())
             out.values = {number_text(TH), number_text(10.0 * h.Ph)};
     }
     return out;
+}
+
+PointAt reference_point(const eos::helmholtz::Fluid& fluid, double rho) {
+    return [&fluid, rho](double T) -> std::optional<eos::IsochorePoint> {
+        const double TK[] = {T + kCelsiusToKelvin};
+        const std::vector<eos::helmholtz::IsochorePoint> p =
+            eos::helmholtz::isochore_points(fluid, rho, TK, fluid.p_max);
+        if (p.empty()) return std::nullopt;
+        return eos::IsochorePoint{T, 10.0 * p.front().p, p.front().in_range};
+    };
 }
 
 namespace {

@@ -26,6 +26,10 @@ ModelOutput reference_isochores(const eos::helmholtz::Fluid& fluid, std::string_
                                 eos::Model model, double TH, std::optional<eos::Phase> phase,
                                 std::size_t TH_column, const Request& request);
 
+/// The point of the isochore of `fluid` at the density rho (kg/m3) at a temperature (C), as
+/// reference_isochores gives its points: none above the equation's pressure limit.
+PointAt reference_point(const eos::helmholtz::Fluid& fluid, double rho);
+
 /// The pressures of an inclusion of `fluid` that homogenized into `phase`, for the
 /// interpretation: at a temperature at or above TH the isochore's at the density of `phase`
 /// at saturation (up to the equation's pressure limit, as reference_isochores gives it),

@@ -171,8 +171,13 @@ ModelOutput modern(const driver::Row& row, const Observations& obs, const Result
     ChainObservations observed;
     observed.TH = TH;
     observed.Tm = Tm;
+    // A point elsewhere on the isochore is found as the points of its ladder are.
+    PointAt at = [b](double T) {
+        const double ladder[] = {T};
+        return point_of(nacl::isochore(b, nacl::brine_isochore(b, ladder)), T);
+    };
     out.isochores.push_back(
-        {nacl::isochore(b, points), {observed, brine_pressures(obs.solid, phase)}});
+        {nacl::isochore(b, points), {observed, brine_pressures(obs.solid, phase)}, std::move(at)});
     if (request.values) {
         out.values = {std::string(kSolidWords[std::size_t(obs.solid)]),
                       number_text(Tm),

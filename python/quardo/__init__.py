@@ -18,10 +18,13 @@ Inclusions, by the same code as the programs quardo, quardo-batch and quardo-cro
 
     quardo.inclusions(mode, table, models="classic", **options)
                                              quardo-batch on a DataFrame
+    quardo.summary(mode, table, models="classic", **options)
+                                             its summary: a line per inclusion and model
     quardo.report(mode, **observations)      the classic report of one inclusion
     quardo.cross(a, b=None, **options)       quardo-cross on DataFrames
 
-Temperatures in C, pressures in bar, densities in g/cm3, molar volumes in cm3/mol,
+Temperatures in C, pressures in bar (the tables in other units with pressure_unit= and
+temperature_unit=), densities in g/cm3, molar volumes in cm3/mol,
 salinities in mass % NaCl, XCO2 the mole fraction of CO2; NaN where a state lies outside
 its model. The saturation functions return a named tuple Saturation(p_bar, rho_liquid,
 rho_vapour) of arrays; Saturation._asdict() gives the dict that pandas.DataFrame takes.
@@ -32,11 +35,11 @@ import sys
 from . import _quardo
 from ._quardo import Saturation, co2, h2o_co2, h2o_nacl, water
 from ._raman import Densimeter, density_from_raman
-from ._tables import ObservationWarning, Result, cross, inclusions, report
+from ._tables import ObservationWarning, Result, cross, inclusions, report, summary
 
 __version__ = _quardo.__version__
 __all__ = ["Densimeter", "ObservationWarning", "Result", "Saturation", "co2", "cross",
-           "h2o_co2", "h2o_nacl", "inclusions", "report", "water"]
+           "h2o_co2", "h2o_nacl", "inclusions", "report", "summary", "water"]
 
 co2.density_from_raman = density_from_raman
 

@@ -1,9 +1,11 @@
-"""Inclusions in tables: the reports, quardo-batch and quardo-cross on pandas DataFrames.
+"""Inclusions in tables: the reports, quardo-batch, its summary and quardo-cross on pandas
+DataFrames.
 
 The work is done in C++ by the programs' own code; this part turns keyword arguments into
 the texts and command lines the programs read, and their CSV output into DataFrames.
 """
 
+import csv as _csv
 import io
 import numbers
 import os
@@ -235,8 +237,9 @@ def _cell(value):
         return ""
     if isinstance(value, str):
         return value
-    if isinstance(value, (numbers.Number, np.generic)) and not isinstance(value, (bool, np.bool_)):
+    if isinstance(value, (numbers.Number, np.number)) and not isinstance(value, (bool, np.bool_)):
         return _number_text(value)
+    # Dates and the like as their text: a column no mode reads passes through.
     return str(value)
 
 
@@ -271,6 +274,7 @@ _NOT_HERE = {
     "csv": "the table comes back as a DataFrame (and as text in .csv)",
     "reports": "quardo.report gives the report of one inclusion",
     "plot": "result.plot(file) draws it",
+    "summary": "quardo.summary(mode, table) gives it as a DataFrame",
 }
 _NOT_HERE_BY_GROUP = {"plot": "give it to result.plot(%s=...)"}
 
@@ -314,11 +318,11 @@ def _option_arguments(options, table, refused=()):
     return args
 
 
-def _options_doc(table, indent):
+def _options_doc(table, indent, skip=()):
     """The lines of a docstring that list a program's keywords with their help."""
     lines = []
     for keyword, o in table.items():
-        if not o["python"] or keyword == "models":
+        if not o["python"] or keyword == "models" or keyword in skip:
             continue
         head = "%s=%s" % (keyword, "True" if o["kind"] == "flag" else o["value"])
         lines += textwrap.wrap(o["help"], width=88, initial_indent=" " * indent + head.ljust(22),
@@ -410,14 +414,16 @@ _KINDS = {name: kind for name, kind, _ in _COLUMNS}
 
 
 def _kind(name):
-    """The kind of a column of a program's table by its name; None for a name it does not
-    list."""
+    """The kind of a column of a program's table by its name, in any of its units (P_MPa,
+    T_K); None for a name it does not list."""
     if name in _KINDS:
         return _KINDS[name]
     for side in _PAIR_SIDES:
-        if name.endswith(side) and name[:-len(side)] in _KINDS:
-            return _KINDS[name[:-len(side)]]
-    return None
+        if name.endswith(side):
+            kind = _quardo.column_kind(name[:-len(side)])
+            if kind is not None:
+                return kind
+    return _quardo.column_kind(name)
 
 
 def _read_output(csv):
@@ -437,6 +443,10 @@ def _typed(column, kind):
     if (kind in (None, "boolean") and given and all(v in ("true", "false") for v in given)
             and len(given) == len(values)):
         return column.map({"true": True, "false": False}).astype(bool)
+    if kind == "boolean" and all(v in ("true", "false", "") for v in values):
+        # Where a value may be missing (the summary's valid_at_T): True, False or NA.
+        return pd.Series(pd.array([None if v == "" else v == "true" for v in values],
+                                  dtype="boolean"), index=column.index)
     try:
         return pd.Series([float(v) if v != "" else np.nan for v in values],
                          index=column.index, dtype="float64")
@@ -490,6 +500,49 @@ def cross(a, b=None, **options):
 # Options of quardo-batch that name files or draw: the module gives its table instead.
 _BATCH_REFUSED = _refused(_BATCH_OPTIONS, "inclusions")
 
+# The options of the summary alone, which quardo.inclusions does not take.
+_SUMMARY_ONLY = {"at_t": "quardo.summary(mode, table, at_t=C) gives each isochore's pressure "
+                         "at C"}
+_INCLUSIONS_REFUSED = dict(_BATCH_REFUSED, **_SUMMARY_ONLY)
+_SUMMARY_REFUSED = _refused(_BATCH_OPTIONS, "summary")
+
+
+def _batch_arguments(mode, table, models, options, refused):
+    """The CSV text of the table, its index, and what the C++ part takes for quardo-batch on
+    it: the options as the command line and the densimeter's standards or handle."""
+    _mode(mode)
+    text, index = _input_text(table, "table")
+    text = _utf8(text, "table")
+    if not isinstance(models, str):
+        models = ",".join(str(m) for m in models)
+    models = _utf8(models, "models")
+    standards, handle = None, None
+    densimeter = options.pop("densimeter", None)
+    if densimeter is not None:
+        from ._raman import PRESETS, Densimeter
+        if isinstance(densimeter, Densimeter):
+            if options.get("densimeter_degree") is not None:
+                raise ValueError("option densimeter_degree: the Densimeter was fitted with its "
+                                 "own degree")
+            handle = densimeter._handle
+            densimeter = densimeter.name
+        elif isinstance(densimeter, (str, os.PathLike)):
+            densimeter = os.fspath(densimeter)
+            if densimeter.lower() not in (p.lower() for p in PRESETS):
+                try:
+                    with open(densimeter, "rb") as f:
+                        standards = f.read().decode("utf-8", "replace")
+                except OSError as e:
+                    raise ValueError("cannot read the densimeter's standards %s: %s"
+                                     % (densimeter, e.strerror)) from None
+        else:
+            raise TypeError("densimeter must be a quardo.Densimeter, a published densimeter's "
+                            "name or a file of standards, not %s" % type(densimeter).__name__)
+        options["densimeter"] = densimeter
+    model_args = ([_BATCH_OPTIONS["models"]["name"], models]
+                  + _option_arguments(options, _BATCH_OPTIONS, refused))
+    return text, index, model_args, standards, handle
+
 
 def inclusions(mode, table, models="classic", **options):
     """Many inclusions of one mode, as quardo-batch computes them.
@@ -525,37 +578,8 @@ def inclusions(mode, table, models="classic", **options):
     ValueError with the program's message for an unknown mode, model or option, a bad
     option value, or an input it cannot use (a column missing or named twice).
     """
-    _mode(mode)
-    text, index = _input_text(table, "table")
-    text = _utf8(text, "table")
-    if not isinstance(models, str):
-        models = ",".join(str(m) for m in models)
-    models = _utf8(models, "models")
-    standards, handle = None, None
-    densimeter = options.pop("densimeter", None)
-    if densimeter is not None:
-        from ._raman import PRESETS, Densimeter
-        if isinstance(densimeter, Densimeter):
-            if options.get("densimeter_degree") is not None:
-                raise ValueError("option densimeter_degree: the Densimeter was fitted with its "
-                                 "own degree")
-            handle = densimeter._handle
-            densimeter = densimeter.name
-        elif isinstance(densimeter, (str, os.PathLike)):
-            densimeter = os.fspath(densimeter)
-            if densimeter.lower() not in (p.lower() for p in PRESETS):
-                try:
-                    with open(densimeter, "rb") as f:
-                        standards = f.read().decode("utf-8", "replace")
-                except OSError as e:
-                    raise ValueError("cannot read the densimeter's standards %s: %s"
-                                     % (densimeter, e.strerror)) from None
-        else:
-            raise TypeError("densimeter must be a quardo.Densimeter, a published densimeter's "
-                            "name or a file of standards, not %s" % type(densimeter).__name__)
-        options["densimeter"] = densimeter
-    model_args = ([_BATCH_OPTIONS["models"]["name"], models]
-                  + _option_arguments(options, _BATCH_OPTIONS, _BATCH_REFUSED))
+    text, index, model_args, standards, handle = _batch_arguments(
+        mode, table, models, options, _INCLUSIONS_REFUSED)
     run = _quardo.inclusions(mode, ["--csv", "-"] + model_args, text, standards, handle)
     if run["status"] == 1:
         raise ValueError(run["problems"].strip())
@@ -588,8 +612,73 @@ def inclusions(mode, table, models="classic", **options):
                   run["status"], draw, _PLOT_OPTIONS)
 
 
+def _records(text):
+    """The records of a CSV text the programs wrote (commas, double quotes), as lists of
+    strings."""
+    return list(_csv.reader(io.StringIO(text, newline="")))
+
+
+def summary(mode, table, models="classic", **options):
+    """One line per inclusion and model (and isochore), as quardo-batch --summary writes it:
+    what a paper's table of inclusions holds.
+
+    summary(mode, table, models="classic", **options) -> DataFrame
+
+    mode     {modes}
+    table    the observations, as quardo.inclusions takes them: a DataFrame, a CSV file or
+             what pandas.DataFrame takes
+    models   the equations of state, as quardo.inclusions takes them
+    options  quardo-batch's options, as quardo.inclusions takes them, and:
+{options}
+
+    The columns: row (the line of the CSV text the row was read from), every column of the
+    table as it is (a DataFrame's own values and types; a file's as texts), model, isochore
+    (h2o, co2, hal), the model's values at homogenization (composition, TH_C, Ph_bar,
+    rho_gcm3, V_cm3mol), dPdT_bar_per_C (the isochore's slope there, from its model), with
+    at_t the pressure there (P_at_T_bar, valid_at_T) and its host correction and band where
+    asked, the salinity's and density's bands with draws, refused (why a model gives the row
+    no values; a row quardo.inclusions leaves out has a line per model that says why) and
+    warnings. The index is the table's: a DataFrame's own labels, repeated for each line of a
+    row; a file's row positions from 0. The values are those of the first line of each
+    isochore in quardo.inclusions' table. Pressure and temperature columns are named by
+    pressure_unit and temperature_unit (P_at_T_MPa, TH_K).
+
+    ValueError with the program's message for an unknown mode, model or option, a bad
+    option value, or an input it cannot use.
+    """
+    text, index, model_args, standards, handle = _batch_arguments(
+        mode, table, models, options, _SUMMARY_REFUSED)
+    run = _quardo.inclusions(mode, ["--summary", "-"] + model_args, text, standards, handle)
+    if run["status"] == 1:
+        raise ValueError(run["problems"].strip())
+    names, *lines = _records(run["summary"])
+    # The table's own columns stand between row and model.
+    width = _quardo.header_width(text)
+    starts = _record_starts(text)
+    positions = [starts.get(int(line[0])) for line in lines]
+    rows = pd.DataFrame({names[0]: pd.Series([int(line[0]) for line in lines], dtype="int64")})
+    if isinstance(table, pd.DataFrame):
+        own = table.iloc[positions].reset_index(drop=True)
+    else:
+        own = pd.DataFrame([line[1:1 + width] for line in lines], dtype=object,
+                           columns=range(width))
+        own.columns = names[1:1 + width]
+    computed = pd.DataFrame([line[1 + width:] for line in lines], dtype=str,
+                            columns=range(len(names) - 1 - width))
+    computed = pd.concat([_typed(computed[k], _kind(names[1 + width + k])).rename(k)
+                          for k in computed.columns], axis=1) if len(computed.columns) else computed
+    computed.columns = names[1 + width:]
+    out = pd.concat([rows, own, computed], axis=1)
+    out.index = pd.Index([index[p] for p in positions] if index is not None else positions,
+                         name=index.name if index is not None else None)
+    return out
+
+
 # The docstrings list the modes and options as the programs have them.
 report.__doc__ = report.__doc__.format(modes=_modes_doc(), observations=_observations_doc(8))
-inclusions.__doc__ = inclusions.__doc__.format(modes=_modes_doc(),
-                                               options=_options_doc(_BATCH_OPTIONS, 13))
+inclusions.__doc__ = inclusions.__doc__.format(
+    modes=_modes_doc(), options=_options_doc(_BATCH_OPTIONS, 13, skip=tuple(_SUMMARY_ONLY)))
+summary.__doc__ = summary.__doc__.format(
+    modes=_modes_doc(),
+    options=_options_doc({k: o for k, o in _BATCH_OPTIONS.items() if k in _SUMMARY_ONLY}, 13))
 cross.__doc__ = cross.__doc__.format(options=_options_doc(_CROSS_OPTIONS, 8))

@@ -269,7 +269,11 @@ def test_every_option_is_a_keyword_or_refused_with_a_reason(option):
     with pytest.raises(ValueError) as raised:
         quardo.inclusions("h2o", pd.DataFrame({"label": ["a"], "TH": [150]}), models="all",
                           **{keyword: value})
-    if option["python"]:
+    if keyword == "at_t":
+        # The summary's alone.
+        assert str(raised.value).startswith("option at_t: quardo.summary")
+        assert keyword in quardo.summary.__doc__
+    elif option["python"]:
         # The program's message names the option by its keyword, as the module's own (a
         # densimeter's file that cannot be read) does.
         assert keyword in str(raised.value) and option["name"] not in str(raised.value)

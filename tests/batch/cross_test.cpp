@@ -874,10 +874,11 @@ using Polylines = std::map<std::string, std::vector<Point>>;
 Polylines polylines_of(const std::string& table) {
     Polylines lines;
     for (const std::string& row : batchtest::lines_of(table)) {
-        const std::vector<std::string> f = fields_of(row);  // label,T_C,model,isochore,P_bar,...
-        if (row.starts_with("\"") || row.starts_with("label,")) continue;
-        lines[f.at(0) + "," + f.at(2) + "," + f.at(3)].push_back(
-            {std::stod(f[1]), std::stod(f[4])});
+        // row,label,T_C,model,isochore,P_bar,...
+        const std::vector<std::string> f = fields_of(row);
+        if (row.starts_with("row,") || f.at(1).starts_with("\"")) continue;
+        lines[f.at(1) + "," + f.at(3) + "," + f.at(4)].push_back(
+            {std::stod(f[2]), std::stod(f[5])});
     }
     return lines;
 }
@@ -888,10 +889,11 @@ using Validity = std::map<std::string, std::vector<std::pair<double, bool>>>;
 Validity validity_of(const std::string& table) {
     Validity rows;
     for (const std::string& row : batchtest::lines_of(table)) {
-        const std::vector<std::string> f = fields_of(row);  // label,T_C,model,isochore,P,valid
-        if (row.starts_with("\"") || row.starts_with("label,")) continue;
-        rows[f.at(0) + "," + f.at(2) + "," + f.at(3)].emplace_back(std::stod(f[1]),
-                                                                   f.at(5) == "true");
+        // row,label,T_C,model,isochore,P_bar,valid
+        const std::vector<std::string> f = fields_of(row);
+        if (row.starts_with("row,") || f.at(1).starts_with("\"")) continue;
+        rows[f.at(1) + "," + f.at(3) + "," + f.at(4)].emplace_back(std::stod(f[2]),
+                                                                   f.at(6) == "true");
     }
     return rows;
 }

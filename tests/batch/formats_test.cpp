@@ -74,7 +74,7 @@ TEST(BatchFormats, SpreadsheetFormsGiveTheOutputsOfThePlainCommaFile) {
         EXPECT_FALSE(comma.reports.empty());
         EXPECT_EQ(other.reports, comma.reports);
         // The table is written with commas and decimal points whatever the input used.
-        EXPECT_TRUE(other.table.starts_with("label,T_C,model,")) << other.table.substr(0, 40);
+        EXPECT_TRUE(other.table.starts_with("row,label,T_C,model,")) << other.table.substr(0, 40);
         EXPECT_EQ(other.table, comma.table);
     }
 }
@@ -88,7 +88,7 @@ TEST(BatchFormats, LabelThatIsNotUtf8IsRepairedInEveryOutput) {
     const std::vector<std::string> lines = batchtest::lines_of(o.table);
     ASSERT_GT(lines.size(), 1u);
     for (std::size_t i = 1; i < lines.size(); ++i)
-        EXPECT_TRUE(lines[i].starts_with(repaired + ",")) << lines[i];
+        EXPECT_TRUE(lines[i].starts_with("2," + repaired + ",")) << lines[i];
     // The report holds the repaired label in its 40-byte field.
     EXPECT_TRUE(
         o.reports.starts_with("\n\n " + repaired + std::string(40 - repaired.size(), ' ') + "\n"))

@@ -326,7 +326,7 @@ TEST(Uncertainty, UnusableDeviationsAndOptionsAreNamed) {
                              "negative"),
                   std::string::npos)
             << r.err;
-        EXPECT_NE(r.out.find("\nok,"), std::string::npos);
+        EXPECT_NE(r.out.find("\n3,ok,"), std::string::npos);
         EXPECT_EQ(r.out.find("neg,"), std::string::npos);
     }
     struct Case {

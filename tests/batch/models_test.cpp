@@ -28,9 +28,9 @@ struct Table : batchtest::Table {
     std::vector<std::vector<std::string>> of(const std::string& label, const std::string& model,
                                              const std::string& isochore = "") const {
         std::vector<std::vector<std::string>> out;
-        const std::size_t m = column("model");
+        const std::size_t l = column("label"), m = column("model");
         for (const std::vector<std::string>& r : rows) {
-            if (r[0] != label || r[m] != model) continue;
+            if (r[l] != label || r[m] != model) continue;
             if (!isochore.empty() && r[column("isochore")] != isochore) continue;
             out.push_back(r);
         }
@@ -328,7 +328,8 @@ TEST(ModernBatch, PhaseColumnKeepsTheIsochoresOfThatPhaseInEveryModel) {
         const Table table(r.out);
         std::map<std::string, std::map<std::string, std::set<std::string>>> seen;
         for (const std::vector<std::string>& row : table.rows)
-            seen[row[0]][row[table.column("model")]].insert(row[table.column("isochore")]);
+            seen[row[table.column("label")]][row[table.column("model")]].insert(
+                row[table.column("isochore")]);
         for (const auto& [label, phases] : c.isochores) {
             SCOPED_TRACE(label);
             EXPECT_EQ(seen[label].size(), 3u) << "two classic models and a modern one";
@@ -378,7 +379,8 @@ TEST(ModernBatch, BrinesThatHomogenizedIntoTheVapourHaveTheDriesnerVapourAlone) 
     const Table table(r.out);
     std::map<std::string, std::set<std::string>> seen;
     for (const std::vector<std::string>& row : table.rows)
-        seen[row[0]].insert(row[table.column("model")] + " " + row[table.column("isochore")]);
+        seen[row[table.column("label")]].insert(row[table.column("model")] + " " +
+                                                row[table.column("isochore")]);
     const std::set<std::string> liquid = {"Potter-Brown-1977 liquid", "Bowers-Helgeson-1983 liquid",
                                           "Driesner liquid"};
     EXPECT_EQ(seen["w"], (std::set<std::string>{"Driesner vapour"}));
@@ -537,9 +539,9 @@ TEST(ModernBatch, ObservationsReachTheModernModelsInDoublePrecision) {
         std::map<std::string, std::vector<std::string>> classic, modern;
         for (const std::vector<std::string>& row : table.rows) {
             if (row[table.column("model")] == c.classic)
-                classic[row[0]].push_back(row[table.column("P_bar")]);
+                classic[row[table.column("label")]].push_back(row[table.column("P_bar")]);
             if (row[table.column("model")] == c.model)
-                modern[row[0]].push_back(row[table.column(c.column)]);
+                modern[row[table.column("label")]].push_back(row[table.column(c.column)]);
         }
         EXPECT_FALSE(classic["a"].empty());
         EXPECT_EQ(classic["a"], classic["b"]);
@@ -570,7 +572,8 @@ TEST(ModernBatch, CarbonicTablesGiveTheSpanWagnerDensityOfTheCO2Phase) {
         const Table table(r.out);
         ASSERT_EQ(table.header.back(), "rhoCO2_SW_gcm3");
         std::map<std::string, std::set<std::string>> values;
-        for (const std::vector<std::string>& row : table.rows) values[row[0]].insert(row.back());
+        for (const std::vector<std::string>& row : table.rows)
+            values[row[table.column("label")]].insert(row.back());
         ASSERT_EQ(values["l"].size(), 1u);
         ASSERT_EQ(values["g"].size(), 1u);
         EXPECT_NEAR(std::stod(*values["l"].begin()), 0.773387, 0.0000005);

@@ -159,8 +159,8 @@ TEST(BatchTable, HoldsCompositionAndDensity) {
     ASSERT_EQ(h2o.run.status, 0) << h2o.run.err;
     const Table& t = h2o.table;
     EXPECT_EQ(t.header,
-              (std::vector<std::string>{"label", "T_C", "model", "isochore", "P_bar", "valid",
-                                        "rho_gcm3", "V_cm3mol", "TH_C", "Ph_bar"}));
+              (std::vector<std::string>{"row", "label", "T_C", "model", "isochore", "P_bar",
+                                        "valid", "rho_gcm3", "V_cm3mol", "TH_C", "Ph_bar"}));
     ASSERT_EQ(t.lines.size(), 24u * 4u);  // 150 to 1300 C, two models, two isochores
     for (const std::vector<std::string>& line : t.lines) {
         EXPECT_NEAR(std::strtod(line[t.column("Ph_bar")].c_str(), nullptr), 4.76165, 0.02);
@@ -181,7 +181,8 @@ std::set<std::tuple<std::string, std::string, std::string>> isochores_of(const T
     std::set<std::tuple<std::string, std::string, std::string>> s;
     const std::size_t iso = t.column("isochore");
     for (const std::vector<std::string>& line : t.lines)
-        s.insert({line[0], line[2], iso == std::size_t(-1) ? "" : line[iso]});
+        s.insert({line[t.column("label")], line[t.column("model")],
+                  iso == std::size_t(-1) ? "" : line[iso]});
     return s;
 }
 
@@ -266,7 +267,8 @@ TEST(BatchPlot, ModelWithFewValuesHasItsOwnPath) {
     const Outputs o = run_all("chn", "label,TH,phase,TV,F,Tm\nfg,10,g,10,0.95,\n");
     ASSERT_EQ(o.run.status, 0) << o.run.err;
     std::size_t greenwood_lines = 0;
-    for (const auto& line : o.table.lines) greenwood_lines += line[2] == "Greenwood" ? 1 : 0;
+    for (const auto& line : o.table.lines)
+        greenwood_lines += line[o.table.column("model")] == "Greenwood" ? 1 : 0;
     EXPECT_EQ(greenwood_lines, 3u);
     ASSERT_TRUE(o.paths.has_value());
     std::vector<svgtest::StrokedPath> curves;

@@ -50,7 +50,10 @@ std::vector<std::string> table_labels(const std::string& table) {
     std::vector<std::string> labels;
     const std::vector<std::string> lines = batchtest::lines_of(table);
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string label = lines[i].substr(0, lines[i].find(','));
+        // The label follows the row's line number.
+        const std::size_t comma = lines[i].find(',');
+        const std::string label =
+            lines[i].substr(comma + 1, lines[i].find(',', comma + 1) - comma - 1);
         if (labels.empty() || labels.back() != label) labels.push_back(label);
     }
     return labels;
@@ -68,7 +71,7 @@ TEST(BatchRows, QuotedLabelWithCommaAndCrlfLineEndsAreRead) {
         EXPECT_NE(r->reports.find("\n Qtz 3, core                             \n"),
                   std::string::npos);
         // The table quotes the label again.
-        EXPECT_NE(r->table.find("\n\"Qtz 3, core\",200,Potter-Brown-1977,"), std::string::npos);
+        EXPECT_NE(r->table.find("\n2,\"Qtz 3, core\",200,Potter-Brown-1977,"), std::string::npos);
     }
     EXPECT_EQ(crlf.reports, lf.reports);
     EXPECT_EQ(crlf.table, lf.table);
@@ -294,7 +297,7 @@ TEST(BatchRows, HeaderOnlyIsAnEmptyBatch) {
     EXPECT_EQ(r.run.err, "quardo-batch: 0 rows, 0 used, 0 left out\n");
     EXPECT_EQ(r.reports, "");
     EXPECT_EQ(r.table,
-              "label,T_C,model,isochore,P_bar,valid,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,"
+              "row,label,T_C,model,isochore,P_bar,valid,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,"
               "rho_gcm3,V_cm3mol,Ph_bar\n");
 }
 
@@ -388,7 +391,7 @@ TEST(BatchRows, HelpPrintsTheUsage) {
     const Result r = batchtest::batch({"--help"}, dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("Usage: quardo-batch MODE INPUT.csv [--reports FILE] [--csv FILE] "
-                          "[--plot FILE]\n",
+                          "[--summary FILE]\n",
                           0),
               0u);
     EXPECT_NE(r.out.find("  hal  water with NaCl: label, solid, Tm, TH, phase\n"),

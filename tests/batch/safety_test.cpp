@@ -175,7 +175,7 @@ TEST(BatchCommand, WithoutAnOutputTheTableGoesToStandardOutput) {
     const Result to_file = batchtest::batch({"hal", "in.csv", "--csv", "t.csv"}, w.dir.path());
     ASSERT_EQ(to_file.status, 0) << to_file.err;
     const std::string table = batchtest::read_file(w.dir / "t.csv");
-    ASSERT_TRUE(table.starts_with("label,T_C,model,isochore,P_bar,")) << table;
+    ASSERT_TRUE(table.starts_with("row,label,T_C,model,isochore,P_bar,")) << table;
     const Result r = batchtest::batch({"hal", "in.csv"}, w.dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, table);
@@ -224,7 +224,7 @@ TEST(BatchSafety, OutputsReplaceTheirFilesWholeThroughLinks) {
     EXPECT_EQ(reports.find('#'), std::string::npos) << "a rest of the old file";
     // The link still leads to the file, which holds the table now.
     EXPECT_TRUE(fs::is_symlink(w.dir / "old-link"));
-    EXPECT_TRUE(batchtest::read_file(w.dir / "old.csv").starts_with("label,T_C,model,"));
+    EXPECT_TRUE(batchtest::read_file(w.dir / "old.csv").starts_with("row,label,T_C,model,"));
     EXPECT_EQ(contents_of(w.dir.path()).size(), 7u) << "a temporary is left";
 }
 
@@ -313,7 +313,7 @@ TEST(BatchSafety, SignalDuringTheRenamesWaitsUntilEveryOutputIsRenamed) {
         const Result r = e2e::run_program(QUARDO_BATCH_BINARY, "", o);
         EXPECT_EQ(r.signal, sig) << r.err;
         EXPECT_TRUE(batchtest::read_file(w.dir / "r.txt").starts_with("\n\n Qtz-1 "));
-        EXPECT_TRUE(batchtest::read_file(w.dir / "t.csv").starts_with("label,T_C,model,"));
+        EXPECT_TRUE(batchtest::read_file(w.dir / "t.csv").starts_with("row,label,T_C,model,"));
         EXPECT_TRUE(batchtest::read_file(w.dir / "p.svg").starts_with("<?xml"));
         EXPECT_EQ(hidden_entries(w.dir.path()), std::vector<std::string>{});
     }
@@ -327,7 +327,7 @@ TEST(BatchSafety, OutputNamesAsLongAsTheFolderTakes) {
     const std::string name = std::string(std::size_t(longest) - 4, 't') + ".csv";
     const Result r = batchtest::batch({"hal", "in.csv", "--csv", name}, w.dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(batchtest::read_file(w.dir / name).starts_with("label,T_C,model,"));
+    EXPECT_TRUE(batchtest::read_file(w.dir / name).starts_with("row,label,T_C,model,"));
     EXPECT_EQ(hidden_entries(w.dir.path()), std::vector<std::string>{});
 }
 

@@ -41,29 +41,29 @@ TEST(BatchTable, QuotesFieldsThatNeedIt) {
 }
 
 TEST(BatchTable, HeaderNamesTheModesColumns) {
-    EXPECT_EQ(batch::table_header(modes::h2o::kMode),
-              "label,T_C,model,isochore,P_bar,valid,rho_gcm3,V_cm3mol,TH_C,Ph_bar\n");
-    EXPECT_EQ(batch::table_header(modes::co2::kMode),
-              "label,T_C,model,isochore,P_bar,valid,rho_gcm3,TH_C,Ph_bar\n");
-    EXPECT_EQ(batch::table_header(modes::hal::kMode),
-              "label,T_C,model,isochore,P_bar,valid,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,"
+    EXPECT_EQ(batch::table_header({&modes::h2o::kMode}),
+              "row,label,T_C,model,isochore,P_bar,valid,rho_gcm3,V_cm3mol,TH_C,Ph_bar\n");
+    EXPECT_EQ(batch::table_header({&modes::co2::kMode}),
+              "row,label,T_C,model,isochore,P_bar,valid,rho_gcm3,TH_C,Ph_bar\n");
+    EXPECT_EQ(batch::table_header({&modes::hal::kMode}),
+              "row,label,T_C,model,isochore,P_bar,valid,solid,Tm_C,TH_C,W_wtpct,X_NaCl,m_molkg,"
               "rho_gcm3,V_cm3mol,Ph_bar\n");
-    EXPECT_EQ(batch::table_header(modes::chn::kMode),
-              "label,T_C,model,P_bar,valid,phase,TH_C,TV_C,F,Tm_C,XH2O,XCO2,XNaCl,W_wtpct,"
+    EXPECT_EQ(batch::table_header({&modes::chn::kMode}),
+              "row,label,T_C,model,P_bar,valid,phase,TH_C,TV_C,F,Tm_C,XH2O,XCO2,XNaCl,W_wtpct,"
               "m_molkg,rho_gcm3,V_cm3mol,rhoCO2_SW_gcm3\n");
-    EXPECT_EQ(batch::table_header(modes::chm::kMode),
-              "label,T_C,model,P_bar,valid,phase,TH_C,TV_C,F,XH2O,XCO2,rho_gcm3,V_cm3mol,"
+    EXPECT_EQ(batch::table_header({&modes::chm::kMode}),
+              "row,label,T_C,model,P_bar,valid,phase,TH_C,TV_C,F,XH2O,XCO2,rho_gcm3,V_cm3mol,"
               "rhoCO2_SW_gcm3\n");
     // With a modern model the CO2 table gains the molar volume; the others stay.
     const eos::Model sw[] = {eos::Model::SpanWagner1996};
     const eos::Model classic[] = {eos::Model::Iupac1976, eos::Model::Co2Mrk};
-    EXPECT_EQ(batch::table_header(modes::co2::kMode, sw),
-              "label,T_C,model,isochore,P_bar,valid,rho_gcm3,V_cm3mol,TH_C,Ph_bar\n");
-    EXPECT_EQ(batch::table_header(modes::co2::kMode, classic),
-              batch::table_header(modes::co2::kMode));
+    EXPECT_EQ(batch::table_header({&modes::co2::kMode, sw}),
+              "row,label,T_C,model,isochore,P_bar,valid,rho_gcm3,V_cm3mol,TH_C,Ph_bar\n");
+    EXPECT_EQ(batch::table_header({&modes::co2::kMode, classic}),
+              batch::table_header({&modes::co2::kMode}));
     const eos::Model iapws[] = {eos::Model::Iapws95};
-    EXPECT_EQ(batch::table_header(modes::h2o::kMode, iapws),
-              batch::table_header(modes::h2o::kMode));
+    EXPECT_EQ(batch::table_header({&modes::h2o::kMode, iapws}),
+              batch::table_header({&modes::h2o::kMode}));
 }
 
 TEST(BatchTable, EveryHeaderNamesListedColumnsEachOnce) {
@@ -78,7 +78,7 @@ TEST(BatchTable, EveryHeaderNamesListedColumnsEachOnce) {
         std::vector<eos::Model> all;
         for (const modes::ModelEntry& m : mode->models) all.push_back(m.model);
         for (const modes::Interpretation& how : {modes::Interpretation{}, interpreted}) {
-            std::string header = batch::table_header(*mode, all, how);
+            std::string header = batch::table_header({mode, all, how});
             SCOPED_TRACE(header);
             header.pop_back();
             std::set<std::string> seen;
@@ -118,12 +118,12 @@ TEST(BatchTable, LinesOfAModelOutsideTheReportCarryItsOwnValues) {
     const eos::Model all[] = {eos::Model::Iupac1976, eos::Model::Co2Mrk,
                               eos::Model::SpanWagner1996};
     std::string out;
-    batch::append_table_lines(out, modes::co2::kMode, "g", inc, all);
+    batch::append_table_lines(out, {&modes::co2::kMode, all}, 7, "g", inc);
     EXPECT_EQ(out,
-              "g,20,IUPAC-1976,liquid,57.4,true,0.77,57.2,20,57.4\n"
-              "g,20,Span-Wagner,liquid,57.29,true,0.773,56.9,20,57.29\n"
-              "g,25,Span-Wagner,liquid,100.25,true,0.773,56.9,20,57.29\n"
-              "g,50,IUPAC-1976,liquid,200.5,true,0.77,57.2,20,57.4\n");
+              "7,g,20,IUPAC-1976,liquid,57.4,true,0.77,57.2,20,57.4\n"
+              "7,g,20,Span-Wagner,liquid,57.29,true,0.773,56.9,20,57.29\n"
+              "7,g,25,Span-Wagner,liquid,100.25,true,0.773,56.9,20,57.29\n"
+              "7,g,50,IUPAC-1976,liquid,200.5,true,0.77,57.2,20,57.4\n");
 }
 
 TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {
@@ -147,12 +147,12 @@ TEST(BatchTable, LeavesOutValuesAModelDoesNotHave) {
     for (const eos::Isochore& iso : isochores) inc.results.push_back({iso});
     inc.values = {"ice", "-5", "150", "7.85", "", "", "", "", ""};
     std::string out;
-    batch::append_table_lines(out, modes::hal::kMode, "A, b", inc);
+    batch::append_table_lines(out, {&modes::hal::kMode}, 12, "A, b", inc);
     EXPECT_EQ(out,
-              "\"A, b\",200,Potter-Brown-1977,liquid,493.5,true,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",300,Bowers-Helgeson-1983,liquid,2033.25,true,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",400,Potter-Brown-1977,liquid,0.1,false,ice,-5,150,7.85,,,,,\n"
-              "\"A, b\",400,Bowers-Helgeson-1983,liquid,0.1,true,ice,-5,150,7.85,,,,,\n");
+              "12,\"A, b\",200,Potter-Brown-1977,liquid,493.5,true,ice,-5,150,7.85,,,,,\n"
+              "12,\"A, b\",300,Bowers-Helgeson-1983,liquid,2033.25,true,ice,-5,150,7.85,,,,,\n"
+              "12,\"A, b\",400,Potter-Brown-1977,liquid,0.1,false,ice,-5,150,7.85,,,,,\n"
+              "12,\"A, b\",400,Bowers-Helgeson-1983,liquid,0.1,true,ice,-5,150,7.85,,,,,\n");
 }
 
 TEST(BatchTable, NumbersReadBackExactlyInTheirPrecision) {

@@ -62,7 +62,7 @@ const FrontEndCase kCases[] = {
      "cold\nn\ni\n-25\n150\n3\nn\n",
      "quardo: warning: inclusion \"cold\": " + kEutectic + "\n",
      {"in.csv:2: warning: inclusion \"cold\", column 3 (Tm): " + kEutectic},
-     {"t.csv:2: warning: inclusion \"cold\", column 8 (Tm_C): " + kEutectic}},
+     {"t.csv:2: warning: inclusion \"cold\", column 9 (Tm_C): " + kEutectic}},
     // The dialogue asks again after the refused answer, and takes -5.
     {"ice above 0 °C",
      "hal",
@@ -79,7 +79,7 @@ const FrontEndCase kCases[] = {
      "B\nn\ni\n-10\n-15\n3\nn\n",
      "quardo: warning: inclusion \"B\": " + kIceAfterTH + "\n",
      {"in.csv:2: warning: inclusion \"B\", column 4 (TH): " + kIceAfterTH},
-     {"t.csv:2: warning: inclusion \"B\", column 9 (TH_C): " + kIceAfterTH},
+     {"t.csv:2: warning: inclusion \"B\", column 10 (TH_C): " + kIceAfterTH},
      false,
      true},
     // The blank of the Potter-Brown column is the report's and the table's, not the crossings'.
@@ -91,7 +91,7 @@ const FrontEndCase kCases[] = {
          "\nquardo: warning: inclusion \"C\": " + kBlankTable + "\n",
      {"in.csv:2: warning: inclusion \"C\", column 3 (Tm): " + kHalite,
       "in.csv:2: warning: inclusion \"C\": " + kBlankTable},
-     {"t.csv:2: warning: inclusion \"C\", column 8 (Tm_C): " + kHalite}},
+     {"t.csv:2: warning: inclusion \"C\", column 9 (Tm_C): " + kHalite}},
     {"clathrate above the CO2 hydrate",
      "chn",
      "label,TH,phase,TV,F,Tm\nX,20,l,25,0.3,12\n",
@@ -109,7 +109,7 @@ const FrontEndCase kCases[] = {
      "quardo: warning: inclusion \"A\": " + triple_point("-273.14", "water", "0.01") + "\n",
      {"in.csv:2: warning: inclusion \"A\", column 2 (TH): " +
       triple_point("-273.14", "water", "0.01")},
-     {"t.csv:2: warning: inclusion \"A\", column 9 (TH_C): " +
+     {"t.csv:2: warning: inclusion \"A\", column 10 (TH_C): " +
       triple_point("-273.14", "water", "0.01")},
      false,
      true},
@@ -120,7 +120,7 @@ const FrontEndCase kCases[] = {
      "quardo: warning: inclusion \"G\": " + triple_point("-60", "CO2", "-56.558") + "\n",
      {"in.csv:2: warning: inclusion \"G\", column 2 (TH): " +
       triple_point("-60", "CO2", "-56.558")},
-     {"t.csv:2: warning: inclusion \"G\", column 8 (TH_C): " +
+     {"t.csv:2: warning: inclusion \"G\", column 9 (TH_C): " +
       triple_point("-60", "CO2", "-56.558")},
      false,
      true},
@@ -131,7 +131,7 @@ const FrontEndCase kCases[] = {
      "quardo: warning: inclusion \"M\": " + triple_point("-60", "CO2", "-56.558") + "\n",
      {"in.csv:2: warning: inclusion \"M\", column 2 (TH): " +
       triple_point("-60", "CO2", "-56.558")},
-     {"t.csv:2: warning: inclusion \"M\", column 7 (TH_C): " +
+     {"t.csv:2: warning: inclusion \"M\", column 8 (TH_C): " +
       triple_point("-60", "CO2", "-56.558")},
      false,
      true},
@@ -188,6 +188,24 @@ TEST(WarningsEndToEnd, EachFrontEndWritesTheWarningOnStandardErrorAndChangesNoth
         for (const std::string& line : batchtest::lines_of(cross.err))
             if (!line.starts_with("quardo-cross: ")) cross_lines.push_back(line);
         EXPECT_EQ(cross_lines, c.cross);
+
+        // The same on the table written in K and MPa, the observations' columns named in K.
+        const Result in_k = batchtest::batch({c.mode, "in.csv", "--csv", "k.csv", "--pressure-unit",
+                                              "MPa", "--temperature-unit", "K"},
+                                             dir.path());
+        ASSERT_EQ(in_k.status, 0) << in_k.err;
+        std::vector<std::string> k_expected;
+        for (std::string line : c.cross) {
+            line.replace(0, 5, "k.csv");
+            const std::size_t unit = line.find("_C): ");
+            if (unit != std::string::npos) line.replace(unit, 2, "_K");
+            k_expected.push_back(line);
+        }
+        std::vector<std::string> k_lines;
+        const Result k_cross = batchtest::cross({"k.csv"}, dir.path());
+        for (const std::string& line : batchtest::lines_of(k_cross.err))
+            if (!line.starts_with("quardo-cross: ")) k_lines.push_back(line);
+        EXPECT_EQ(k_lines, k_expected);
     }
 }
 

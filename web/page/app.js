@@ -1,9 +1,9 @@
-// The page: a form for the observations of one inclusion and its report; the isochore
-// table and plot of that inclusion or of a table of many, with their downloads. It calls the
-// calculator only through window.quardo (quardo-api.js); its controls of the table, their
-// groups, labels and the reasons why one does not apply come from the calculator's table of
-// options, and every message about the table, its rows and the options is the calculator's,
-// in the page's words.
+// The page: a form for the observations of one inclusion and its report; the summary (a
+// line per inclusion and model), the isochore table and the plot of that inclusion or of a
+// table of many, with their downloads. It calls the calculator only through window.quardo
+// (quardo-api.js); its controls of the table, their groups, labels and the reasons why one
+// does not apply come from the calculator's table of options, and every message about the
+// table, its rows and the options is the calculator's, in the page's words.
 'use strict';
 
 // What each observation is, in the words of the microscope; per mode where they differ.
@@ -434,34 +434,30 @@ function countLines(text) {
   return n;
 }
 
-// A number of a column as the table shows it: to the decimals that matter for its quantity
-// where the calculator names them, the text itself otherwise; the download holds it whole.
-function shown(value, decimals) {
-  if (decimals === undefined || value === '') return value;
-  const x = Number(value);
-  return Number.isFinite(x) ? x.toFixed(decimals) : value;
-}
-
 // The table shows this many of its lines; the download holds all of them.
 const kShownLines = 300;
 
-function showTable(table) {
-  const rows = parseCsv(table, kShownLines + 1);
-  const lines = Math.max(countLines(table) - 1, 0);
-  const head = $('table').tHead;
-  const body = $('table').tBodies[0];
+// A table the calculator wrote (CSV) in the table element `id`: each number of a column the
+// calculator knows rounded to the digits that matter for its quantity and unit, its full
+// value on hovering (and in the download); the columns for which `own(k)` is true (the
+// input's own in the summary) as they are. Gives how many lines the CSV holds.
+function showCsv(id, csv, own = () => false) {
+  const rows = parseCsv(csv, kShownLines + 1);
+  const head = $(id).tHead;
+  const body = $(id).tBodies[0];
   head.replaceChildren();
   body.replaceChildren();
-  const columns = new Map(window.quardo.columns().map((c) => [c.name, c]));
-  const kinds = (rows[0] || []).map((name) => columns.get(name) || {});
+  const names = rows[0] || [];
+  const columns = names.map((name, k) => (own(k, names) ? null : window.quardo.column(name)));
+  const numeric = (c) => c && (c.kind === 'number' || c.kind === 'count');
   if (rows.length > 0) {
     const tr = head.insertRow();
-    rows[0].forEach((name, k) => {
+    names.forEach((name, k) => {
       const th = document.createElement('th');
       th.scope = 'col';
       th.textContent = name;
-      if (kinds[k].meaning) th.title = kinds[k].meaning;
-      if (kinds[k].kind === 'number' || kinds[k].kind === 'count') th.className = 'number';
+      if (columns[k]) th.title = columns[k].meaning;
+      if (numeric(columns[k])) th.className = 'number';
       tr.appendChild(th);
     });
   }
@@ -469,14 +465,34 @@ function showTable(table) {
     const tr = body.insertRow();
     row.forEach((value, k) => {
       const td = tr.insertCell();
-      td.textContent = shown(value, kinds[k] && kinds[k].decimals);
-      if (kinds[k] && (kinds[k].kind === 'number' || kinds[k].kind === 'count')) td.className = 'number';
+      const c = columns[k];
+      const x = Number(value);
+      if (c && c.kind === 'number' && value !== '' && Number.isFinite(x)) {
+        td.textContent = x.toFixed(c.decimals);
+        td.title = value;
+      } else {
+        td.textContent = value;
+      }
+      if (numeric(c)) td.className = 'number';
     });
   }
-  const rounded = kinds.some((k) => k.decimals !== undefined) ? ', numbers rounded' : '';
+  return Math.max(countLines(csv) - 1, 0);
+}
+
+// The summary: the computed columns from the model's on; those before it but the first (the
+// row) are the input's own, shown as they are.
+function showSummary(summary) {
+  const lines = showCsv('summary-table', summary, (k, names) => k > 0 && k < names.indexOf('model'));
+  $('summary-caption').textContent = lines > kShownLines
+    ? `The first ${kShownLines} of ${lines} lines, the numbers rounded; the download holds all of them in full.`
+    : `${lines} ${lines === 1 ? 'line' : 'lines'}: one per inclusion and model, the numbers rounded (the download holds them in full).`;
+}
+
+function showTable(table) {
+  const lines = showCsv('table', table);
   $('table-caption').textContent = lines > kShownLines
-    ? `The first ${kShownLines} of ${lines} lines${rounded}; the download holds all of them in full.`
-    : `${lines} ${lines === 1 ? 'line' : 'lines'}: one per inclusion, temperature and model${rounded}.`;
+    ? `The first ${kShownLines} of ${lines} lines, the numbers rounded; the download holds all of them in full.`
+    : `${lines} ${lines === 1 ? 'line' : 'lines'}: one per inclusion, temperature and model, the numbers rounded (the download holds them in full).`;
 }
 
 // Selects line `n` (from 1) of the text area, where a message points.
@@ -549,8 +565,8 @@ function narrowPlot() {
   return Math.max(40, Math.floor(room / kPixelsPerPoint / kPointsPerMm));
 }
 
-// The table of the last computation, its plot and its mode, for the downloads.
-const last = { code: '', table: '', svg: '' };
+// The tables of the last computation, its plot and its mode, for the downloads.
+const last = { code: '', table: '', summary: '', svg: '' };
 
 // Computes the table and plot of `csv`, from the text area or (source.form, the names of
 // its columns) from the form, and shows them.
@@ -571,8 +587,10 @@ function computeTable(code, csv, source) {
   }
   last.code = code;
   last.table = r.table;
+  last.summary = r.summaryTable;
   last.svg = r.svg;
   $('summary').textContent = r.outcome;
+  showSummary(r.summaryTable);
   showTable(r.table);
   showMessages(code, r.messages, source);
   const drawn = showPlot(r.svg);
@@ -698,6 +716,8 @@ function setUpTable(quardo) {
   });
   $('download-csv').addEventListener('click', () =>
     download(`quardo-${last.code}.csv`, new Blob([last.table], { type: 'text/csv' })));
+  $('download-summary').addEventListener('click', () =>
+    download(`quardo-${last.code}-summary.csv`, new Blob([last.summary], { type: 'text/csv' })));
   $('download-svg').addEventListener('click', () =>
     download(`quardo-${last.code}.svg`, new Blob([last.svg], { type: 'image/svg+xml' })));
   $('download-png').addEventListener('click', () =>

@@ -12,11 +12,13 @@
 //       cannot be: [{code, column, value, limit, label, reason}], column the observation's
 //       name ('' for none), value and limit the temperatures (°C) the code names, reason the
 //       physics in words; [] for possible observations
-//   quardo.inclusions(mode, csvText, options) -> {table, errors, messages, summary, status,
-//       outcome, problems}:
+//   quardo.inclusions(mode, csvText, options) -> {table, summaryTable, errors, messages,
+//       summary, status, outcome, problems}:
 //       the table quardo-batch --csv writes for the rows of csvText (`,` or `;` between the
-//       fields, the first line naming the columns), and the lines it writes on standard
-//       error: `errors` every one but the last, `summary` the last (rows, used, left out).
+//       fields, the first line naming the columns), the summary --summary writes (a line per
+//       inclusion and model, the input's own columns kept), and the lines it writes on
+//       standard error: `errors` every one but the last, `summary` the last (rows, used, left
+//       out).
 //       `messages` are the warnings, the rows left out and the notes, in input order, as
 //       {line, column, reason, text, note, code, name, words, warning}: `text` in the words
 //       of the command line ("column 3 (Tm): ..."), `words` in the page's ("Line 4, column
@@ -37,6 +39,7 @@
 //                    delta,T_C,P_bar, fitted instead of a published densimeter; '' for
 //                    standards not yet pasted)
 //         logP (true: a logarithmic pressure axis)                                --log-p
+//         atT, pressureUnit, temperatureUnit         --at-t, --pressure-unit, --temperature-unit
 //         reports (true: `reports` holds every row's report, as --reports writes them)
 //         plot (true: `svg` holds the isochore plot, as --plot x.svg draws it)
 //         narrowPlot (millimetres: the plot drawn that wide, its legend below it)
@@ -55,6 +58,8 @@
 //   quardo.hosts()     -> the host minerals by name
 //   quardo.columns()   -> every column of the tables: [{name, kind, meaning}], kind 'text',
 //       'number', 'boolean' or 'count'; the meaning in words with the unit
+//   quardo.column(name) -> the column a header name stands for, in any unit (P_MPa, T_K):
+//       {name, kind, meaning, decimals}, decimals those a display rounds it to; null for none
 //   quardo.densimeters() -> the published densimeters by name
 'use strict';
 
@@ -185,8 +190,9 @@
       const r = module.inclusions(mode.code, csvText, commandLine(o), o.reports === true,
                                   o.plot === true, typeof o[kStandards] === 'string',
                                   typeof o[kStandards] === 'string' ? o[kStandards] : '', narrow);
-      const out = { table: r.table, errors: r.errors, messages: r.messages, summary: r.summary,
-                    status: r.status, outcome: r.outcome, problems: r.problems };
+      const out = { table: r.table, summaryTable: r.summaryTable, errors: r.errors,
+                    messages: r.messages, summary: r.summary, status: r.status,
+                    outcome: r.outcome, problems: r.problems };
       if (o.reports === true) out.reports = r.reports;
       if (o.plot === true) out.svg = r.svg;
       return out;
@@ -213,6 +219,10 @@
       controls: () => controls.map(copy),
       hosts: () => module.hosts(),
       columns: () => columns.map((c) => ({ name: c.name, kind: c.kind, meaning: c.meaning })),
+      column: (name) => {
+        const c = module.columnNamed(String(name));
+        return c === null ? null : { name: c.name, kind: c.kind, meaning: c.meaning, decimals: c.decimals };
+      },
       densimeters: () => module.densimeters(),
       groups: () => groups.map((g) => ({ name: g.name, title: g.title, hint: g.hint })),
       inapplicable,

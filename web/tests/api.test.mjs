@@ -112,7 +112,7 @@ test('report and inclusions check their arguments', async () => {
   assert.equal(notText.error.type, 'TypeError');
   const badOption = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { step: 25 });
   assert.equal(badOption.error.reason,
-    'no option "step"; the options are models, tstep, tmax, host, sdTh, sdTm, draws, seed, plotTmax, plotPmax, logP, densimeter, densimeterDegree, sdDelta, reports, plot, narrowPlot, standards');
+    'no option "step"; the options are atT, pressureUnit, temperatureUnit, models, tstep, tmax, host, sdTh, sdTm, draws, seed, plotTmax, plotPmax, logP, densimeter, densimeterDegree, sdDelta, reports, plot, narrowPlot, standards');
   const badWidth = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { plot: true, narrowPlot: 5 });
   assert.equal(badWidth.error.reason, 'narrowPlot is a width of 20 to 1000 millimetres');
   const notSwitch = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { plot: 'yes' });
@@ -153,7 +153,7 @@ test('groups, inapplicable and examples give the controls\' groups, why one does
   for (const c of controls) assert.ok(names.has(c.group), c.key);
   for (const g of groups) assert.ok(g.title.length > 0, g.name);
   assert.deepEqual(groups.map((g) => g.name).filter((n) => controls.some((c) => c.group === n)),
-    ['model', 'interpretation', 'raman', 'plot']);
+    ['model', 'interpretation', 'raman', 'summary', 'units', 'plot']);
   const cases = [
     ['h2o', {}, ['host', 'sdTh', 'sdTm', 'draws', 'seed', 'densimeter', 'densimeterDegree', 'sdDelta']],
     ['h2o', { models: 'modern' }, ['densimeter', 'densimeterDegree', 'sdDelta']],

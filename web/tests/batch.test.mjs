@@ -25,6 +25,19 @@ after(async () => {
 
 const example = (mode) => fs.readFileSync(path.join(examples, mode + '.csv'), 'utf8');
 
+// What the native quardo-batch --summary writes for the same rows and options.
+function nativeSummary(mode, csv, args = []) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quardo-summary-'));
+  try {
+    const file = path.join(dir, 'summary.csv');
+    const r = nativeBatch(mode, csv, [...args, '--summary', file]);
+    assert.notEqual(r.status, 1, r.stderr);
+    return fs.readFileSync(file, 'utf8');
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 // Calls window.quardo.inclusions in the page.
 function inclusions(mode, csv, options) {
   return page.evaluate(async (mode, csv, options) => (await window.quardoReady).inclusions(mode, csv, options),
@@ -165,7 +178,7 @@ function shown() {
     hidden: document.getElementById('results').hidden,
     summary: document.getElementById('summary').textContent,
     head: [...document.querySelectorAll('#table thead th')].map((e) => e.textContent),
-    rows: [...document.querySelectorAll('#table tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)),
+    rows: [...document.querySelectorAll('#table tbody tr')].map((r) => [...r.cells].map((c) => c.title || c.textContent)),
     messages: [...document.querySelectorAll('#message-list li')].map((e) => e.textContent),
     paths: document.querySelectorAll('#plot svg path.isochore, #plot svg path.extrapolated').length,
     problem: document.getElementById('batch-problem').hidden ? null : document.getElementById('batch-problem').textContent,
@@ -228,6 +241,63 @@ test('a pasted table with bad rows is computed, its rows listed beside the table
   assert.deepEqual(problems, []);
 });
 
+// Each cell of a table of the page as [text, title] against the native program's CSV
+// `want`: a number of a column with decimals rounded to them, its full value the title; the
+// columns before `own` but the first (the summary's input columns) and every other as they are.
+async function assertRounded(id, want, own = 0) {
+  const rows = await page.evaluate((id) => [...document.querySelectorAll(`#${id} tbody tr`)]
+    .map((r) => [...r.cells].map((c) => [c.textContent, c.title])), id);
+  const decimals = await page.evaluate((names) => names.map((n) => {
+    const c = window.quardo.column(n);
+    return c && c.kind === 'number' ? c.decimals : null;
+  }), want[0]);
+  assert.equal(rows.length, want.length - 1, id);
+  for (let r = 1; r < want.length; ++r) {
+    for (let k = 0; k < want[r].length; ++k) {
+      const [text, title] = rows[r - 1][k];
+      const value = want[r][k];
+      if (k > 0 && k < own) assert.equal(text, value);  // the input's own columns as they are
+      else if (decimals[k] !== null && value !== '') assert.deepEqual([text, title], [Number(value).toFixed(decimals[k]), value]);
+      else assert.equal(text, value);
+    }
+  }
+  return decimals;
+}
+
+test('the summary comes first, then the isochore table, rounded to the digits that matter, their downloads in full', async () => {
+  await page.select('#mode', 'hal');
+  await page.select('#models', 'all');
+  await page.select('#pressureUnit', 'MPa');
+  await page.$eval('#atT', (e) => { e.value = ''; });
+  await page.type('#atT', '350');
+  await page.$eval('#csv', (e) => { e.value = ''; });
+  await page.type('#csv', example('hal'));
+  await page.click('#compute-table');
+  await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Computed'));
+  const view = await page.evaluate(() => ({
+    first: Boolean(document.getElementById('summary-table').compareDocumentPosition(
+      document.getElementById('table')) & Node.DOCUMENT_POSITION_FOLLOWING),
+    head: [...document.querySelectorAll('#summary-table thead th')].map((e) => e.textContent),
+  }));
+  const want = cells(nativeSummary('hal', example('hal'), ['--model', 'all', '--pressure-unit', 'MPa', '--at-t', '350']));
+  assert.ok(view.first);
+  assert.deepEqual(view.head, want[0]);
+  const decimals = await assertRounded('summary-table', want, want[0].indexOf('model'));
+  // Pressures to 0.01 MPa (0.1 bar), densities to 0.0001 g/cm3, temperatures to 0.1 C.
+  assert.deepEqual(['Ph_MPa', 'rho_gcm3', 'TH_C', 'W_wtpct'].map((n) => decimals[want[0].indexOf(n)]), [2, 4, 1, 2]);
+  const table = cells(nativeBatch('hal', example('hal'), ['--model', 'all', '--pressure-unit', 'MPa']).stdout);
+  await assertRounded('table', table);
+  const download = saved.file('quardo-hal-summary.csv');
+  await page.click('#download-summary');
+  assert.equal((await download).toString('utf8'),
+    nativeSummary('hal', example('hal'), ['--model', 'all', '--pressure-unit', 'MPa', '--at-t', '350']));
+  // The isochore table follows the same unit.
+  assert.ok((await shown()).head.includes('P_MPa'));
+  await page.select('#pressureUnit', 'bar');
+  await page.$eval('#atT', (e) => { e.value = ''; });
+  assert.deepEqual(problems, []);
+});
+
 test('a dropped file and a chosen file fill the text and are computed', async () => {
   await page.select('#mode', 'co2');
   await page.select('#models', 'classic');
@@ -248,7 +318,7 @@ test('a dropped file and a chosen file fill the text and are computed', async ()
   assert.equal(dropped.rows.length, 300);
   assert.deepEqual([dropped.head, ...dropped.rows], want.slice(0, 301));
   assert.equal(await page.$eval('#table-caption', (e) => e.textContent),
-    `The first 300 of ${want.length - 1} lines; the download holds all of them in full.`);
+    `The first 300 of ${want.length - 1} lines, the numbers rounded; the download holds all of them in full.`);
 
   const file = path.join(examples, 'chm.csv');
   await page.select('#mode', 'chm');
@@ -319,7 +389,7 @@ test('the inclusion of the form gets its isochore table too', async () => {
   const want = nativeBatch('h2o', 'label,TH\n"one, ""quoted""",150\n', ['--model', 'all']);
   assert.equal(s.rows.length, linesOf(want.stdout).length - 1);
   assert.deepEqual(s.rows, cells(want.stdout).slice(1));
-  assert.equal(s.rows[0][0], 'one, "quoted"');
+  assert.equal(s.rows[0][1], 'one, "quoted"');
   await page.select('#h2o-phase', 'liquid');
   // The total homogenization of an H2O-CO2 inclusion starts its Duan-Zhang isochore.
   await page.select('#mode', 'chm');
@@ -332,7 +402,7 @@ test('the inclusion of the form gets its isochore table too', async () => {
   const c = await shown();
   const chm = nativeBatch('chm', 'label,TH,phase,TV,F,TH_total\nFI 3,20,liquid,25,0.3,300\n', ['--model', 'all']);
   assert.deepEqual(c.rows, cells(chm.stdout).slice(1));
-  assert.ok(c.rows.some((r) => r[2] === 'Duan-Zhang-2006' && r[1] === '300'));
+  assert.ok(c.rows.some((r) => r[3] === 'Duan-Zhang-2006' && r[2] === '300'));
 });
 
 test('an observation of the form that cannot be is warned of beside the field it names', async () => {
@@ -519,8 +589,16 @@ test('a table is computed, read and downloaded from the keyboard alone', async (
   assert.equal(await focused(), 'compute-table');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => !document.getElementById('results').hidden);
+  // The summary first, then the isochore table, each scrolling from the keyboard.
   await page.keyboard.press('Tab');
-  assert.equal(await focused(), 'table-wrap');  // the table scrolls from the keyboard
+  assert.equal(await focused(), 'summary-wrap');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'download-summary');
+  const summary = saved.file('quardo-chm-summary.csv');
+  await page.keyboard.press('Enter');
+  assert.equal((await summary).toString('utf8'), nativeSummary('chm', example('chm')));
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'table-wrap');
   await page.keyboard.press('Tab');
   assert.equal(await focused(), 'download-csv');
   const csv = saved.file('quardo-chm.csv');

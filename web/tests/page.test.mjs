@@ -125,7 +125,7 @@ test('what was typed into a control stays while it is disabled, and the run leav
 function tableShown() {
   return page.evaluate(() => ({
     head: [...document.querySelectorAll('#table thead th')].map((e) => e.textContent),
-    rows: [...document.querySelectorAll('#table tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)),
+    rows: [...document.querySelectorAll('#table tbody tr')].map((r) => [...r.cells].map((c) => c.title || c.textContent)),
     lines: [...document.querySelectorAll('#plot svg path.isochore, #plot svg path.extrapolated')].length,
     csv: document.getElementById('csv').value,
     summary: document.getElementById('summary').textContent,

@@ -63,3 +63,84 @@ TEST(PhaseColumn, ReadsTheWordsOfBothPhasesInAnyCaseAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// An isochore starting at (TH, Ph) with its model's point function P(T) = Ph + b (T - TH) +
+// c (T - TH)^2, valid up to `valid_to`.
+struct Parabola {
+    double TH, Ph, b, c, valid_to;
+    modes::IsochoreResult result() const {
+        eos::Isochore iso{eos::Model::Iapws95};
+        iso.start = eos::StatePoint{TH, Ph};
+        iso.points = {{TH, Ph, true}};
+        return {iso};
+    }
+    modes::PointAt at() const {
+        return [*this](double T) -> std::optional<eos::IsochorePoint> {
+            const double x = T - TH;
+            return eos::IsochorePoint{T, Ph + b * x + c * x * x, T <= valid_to};
+        };
+    }
+};
+
+TEST(PointValues, TheSlopeAtHomogenizationIsThatOfTheModelsCurve) {
+    // The one-sided difference of second order is exact for a parabola: the slope at TH is b.
+    const Parabola p{200.0, 15.5, 16.25, -0.01, 1000.0};
+    modes::Request request;
+    request.slope = true;
+    modes::IsochoreResult r = p.result();
+    modes::add_point_values(r, request, p.at());
+    ASSERT_TRUE(r.dPdT);
+    // Within the rounding of pressures of some 16 bar over the step of 0.05 C.
+    EXPECT_NEAR(*r.dPdT, 16.25, 1e-10);
+    EXPECT_FALSE(r.at_T);  // not asked for
+
+    // A point of the three beyond the model's range, or an isochore with no homogenization
+    // state to start from: no slope.
+    const Parabola near_limit{200.0, 15.5, 16.25, -0.01, 200.07};
+    r = near_limit.result();
+    modes::add_point_values(r, request, near_limit.at());
+    EXPECT_FALSE(r.dPdT);
+    r = p.result();
+    r.isochore.start.reset();
+    modes::add_point_values(r, request, p.at());
+    EXPECT_FALSE(r.dPdT);
+}
+
+TEST(PointValues, ThePointAtATemperatureIsNoneBelowHomogenization) {
+    const Parabola p{200.0, 15.5, 16.0, 0.0, 500.0};
+    struct Case {
+        double T;
+        std::optional<double> P;
+        bool valid;
+    };
+    const Case kCases[] = {
+        {300.0, 15.5 + 1600.0, true},
+        {200.0, 15.5, true},  // at TH: Ph
+        {600.0, 15.5 + 6400.0, false},
+        {199.0, std::nullopt, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.T);
+        modes::Request request;
+        request.at_T = c.T;
+        modes::IsochoreResult r = p.result();
+        modes::add_point_values(r, request, p.at());
+        EXPECT_FALSE(r.dPdT);
+        ASSERT_EQ(r.at_T.has_value(), c.P.has_value());
+        if (!r.at_T) continue;
+        EXPECT_EQ(r.at_T->P, c.P);
+        EXPECT_EQ(r.at_T->valid, c.valid);
+    }
+    // A pressure below zero is not valid, whatever the model's range says.
+    const Parabola falling{200.0, 15.5, -1.0, 0.0, 1000.0};
+    modes::Request request;
+    request.at_T = 300.0;
+    modes::IsochoreResult r = falling.result();
+    modes::add_point_values(r, request, falling.at());
+    ASSERT_TRUE(r.at_T);
+    EXPECT_FALSE(r.at_T->valid);
+}
+
+}  // namespace
