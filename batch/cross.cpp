@@ -546,8 +546,6 @@ std::optional<PressureAtT> pressure_at(const TableIsochore& iso, double T) {
     return std::nullopt;
 }
 
-namespace {}  // namespace
-
 std::string unreached_note(const std::string& source, const TableIsochore& iso,
                            const interpret::Geotherm& g) {
     const IsochorePoint& first = iso.pieces.front().P.front();

@@ -373,6 +373,13 @@ void append_summary_lines(std::string& out, const TableShape& shape, const Summa
     };
     // The line of isochore s.
     const modes::Inclusion* inc = row.inclusion;
+    // The fields of the values at homogenization last written, and what they were written from.
+    struct Shown {
+        const std::vector<std::string>* values;
+        std::optional<double> rho, V;
+        eos::Precision precision;
+        std::string text;
+    } shown{nullptr, std::nullopt, std::nullopt, eos::Precision::Double, {}};
     const auto line = [&](std::size_t s) {
         const modes::IsochoreResult& r = inc->results[s];
         const eos::Isochore& iso = r.isochore;
@@ -386,13 +393,20 @@ void append_summary_lines(std::string& out, const TableShape& shape, const Summa
         out += lead;
         (out += ',') += eos::model_name(iso.model);
         if (phase_column) (out += ',') += isochore_name(iso);
-        for (const SummaryColumns::Value& v : columns.values) {
-            out += ',';
-            if (v.own)
-                out += csv_field(in_units(own_value(iso, *v.own), v.column, shape));
-            else if (v.index < values.size())
-                out += csv_field(in_units(values[v.index], v.column, shape));
+        // The models of an inclusion most often share its values and its density: their
+        // fields are written once.
+        if (&values != shown.values || iso.rho != shown.rho || iso.V != shown.V ||
+            iso.precision != shown.precision) {
+            shown = {&values, iso.rho, iso.V, iso.precision, {}};
+            for (const SummaryColumns::Value& v : columns.values) {
+                shown.text += ',';
+                if (v.own)
+                    shown.text += csv_field(in_units(own_value(iso, *v.own), v.column, shape));
+                else if (v.index < values.size())
+                    shown.text += csv_field(in_units(values[v.index], v.column, shape));
+            }
         }
+        out += shown.text;
         (out += ',') += number_in_units(r.dPdT, TableColumn::dPdT, shape, iso.precision);
         for (const TableColumn c : columns.interpretation)
             (out += ',') += summary_field(c, shape, r);

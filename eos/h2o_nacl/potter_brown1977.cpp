@@ -72,20 +72,22 @@ static_assert(std::size(kPBRHO0) == 14 && std::size(kPBRHO1) == 14 && std::size(
 
 }  // namespace
 
+float level_density(float t, float m, std::size_t j) {
+    float mk[12], rhok[12];
+    for (std::size_t k = 0; k < 12; ++k) {
+        // Each coefficient in single precision first, then the polynomial.
+        const float c0 = float(kPBRHO0[j].by_m[k]) * 0.001f;
+        const float c1 = -(float(kPBRHO1[j].by_m[k]) * 1E-7f);
+        const float c2 = -(float(kPBRHO2[j].by_m[k]) * 1E-9f);
+        mk[k] = 0.5f * float(k + 1);
+        rhok[k] = (c0 + c1 * t) + c2 * pow_n(t, 2);
+    }
+    return evaluate(Basis::Molality, least_squares3(Basis::Molality, mk, rhok), m);
+}
+
 std::array<float, 14> level_densities(float t, float m) {
     std::array<float, 14> DEN{};
-    float mk[12], rhok[12];
-    for (std::size_t j = 0; j < 14; ++j) {
-        for (std::size_t k = 0; k < 12; ++k) {
-            // Each coefficient in single precision first, then the polynomial.
-            const float c0 = float(kPBRHO0[j].by_m[k]) * 0.001f;
-            const float c1 = -(float(kPBRHO1[j].by_m[k]) * 1E-7f);
-            const float c2 = -(float(kPBRHO2[j].by_m[k]) * 1E-9f);
-            mk[k] = 0.5f * float(k + 1);
-            rhok[k] = (c0 + c1 * t) + c2 * pow_n(t, 2);
-        }
-        DEN[j] = evaluate(Basis::Molality, least_squares3(Basis::Molality, mk, rhok), m);
-    }
+    for (std::size_t j = 0; j < 14; ++j) DEN[j] = level_density(t, m, j);
     return DEN;
 }
 

@@ -5,6 +5,7 @@
 // Single precision.
 
 #include <array>
+#include <cstddef>
 #include <iterator>
 
 namespace eos::h2o_nacl {
@@ -14,8 +15,12 @@ inline constexpr float kPLEVEL[] = {100.0f, 200.0f, 300.0f,  400.0f,  500.0f,  6
                                     800.0f, 900.0f, 1000.0f, 1250.0f, 1500.0f, 1750.0f, 2000.0f};
 static_assert(std::size(kPLEVEL) == 14, "14 pressure levels");
 
+/// The density (g/cm3) of the solution at t (C) and molality m at pressure level j (0 to
+/// 13), from the 12-molality fit of the density table at that level.
+float level_density(float t, float m, std::size_t j);
+
 /// Densities (g/cm3) of the solution at t (C) and molality m at the 14 pressure levels, each
-/// from the 12-molality fit of the density table at that level.
+/// as level_density gives it.
 std::array<float, 14> level_densities(float t, float m);
 
 }  // namespace eos::h2o_nacl

@@ -120,8 +120,14 @@ struct TablePressure {
 };
 
 TablePressure spline_pressure(float t, const Properties& p) {
-    const std::array<float, 14> DEN = eos::h2o_nacl::level_densities(t, p.m);
+    // The highest and the lowest level decide whether the isochore lies beyond the table, as
+    // it most often does near TH: the other twelve are needed only within it.
+    std::array<float, 14> DEN{};
+    DEN[13] = eos::h2o_nacl::level_density(t, p.m, 13);
     if (!(DEN[13] >= p.rho)) return {PpbSource::Line, std::nullopt};
+    DEN[0] = eos::h2o_nacl::level_density(t, p.m, 0);
+    if (DEN[0] >= p.rho) return {PpbSource::Spline, std::nullopt};
+    for (std::size_t k = 1; k < 13; ++k) DEN[k] = eos::h2o_nacl::level_density(t, p.m, k);
     int j = 1;
     while (DEN[std::size_t(j - 1)] < p.rho) ++j;
     const int q = j - 1;
@@ -174,7 +180,7 @@ namespace {
 // no straight line, below its lowest level, or between levels where the spline fails.
 WarningCode blank_reason(const IsochoreRow& row, const Properties& p) {
     if (row.source == PpbSource::Line) return WarningCode::table_above_highest_level;
-    return eos::h2o_nacl::level_densities(row.t, p.m)[0] >= p.rho
+    return eos::h2o_nacl::level_density(row.t, p.m, 0) >= p.rho
                ? WarningCode::table_below_lowest_level
                : WarningCode::table_spline_failed;
 }
