@@ -323,7 +323,9 @@ TEST(OptionRules, AnOptionThatDoesNothingIsWhatTheCommandLineRefuses) {
         const batch::Command command = batch::parse_options(c.mode, args);
         EXPECT_EQ(command.error ? std::optional(command.error->code) : std::nullopt, c.code)
             << command.message();
-        if (why[k] && command.error) EXPECT_EQ(why[k]->option, command.error->option);
+        if (why[k] && command.error) {
+            EXPECT_EQ(why[k]->option, command.error->option);
+        }
     }
     // A densimeter where there are no splittings makes no isochore modern.
     const std::vector<std::optional<UsageError>> why =
