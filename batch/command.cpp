@@ -74,9 +74,7 @@ std::optional<UsageError> models_named(const modes::ModeInfo& mode, std::string_
         if (!known) {
             const bool modern = driver::same_word(name, "modern");
             return UsageError{modern ? UsageCode::no_modern_model : UsageCode::unknown_model,
-                              {},
-                              std::string(name),
-                              std::string(mode.code),
+                              "--model", std::string(name), std::string(mode.code),
                               model_choices(mode)};
         }
         if (comma == list.size()) break;
@@ -318,9 +316,7 @@ std::string indented(std::string_view words) {
 }
 
 std::vector<Choice> model_list_choices() {
-    return {{"classic", "classic: those of the report"},
-            {"modern", "modern reference equations"},
-            {"all", "all of them"}};
+    return {{"classic", "classic (those of the report)"}, {"modern", "modern"}, {"all", "all"}};
 }
 
 // The names of a list written one to a line.
@@ -365,8 +361,26 @@ constexpr std::string_view kModel = "model";
 constexpr std::string_view kRun = "run";
 constexpr std::string_view kInterpretation = "interpretation";
 constexpr std::string_view kRaman = "raman";
-constexpr std::string_view kGroups[] = {kOutput, kSummary, kUnits,          kPlot,
-                                        kModel,  kRun,     kInterpretation, kRaman};
+constexpr OptionGroup kGroups[] = {
+    {kOutput, "Outputs", {}, 0},
+    {kSummary, "Pressure at a temperature",
+     "The summary's pressure on each isochore at the temperature of an independent "
+     "thermometer.",
+     5},
+    {kUnits, "Units", {}, 6},
+    {kPlot, "Plot", {}, 7},
+    {kModel, "Equations of state", {}, 1},
+    {kRun, "Run", {}, 2},
+    {kInterpretation, "Host mineral and uncertainty",
+     "For the isochores of the modern models: the host's expansion and compression, and bands "
+     "from Monte Carlo draws of the observations.",
+     3},
+    {kRaman, "Raman densimeter (CO2)",
+     "For a splitting Δ of the CO2 Fermi diad (raman_delta). A published densimeter holds for "
+     "the instrument it was made on: on another, its densities may be off by 0.05 g/cm³ or "
+     "more; standards of your own are better.",
+     4},
+};
 
 // Every option of quardo-batch, in the order of the synopsis.
 const Option<Options> kOptions[] = {
@@ -453,6 +467,8 @@ const Option<Options> kOptions[] = {
               "case: classic (those of the report), modern, all, or their names",
       .needs = "a list of models",
       .label = "Models",
+      .hint = "Classic: the equations of the report, the same as the report's numbers; modern: "
+              "the reference equations of today; all: both.",
       .keyword = "models",
       .front_ends = kPython | kPage,
       .choices = model_list_choices},
@@ -495,7 +511,9 @@ const Option<Options> kOptions[] = {
       .help = "the modern isochores corrected for the expansion and compression of the host: "
               "{choices} (Holland and Powell 2011); column P_host_bar",
       .needs = "a host mineral",
-      .label = "Host mineral (corrects the isochores for its expansion)",
+      .label = "Host mineral",
+      .hint = "Corrects the modern isochores for the expansion and compression of the host "
+              "(Holland and Powell 2011).",
       .front_ends = kPython | kPage,
       .choices = host_choices},
      read_host},
@@ -552,6 +570,7 @@ const Option<Options> kOptions[] = {
               "option or column)",
       .needs = "a number of draws",
       .label = "Monte Carlo draws",
+      .hint = "1000 where a standard deviation is given and this is left empty.",
       .front_ends = kPython | kPage},
      read_draws},
     {{.name = "--seed",
@@ -580,7 +599,8 @@ const Option<Options> kOptions[] = {
       .help = "the right end of the plot's temperature axis (default: what the valid "
               "isochores reach, the modern ones where drawn)",
       .needs = "a temperature",
-      .label = "Right end of the temperature axis, °C"},
+      .label = "Right end of the temperature axis, °C",
+      .front_ends = kPage},
      read_plot_tmax},
     {{.name = "--plot-pmax",
       .value = "BAR",
@@ -588,7 +608,8 @@ const Option<Options> kOptions[] = {
       .group = kPlot,
       .help = "the top of the plot's pressure axis (default: the same)",
       .needs = "a pressure",
-      .label = "Top of the pressure axis, bar"},
+      .label = "Top of the pressure axis, bar",
+      .front_ends = kPage},
      read_plot_pmax},
     {{.name = "--log-p",
       .kind = OptionKind::flag,
@@ -616,7 +637,7 @@ const Option<Options> kOptions[] = {
       .default_value = "2",
       .help = "the degree of the polynomial fitted to FILE, 1 to 3",
       .needs = "a degree",
-      .label = "Degree of the polynomial fitted to them",
+      .label = "Degree of the polynomial fitted to the standards",
       .front_ends = kPython | kPage,
       .choices = degree_choices},
      read_densimeter_degree},
@@ -637,48 +658,27 @@ const std::vector<const OptionInfo*>& infos() {
     return all;
 }
 
-// The rules between the options, once each has been read: the interpretation works on the
-// modern isochores, one output at most goes to standard output, the plot has a file name,
-// and what shapes the plot needs one.
-std::optional<UsageError> check_rules(const ReadLine& line, Options& o) {
-    const modes::ModeInfo& mode = *modes::find_mode(o.mode);
-    const auto given = [&](std::string_view name) {
-        for (std::size_t k = 0; k < std::size(kOptions); ++k)
-            if (kOptions[k].info.name == name) return line.given[k].has_value();
-        return false;
-    };
-    // The Raman splittings of modes with a column of them, with a densimeter.
-    for (std::size_t k = 0; k < std::size(kOptions); ++k) {
-        const OptionInfo& info = kOptions[k].info;
-        if (info.group != kRaman || !line.given[k] || !mode.densimeter_columns.empty()) continue;
-        std::vector<std::string> with;
-        for (const modes::ModeInfo* m : modes::all_modes())
-            if (!m->densimeter_columns.empty()) with.emplace_back(m->code);
-        return UsageError{UsageCode::densimeter_not_in_mode,
-                          std::string(info.name),
-                          {},
-                          std::string(mode.code),
-                          joined(with, " and ")};
-    }
-    if (given("--densimeter-degree") && (o.densimeter.empty() || o.densimeter_choice))
-        return UsageError{o.densimeter.empty() ? UsageCode::degree_needs_standards
-                                               : UsageCode::degree_of_published,
-                          "--densimeter-degree"};
-    if (given("--sd-delta") && o.densimeter.empty())
-        return UsageError{UsageCode::deviation_needs_densimeter, "--sd-delta"};
-    // The isochores of Raman splittings are modern too.
-    bool modern = !o.densimeter.empty();
+// True when the options ask for modern isochores: of a modern model, or of Raman splittings
+// in a mode that has them.
+bool has_modern_isochores(const modes::ModeInfo& mode, const Options& o) {
+    bool modern = !o.densimeter.empty() && !mode.densimeter_columns.empty();
     for (const eos::Model m : o.models)
         modern = modern || !mode.models[modes::model_index(mode, m)].in_report;
-    for (std::size_t k = 0; k < std::size(kOptions); ++k) {
-        const OptionInfo& info = kOptions[k].info;
-        if (info.group != kInterpretation || !line.given[k]) continue;
-        if (!has_modern_model(mode))
-            return UsageError{UsageCode::mode_without_modern_model,
-                              std::string(info.name),
-                              {},
-                              std::string(mode.code)};
-        if (!modern) return UsageError{UsageCode::needs_modern_model, std::string(info.name)};
+    return modern;
+}
+
+// The rules between the options, once each has been read: the densimeter's options and the
+// interpretation where they apply (inapplicable), one output at most goes to standard
+// output, the plot has a file name, the summary's options have a summary (inapplicable) and
+// what shapes the plot needs one.
+std::optional<UsageError> check_rules(const ReadLine& line, Options& o) {
+    // The Raman splittings' options first, then the interpretation's, each in the table's order.
+    for (const std::string_view group : {kRaman, kInterpretation}) {
+        for (std::size_t k = 0; k < std::size(kOptions); ++k) {
+            const OptionInfo& info = kOptions[k].info;
+            if (info.group != group || !line.given[k]) continue;
+            if (std::optional<UsageError> e = inapplicable(info, o)) return e;
+        }
     }
     const OptionInfo* to_stdout = nullptr;
     for (std::size_t k = 0; k < std::size(kOptions); ++k) {
@@ -692,8 +692,11 @@ std::optional<UsageError> check_rules(const ReadLine& line, Options& o) {
         to_stdout = &info;
     }
     if (o.plot == "-") return UsageError{UsageCode::plot_needs_file};
-    if (given("--at-t") && o.summary.empty())
-        return UsageError{UsageCode::needs_option, "--at-t", {}, "--summary FILE"};
+    for (std::size_t k = 0; k < std::size(kOptions); ++k) {
+        const OptionInfo& info = kOptions[k].info;
+        if (info.group != kSummary || !line.given[k]) continue;
+        if (std::optional<UsageError> e = inapplicable(info, o)) return e;
+    }
     for (std::size_t k = 0; k < std::size(kOptions); ++k) {
         const OptionInfo& info = kOptions[k].info;
         if (info.group == kPlot && line.given[k] && o.plot.empty())
@@ -709,6 +712,61 @@ std::optional<UsageError> check_rules(const ReadLine& line, Options& o) {
 }  // namespace
 
 std::span<const OptionInfo* const> batch_options() { return infos(); }
+
+std::span<const OptionGroup> batch_option_groups() { return kGroups; }
+
+std::optional<UsageError> inapplicable(const OptionInfo& option, const Options& o) {
+    const modes::ModeInfo* mode = modes::find_mode(o.mode);
+    if (mode == nullptr) return std::nullopt;
+    if (option.group == kRaman) {
+        // The Raman splittings of modes with a column of them, with a densimeter.
+        if (mode->densimeter_columns.empty()) {
+            std::vector<std::string> with;
+            for (const modes::ModeInfo* m : modes::all_modes())
+                if (!m->densimeter_columns.empty()) with.emplace_back(m->code);
+            return UsageError{UsageCode::densimeter_not_in_mode,
+                              std::string(option.name),
+                              {},
+                              std::string(mode->code),
+                              joined(with, " and ")};
+        }
+        if (option.name == "--densimeter-degree" && (o.densimeter.empty() || o.densimeter_choice))
+            return UsageError{o.densimeter.empty() ? UsageCode::degree_needs_standards
+                                                   : UsageCode::degree_of_published,
+                              std::string(option.name)};
+        if (option.name == "--sd-delta" && o.densimeter.empty())
+            return UsageError{UsageCode::deviation_needs_densimeter, std::string(option.name)};
+    }
+    // The summary's pressure at a temperature, with a summary.
+    if (option.group == kSummary && o.summary.empty())
+        return UsageError{UsageCode::needs_option, std::string(option.name), {}, "--summary FILE"};
+    if (option.group == kInterpretation) {
+        if (!has_modern_model(*mode))
+            return UsageError{UsageCode::mode_without_modern_model,
+                              std::string(option.name),
+                              {},
+                              std::string(mode->code)};
+        if (!has_modern_isochores(*mode, o))
+            return UsageError{UsageCode::needs_modern_model, std::string(option.name)};
+    }
+    return std::nullopt;
+}
+
+std::vector<std::optional<UsageError>> inapplicable_options(std::string_view mode,
+                                                            const std::vector<std::string>& args) {
+    Options o;
+    o.mode = mode;
+    std::vector<std::string> line = {std::string(mode), "-"};
+    line.insert(line.end(), args.begin(), args.end());
+    const ReadLine read = read_line(infos(), line);
+    // Every value that can be read, whatever the others.
+    if (modes::find_mode(mode) != nullptr)
+        for (std::size_t k = 0; k < std::size(kOptions) && k < read.given.size(); ++k)
+            if (read.given[k]) static_cast<void>(kOptions[k].read(*read.given[k], o));
+    std::vector<std::optional<UsageError>> out;
+    for (const Option<Options>& option : kOptions) out.push_back(inapplicable(option.info, o));
+    return out;
+}
 
 std::string usage() {
     std::vector<std::string> items = {"MODE", "INPUT.csv"};

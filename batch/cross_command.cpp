@@ -106,7 +106,11 @@ constexpr std::string_view kGeotherm = "geotherm";
 constexpr std::string_view kTemperature = "temperature";
 constexpr std::string_view kPressure = "pressure";
 constexpr std::string_view kUnits = "units";
-constexpr std::string_view kGroups[] = {kOutput, kGeotherm, kTemperature, kPressure, kUnits};
+constexpr OptionGroup kGroups[] = {{kOutput, "Outputs"},
+                                   {kGeotherm, "Geotherm"},
+                                   {kTemperature, "Temperature"},
+                                   {kPressure, "Pressure"},
+                                   {kUnits, "Units"}};
 
 // Every option of quardo-cross, in the order of the synopsis.
 const Option<CrossOptions> kOptions[] = {

@@ -10,7 +10,6 @@
 namespace batch {
 namespace {
 
-using driver::quoted_value;
 using driver::same_word;
 using driver::trim;
 
@@ -42,16 +41,29 @@ struct StandardColumns {
     std::size_t fields = 0;
 };
 
-constexpr const char* kForms =
-    "standards have the columns delta,rho (g/cm3) or delta,T_C,P_bar (a gas cell)";
-
 }  // namespace
 
 ChosenDensimeter calibration_from_standards(CsvReader& input, std::string_view name, int degree) {
     ChosenDensimeter out;
     const std::string source(name);
-    const auto row_message = [&](std::size_t line, const std::string& text) {
-        out.rows += source + ":" + std::to_string(line) + ": " + text + "\n";
+    const auto fault = [&](MessageCode code, std::string value = {}, std::string other = {},
+                           std::string detail = {}, std::string reason = {}) {
+        out.problems.push_back({.code = code,
+                                .name = source,
+                                .value = std::move(value),
+                                .other = std::move(other),
+                                .detail = std::move(detail),
+                                .reason = std::move(reason)});
+        return out;
+    };
+    const auto row_message = [&](std::size_t line, std::size_t column, std::string column_name,
+                                 std::string reason) {
+        out.problems.push_back({.code = MessageCode::standards_row,
+                                .line = line,
+                                .column = column,
+                                .name = std::move(column_name),
+                                .other = source,
+                                .reason = std::move(reason)});
     };
     CsvItem item;
     bool header_read = false;
@@ -61,8 +73,7 @@ ChosenDensimeter calibration_from_standards(CsvReader& input, std::string_view n
     std::size_t bad = 0;
     while (input.next(item)) {
         if (item.unreadable) {
-            row_message(item.error.line,
-                        "column " + std::to_string(item.error.column) + ": " + item.error.reason);
+            row_message(item.error.line, item.error.column, {}, item.error.reason);
             ++bad;
             if (!header_read) break;
             continue;
@@ -78,29 +89,20 @@ ChosenDensimeter calibration_from_standards(CsvReader& input, std::string_view n
                 for (auto [word, index] : {std::pair{"delta", &c.delta}, std::pair{"rho", &c.rho},
                                            std::pair{"T_C", &c.T}, std::pair{"P_bar", &c.P}}) {
                     if (!same_word(f, word)) continue;
-                    if (*index != StandardColumns::kAbsent) {
-                        out.error = "the densimeter's standards " + source + ": the header names " +
-                                    quoted_value(f) + " twice";
-                        return out;
-                    }
+                    if (*index != StandardColumns::kAbsent)
+                        return fault(MessageCode::standards_named_twice, std::string(f));
                     *index = k;
                 }
             }
             const bool cell = c.T != StandardColumns::kAbsent || c.P != StandardColumns::kAbsent;
             const bool both_cell =
                 c.T != StandardColumns::kAbsent && c.P != StandardColumns::kAbsent;
-            std::string why;
-            if (c.delta == StandardColumns::kAbsent)
-                why = "the header has no column \"delta\"";
-            else if (c.rho != StandardColumns::kAbsent && cell)
-                why = "the header has both rho and a gas cell's T_C or P_bar";
-            else if (c.rho == StandardColumns::kAbsent && !both_cell)
-                why = cell ? "a gas cell needs both T_C and P_bar"
-                           : "the header has no column \"rho\"";
-            if (!why.empty()) {
-                out.error = "the densimeter's standards " + source + ": " + why + "; " + kForms;
-                return out;
-            }
+            if (c.delta == StandardColumns::kAbsent) return fault(MessageCode::standards_no_delta);
+            if (c.rho != StandardColumns::kAbsent && cell)
+                return fault(MessageCode::standards_rho_and_cell);
+            if (c.rho == StandardColumns::kAbsent && !both_cell)
+                return fault(cell ? MessageCode::standards_cell_incomplete
+                                  : MessageCode::standards_no_rho);
             continue;
         }
         bool blank = true;
@@ -109,17 +111,17 @@ ChosenDensimeter calibration_from_standards(CsvReader& input, std::string_view n
         // A value of the row, read strictly; no value, with the message given, for another.
         const char delimiter = input.delimiter();
         const auto value = [&](std::size_t k, const char* what) -> std::optional<double> {
-            const std::string prefix = "column " + std::to_string(k + 1) + " (" + names[k] + "): ";
             if (k >= r.fields.size()) {
-                row_message(r.line, prefix + "missing: the row has only " +
-                                        std::to_string(r.fields.size()) + " fields");
+                row_message(
+                    r.line, k + 1, names[k],
+                    "missing: the row has only " + std::to_string(r.fields.size()) + " fields");
                 return std::nullopt;
             }
             std::string reason;
             const std::optional<double> v =
                 driver::strict_decimal(r.fields[k], reason, delimiter != ',');
             if (!v) {
-                row_message(r.line, prefix + reason);
+                row_message(r.line, k + 1, names[k], reason);
                 return std::nullopt;
             }
             const std::string text = driver::capped_value(trim(r.fields[k]));
@@ -130,7 +132,7 @@ ChosenDensimeter calibration_from_standards(CsvReader& input, std::string_view n
             if (std::string_view(what) == "P" && !(*v > 0.0))
                 reason = text + ": a pressure must be above 0 bar";
             if (!reason.empty()) {
-                row_message(r.line, prefix + reason);
+                row_message(r.line, k + 1, names[k], reason);
                 return std::nullopt;
             }
             return v;
@@ -145,11 +147,11 @@ ChosenDensimeter calibration_from_standards(CsvReader& input, std::string_view n
             if (T && P) {
                 rho = eos::co2::gas_cell_density(*T, *P);
                 if (!rho)
-                    row_message(r.line, "column " + std::to_string(c.P + 1) + " (" + names[c.P] +
-                                            "): no Span-Wagner density at " +
-                                            driver::capped_value(trim(r.fields[c.T])) + " °C and " +
-                                            driver::capped_value(trim(r.fields[c.P])) +
-                                            " bar: outside the equation's range or in the solid");
+                    row_message(r.line, c.P + 1, names[c.P],
+                                "no Span-Wagner density at " +
+                                    driver::capped_value(trim(r.fields[c.T])) + " °C and " +
+                                    driver::capped_value(trim(r.fields[c.P])) +
+                                    " bar: outside the equation's range or in the solid");
             }
         }
         if (!delta || !rho) {
@@ -158,33 +160,17 @@ ChosenDensimeter calibration_from_standards(CsvReader& input, std::string_view n
         }
         standards.push_back({*delta, *rho});
     }
-    if (!input.read_error().empty()) {
-        out.error = "cannot read the densimeter's standards " + source + ": " + input.read_error();
-        return out;
-    }
-    if (!header_read) {
-        out.error = "the densimeter's standards " + source + " hold no header row; " + kForms;
-        return out;
-    }
-    if (bad > 0) {
-        out.error = "the densimeter's standards " + source + ": " + std::to_string(bad) +
-                    (bad == 1 ? " row cannot" : " rows cannot") +
-                    " be used, and a calibration takes them all";
-        return out;
-    }
+    if (!input.read_error().empty())
+        return fault(MessageCode::cannot_read_standards, {}, {}, {}, input.read_error());
+    if (!header_read) return fault(MessageCode::standards_no_header);
+    if (bad > 0) return fault(MessageCode::standards_rows_refused, std::to_string(bad));
     eos::co2::Calibration cal = eos::co2::calibrate(standards, degree, source);
     if (!cal.densimeter) {
-        const std::string needs = "a polynomial of degree " + std::to_string(degree) +
-                                  " needs at least " + std::to_string(degree + 1);
-        out.error = "the densimeter's standards " + source + ": ";
-        if (cal.problem == eos::FitProblem::too_few_distinct)
-            out.error +=
-                std::to_string(cal.distinct) + " different values of delta are too few: " + needs;
-        else
-            out.error += std::to_string(standards.size()) +
-                         (standards.size() == 1 ? " standard is" : " standards are") +
-                         " too few: " + needs;
-        return out;
+        const bool distinct = cal.problem == eos::FitProblem::too_few_distinct;
+        return fault(
+            distinct ? MessageCode::standards_too_few_distinct : MessageCode::standards_too_few,
+            std::to_string(distinct ? cal.distinct : standards.size()), std::to_string(degree),
+            std::to_string(degree + 1));
     }
     out.densimeter = std::make_shared<const eos::co2::Densimeter>(std::move(*cal.densimeter));
     return out;

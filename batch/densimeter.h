@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/csv_input.h"
+#include "batch/messages.h"
 #include "eos/co2/densimeter.h"
 
 namespace batch {
@@ -18,13 +20,11 @@ namespace batch {
 inline constexpr int kMinDensimeterDegree = 1;
 inline constexpr int kMaxDensimeterDegree = 3;
 
-/// A densimeter, or why there is none: `error` the message of standard error after
-/// "quardo-batch: ", and before it in `rows` the messages about standards that cannot be
-/// used ("NAME:LINE: column 2 (rho): reason"), each with its line end.
+/// A densimeter, or why there is none: the standards that cannot be used (standards_row),
+/// then the fault, the last of the problems.
 struct ChosenDensimeter {
     std::shared_ptr<const eos::co2::Densimeter> densimeter;
-    std::string rows;
-    std::string error;
+    std::vector<Message> problems;
 };
 
 /// The calibration of `degree` fitted to the standards that `input` holds, named `name` (the

@@ -54,18 +54,26 @@ MemoryRun run_in_memory(CsvReader& input, const Options& given) {
         return run;
     }
     Options options = given;
-    run.errors = choose_densimeter(options, nullptr);
-    if (!run.errors.empty()) return run;
+    run.problems = choose_densimeter(options, nullptr);
+    if (!run.problems.empty()) {
+        run.errors = problem_lines(run.problems);
+        return run;
+    }
     if (options.densimeter_choice) run.errors = densimeter_lines(*options.densimeter_choice);
     const std::string source = source_name(options);
-    HeaderProblem problem;
+    const auto cannot_read = [&] {
+        run.problems.push_back(read_error(source, input.read_error()));
+        run.errors += problem_lines(run.problems);
+    };
+    Message problem{MessageCode::no_header_row};
     const std::optional<Header> header = read_input_header(input, *mode, problem);
     if (!input.read_error().empty()) {
-        run.errors += read_error_message(source, input.read_error());
+        cannot_read();
         return run;
     }
     if (!header) {
         run.errors += header_message(source, problem);
+        run.problems.push_back(std::move(problem));
         return run;
     }
     const RowSettings settings = row_settings(*mode, options, *header);
@@ -77,7 +85,7 @@ MemoryRun run_in_memory(CsvReader& input, const Options& given) {
     MemoryOutput output(run, source, plot_data ? &*plot_data : nullptr);
     run.counts = run_rows(input, *header, settings, output);
     if (!input.read_error().empty()) {
-        run.errors += read_error_message(source, input.read_error());
+        cannot_read();
         return run;
     }
     run.status = rows_status(run.counts);

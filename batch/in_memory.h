@@ -35,6 +35,9 @@ struct MemoryRun {
     std::vector<RowMessage> messages;  // the rows left out and the notes, in input order
     std::string errors;                // standard error, the progress line apart
     RowCounts counts;
+    /// Why the run could not start (its densimeter, its input's header) or did not end (a
+    /// row that needs what the run lacks is the last of `messages`); none when it ran.
+    std::vector<Message> problems;
 };
 
 /// The options of a batch in `mode` from the arguments quardo-batch takes after MODE and

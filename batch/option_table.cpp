@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "batch/arguments.h"
+#include "batch/messages.h"
 #include "driver/fields.h"
 
 namespace batch {
 namespace {
-
-using driver::capped_value;
-using driver::quoted_value;
 
 // Edits (insertions, deletions, substitutions) that turn one word into the other.
 std::size_t edit_distance(std::string_view a, std::string_view b) {
@@ -75,103 +73,7 @@ std::vector<std::string> words_of(std::string_view text) {
     return words;
 }
 
-std::string usage_message(const UsageError& e) {
-    const std::string option = "option " + e.option;
-    switch (e.code) {
-        case UsageCode::unknown_option:
-            return "unknown option " + capped_value(e.value) +
-                   (e.other.empty() ? "" : "; did you mean " + e.other + "?");
-        case UsageCode::given_twice:
-            return option + " is given twice";
-        case UsageCode::takes_no_value:
-            return option + " takes no value";
-        case UsageCode::needs_value:
-            return option + " needs " + e.detail;
-        case UsageCode::mode_and_input_needed:
-            return "a mode and an input file are needed";
-        case UsageCode::inputs_needed:
-            return "one or two input files are needed";
-        case UsageCode::both_inputs_standard_input:
-            return "both inputs are standard input (-)";
-        case UsageCode::unexpected_argument:
-            return "unexpected argument " + capped_value(e.value);
-        case UsageCode::unknown_mode:
-            return "unknown mode " + quoted_value(e.value) + "; the modes are " + e.detail;
-        case UsageCode::not_a_number:
-            return option + ": " + e.detail;
-        case UsageCode::step_below_resolution:
-            return option + ": " + capped_value(e.value) + " is not at least " + e.other +
-                   " °C, the table's resolution";
-        case UsageCode::temperature_out_of_range:
-            return option + ": " + capped_value(e.value) + " does not lie above -273.15 °C" +
-                   (e.other.empty() ? "" : " and at most " + e.other + " °C");
-        case UsageCode::at_absolute_zero:
-            return option + ": " + capped_value(e.value) +
-                   " is at or below absolute zero, -273.15 °C";
-        case UsageCode::pressure_not_positive:
-            return option + ": " + capped_value(e.value) + " is not a pressure above 0 bar";
-        case UsageCode::not_positive:
-            return option + " must be above 0, not " + quoted_value(e.value);
-        case UsageCode::negative_deviation:
-            return option + ": " + capped_value(e.value) +
-                   ": a standard deviation cannot be negative";
-        case UsageCode::bad_thread_count:
-            return option + " needs a whole number " + e.detail +
-                   (e.value.empty() ? "" : ", not " + quoted_value(e.value));
-        case UsageCode::bad_whole_number:
-            return option + " needs a whole number " + e.detail + ": " + quoted_value(e.value);
-        case UsageCode::bad_plot_size:
-            return option +
-                   " needs the width and height in millimetres, each 20 to 1000, such as "
-                   "120x100: " +
-                   quoted_value(e.value);
-        case UsageCode::unknown_host:
-            return option + ": unknown host mineral " + quoted_value(e.value) + "; the hosts are " +
-                   e.detail;
-        case UsageCode::unknown_unit:
-            return option + ": unknown unit " + quoted_value(e.value) + "; the units are " +
-                   e.detail;
-        case UsageCode::unknown_model:
-            return "mode " + e.other + " has no model " + quoted_value(e.value) +
-                   ": its models are " + e.detail;
-        case UsageCode::no_modern_model:
-            return "mode " + e.other + " has no modern model: its models are " + e.detail;
-        case UsageCode::plot_needs_file:
-            return "the plot needs a file name";
-        case UsageCode::plot_format:
-            return "the plot file name must end in .svg, .png or .pdf: " + capped_value(e.value);
-        case UsageCode::needs_modern_model:
-            return option +
-                   " works on the isochores of the modern models: add --model modern (or all)";
-        case UsageCode::mode_without_modern_model:
-            return option + " works on the isochores of the modern models, and mode " + e.other +
-                   " has none";
-        case UsageCode::needs_plot:
-            return option + " shapes the plot, which needs --plot FILE";
-        case UsageCode::both_standard_output:
-            return e.option + " and " + e.other + " both name standard output (-)";
-        case UsageCode::exclusive:
-            return e.option + " and " + e.other + " cannot both be given";
-        case UsageCode::needs_option:
-            return option + " needs " + e.other;
-        case UsageCode::densimeter_not_in_mode:
-            return option + " works on the Raman splittings (raman_delta) of mode " + e.detail +
-                   ", and mode " + e.other + " has none";
-        case UsageCode::densimeter_from_standard_input:
-            return option + " needs a densimeter (" + e.detail +
-                   ") or a file of standards, not standard input";
-        case UsageCode::degree_needs_standards:
-            return option +
-                   " is the degree of a calibration from standards: give --densimeter FILE";
-        case UsageCode::degree_of_published:
-            return option +
-                   " is the degree of a calibration from standards: a published densimeter has "
-                   "its own";
-        case UsageCode::deviation_needs_densimeter:
-            return option + " is the standard deviation of raman_delta, which needs --densimeter";
-    }
-    return {};
-}
+std::string usage_message(const UsageError& e) { return message_words(e, Words::command_line, {}); }
 
 std::optional<UsageError> read_unit(std::string_view option, const std::string& value,
                                     modes::PressureUnit& unit) {
@@ -316,7 +218,7 @@ std::string option_syntax(const OptionInfo& option, bool optional) {
 }
 
 std::string options_usage(std::span<const OptionInfo* const> options,
-                          std::span<const std::string_view> groups, std::string_view program) {
+                          std::span<const OptionGroup> groups, std::string_view program) {
     // The column of the help: two blanks after the longest name and value that stands beside
     // it; a longer one stands on its own line, its help under it.
     constexpr std::size_t kBeside = 20;
@@ -337,9 +239,9 @@ std::string options_usage(std::span<const OptionInfo* const> options,
         head.resize(column, ' ');
         out += filled(head, words_of(help), kUsageWidth, column);
     };
-    for (const std::string_view group : groups)
+    for (const OptionGroup& group : groups)
         for (const OptionInfo* o : options)
-            if (o->group == group) entry(option_syntax(*o, false), option_help(*o));
+            if (o->group == group.name) entry(option_syntax(*o, false), option_help(*o));
     entry(std::string(kHelp), "this text");
     entry(std::string(kVersion), "the version of " + std::string(program));
     return out;

@@ -44,8 +44,8 @@ enum class UsageCode {
     bad_plot_size,             // option, value
     unknown_host,              // option, value; detail: the host minerals
     unknown_unit,              // option, value; detail: the units
-    unknown_model,             // value; other: the mode; detail: its models
-    no_modern_model,           // other: the mode; detail: its models
+    unknown_model,             // option, value; other: the mode; detail: its models
+    no_modern_model,           // option; other: the mode; detail: its models
     plot_needs_file,           // the plot's name is "-"
     plot_format,               // value: the plot's file name
     // The rules between options.
@@ -114,7 +114,8 @@ struct OptionInfo {
     /// choices, written "a, b or c".
     std::string_view help;
     std::string_view needs = {};  // what an empty value lacks ("a file name"); "" where read says
-    std::string_view label;       // the option as a form names it
+    std::string_view label;       // the option as a form and the page's messages name it
+    std::string_view hint = {};   // what a form says under its control; "" for nothing
     /// The Python keyword where it is not the one the name gives (--sd-th gives sd_th; --model
     /// has models); the page's control is the keyword in camel case (sdTh).
     std::string_view keyword = {};
@@ -122,6 +123,16 @@ struct OptionInfo {
     /// What a form offers to choose from: every value of OptionKind::choice, or the common
     /// values of a list (--model: classic, modern, all); none where it takes what is typed.
     std::vector<Choice> (*choices)() = nullptr;
+};
+
+/// A group of options (OptionInfo::group) as a form shows it: its title, what it says under
+/// the title ("" for nothing), and its place among the groups of a form, which puts what
+/// changes the results before what only draws them.
+struct OptionGroup {
+    std::string_view name;
+    std::string_view title;
+    std::string_view hint = {};
+    int form_place = 0;
 };
 
 /// An option of a program whose options are `Options`: what the front ends know of it, and
@@ -202,7 +213,7 @@ std::string option_syntax(const OptionInfo& option, bool optional = true);
 /// table's order, their names and values in a column and their help wrapped beside it; then
 /// --help and --version, whose help names `program`.
 std::string options_usage(std::span<const OptionInfo* const> options,
-                          std::span<const std::string_view> groups, std::string_view program);
+                          std::span<const OptionGroup> groups, std::string_view program);
 
 /// The front ends' view of a table: its entries' OptionInfo, in its order.
 template <class Options>

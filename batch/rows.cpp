@@ -10,7 +10,6 @@
 namespace batch {
 namespace {
 
-using driver::quoted_value;
 using driver::repaired_utf8;
 using driver::same_word;
 using driver::trim;
@@ -63,7 +62,7 @@ std::optional<Record> joined_decimal_commas(const Record& record) {
 }  // namespace
 
 std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
-                                  std::string& problem) {
+                                  Message& problem) {
     std::optional<Header> h =
         read_header(mode.columns, "mode " + std::string(mode.code), record, problem);
     if (!h) return h;
@@ -82,8 +81,10 @@ std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& rec
         for (const auto& e : extra) {
             if (!same_word(name, e.name)) continue;
             if ((*h).*e.index != Header::kAbsent) {
-                problem = "column " + std::to_string(k + 1) + ": the header names " +
-                          quoted_value(name) + " a second time";
+                problem = {.code = MessageCode::column_twice,
+                           .line = record.line,
+                           .column = k + 1,
+                           .name = std::string(name)};
                 return std::nullopt;
             }
             (*h).*e.index = k;
@@ -93,8 +94,7 @@ std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& rec
 }
 
 std::optional<Header> read_header(std::span<const modes::ObservationColumn> inputs,
-                                  std::string_view reader, const Record& record,
-                                  std::string& problem) {
+                                  std::string_view reader, const Record& record, Message& problem) {
     Header h;
     h.fields = record.fields.size();
     h.columns = record.fields;
@@ -105,8 +105,10 @@ std::optional<Header> read_header(std::span<const modes::ObservationColumn> inpu
         for (std::size_t j = 0; j < inputs.size(); ++j) {
             if (!same_word(name, inputs[j].name)) continue;
             if (h.index[j] != Header::kAbsent) {
-                problem = "column " + std::to_string(k + 1) + ": the header names " +
-                          quoted_value(name) + " a second time";
+                problem = {.code = MessageCode::column_twice,
+                           .line = record.line,
+                           .column = k + 1,
+                           .name = std::string(name)};
                 return std::nullopt;
             }
             h.index[j] = k;
@@ -121,28 +123,39 @@ std::optional<Header> read_header(std::span<const modes::ObservationColumn> inpu
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         if (h.index[j] != Header::kAbsent || inputs[j].optional) continue;
         if (!inputs[j].instead.empty() && has(inputs[j].instead)) continue;
-        problem = "the header has no column " + quoted_value(inputs[j].name) +
-                  (inputs[j].instead.empty() ? "" : " or " + quoted_value(inputs[j].instead)) +
-                  "; " + std::string(reader) + " reads the columns " + column_list(inputs);
+        problem = {.code = MessageCode::missing_column,
+                   .line = record.line,
+                   .name = std::string(inputs[j].name),
+                   .value = std::string(reader),
+                   .other = std::string(inputs[j].instead),
+                   .detail = column_list(inputs)};
         return std::nullopt;
     }
     return h;
 }
 
-namespace {
-
-// "column 3 (Tm)", or "column 5" for a column the header gives no name.
-std::string column_words(std::size_t column, std::string_view name) {
-    std::string text = "column " + std::to_string(column);
-    if (!name.empty()) ((text += " (") += name) += ")";
-    return text;
+std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
+                                  std::string& problem) {
+    Message why{MessageCode::column_twice};
+    std::optional<Header> h = read_header(mode, record, why);
+    problem = h ? std::string() : message_words(why, Words::command_line);
+    return h;
 }
 
-}  // namespace
+std::optional<Header> read_header(std::span<const modes::ObservationColumn> inputs,
+                                  std::string_view reader, const Record& record,
+                                  std::string& problem) {
+    Message why{MessageCode::column_twice};
+    std::optional<Header> h = read_header(inputs, reader, record, why);
+    problem = h ? std::string() : message_words(why, Words::command_line);
+    return h;
+}
 
 std::string problem_text(const RowProblem& problem) {
     if (problem.column == 0) return problem.reason;
-    return column_words(problem.column, problem.name) + ": " + problem.reason;
+    std::string text = "column " + std::to_string(problem.column);
+    if (!problem.name.empty()) text += " (" + problem.name + ")";
+    return text + ": " + problem.reason;
 }
 
 std::optional<RowProblem> beyond_header_problem(std::size_t fields, const Record& record,
@@ -270,11 +283,6 @@ RowProblem warning_problem(const Header& header, const modes::Warning& warning) 
         p.name = header.names[*warning.column];
     }
     return p;
-}
-
-std::string warning_message(const Header& header, const modes::Warning& warning) {
-    const RowProblem p = warning_problem(header, warning);
-    return modes::command_line_warning(warning, p.column > 0 ? column_words(p.column, p.name) : "");
 }
 
 std::string row_label(const Header& header, const Record& record) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/csv_input.h"
+#include "batch/messages.h"
 #include "modes/common/mode.h"
 
 namespace batch {
@@ -32,12 +33,19 @@ struct Header {
 
 /// The header of the mode's rows, and where it has the columns "group", "TH_sd", "Tm_sd",
 /// "TV_sd", "F_sd", "THtot_sd" and "raman_delta_sd"; empty, with `problem` set to the
-/// message, when it lacks a column the mode needs or names one twice.
+/// message (missing_column or column_twice, the header's line in it), when it lacks a column
+/// the mode needs or names one twice.
 std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
-                                  std::string& problem);
+                                  Message& problem);
 
 /// The header of a table with the given columns, as read_header above; `reader` names who
 /// reads them in the message ("mode hal").
+std::optional<Header> read_header(std::span<const modes::ObservationColumn> inputs,
+                                  std::string_view reader, const Record& record, Message& problem);
+
+/// The same with `problem` set to the message in the words of the command line.
+std::optional<Header> read_header(const modes::ModeInfo& mode, const Record& record,
+                                  std::string& problem);
 std::optional<Header> read_header(std::span<const modes::ObservationColumn> inputs,
                                   std::string_view reader, const Record& record,
                                   std::string& problem);
@@ -92,10 +100,6 @@ std::string refusal_message(const Header& header, const modes::ModelRefusal& ref
 /// A warning on one record as a problem of the column it names (0 where it names none),
 /// its reason the warning's physics in words.
 RowProblem warning_problem(const Header& header, const modes::Warning& warning);
-
-/// The message of a warning on one record: "warning: inclusion "A", column 3 (Tm): " and
-/// its reason.
-std::string warning_message(const Header& header, const modes::Warning& warning);
 
 /// The label of a record as every output shows it: its label field repaired to UTF-8.
 std::string row_label(const Header& header, const Record& record);

@@ -137,14 +137,16 @@ int run_unguarded(const Options& given, std::FILE* err, bool progress) {
     if (!options.densimeter_choice && !options.densimeter.empty()) {
         const InputFile standards(options.densimeter);
         if (standards.get() == nullptr) {
-            std::fprintf(err, "quardo-batch: cannot read the densimeter's standards %s: %s\n",
-                         options.densimeter.c_str(), std::strerror(errno));
+            const Message why{.code = MessageCode::cannot_read_standards,
+                              .name = options.densimeter,
+                              .reason = std::strerror(errno)};
+            std::fputs(problem_lines({&why, 1}).c_str(), err);
             return kNotRun;
         }
         CsvReader reader(standards.get());
-        const std::string why = choose_densimeter(options, &reader);
+        const std::vector<Message> why = choose_densimeter(options, &reader);
         if (!why.empty()) {
-            std::fputs(why.c_str(), err);
+            std::fputs(problem_lines(why).c_str(), err);
             return kNotRun;
         }
     }
@@ -163,7 +165,7 @@ int run_unguarded(const Options& given, std::FILE* err, bool progress) {
     // twice.
     const std::optional<std::size_t> total = progress ? rows_in_file(file.get()) : std::nullopt;
     CsvReader input(file.get());
-    HeaderProblem header_problem;
+    Message header_problem{MessageCode::no_header_row};
     const std::optional<Header> header = read_input_header(input, *mode, header_problem);
     if (!input.read_error().empty()) {
         cannot_read(input);

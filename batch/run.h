@@ -49,8 +49,8 @@ struct Options {
     /// calibration a front end fitted; empty while `densimeter` names a file still to read.
     std::shared_ptr<const eos::co2::Densimeter> densimeter_choice;
     /// The standards as a CSV text, read instead of the file `densimeter` names (the page's
-    /// pasted standards).
-    std::string densimeter_standards;
+    /// pasted standards, which may be empty); none where the file is to be read.
+    std::optional<std::string> densimeter_standards;
     /// --at-t: the temperature (C) of the summary's pressure on each isochore; none: no such
     /// column.
     std::optional<double> at_T;
@@ -78,6 +78,22 @@ std::string usage();
 
 /// Every option of quardo-batch, in the order of its synopsis.
 std::span<const OptionInfo* const> batch_options();
+
+/// The groups of the options of quardo-batch, in the order of its usage.
+std::span<const OptionGroup> batch_option_groups();
+
+/// Why an option of quardo-batch does nothing with the other options as they are, as the
+/// reading of a command line that gives it refuses it: an option of the Raman splittings in
+/// a mode without them, a densimeter's degree without standards, --sd-delta without a
+/// densimeter, the host and the uncertainty without a modern model, --at-t without a
+/// summary. None where it applies.
+std::optional<UsageError> inapplicable(const OptionInfo& option, const Options& options);
+
+/// The same for every option of quardo-batch, in the order of its synopsis, with the
+/// options of `args` (as after MODE and INPUT.csv): every value that can be read, whatever
+/// the others.
+std::vector<std::optional<UsageError>> inapplicable_options(std::string_view mode,
+                                                            const std::vector<std::string>& args);
 
 /// Inputs longer than this many rows get a progress line when `progress` is allowed.
 inline constexpr std::size_t kProgressRows = 300;

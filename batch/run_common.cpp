@@ -59,20 +59,28 @@ RowSettings row_settings(const modes::ModeInfo& mode, const Options& options,
     return s;
 }
 
-std::string choose_densimeter(Options& options, CsvReader* standards) {
+std::vector<Message> choose_densimeter(Options& options, CsvReader* standards) {
     if (options.densimeter_choice || options.densimeter.empty()) return {};
     std::optional<CsvReader> text;
     if (standards == nullptr) {
-        if (options.densimeter_standards.empty())
-            return "quardo-batch: cannot read the densimeter's standards " + options.densimeter +
-                   ": no file is read here; give the standards as text\n";
-        standards = &text.emplace(options.densimeter_standards);
+        if (!options.densimeter_standards)
+            return {{.code = MessageCode::standards_not_read, .name = options.densimeter}};
+        standards = &text.emplace(*options.densimeter_standards);
     }
-    const ChosenDensimeter chosen =
+    ChosenDensimeter chosen =
         calibration_from_standards(*standards, options.densimeter, options.densimeter_degree);
-    if (!chosen.densimeter) return chosen.rows + "quardo-batch: " + chosen.error + "\n";
+    if (!chosen.densimeter) return std::move(chosen.problems);
     options.densimeter_choice = chosen.densimeter;
     return {};
+}
+
+std::string problem_lines(std::span<const Message> problems) {
+    std::string out;
+    for (const Message& m : problems) {
+        if (m.code != MessageCode::standards_row) out += "quardo-batch: ";
+        (out += message_words(m, Words::command_line)) += '\n';
+    }
+    return out;
 }
 
 plot::PlotOptions plot_options(const Options& options) {
@@ -92,23 +100,27 @@ std::string row_message_line(std::string_view source, std::size_t line, std::str
     return m;
 }
 
-std::string header_message(std::string_view source, const HeaderProblem& problem) {
-    if (problem.line > 0) return row_message_line(source, problem.line, problem.text);
-    return std::string(source) + ": " + problem.text + "\n";
+std::string header_message(std::string_view source, const Message& problem) {
+    const std::string words = message_words(problem, Words::command_line);
+    if (problem.line > 0) return row_message_line(source, problem.line, words);
+    return std::string(source) + ": " + words + "\n";
+}
+
+Message read_error(std::string_view source, std::string_view reason) {
+    return {.code = MessageCode::cannot_read,
+            .name = std::string(source),
+            .reason = std::string(reason)};
 }
 
 std::string read_error_message(std::string_view source, std::string_view reason) {
-    return "quardo-batch: cannot read " + std::string(source) + ": " + std::string(reason) + "\n";
+    return "quardo-batch: " + message_words(read_error(source, reason), Words::command_line) + "\n";
 }
 
 std::string unknown_mode_message(std::string_view mode) {
     return "quardo-batch: unknown mode " + driver::quoted_value(mode) + "\n";
 }
 
-std::string summary_line(const modes::ModeInfo& mode, const RowCounts& counts) {
-    std::string line = "quardo-batch: " + std::to_string(counts.rows) +
-                       (counts.rows == 1 ? " row, " : " rows, ") + std::to_string(counts.used) +
-                       " used, " + std::to_string(counts.rows - counts.used) + " left out";
+Message summary_message(const modes::ModeInfo& mode, const RowCounts& counts) {
     // A row refused by a model is used for the others, but not all that was asked was done.
     std::string refusals;
     for (std::size_t k = 0; k < counts.refused.size() && k < mode.models.size(); ++k) {
@@ -116,7 +128,16 @@ std::string summary_line(const modes::ModeInfo& mode, const RowCounts& counts) {
         refusals += (refusals.empty() ? "; " : ", ") + std::to_string(counts.refused[k]) +
                     " refused by " + std::string(eos::model_name(mode.models[k].model));
     }
-    return line + refusals + "\n";
+    return {.code = MessageCode::run_summary,
+            .value = std::to_string(counts.rows),
+            .other = std::to_string(counts.used),
+            .detail = std::to_string(counts.rows - counts.used),
+            .reason = refusals};
+}
+
+std::string summary_line(const modes::ModeInfo& mode, const RowCounts& counts) {
+    return "quardo-batch: " + message_words(summary_message(mode, counts), Words::command_line) +
+           "\n";
 }
 
 int rows_status(const RowCounts& counts) {

@@ -4,8 +4,10 @@
 // messages on standard error.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/csv_input.h"
 #include "batch/run.h"
@@ -26,9 +28,13 @@ RowSettings row_settings(const modes::ModeInfo& mode, const Options& options, co
 
 /// Chooses the densimeter of options that name a file of standards: the calibration fitted
 /// to `standards` (the file read), or to options.densimeter_standards when `standards` is
-/// null. Returns "" when the densimeter is chosen (or none is asked for), otherwise the
-/// messages of standard error that say why not.
-std::string choose_densimeter(Options& options, CsvReader* standards);
+/// null. Returns nothing when the densimeter is chosen (or none is asked for), otherwise
+/// the messages that say why not, the fault last.
+std::vector<Message> choose_densimeter(Options& options, CsvReader* standards);
+
+/// Messages that stop a run as standard error shows them, each on its line: a message
+/// about a line of a file as it is ("NAME:LINE: ..."), any other after "quardo-batch: ".
+std::string problem_lines(std::span<const Message> problems);
 
 /// The options of the plot, its axes in the options' units.
 plot::PlotOptions plot_options(const Options& options);
@@ -41,13 +47,20 @@ std::string row_message_line(std::string_view source, std::size_t line, std::str
 
 /// The message of standard error for a header that cannot be used: "SOURCE:LINE: TEXT", or
 /// "SOURCE: TEXT" where it names no line.
-std::string header_message(std::string_view source, const HeaderProblem& problem);
+std::string header_message(std::string_view source, const Message& problem);
+
+/// The message of an input that cannot be read, named `source`.
+Message read_error(std::string_view source, std::string_view reason);
 
 /// The message of standard error for an input that cannot be read.
 std::string read_error_message(std::string_view source, std::string_view reason);
 
 /// The message of standard error for a mode that no mode has.
 std::string unknown_mode_message(std::string_view mode);
+
+/// How the rows of a run went (run_summary): how many, used and left out, and
+/// "; K refused by MODEL" for the models asked for that refused rows.
+Message summary_message(const modes::ModeInfo& mode, const RowCounts& counts);
 
 /// The last line of standard error after a run: "quardo-batch: N rows, U used, L left out",
 /// then "; K refused by MODEL" for the models asked for that refused rows.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/table.h"
+#include "driver/fields.h"
 #include "driver/parallel.h"
 
 namespace batch {
@@ -143,29 +144,73 @@ void compute(const Header& header, const RowSettings& s, char delimiter, std::si
                                  row_group(header, record), std::move(*inc));
 }
 
+// The message of a row left out. A row that ends the run needs what the run lacks: in a
+// mode with Raman splittings, a densimeter for its splitting.
+RowMessage problem_message(const modes::ModeInfo& mode, const Row& row, std::size_t line) {
+    const RowProblem& p = *row.problem;
+    const Record& record = row.item.record;
+    if (!p.ends_run || mode.densimeter_columns.empty() || row.item.unreadable || p.column == 0 ||
+        p.column > record.fields.size())
+        return row_message(MessageCode::row_left_out, line, p);
+    return row_message(MessageCode::needs_densimeter, line, p, false,
+                       std::string(driver::trim(record.fields[p.column - 1])));
+}
+
+// A warning on what a row's observations show, as its message (a note).
+RowMessage warning_row_message(const Header& header, std::size_t line, modes::Warning warning,
+                               bool used) {
+    RowMessage m;
+    const RowProblem p = warning_problem(header, warning);
+    m.line = line;
+    m.column = p.column;
+    m.reason = p.reason;
+    m.used = used;
+    m.note = true;
+    m.code = MessageCode::observation_warning;
+    m.name = p.name;
+    m.warning = std::move(warning);
+    m.text = message_words(m.message(), Words::command_line);
+    return m;
+}
+
 }  // namespace
 
+RowMessage row_message(MessageCode code, std::size_t line, const RowProblem& problem, bool used,
+                       std::string value) {
+    RowMessage m;
+    m.line = line;
+    m.column = problem.column;
+    m.reason = problem.reason;
+    m.used = used;
+    m.note = code == MessageCode::model_note;
+    m.code = code;
+    m.name = problem.name;
+    m.value = std::move(value);
+    m.text = message_words(m.message(), Words::command_line);
+    return m;
+}
+
 std::optional<Header> read_input_header(CsvReader& input, const modes::ModeInfo& mode,
-                                        HeaderProblem& problem) {
+                                        Message& problem) {
     // The first record is the header; one that cannot be read ends the reading there, since
     // what follows it may never end (a line of /dev/zero).
     CsvItem item;
     if (!input.next(item)) {
-        problem = {0, "no header row: the input holds no record"};
+        problem = {.code = MessageCode::no_header_row};
         return std::nullopt;
     }
     if (item.unreadable) {
-        problem = {item.error.line, "the header row cannot be read: " + item.error.reason};
+        problem = {.code = MessageCode::header_unreadable,
+                   .line = item.error.line,
+                   .reason = item.error.reason};
         return std::nullopt;
     }
-    std::string why;
-    std::optional<Header> header = read_header(mode, item.record, why);
-    if (!header) problem = {item.record.line, std::move(why)};
-    return header;
+    return read_header(mode, item.record, problem);
 }
 
 RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& settings,
                    RowOutput& output) {
+    const modes::ModeInfo* s_mode = settings.mode;
     driver::Workers workers(settings.jobs);
     const char delimiter = input.delimiter();
     ChunkPool pool;
@@ -205,17 +250,13 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
         }
         for (std::size_t i = 0; i < chunk.size; ++i) {
             Row& row = chunk.rows[i];
-            for (modes::Warning& w : row.warnings) {
-                const RowProblem p = warning_problem(header, w);
-                std::string text = warning_message(header, w);
-                output.message({row.item.record.line, p.column, p.reason, std::move(text),
-                                !row.problem, true, std::move(w), p.name});
-            }
+            for (modes::Warning& w : row.warnings)
+                output.message(
+                    warning_row_message(header, row.item.record.line, std::move(w), !row.problem));
             if (row.problem) {
                 const std::size_t line =
                     row.item.unreadable ? row.item.error.line : row.item.record.line;
-                output.message({line, row.problem->column, row.problem->reason,
-                                problem_text(*row.problem), false, false});
+                output.message(problem_message(*s_mode, row, line));
                 if (row.problem->ends_run) {
                     // The rows after it are not read: the run changes nothing.
                     counts.ended = true;
@@ -226,9 +267,9 @@ RowCounts run_rows(CsvReader& input, const Header& header, const RowSettings& se
             } else {
                 ++counts.used;
                 for (const modes::ModelRefusal& why : row.refusals) {
-                    const RowProblem p = refusal_problem(header, why);
-                    output.message({row.item.record.line, p.column, p.reason,
-                                    refusal_message(header, why), true, !why.counted});
+                    output.message(row_message(
+                        why.counted ? MessageCode::model_refused : MessageCode::model_note,
+                        row.item.record.line, refusal_problem(header, why), true));
                     const std::size_t k = modes::model_index(*settings.mode, why.model);
                     if (why.counted && k < counts.refused.size()) ++counts.refused[k];
                 }

@@ -18,9 +18,10 @@
 
 namespace batch {
 
-/// A message about one input row, as standard error shows it after "SOURCE:LINE: ": a row
-/// left out, a model asked for that refused a used row, a note on a used row, or a warning
-/// on what the row's observations show.
+/// A message about one input row: a row left out, a model asked for that refused a used
+/// row, a note on a used row, or a warning on what the row's observations show; its code and
+/// values, and its words on the command line, as standard error shows them after
+/// "SOURCE:LINE: ".
 struct RowMessage {
     std::size_t line = 0;    // the line on which the row starts
     std::size_t column = 0;  // the field the message names, counted from 1; 0: none
@@ -28,11 +29,28 @@ struct RowMessage {
     std::string text;        // the whole message: "column 3 (Tm): reason", "note: ..."
     bool used = false;       // the row was used, for the other models
     bool note = false;       // a remark, no fault of the row: it is not counted as refused
+    /// row_left_out, needs_densimeter, model_refused, model_note or observation_warning.
+    MessageCode code = MessageCode::row_left_out;
+    std::string name = {};   // the header's name of the column; "" for none
+    std::string value = {};  // the field's text, where the code names it
     /// The warning itself, for a warning (a note): its code and values for a front end to
     /// word in its own terms.
     std::optional<modes::Warning> warning = std::nullopt;
-    std::string name = {};  // of a warning: the header's name of its column, "" for none
+    /// The message with its values.
+    Message message() const {
+        return {.code = code,
+                .line = line,
+                .column = column,
+                .name = name,
+                .value = value,
+                .other = warning ? warning->label : std::string(),
+                .reason = reason};
+    }
 };
+
+/// A row's message of `code` with its command line words.
+RowMessage row_message(MessageCode code, std::size_t line, const RowProblem& problem,
+                       bool used = false, std::string value = {});
 
 /// Where the rows' results go: one call at a time, in input order, on whichever thread.
 class RowOutput {
@@ -81,14 +99,10 @@ struct RowCounts {
     bool ended = false;  // a row needed what the run lacks (an option): the run failed there
 };
 
-/// The header of the input read as the mode's, with the message of standard error (without
-/// "SOURCE") and the line it names (0: none) when it cannot be used.
-struct HeaderProblem {
-    std::size_t line = 0;
-    std::string text;
-};
+/// The header of the input read as the mode's; none, with `problem` set to why, when it
+/// cannot be used (no_header_row, header_unreadable, missing_column or column_twice).
 std::optional<Header> read_input_header(CsvReader& input, const modes::ModeInfo& mode,
-                                        HeaderProblem& problem);
+                                        Message& problem);
 
 /// Runs the rows after the header through the mode, on `settings.jobs` threads, and hands
 /// their results to `output` in input order. The results are the same whatever the number

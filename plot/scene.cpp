@@ -1195,7 +1195,7 @@ void Builder::legend_below(Legend legend) {
 
 void Builder::draw_legend() {
     Legend legend = legend_entries();
-    if (!legend_inside(legend)) legend_below(std::move(legend));
+    if (options_.legend_below || !legend_inside(legend)) legend_below(std::move(legend));
 }
 
 Scene Builder::build() {

@@ -231,6 +231,7 @@ struct PlotOptions {
     std::optional<double> tmax;  // C, the right end of the temperature axis
     std::optional<double> pmax;  // bar, the top of the pressure axis
     bool log_p = false;          // a logarithmic pressure axis
+    bool legend_below = false;   // the legend below the plot even where it fits inside
     modes::Units units = {};     // of the axes' labels; the limits above stay C and bar
 };
 

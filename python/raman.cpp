@@ -39,7 +39,13 @@ DensimeterHandle calibrate(const std::string& text, const std::string& name, int
         py::gil_scoped_release unlocked;
         chosen = batch::calibration_from_standards(reader, name, degree);
     }
-    if (!chosen.densimeter) throw py::value_error(chosen.rows + chosen.error);
+    if (!chosen.densimeter) {
+        // The standards that cannot be used, each on its line, then the fault.
+        std::string why;
+        for (const batch::Message& m : chosen.problems)
+            why += (why.empty() ? "" : "\n") + batch::message_words(m, batch::Words::python);
+        throw py::value_error(why);
+    }
     return {chosen.densimeter};
 }
 

@@ -13,8 +13,10 @@
 #include "batch/cross.h"
 #include "batch/csv_input.h"
 #include "batch/in_memory.h"
+#include "batch/messages.h"
 #include "batch/option_table.h"
 #include "batch/plot.h"
+#include "batch/run.h"
 #include "eos/common/models.h"
 #include "modes/common/columns.h"
 #include "modes/inclusion_report.h"
@@ -140,7 +142,9 @@ batch::CrossRun run_cross(const std::vector<std::string>& args,
                           const std::vector<std::string>& texts) {
     const batch::CrossCommand command = batch::parse_cross_command(args);
     if (command.help || command.version) throw py::value_error("no --help or --version here");
-    if (command.error) throw py::value_error(command.message());
+    if (command.error)
+        throw py::value_error(
+            batch::message_words(*command.error, batch::Words::python, batch::cross_options()));
     if (command.options.inputs.size() != texts.size())
         throw py::value_error("one text per input is needed");
     const std::vector<std::string_view> views(texts.begin(), texts.end());
@@ -168,17 +172,35 @@ batch::MemoryRun run_batch(const std::string& mode, const std::vector<std::strin
                            const std::optional<DensimeterHandle>& densimeter) {
     batch::Command command = batch::parse_options(mode, args);
     if (command.help || command.version) throw py::value_error("no --help or --version here");
-    if (command.error) throw py::value_error(command.message());
+    if (command.error)
+        throw py::value_error(
+            batch::message_words(*command.error, batch::Words::python, batch::batch_options()));
     if (standards) command.options.densimeter_standards = *standards;
     if (densimeter) command.options.densimeter_choice = densimeter->densimeter;
     py::gil_scoped_release unlocked;
     return batch::run_in_memory(std::string_view(csv), command.options);
 }
 
+// What kept a run from starting or from ending, in Python's words, one a line: a message
+// about a line of the input after "line N: "; standard error where there is none.
+std::string problems_of(const batch::MemoryRun& run) {
+    std::vector<batch::Message> all = run.problems;
+    if (run.counts.ended && !run.messages.empty()) all.push_back(run.messages.back().message());
+    std::string out;
+    for (const batch::Message& m : all) {
+        if (!out.empty()) out += '\n';
+        if (m.line > 0 && m.code != batch::MessageCode::standards_row)
+            out += "line " + std::to_string(m.line) + ": ";
+        out += batch::message_words(m, batch::Words::python);
+    }
+    return all.empty() ? run.errors : out;
+}
+
 // quardo-batch as run_batch runs it, with "--csv -" or "--summary -" among the arguments:
-// {status, table, summary, errors, messages}, each message a tuple (line, column, text, used,
-// note, warning, name, reason): warning the code of a warning (None for other messages), name
-// the header's name of its column and reason its physics in words.
+// {status, table, summary, errors, problems, messages}, each message a tuple (line, column,
+// text, used, note, warning, name, reason): warning the code of a warning (None for other
+// messages), name the header's name of its column and reason its physics in words; problems
+// as problems_of gives them, for a run that did not end.
 py::dict inclusions(const std::string& mode, const std::vector<std::string>& args,
                     const std::string& csv, const std::optional<std::string>& standards,
                     const std::optional<DensimeterHandle>& densimeter) {
@@ -195,6 +217,7 @@ py::dict inclusions(const std::string& mode, const std::vector<std::string>& arg
     out["table"] = run.table;
     out["summary"] = run.summary;
     out["errors"] = run.errors;
+    out["problems"] = run.status == batch::kNotRun ? problems_of(run) : std::string();
     out["messages"] = messages;
     return out;
 }
@@ -221,7 +244,7 @@ std::string inclusions_plot(const std::string& mode, std::vector<std::string> ar
                             const std::optional<DensimeterHandle>& densimeter) {
     args.insert(args.end(), {"--plot", file.empty() ? "plot.svg" : file});
     const batch::MemoryRun run = run_batch(mode, args, csv, standards, densimeter);
-    if (run.status == batch::kNotRun) throw py::value_error(run.errors);
+    if (run.status == batch::kNotRun) throw py::value_error(problems_of(run));
     return plot_of(run.scene, file);
 }
 
@@ -291,13 +314,14 @@ void bind_tables(py::module_& m) {
     m.def("inclusions", &inclusions, py::arg("mode"), py::arg("args"), py::arg("csv"),
           py::arg("standards") = py::none(), py::arg("densimeter") = py::none(),
           "inclusions(mode, args, csv, standards=None, densimeter=None) -> dict(status, table,\n"
-          "summary, errors, messages)\n\n"
+          "summary, errors, problems, messages)\n\n"
           "quardo-batch in mode with the arguments after MODE and INPUT.csv on the CSV text\n"
           "csv, read by the program's own parser; messages\n"
           "are (line, column, text, used, note, warning, name, reason), warning the code of a\n"
-          "warning or None; standards: the CSV text of --densimeter FILE;\n"
+          "warning or None; problems: what stopped a run of status 1, in the module's words;\n"
+          "standards: the CSV text of --densimeter FILE;\n"
           "densimeter: a DensimeterHandle for --densimeter. ValueError with the program's\n"
-          "message for a bad command line.");
+          "message in the module's words (keywords for options) for a bad command line.");
     m.def("inclusions_plot", &inclusions_plot, py::arg("mode"), py::arg("args"), py::arg("csv"),
           py::arg("file"), py::arg("standards") = py::none(), py::arg("densimeter") = py::none(),
           "inclusions_plot(mode, args, csv, file, standards=None, densimeter=None) -> str\n\n"

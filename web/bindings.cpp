@@ -7,13 +7,18 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch/in_memory.h"
+#include "batch/messages.h"
 #include "batch/option_table.h"
 #include "batch/run.h"
+#include "batch/run_common.h"
 #include "driver/fields.h"
 #include "eos/co2/densimeter.h"
 #include "eos/minerals/hp2011.h"
@@ -105,17 +110,69 @@ val lines_of(std::string_view text) {
     return out;
 }
 
+// The examples, one table per mode.
+struct Example {
+    std::string_view mode;
+    std::string_view csv;
+};
+constexpr Example kExamples[] = {
+#include "examples.inc"
+};
+
+// The page's name of the option named `name`; "" for none the page offers.
+std::string page_key_of(std::string_view name) {
+    for (const batch::OptionInfo* o : batch::batch_options())
+        if (o->name == name && (o->front_ends & batch::kPage) != 0) return batch::page_key(*o);
+    return {};
+}
+
+// A message that kept a run from starting or from ending, in the page's words:
+// {code, words, control, line}; control names what the page should mark: an option by its
+// key, "standards" for the pasted standards, "table" for the rows.
+val problem(std::string_view code, const std::string& words, const std::string& control,
+            std::size_t line) {
+    val out = val::object();
+    out.set("code", std::string(code));
+    out.set("words", words);
+    out.set("control", control);
+    out.set("line", double(line));
+    return out;
+}
+
+val problem_of(const batch::UsageError& e) {
+    return problem(batch::code_name(e.code),
+                   batch::message_words(e, batch::Words::page, batch::batch_options()),
+                   page_key_of(e.option), 0);
+}
+
+val problem_of(const batch::Message& m) {
+    using batch::MessageCode;
+    std::string control = "table";
+    if (batch::code_name(m.code).starts_with("standards") ||
+        m.code == MessageCode::cannot_read_standards)
+        control = "standards";
+    if (m.code == MessageCode::standards_not_read || m.code == MessageCode::needs_densimeter)
+        control = page_key_of("--densimeter");
+    return problem(batch::code_name(m.code), batch::message_words(m, batch::Words::page), control,
+                   m.line);
+}
+
 /// quardo-batch on the rows of `csv` (standard input) in mode `code` with the command line
 /// options `arguments`, on one thread: {status, table, summaryTable, reports, svg, errors,
-/// summary, messages}. `standards` is the CSV text of the densimeter's standards that --densimeter
-/// NAME stands for when NAME is no published densimeter ("": none pasted). The table is what --csv
-/// writes, summaryTable what --summary writes; `reports` and `svg` hold what --reports and
-/// --plot of an .svg file write when `reports` and `plot` ask for them. `errors` are the
-/// lines of standard error but the last, `summary` that last line ("" when the run could not
-/// start), and `messages` the rows left out, the notes and the warnings as {line, column,
-/// reason, text, note, warning}, warning as warning_of gives it for a warning, else null.
+/// summary, messages, outcome, problems}. `standards` is the CSV text of the densimeter's
+/// standards that --densimeter NAME stands for when NAME is no published densimeter, where
+/// `has_standards` says they were pasted (perhaps empty).
+/// The table is what --csv writes, summaryTable what --summary writes; `reports` and `svg`
+/// hold what --reports and --plot of an .svg file write when `reports` and `plot` ask for
+/// them; `narrow` (mm, 0 for none) draws the plot that wide with its legend below it, for a
+/// narrow screen. `errors` are the lines of standard error but the last, `summary` that last
+/// line ("" when the run could not start), `messages` the rows left out, the notes and the
+/// warnings as {line, column, reason, text, note, code, name, words, warning}, `text` in the
+/// words of the command line and `words` in the page's, warning as warning_of gives it for a
+/// warning, else null; `outcome` the summary in the page's words, and `problems` what kept
+/// the run from starting or from ending (see problem()).
 val inclusions(const std::string& code, const std::string& csv, const val& arguments, bool reports,
-               bool plot, const std::string& standards) {
+               bool plot, bool has_standards, const std::string& standards, double narrow) {
     std::vector<std::string> args = {"--csv",       "table.csv", "--summary",
                                      "summary.csv", "--jobs",    "1"};
     if (reports) args.insert(args.end(), {"--reports", "reports.txt"});
@@ -130,14 +187,23 @@ val inclusions(const std::string& code, const std::string& csv, const val& argum
     out.set("reports", std::string());
     out.set("svg", std::string());
     out.set("summary", std::string());
+    out.set("outcome", std::string());
     out.set("messages", val::array());
+    val problems = val::array();
+    out.set("problems", problems);
     batch::Command command = batch::parse_options(code, args);
-    command.options.densimeter_standards = standards;
+    if (has_standards) command.options.densimeter_standards = standards;
+    if (narrow > 0.0) {
+        command.options.plot_options.width_mm = narrow;
+        command.options.plot_options.height_mm = narrow;
+        command.options.plot_options.legend_below = true;
+    }
     if (command.help || command.version || command.error) {
         val errors = val::array();
         errors.call<void>("push",
                           command.error ? command.message() : std::string("no such option here"));
         out.set("errors", errors);
+        if (command.error) problems.call<void>("push", problem_of(*command.error));
         return out;
     }
     batch::MemoryRun run;
@@ -147,6 +213,9 @@ val inclusions(const std::string& code, const std::string& csv, const val& argum
         val errors = val::array();
         errors.call<void>("push", std::string("the calculation failed: ") + e.what());
         out.set("errors", errors);
+        problems.call<void>("push",
+                            problem("calculation_failed",
+                                    std::string("The calculation failed: ") + e.what(), "", 0));
         return out;
     }
     std::string_view errors = run.errors;
@@ -156,6 +225,9 @@ val inclusions(const std::string& code, const std::string& csv, const val& argum
         out.set("summary",
                 std::string(cut == std::string_view::npos ? errors : errors.substr(cut + 1)));
         errors = cut == std::string_view::npos ? std::string_view() : errors.substr(0, cut);
+        const modes::ModeInfo& mode = *modes::find_mode(command.options.mode);
+        out.set("outcome",
+                batch::message_words(batch::summary_message(mode, run.counts), batch::Words::page));
     }
     out.set("errors", lines_of(errors));
     out.set("status", run.status);
@@ -172,17 +244,25 @@ val inclusions(const std::string& code, const std::string& csv, const val& argum
         message.set("reason", m.reason);
         message.set("text", m.text);
         message.set("note", m.note);
+        message.set("code", std::string(batch::code_name(m.code)));
+        message.set("name", m.name);
+        message.set("words", batch::message_words(m.message(), batch::Words::page));
         message.set("warning",
                     m.warning && mode != nullptr ? warning_of(*mode, *m.warning) : val::null());
         messages.call<void>("push", message);
     }
     out.set("messages", messages);
+    for (const batch::Message& m : run.problems) problems.call<void>("push", problem_of(m));
+    // A row that needs what the run lacks ends it: the last message says what.
+    if (run.counts.ended && !run.messages.empty())
+        problems.call<void>("push", problem_of(run.messages.back().message()));
     return out;
 }
 
 /// The options of the batch's command line that the page offers, as its table describes
-/// them: {key, name, kind, group, default, help, label, choices: [{value, text}]}; key is
-/// the page's name of the option, kind "flag", "file", "text", "choice", "number" or "whole".
+/// them: {key, name, kind, group, default, help, label, hint, choices: [{value, text}]}; key
+/// is the page's name of the option, kind "flag", "file", "text", "choice", "number" or
+/// "whole".
 val batch_options() {
     constexpr const char* kKinds[] = {"flag", "file", "text", "choice", "number", "whole"};
     val out = val::array();
@@ -196,6 +276,7 @@ val batch_options() {
         option.set("default", std::string(o->default_value));
         option.set("help", batch::option_help(*o));
         option.set("label", std::string(o->label));
+        option.set("hint", std::string(o->hint));
         val choices = val::array();
         if (o->choices != nullptr) {
             for (const batch::Choice& c : o->choices()) {
@@ -208,6 +289,54 @@ val batch_options() {
         option.set("choices", choices);
         out.call<void>("push", option);
     }
+    return out;
+}
+
+/// The groups of the options, in the order of a form: {name, title, hint}.
+val option_groups() {
+    std::vector<batch::OptionGroup> groups(batch::batch_option_groups().begin(),
+                                           batch::batch_option_groups().end());
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const auto& a, const auto& b) { return a.form_place < b.form_place; });
+    val out = val::array();
+    for (const batch::OptionGroup& g : groups) {
+        val group = val::object();
+        group.set("name", std::string(g.name));
+        group.set("title", std::string(g.title));
+        group.set("hint", std::string(g.hint));
+        out.call<void>("push", group);
+    }
+    return out;
+}
+
+/// The options the page offers that do nothing with the options of `arguments` in mode
+/// `code`, each as {key, code, words}: why, in the page's words.
+val inapplicable(const std::string& code, const val& arguments) {
+    // With the summary, which inclusions() always writes.
+    std::vector<std::string> args = {"--summary", "summary.csv"};
+    for (std::string& a : emscripten::vecFromJSArray<std::string>(arguments))
+        args.push_back(std::move(a));
+    const std::vector<std::optional<batch::UsageError>> why =
+        batch::inapplicable_options(code, args);
+    const std::span<const batch::OptionInfo* const> options = batch::batch_options();
+    val out = val::array();
+    for (std::size_t k = 0; k < options.size() && k < why.size(); ++k) {
+        if (!why[k] || (options[k]->front_ends & batch::kPage) == 0) continue;
+        val state = val::object();
+        state.set("key", batch::page_key(*options[k]));
+        state.set("code", std::string(batch::code_name(why[k]->code)));
+        state.set("words", batch::message_words(*why[k], batch::Words::page, options));
+        out.call<void>("push", state);
+    }
+    return out;
+}
+
+/// The example table of each mode that has one: {mode: csv}.
+val examples() {
+    val out = val::object();
+    for (const modes::ModeInfo* m : modes::all_modes())
+        for (const Example& e : kExamples)
+            if (e.mode == m->code) out.set(std::string(e.mode), std::string(e.csv));
     return out;
 }
 
@@ -259,4 +388,7 @@ EMSCRIPTEN_BINDINGS(quardo) {
     emscripten::function("columns", &column_list);
     emscripten::function("columnNamed", &column_named);
     emscripten::function("densimeters", &densimeters);
+    emscripten::function("optionGroups", &option_groups);
+    emscripten::function("inapplicable", &inapplicable);
+    emscripten::function("examples", &examples);
 }

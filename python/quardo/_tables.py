@@ -178,8 +178,8 @@ class Result(tuple):
                  size="85x70" (width x height, mm), plot_tmax=C, plot_pmax=BAR and
                  log_p=True; quardo.cross has none.
 
-        ValueError with the program's message for a bad option value or a file that cannot
-        be written; TypeError for an option the plot does not take.
+        ValueError with the program's message (an option named by its keyword) for a bad
+        option value or a file that cannot be written; TypeError for an option the plot does not take.
         """
         for key in options:
             if key not in self._plot_options:
@@ -575,14 +575,15 @@ def inclusions(mode, table, models="classic", **options):
     None for the other remarks, and a warning does not leave its row out. Nothing is raised
     for a bad row.
 
-    ValueError with the program's message for an unknown mode, model or option, a bad
-    option value, or an input it cannot use (a column missing or named twice).
+    ValueError with the program's message in the module's words (an option named by its
+    keyword) for an unknown mode, model or option, a bad option value, or an input it cannot
+    use (a column missing or named twice).
     """
     text, index, model_args, standards, handle = _batch_arguments(
         mode, table, models, options, _INCLUSIONS_REFUSED)
     run = _quardo.inclusions(mode, ["--csv", "-"] + model_args, text, standards, handle)
     if run["status"] == 1:
-        raise ValueError(run["errors"].strip())
+        raise ValueError(run["problems"].strip())
     starts = None
     rejected, notes = [], []
     for line, number, message, used, note, warning, warned_column, why in run["messages"]:
@@ -643,14 +644,15 @@ def summary(mode, table, models="classic", **options):
     isochore in quardo.inclusions' table. Pressure and temperature columns are named by
     pressure_unit and temperature_unit (P_at_T_MPa, TH_K).
 
-    ValueError with the program's message for an unknown mode, model or option, a bad
-    option value, or an input it cannot use.
+    ValueError with the program's message in the module's words (an option named by its
+    keyword) for an unknown mode, model or option, a bad option value, or an input it cannot
+    use.
     """
     text, index, model_args, standards, handle = _batch_arguments(
         mode, table, models, options, _SUMMARY_REFUSED)
     run = _quardo.inclusions(mode, ["--summary", "-"] + model_args, text, standards, handle)
     if run["status"] == 1:
-        raise ValueError(run["errors"].strip())
+        raise ValueError(run["problems"].strip())
     names, *lines = _records(run["summary"])
     # The table's own columns stand between row and model.
     width = _quardo.header_width(text)

@@ -118,11 +118,11 @@ def _column_text(name):
 
 
 ERRORS = [
-    ({"geotherms": 30}, "unknown option --geotherms; did you mean --geotherm?"),
-    ({"at_t": -300}, "option --at-t: -300 is at or below absolute zero, -273.15 °C"),
-    ({"geotherm": 30, "at_t": 300}, "--geotherm and --at-t cannot both be given"),
-    ({"surface_t": 10}, "option --surface-t needs --geotherm"),
-    ({"geotherm": "warm"}, "option --geotherm: "),
+    ({"geotherms": 30}, "unknown keyword geotherms; did you mean geotherm?"),
+    ({"at_t": -300}, "option at_t: -300 is at or below absolute zero, -273.15 °C"),
+    ({"geotherm": 30, "at_t": 300}, "geotherm and at_t cannot both be given"),
+    ({"surface_t": 10}, "option surface_t needs geotherm"),
+    ({"geotherm": "warm"}, "option geotherm: "),
     ({"csv": "out.csv"}, "option csv: the crossings come back"),
 ]
 
@@ -149,8 +149,10 @@ def test_every_option_of_the_program_is_a_keyword_or_refused_with_a_reason(table
     try:
         result = quardo.cross(read_table(tables / "a"), **{**args, keyword: value})
     except ValueError as e:
-        assert option["name"] in str(e) or str(e).startswith("option %s: " % keyword), str(e)
-        assert option["python"] == (not str(e).startswith("option %s: " % keyword))
+        # The program's reason names the keyword; the module's own is the one it gives.
+        own = "option %s: %s" % (keyword, quardo._tables._CROSS_REFUSED.get(keyword))
+        assert keyword in str(e) and "--" not in str(e), str(e)
+        assert option["python"] == (str(e) != own), str(e)
         return
     # Flags are sound alone, except with one they exclude.
     assert option["python"] and option["kind"] == "flag", keyword

@@ -194,8 +194,10 @@ ERRORS = [
      'Driesner, or classic, modern or all'),
     (lambda: quardo.inclusions("chn", pd.DataFrame(), models="modern"), "mode chn has no modern model"),
     (lambda: quardo.inclusions("h2o", pd.DataFrame(), tstep=0.001),
-     "option --tstep: 0.001 is not at least 0.01 °C, the table's resolution"),
-    (lambda: quardo.inclusions("h2o", pd.DataFrame(), foo=2), "unknown option --foo"),
+     "option tstep: 0.001 is not at least 0.01 °C, the table's resolution"),
+    (lambda: quardo.inclusions("h2o", pd.DataFrame(), foo=2), "unknown keyword foo"),
+    (lambda: quardo.inclusions("h2o", pd.DataFrame(), host="quartz"),
+     'option host works on the isochores of the modern models: give models="modern" (or "all")'),
     (lambda: quardo.inclusions("h2o", pd.DataFrame(), csv="out.csv"), "option csv: "),
     (lambda: quardo.inclusions("h2o", pd.DataFrame(), plot="p.svg"), "option plot: "),
     (lambda: quardo.inclusions("h2o", pd.DataFrame({"label": ["a"]})), 'no column "TH"'),
@@ -209,11 +211,13 @@ def test_what_the_program_refuses_is_a_value_error_with_its_message(call, messag
     assert message in str(raised.value)
 
 
-def test_a_bad_option_is_refused_with_the_programs_own_words():
+def test_a_bad_option_is_refused_with_the_programs_reason_naming_the_keyword():
     _, _, err = batch("h2o", "", "--tstep", "0.001")
     with pytest.raises(ValueError) as raised:
         quardo.inclusions("h2o", pd.DataFrame(), tstep=0.001)
-    assert "quardo-batch: " + str(raised.value) in err
+    words = str(raised.value)
+    assert words.startswith("option tstep: ") and "--" not in words
+    assert "quardo-batch: option --tstep: " + words[len("option tstep: "):] in err
 
 
 def random_text(rng, n):
@@ -270,12 +274,12 @@ def test_every_option_is_a_keyword_or_refused_with_a_reason(option):
         assert str(raised.value).startswith("option at_t: quardo.summary")
         assert keyword in quardo.summary.__doc__
     elif option["python"]:
-        # The program's message names the option; the module's own (a densimeter's file
-        # that cannot be read) what the keyword is.
-        assert option["name"] in str(raised.value) or keyword in str(raised.value)
+        # The program's message names the option by its keyword, as the module's own (a
+        # densimeter's file that cannot be read) does.
+        assert keyword in str(raised.value) and option["name"] not in str(raised.value)
         assert keyword in quardo.inclusions.__doc__
     else:
-        assert str(raised.value).startswith("option %s: " % keyword)
+        assert str(raised.value) == "option %s: %s" % (keyword, quardo._tables._BATCH_REFUSED[keyword])
 
 
 # Observations that cannot be, one of each check: (mode, the row, the warning's code, its

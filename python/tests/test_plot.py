@@ -70,8 +70,8 @@ def test_a_cross_result_draws_the_programs_plot(tmp_path):
 
 @pytest.mark.parametrize("kwargs, error, message", [
     ({"tstep": 5}, TypeError, "plot\\(\\) takes no option tstep; its options are size"),
-    ({"size": "3x3"}, ValueError, "option --size needs the width and height"),
-    ({"plot_tmax": "hot"}, ValueError, "option --plot-tmax"),
+    ({"size": "3x3"}, ValueError, "option size needs the width and height"),
+    ({"plot_tmax": "hot"}, ValueError, "option plot_tmax"),
     ({"file": "fig.gif"}, ValueError, "must end in .svg, .png or .pdf"),
 ])
 def test_what_the_plot_cannot_take_is_an_error(tmp_path, kwargs, error, message):

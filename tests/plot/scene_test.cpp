@@ -195,6 +195,22 @@ TEST(PlotAxes, PageIsTheSizeAskedForInMillimetres) {
     }
 }
 
+TEST(PlotAxes, ALegendAskedBelowLeavesTheAreaAndGoesUnderIt) {
+    plot::PlotOptions o;
+    o.width_mm = 85.0;
+    o.height_mm = 200.0;
+    const Scene inside = plot::build_scene(mode("hal"), one_hal_inclusion(), o);
+    ASSERT_NEAR(inside.height, 200.0 / 25.4 * 72.0, 1e-9) << "this legend fits inside";
+    o.legend_below = true;
+    const Scene below = plot::build_scene(mode("hal"), one_hal_inclusion(), o);
+    EXPECT_GT(below.height, inside.height);
+    EXPECT_EQ(legend_texts(below), legend_texts(inside));
+    for (const Text& t : items_of<Text>(below, Role::legend)) {
+        EXPECT_GT(t.at.y - t.size, inside.height - 3.0) << t.text;
+        EXPECT_LE(t.at.y, below.height) << t.text;
+    }
+}
+
 // Critical points of IAPWS-95 (Wagner and Pruss 2002: 647.096 K, 22.064 MPa) and of Span and
 // Wagner (1996: 304.1282 K, 7.3773 MPa), and one saturation state of each curve (IAPWS-95 at
 // 300 C: 85.8790 bar, IAPWS R6-95(2018); Span and Wagner 1996, Table 34, at 0 C: 34.8514 bar).

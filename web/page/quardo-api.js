@@ -12,33 +12,49 @@
 //       cannot be: [{code, column, value, limit, label, reason}], column the observation's
 //       name ('' for none), value and limit the temperatures (°C) the code names, reason the
 //       physics in words; [] for possible observations
-//   quardo.inclusions(mode, csvText, options) -> {table, summaryTable, errors, messages, summary,
-//       status}: the table quardo-batch --csv writes for the rows of csvText (`,` or `;`
-//       between the fields, the first line naming the columns), the summary --summary writes
-//       (a line per inclusion and model, the input's own columns kept), and the lines it
-//       writes on standard error: `errors` every one but the last, `summary` the last (rows,
-//       used, left out).
+//   quardo.inclusions(mode, csvText, options) -> {table, summaryTable, errors, messages,
+//       summary, status, outcome, problems}:
+//       the table quardo-batch --csv writes for the rows of csvText (`,` or `;` between the
+//       fields, the first line naming the columns), the summary --summary writes (a line per
+//       inclusion and model, the input's own columns kept), and the lines it writes on
+//       standard error: `errors` every one but the last, `summary` the last (rows, used, left
+//       out).
 //       `messages` are the warnings, the rows left out and the notes, in input order, as
-//       {line, column, reason, text, note, warning}, warning null or one warning as
-//       quardo.warnings() gives it (a warning is a note: it leaves no row out). Options, all
-//       optional, as on the command line:
+//       {line, column, reason, text, note, code, name, words, warning}: `text` in the words
+//       of the command line ("column 3 (Tm): ..."), `words` in the page's ("Line 4, column
+//       Tm: ..."), `code` the kind of message, `name` the column's, `warning` null or one
+//       warning as quardo.warnings() gives it (a warning is a note: it leaves no row out).
+//       `outcome` is the summary in the page's words; `problems` what kept the run from
+//       starting or from ending (an option, the standards, the table's header, a row that
+//       needs a densimeter), as {code, words, control, line}: `control` the key of the
+//       option to blame, 'standards' or 'table', `line` the line of the table or standards
+//       where there is one (else 0).
+//       Options, all optional, as on the command line:
 //         models  'classic', 'modern', 'all' or model names (a text or a list)  --model
 //         tstep, tmax                                                   --tstep, --tmax
 //         host, sdTh, sdTm, draws, seed           --host, --sd-th, --sd-tm, --draws, --seed
 //         densimeter (co2: a published densimeter's name), densimeterDegree, sdDelta
 //                                     --densimeter, --densimeter-degree, --sd-delta
 //         standards (co2: the CSV text of a calibration's standards, delta,rho or
-//                    delta,T_C,P_bar, fitted instead of a published densimeter)
+//                    delta,T_C,P_bar, fitted instead of a published densimeter; '' for
+//                    standards not yet pasted)
 //         logP (true: a logarithmic pressure axis)                                --log-p
 //         atT, pressureUnit, temperatureUnit         --at-t, --pressure-unit, --temperature-unit
 //         reports (true: `reports` holds every row's report, as --reports writes them)
 //         plot (true: `svg` holds the isochore plot, as --plot x.svg draws it)
+//         narrowPlot (millimetres: the plot drawn that wide, its legend below it)
 //       An option this build does not have (see quardo.options()) throws an Error.
 //   quardo.options()   -> the names of the options inclusions() takes in this build
 //   quardo.controls()  -> those of the command line as a form offers them, in the order of
-//       its usage: [{key, name, kind, group, default, help, label, choices}], key the name
-//       inclusions() takes, name the command line's, kind 'flag', 'text', 'choice', 'number'
-//       or 'whole', choices [{value, text}] for a list to choose from
+//       its usage: [{key, name, kind, group, default, help, label, hint, choices}], key the
+//       name inclusions() takes, name the command line's, kind 'flag', 'text', 'choice',
+//       'number' or 'whole', choices [{value, text}] for a list to choose from, label and
+//       hint the form's words
+//   quardo.groups()    -> the groups of the controls in the order of a form:
+//       [{name, title, hint}]
+//   quardo.inapplicable(mode, options) -> the controls that do nothing with the options
+//       (as inclusions() takes them) in that mode: [{key, code, words}], words saying why
+//   quardo.examples()  -> a table of examples for each mode: {mode: csvText}
 //   quardo.hosts()     -> the host minerals by name
 //   quardo.columns()   -> every column of the tables: [{name, kind, meaning}], kind 'text',
 //       'number', 'boolean' or 'count'; the meaning in words with the unit
@@ -63,8 +79,9 @@
     });
   }
 
-  // The options of inclusions() that ask for the reports and the plot beside the table.
-  const kOutputs = ['reports', 'plot'];
+  // The options of inclusions() that ask for the reports and the plot beside the table, and
+  // the plot's width on a narrow screen.
+  const kOutputs = ['reports', 'plot', 'narrowPlot'];
   // The option of inclusions() that holds pasted standards, and the name the messages give
   // them: the command line's --densimeter FILE with FILE's text handed over.
   const kStandards = 'standards';
@@ -138,8 +155,9 @@
         if (!kOptions.includes(key)) {
           throw refusal('', 'no option "' + key + '"; the options are ' + kOptions.join(', '));
         }
-        if (value === undefined || value === null || value === '' || value === false) continue;
+        // Standards pasted, even none, stand for the densimeter "standards".
         if (key === kStandards) {
+          if (value === undefined || value === null || value === false) continue;
           if (typeof value !== 'string') throw new TypeError('the standards must be a CSV text');
           if (options.densimeter) {
             throw refusal('', 'give standards or a published densimeter, not both');
@@ -147,6 +165,8 @@
           args.push(byKey.get('densimeter').name, kStandards);
           continue;
         }
+        if (value === undefined || value === null || value === '' || value === false) continue;
+        if (key === 'narrowPlot') continue;
         const control = byKey.get(key);
         if (!control || control.kind === 'flag') {
           if (value !== true) throw new TypeError('option ' + key + ' is true or false');
@@ -163,16 +183,29 @@
       const mode = modeOf(code);
       if (typeof csvText !== 'string') throw new TypeError('the CSV text must be a string');
       const o = options || {};
+      const narrow = o.narrowPlot === undefined || o.narrowPlot === null ? 0 : Number(o.narrowPlot);
+      if (!(narrow === 0 || (narrow >= 20 && narrow <= 1000))) {
+        throw refusal('', 'narrowPlot is a width of 20 to 1000 millimetres');
+      }
       const r = module.inclusions(mode.code, csvText, commandLine(o), o.reports === true,
-                                  o.plot === true,
-                                  typeof o[kStandards] === 'string' ? o[kStandards] : '');
+                                  o.plot === true, typeof o[kStandards] === 'string',
+                                  typeof o[kStandards] === 'string' ? o[kStandards] : '', narrow);
       const out = { table: r.table, summaryTable: r.summaryTable, errors: r.errors,
-                    messages: r.messages, summary: r.summary, status: r.status };
+                    messages: r.messages, summary: r.summary, status: r.status,
+                    outcome: r.outcome, problems: r.problems };
       if (o.reports === true) out.reports = r.reports;
       if (o.plot === true) out.svg = r.svg;
       return out;
     }
 
+    // The controls that do nothing with the options given: the command line's rules.
+    function inapplicable(code, options) {
+      const mode = modeOf(code);
+      return module.inapplicable(mode.code, commandLine(options || {}));
+    }
+
+    const groups = module.optionGroups();
+    const examples = module.examples();
     const options = () => [...kOptions];
     const copy = (c) => ({ ...c, choices: c.choices.map((x) => ({ value: x.value, text: x.text })) });
 
@@ -191,6 +224,9 @@
         return c === null ? null : { name: c.name, kind: c.kind, meaning: c.meaning, decimals: c.decimals };
       },
       densimeters: () => module.densimeters(),
+      groups: () => groups.map((g) => ({ name: g.name, title: g.title, hint: g.hint })),
+      inapplicable,
+      examples: () => ({ ...examples }),
     });
   }
 

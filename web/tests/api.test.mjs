@@ -2,8 +2,10 @@
 // call. Reports against the native program's, refusals with their column and reason, and
 // the argument checks.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileUrl, kInclusions, launch, nativeReport, open } from './browser.mjs';
+import { examples as exampleFolder, fileUrl, kInclusions, launch, nativeReport, open } from './browser.mjs';
 
 let chromium;
 let opened;
@@ -110,7 +112,9 @@ test('report and inclusions check their arguments', async () => {
   assert.equal(notText.error.type, 'TypeError');
   const badOption = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { step: 25 });
   assert.equal(badOption.error.reason,
-    'no option "step"; the options are atT, pressureUnit, temperatureUnit, models, tstep, tmax, host, sdTh, sdTm, draws, seed, logP, densimeter, densimeterDegree, sdDelta, reports, plot, standards');
+    'no option "step"; the options are atT, pressureUnit, temperatureUnit, models, tstep, tmax, host, sdTh, sdTm, draws, seed, plotTmax, plotPmax, logP, densimeter, densimeterDegree, sdDelta, reports, plot, narrowPlot, standards');
+  const badWidth = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { plot: true, narrowPlot: 5 });
+  assert.equal(badWidth.error.reason, 'narrowPlot is a width of 20 to 1000 millimetres');
   const notSwitch = await call('inclusions', 'hal', 'label,solid,Tm,TH\n', { plot: 'yes' });
   assert.equal(notSwitch.error.type, 'TypeError');
   const notCsv = await call('inclusions', 'hal', 42, {});
@@ -133,6 +137,80 @@ test('options names what this build\'s batch takes, hosts the minerals', async (
   assert.equal(value.errors.length, 1);
   assert.match(value.errors[0], /fluorite/);
   assert.match(value.errors[0], /quartz/);
+  // The same in the page's words, naming the control to mark.
+  assert.deepEqual(value.problems.map((p) => [p.code, p.control]), [['unknown_host', 'host']]);
+  assert.match(value.problems[0].words, /^Host mineral: there is no host mineral "fluorite"; the hosts are .*quartz/);
+  assert.deepEqual(opened.problems, []);
+});
+
+// What the page builds its controls and messages from: the option table's groups, the rules
+// that make a control do nothing, the examples, and every message in the page's words.
+test('groups, inapplicable and examples give the controls\' groups, why one does nothing, and a table per mode', async () => {
+  const { value: groups } = await call('groups');
+  const { value: controls } = await call('controls');
+  // Every control's group is one of them, and each group with controls has a title.
+  const names = new Set(groups.map((g) => g.name));
+  for (const c of controls) assert.ok(names.has(c.group), c.key);
+  for (const g of groups) assert.ok(g.title.length > 0, g.name);
+  assert.deepEqual(groups.map((g) => g.name).filter((n) => controls.some((c) => c.group === n)),
+    ['model', 'interpretation', 'raman', 'summary', 'units', 'plot']);
+  const cases = [
+    ['h2o', {}, ['host', 'sdTh', 'sdTm', 'draws', 'seed', 'densimeter', 'densimeterDegree', 'sdDelta']],
+    ['h2o', { models: 'modern' }, ['densimeter', 'densimeterDegree', 'sdDelta']],
+    ['chn', { models: 'all' }, ['host', 'sdTh', 'sdTm', 'draws', 'seed', 'densimeter', 'densimeterDegree', 'sdDelta']],
+    ['co2', {}, ['host', 'sdTh', 'sdTm', 'draws', 'seed', 'densimeterDegree', 'sdDelta']],
+    ['co2', { densimeter: 'Wang-2011' }, ['densimeterDegree']],
+    ['co2', { standards: 'delta,rho\n' }, []],
+  ];
+  for (const [mode, options, off] of cases) {
+    const { value } = await call('inapplicable', mode, options);
+    assert.deepEqual(value.map((x) => x.key), off, `${mode} ${JSON.stringify(options)}`);
+    for (const x of value) {
+      assert.ok(x.words.length > 0 && !x.words.includes('--'), x.words);
+      // The words name the control by its label.
+      assert.ok(x.words.startsWith(controls.find((c) => c.key === x.key).label), x.words);
+    }
+  }
+  const { value: examples } = await call('examples');
+  const { value: modes } = await call('modes');
+  assert.deepEqual(Object.keys(examples).sort(), modes.map((m) => m.code).sort());
+  for (const [mode, csv] of Object.entries(examples)) {
+    assert.equal(csv, fs.readFileSync(path.join(exampleFolder, mode + '.csv'), 'utf8'), mode);
+  }
+  assert.deepEqual(opened.problems, []);
+});
+
+test('inclusions words its messages, its summary and what stopped it in the page\'s terms', async () => {
+  const rows = 'label;solid;Tm;TH\ngood;ice;-3,5;185,2\nnot a number;ice;-3,5;hot\nlong;ice;-2;150;x\n';
+  const { value: r } = await call('inclusions', 'hal', rows, {});
+  assert.deepEqual(r.messages.map((m) => [m.code, m.name, m.words]), [
+    ['row_left_out', 'TH', 'Line 3, column TH: not a decimal number: "hot"'],
+    ['row_left_out', '', 'Line 4, field 5: more fields than the header has (4); a label that holds a semicolon must be quoted'],
+  ]);
+  assert.equal(r.outcome, '3 rows: 1 used, 2 left out');
+  assert.deepEqual(r.problems, []);
+  const cases = [
+    ['h2o', '', {}, ['no_header_row', 'table', 0,
+      'The table is empty: paste rows under a line that names their columns, load an example or choose a file']],
+    ['h2o', 'label,TX\na,1\n', {}, ['missing_column', 'table', 1,
+      'Line 1 of the table has no column TH; the columns are label, TH, phase (may be left out)']],
+    ['h2o', 'label,TH\na,150\n', { models: 'classic', host: 'quartz' }, ['needs_modern_model', 'host', 0,
+      'Host mineral needs a modern model: choose modern or all under Models']],
+    ['co2', 'label,TH,raman_delta\na,20,104.7\n', {}, ['needs_densimeter', 'densimeter', 2,
+      'Line 2, column raman_delta: 104.7: a Raman splitting needs a densimeter: choose one under Densimeter']],
+    ['co2', 'label,TH,raman_delta\na,20,104.7\n', { standards: 'delta,rho\n103,0.1\n104,x\n' },
+      ['standards_rows_refused', 'standards', 0, '1 line of your standards cannot be used, and a calibration takes them all']],
+  ];
+  for (const [mode, csv, options, want] of cases) {
+    const { value } = await call('inclusions', mode, csv, options);
+    assert.equal(value.status, 1, want[0]);
+    assert.deepEqual(value.problems.at(-1), { code: want[0], control: want[1], line: want[2], words: want[3] });
+  }
+  // The standards' own line comes before the fault it makes.
+  const { value: standards } = await call('inclusions', 'co2', 'label,TH,raman_delta\na,20,104.7\n',
+    { standards: 'delta,rho\n103,0.1\n104,x\n' });
+  assert.deepEqual(standards.problems[0], { code: 'standards_row', control: 'standards', line: 3,
+    words: 'Line 3 of your standards, column rho: not a decimal number: "x"' });
   assert.deepEqual(opened.problems, []);
 });
 

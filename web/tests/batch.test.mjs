@@ -178,7 +178,7 @@ function shown() {
     hidden: document.getElementById('results').hidden,
     summary: document.getElementById('summary').textContent,
     head: [...document.querySelectorAll('#table thead th')].map((e) => e.textContent),
-    rows: [...document.querySelectorAll('#table tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)),
+    rows: [...document.querySelectorAll('#table tbody tr')].map((r) => [...r.cells].map((c) => c.title || c.textContent)),
     messages: [...document.querySelectorAll('#message-list li')].map((e) => e.textContent),
     paths: document.querySelectorAll('#plot svg path.isochore, #plot svg path.extrapolated').length,
     problem: document.getElementById('batch-problem').hidden ? null : document.getElementById('batch-problem').textContent,
@@ -219,14 +219,18 @@ test('a pasted table with bad rows is computed, its rows listed beside the table
   const want = nativeBatch('hal', kBadRows, ['--model', 'all']);
   assert.equal(s.hidden, false);
   assert.deepEqual([s.head, ...s.rows], cells(want.stdout));
-  assert.equal(s.summary, linesOf(want.stderr).at(-1).replace(/^quardo-batch: /, ''));
-  // A warning in the page's words: the inclusion and its observation by the column's name.
-  const reasons = linesOf(want.stderr).slice(0, -1).map((l) => l
-    .replace(/^\(standard input\):(\d+): warning: (inclusion "[^"]*"), column \d+ \((\w+)\): /,
-      'Line $1: Warning on $2, $3: ')
-    .replace(/^\(standard input\):(\d+): /, 'Line $1: '));
-  assert.equal(reasons.filter((r) => r.includes(': Warning on inclusion "')).length, 2);
-  assert.deepEqual(s.messages, reasons);
+  assert.equal(s.summary, '7 rows: 4 used, 3 left out; 1 refused by Driesner');
+  // Each of the program's messages, its reason as it is, framed by the line and column; a
+  // warning by the inclusion too.
+  const framed = linesOf(want.stderr).slice(0, -1).map((l) => {
+    const warned = /^\(standard input\):(\d+): warning: inclusion ("[^"]*"), column \d+ \(([^)]*)\): (.*)$/.exec(l);
+    if (warned) return `Warning on line ${warned[1]} (inclusion ${warned[2]}), column ${warned[3]}: ${warned[4]}`;
+    const [, line, note, name, reason] = /^\(standard input\):(\d+): (note: )?column \d+ \(([^)]*)\): (.*)$/.exec(l);
+    return `${note ? 'Note on line' : 'Line'} ${line}, column ${name}: ${reason}`;
+  });
+  assert.deepEqual(s.messages, framed);
+  assert.equal(framed.filter((r) => r.startsWith('Warning on line ')).length, 2);
+  assert.equal(s.messages[0], 'Line 3, column TH: not a decimal number: "hot"');
   assert.ok(s.paths > 0);
   assert.equal(await page.$eval('#csv', (e) => e.value), kBadRows);
   // A message leads to its line of the text.
@@ -237,7 +241,30 @@ test('a pasted table with bad rows is computed, its rows listed beside the table
   assert.deepEqual(problems, []);
 });
 
-test('the summary comes first, rounded to the digits that matter, its download in full', async () => {
+// Each cell of a table of the page as [text, title] against the native program's CSV
+// `want`: a number of a column with decimals rounded to them, its full value the title; the
+// columns before `own` but the first (the summary's input columns) and every other as they are.
+async function assertRounded(id, want, own = 0) {
+  const rows = await page.evaluate((id) => [...document.querySelectorAll(`#${id} tbody tr`)]
+    .map((r) => [...r.cells].map((c) => [c.textContent, c.title])), id);
+  const decimals = await page.evaluate((names) => names.map((n) => {
+    const c = window.quardo.column(n);
+    return c && c.kind === 'number' ? c.decimals : null;
+  }), want[0]);
+  assert.equal(rows.length, want.length - 1, id);
+  for (let r = 1; r < want.length; ++r) {
+    for (let k = 0; k < want[r].length; ++k) {
+      const [text, title] = rows[r - 1][k];
+      const value = want[r][k];
+      if (k > 0 && k < own) assert.equal(text, value);  // the input's own columns as they are
+      else if (decimals[k] !== null && value !== '') assert.deepEqual([text, title], [Number(value).toFixed(decimals[k]), value]);
+      else assert.equal(text, value);
+    }
+  }
+  return decimals;
+}
+
+test('the summary comes first, then the isochore table, rounded to the digits that matter, their downloads in full', async () => {
   await page.select('#mode', 'hal');
   await page.select('#models', 'all');
   await page.select('#pressureUnit', 'MPa');
@@ -251,28 +278,15 @@ test('the summary comes first, rounded to the digits that matter, its download i
     first: Boolean(document.getElementById('summary-table').compareDocumentPosition(
       document.getElementById('table')) & Node.DOCUMENT_POSITION_FOLLOWING),
     head: [...document.querySelectorAll('#summary-table thead th')].map((e) => e.textContent),
-    rows: [...document.querySelectorAll('#summary-table tbody tr')].map((r) => [...r.cells].map((c) => [c.textContent, c.title])),
   }));
   const want = cells(nativeSummary('hal', example('hal'), ['--model', 'all', '--pressure-unit', 'MPa', '--at-t', '350']));
   assert.ok(view.first);
   assert.deepEqual(view.head, want[0]);
-  assert.equal(view.rows.length, want.length - 1);
-  const decimals = await page.evaluate((names) => names.map((n) => {
-    const c = window.quardo.column(n);
-    return c && c.kind === 'number' ? c.decimals : null;
-  }), want[0]);
+  const decimals = await assertRounded('summary-table', want, want[0].indexOf('model'));
   // Pressures to 0.01 MPa (0.1 bar), densities to 0.0001 g/cm3, temperatures to 0.1 C.
   assert.deepEqual(['Ph_MPa', 'rho_gcm3', 'TH_C', 'W_wtpct'].map((n) => decimals[want[0].indexOf(n)]), [2, 4, 1, 2]);
-  const own = want[0].indexOf('model');
-  for (let r = 1; r < want.length; ++r) {
-    for (let k = 0; k < want[r].length; ++k) {
-      const [text, title] = view.rows[r - 1][k];
-      const value = want[r][k];
-      if (k > 0 && k < own) assert.equal(text, value);  // the input's own columns as they are
-      else if (decimals[k] !== null && value !== '') assert.deepEqual([text, title], [Number(value).toFixed(decimals[k]), value]);
-      else assert.equal(text, value);
-    }
-  }
+  const table = cells(nativeBatch('hal', example('hal'), ['--model', 'all', '--pressure-unit', 'MPa']).stdout);
+  await assertRounded('table', table);
   const download = saved.file('quardo-hal-summary.csv');
   await page.click('#download-summary');
   assert.equal((await download).toString('utf8'),
@@ -304,7 +318,7 @@ test('a dropped file and a chosen file fill the text and are computed', async ()
   assert.equal(dropped.rows.length, 300);
   assert.deepEqual([dropped.head, ...dropped.rows], want.slice(0, 301));
   assert.equal(await page.$eval('#table-caption', (e) => e.textContent),
-    `The first 300 of ${want.length - 1} lines; the download holds all of them.`);
+    `The first 300 of ${want.length - 1} lines, the numbers rounded; the download holds all of them in full.`);
 
   const file = path.join(examples, 'chm.csv');
   await page.select('#mode', 'chm');
@@ -369,12 +383,14 @@ test('the inclusion of the form gets its isochore table too', async () => {
   await page.type('#h2o-label', 'one, "quoted"');
   await page.$eval('#h2o-TH', (e) => { e.value = ''; });
   await page.type('#h2o-TH', '150');
+  await page.select('#h2o-phase', '');
   await page.click('#compute');
   const s = await shown();
   const want = nativeBatch('h2o', 'label,TH\n"one, ""quoted""",150\n', ['--model', 'all']);
   assert.equal(s.rows.length, linesOf(want.stdout).length - 1);
   assert.deepEqual(s.rows, cells(want.stdout).slice(1));
   assert.equal(s.rows[0][1], 'one, "quoted"');
+  await page.select('#h2o-phase', 'liquid');
   // The total homogenization of an H2O-CO2 inclusion starts its Duan-Zhang isochore.
   await page.select('#mode', 'chm');
   for (const [name, value] of [['label', 'FI 3'], ['TH', '20'], ['TV', '25'], ['F', '0.3'], ['TH_total', '300']]) {
@@ -405,7 +421,7 @@ test('an observation of the form that cannot be is warned of beside the field it
   assert.deepEqual(s.rows, cells(want.stdout).slice(1));
   const reason = linesOf(want.stderr)[0].replace(/^.*?\(Tm\): /, '');
   assert.ok(reason.startsWith('ice melting at -25 °C lies below the H2O-NaCl eutectic, -21.2 °C'), reason);
-  assert.equal(s.messages[0], 'Final melting temperature Tm of that solid, °C: Warning: ' + reason);
+  assert.equal(s.messages[0], 'Warning: Final melting temperature Tm of that solid, °C: ' + reason);
   assert.equal(await page.$eval('#message-list li', (e) => e.className), 'warning');
   assert.match(await page.$eval('#status', (e) => e.textContent), /with warnings/);
   // It leads to the field it names.
@@ -415,11 +431,14 @@ test('an observation of the form that cannot be is warned of beside the field it
 });
 
 test('the host and uncertainty controls are shown and give the tables the command line gives', async () => {
-  const hidden = await page.evaluate(() => [...document.querySelectorAll('#interpretation-options, [data-option]')]
+  const hidden = await page.evaluate(() => [...document.querySelectorAll('#group-interpretation, [data-option]')]
     .filter((e) => e.hidden).map((e) => e.id || e.dataset.option));
   assert.deepEqual(hidden, []);
   await page.select('#mode', 'h2o');
   await page.select('#models', 'modern');
+  const off = await page.evaluate(() => [...document.querySelectorAll('#group-interpretation [data-option]')]
+    .filter((e) => e.hidden || e.querySelector('input, select').disabled).map((e) => e.dataset.option));
+  assert.deepEqual(off, []);
   await page.$eval('#csv', (e) => { e.value = ''; });
   await page.type('#csv', example('h2o'));
   // The host alone, then the draws alone.
@@ -486,8 +505,8 @@ test('inclusions takes a published densimeter or pasted standards as the command
 test('the co2 form takes a Raman splitting and a densimeter, published or pasted', async () => {
   await page.select('#mode', 'co2');
   await page.select('#models', 'classic');
-  const hidden = await page.$eval('#raman-options', (e) => e.hidden);
-  assert.equal(hidden, false);
+  const off = await page.$eval('#group-raman', (e) => e.classList.contains('folded') || e.hidden);
+  assert.equal(off, false);
   await page.$eval('#co2-label', (e) => { e.value = 'Raman'; });
   await page.$eval('#co2-TH', (e) => { e.value = ''; });
   await page.type('#co2-raman_delta', '104.71');
@@ -513,11 +532,16 @@ test('the co2 form takes a Raman splitting and a densimeter, published or pasted
   await page.select('#densimeter', '');
   await page.click('#compute');
   s = await shown();
-  assert.match(s.problem, /a Raman splitting needs a densimeter: a published one, Wang-2011 or Song-2009/);
+  assert.equal(s.problem, 'Line 2, column raman_delta: 104.71: a Raman splitting needs a densimeter: choose one under Densimeter');
   assert.equal(await page.$eval('#densimeter', (e) => e.getAttribute('aria-invalid')), 'true');
+  // Chosen again, the mark goes.
+  await page.select('#densimeter', 'Wang-2011');
+  assert.equal(await page.$eval('#densimeter', (e) => e.getAttribute('aria-invalid')), null);
+  assert.equal((await shown()).problem, null);
+  await page.select('#densimeter', '');
   await page.$eval('#co2-raman_delta', (e) => { e.value = ''; });
   await page.select('#mode', 'h2o');
-  assert.equal(await page.$eval('#raman-options', (e) => e.hidden), true);
+  assert.equal(await page.$eval('#densimeter', (e) => e.disabled), true);
   assert.deepEqual(problems, []);
 });
 
@@ -530,7 +554,7 @@ test('an option the batch refuses is named beside the controls and everything ty
   const s = await shown();
   const want = nativeBatch('hal', example('hal'), ['--model', 'all', '--tstep', '0.001']);
   assert.equal(want.status, 1);
-  assert.equal(s.problem, want.stderr.replace(/^quardo-batch: /, '').replace(/ \(quardo-batch --help shows the usage\)\n$/, ''));
+  assert.equal(s.problem, 'Temperature step of the modern isochores, °C: 0.001 is not at least 0.01 °C, the table\'s resolution');
   assert.equal(s.hidden, true);
   const state = await page.evaluate(() => ({
     invalid: document.getElementById('tstep').getAttribute('aria-invalid'),
@@ -539,10 +563,12 @@ test('an option the batch refuses is named beside the controls and everything ty
     csv: document.getElementById('csv').value,
   }));
   assert.deepEqual(state, { invalid: 'true', focused: 'tstep', tstep: '0.001', csv: example('hal') });
-  await page.$eval('#tstep', (e) => { e.value = ''; });
-  await page.click('#compute-table');
+  // Put right, the problem goes before the table is computed again.
+  for (let i = 0; i < 5; ++i) await page.keyboard.press('Backspace');
   assert.equal((await shown()).problem, null);
   assert.equal(await page.$eval('#tstep', (e) => e.getAttribute('aria-invalid')), null);
+  await page.click('#compute-table');
+  assert.equal((await shown()).hidden, false);
   assert.deepEqual(problems, []);
 });
 
@@ -555,6 +581,8 @@ test('a table is computed, read and downloaded from the keyboard alone', async (
   const focused = () => page.evaluate(() => document.activeElement.id);
   await page.focus('#csv');
   await page.keyboard.type(example('chm'));
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'load-example');
   await page.keyboard.press('Tab');
   assert.equal(await focused(), 'csv-file');
   await page.keyboard.press('Tab');

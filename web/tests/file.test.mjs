@@ -57,7 +57,8 @@ test('a refused value is named beside the form and everything typed stays', asyn
       return { values, invalid: bad.getAttribute('aria-invalid'), focused: document.activeElement === bad,
         described: bad.getAttribute('aria-describedby') };
     }, c.mode, c.column);
-    assert.deepEqual(state.values, c.o);
+    // What was typed stays; a choice not touched keeps its first value.
+    assert.deepEqual(Object.fromEntries(Object.keys(c.o).map((k) => [k, state.values[k]])), c.o);
     assert.equal(state.invalid, 'true');
     assert.ok(state.focused);
     assert.match(state.described, /\bproblem\b/);
@@ -68,6 +69,24 @@ test('a refused value is named beside the form and everything typed stays', asyn
   assert.ok(Buffer.from(fixed.report, 'utf8').equals(nativeReport('h2o', { label: 'too hot', TH: '150' })));
   assert.equal(await page.$eval('#h2o-TH', (e) => e.getAttribute('aria-invalid')), null);
   assert.equal(await page.$eval('#status', (e) => e.textContent), 'The report is below.');
+  assert.deepEqual(problems, []);
+});
+
+test('a problem beside the form goes as soon as its field is changed, the text kept', async () => {
+  const shown = await enter(page, 'h2o', { label: 'too hot', TH: '400' });
+  assert.match(shown.problem, /^Homogenization temperature TH, °C: 400 is above the critical temperature/);
+  await page.focus('#h2o-TH');
+  await page.keyboard.press('Backspace');
+  const state = await page.evaluate(() => {
+    const th = document.getElementById('h2o-TH');
+    return { problem: document.getElementById('problem').hidden, text: document.getElementById('problem').textContent,
+      invalid: th.getAttribute('aria-invalid'), described: th.getAttribute('aria-describedby'), value: th.value };
+  });
+  assert.deepEqual(state, { problem: true, text: '', invalid: null, described: null, value: '40' });
+  // A field the problem is not about leaves it where it is.
+  await enter(page, 'h2o', { TH: '400' });
+  await page.type('#h2o-label', ' again');
+  assert.equal(await page.$eval('#problem', (e) => e.hidden), false);
   assert.deepEqual(problems, []);
 });
 
@@ -89,6 +108,8 @@ test('the form works from the keyboard alone', async () => {
   await page.keyboard.press('Enter');
   const report = await page.$eval('#report', (e) => e.textContent);
   assert.ok(Buffer.from(report, 'utf8').equals(nativeReport('co2', { label: 'keyboard only', TH: '-12.5' })));
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'co2-phase');
   await page.keyboard.press('Tab');
   assert.equal(await focused(), 'co2-raman_delta');
   await page.keyboard.press('Tab');
