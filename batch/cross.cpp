@@ -198,7 +198,7 @@ void find_geotherm(const std::vector<CrossTable>& tables, const std::vector<std:
             const std::vector<interpret::BandGeothermCrossing> crossings =
                 geotherm_crossings(iso, g);
             if (crossings.empty() && !iso.pieces.empty())
-                found.notes.push_back(unreached_note(sources[t], iso, g));
+                found.notes.push_back(unreached_note(sources[t], iso, g, found.units));
             for (const interpret::BandGeothermCrossing& c : crossings) {
                 found.mark({{c.p50.T, c.p50.P}, c.T_p05, c.T_p95, c.P_p05, c.P_p95});
                 std::string line = key_fields(iso);
@@ -547,14 +547,19 @@ std::optional<PressureAtT> pressure_at(const TableIsochore& iso, double T) {
 }
 
 std::string unreached_note(const std::string& source, const TableIsochore& iso,
-                           const interpret::Geotherm& g) {
+                           const interpret::Geotherm& g, const modes::Units& units) {
     const IsochorePoint& first = iso.pieces.front().P.front();
     const IsochorePoint& last = iso.pieces.back().P.back();
+    const auto temperature = [&units](double T) {
+        return modes::value_in_units(number_text(T), modes::Quantity::temperature, units);
+    };
+    const std::string_view unit = units.temperature == modes::TemperatureUnit::K ? "K" : "°C";
     std::string note = source + ":" + std::to_string(iso.line) + ": note: the isochore " +
                        driver::quoted_value(iso.label) + ", " + driver::quoted_value(iso.model) +
                        (iso.isochore.empty() ? "" : ", " + driver::quoted_value(iso.isochore)) +
-                       " does not reach the geotherm from " + number_text(first.T) + " to " +
-                       number_text(last.T) + " °C, where its table computes it";
+                       " does not reach the geotherm from " + temperature(first.T) + " to " +
+                       temperature(last.T) + " " + std::string(unit) +
+                       ", where its table computes it";
     // The side it stays on, where both ends lie below the surface and agree.
     const auto above = [&g](const IsochorePoint& p) -> std::optional<bool> {
         const double z = (p.T - g.surface_T) / g.gradient;

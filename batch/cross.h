@@ -101,9 +101,9 @@ struct PressureAtT {
 std::optional<PressureAtT> pressure_at(const TableIsochore& isochore, double T);
 
 /// The note of standard error on an isochore of table `source` that never meets the
-/// geotherm over the temperatures its table computes.
+/// geotherm over the temperatures its table computes, given in the units of the output.
 std::string unreached_note(const std::string& source, const TableIsochore& isochore,
-                           const interpret::Geotherm& geotherm);
+                           const interpret::Geotherm& geotherm, const modes::Units& units = {});
 
 /// Runs quardo-cross; messages go to `err`. The output is written under a temporary name
 /// and renamed over its file only when it is whole. Returns the exit status (those of

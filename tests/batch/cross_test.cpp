@@ -286,6 +286,16 @@ TEST(CrossGeotherm, CrossingLiesOnTheIsochoreAndOnTheGeotherm) {
             << r.err;
         EXPECT_EQ(batchtest::count_of(r.err, "does not reach the geotherm"), 1u) << r.err;
     }
+    // In kelvin the note gives the temperatures the output gives.
+    std::vector<std::string> args = {"a.csv"};
+    args.insert(args.end(), kGeotherms[0].options.begin(), kGeotherms[0].options.end());
+    args.insert(args.end(), {"--temperature-unit", "K"});
+    const Result r = batchtest::cross(args, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("does not reach the geotherm from 373.15 to 573.15 K, where its table "
+                         "computes it"),
+              std::string::npos)
+        << r.err;
 }
 
 // The isochore a1 of TwoTables' table A with the valid column: P = 10 (T - 100), valid at
