@@ -3,10 +3,10 @@ place it is written: CITATION.cff (a valid CFF 1.2.0 file whose references cover
 the programs name), CHANGELOG.md and the Python package's setup."""
 
 import datetime
-import importlib.util
 import os
 import pathlib
 import re
+import runpy
 import tomllib
 
 import yaml
@@ -155,10 +155,9 @@ def test_changelog_has_unreleased_then_this_version():
 
 
 def test_python_package_takes_the_cmake_version():
-    spec = importlib.util.spec_from_file_location("quardo_setup", ROOT / "python" / "setup.py")
-    setup = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(setup)  # defines its functions; builds nothing
-    assert setup.project_version() == VERSION
+    # Run as a script of another name, setup.py defines its functions and builds nothing.
+    setup = runpy.run_path(str(ROOT / "python" / "setup.py"))
+    assert setup["project_version"]() == VERSION
     with open(ROOT / "python" / "pyproject.toml", "rb") as f:
         project = tomllib.load(f)["project"]
     assert project["name"] == "quardo"
