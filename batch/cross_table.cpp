@@ -69,15 +69,21 @@ std::vector<std::string_view> values_of(const Header& header, const Record& reco
     return values;
 }
 
-// The text of a value in C and bar: rewritten exactly from the units of its column. A text
-// that is no plain decimal stays as it is, for table_number to say why.
+// The text of a quantity written in `units`, rewritten exactly in C and bar (with a decimal
+// point). A text that is no plain decimal stays as it is, for table_number to say why.
+std::string in_celsius_and_bar(std::string_view text, modes::Quantity quantity,
+                               const modes::Units& units, bool decimal_comma) {
+    std::string t(driver::trim(text));
+    if (units.is_default()) return t;
+    if (decimal_comma) std::replace(t.begin(), t.end(), ',', '.');
+    return modes::value_from_units(t, quantity, units);
+}
+
+// The same for a value of one of the table's columns, in the units of its column.
 std::string in_celsius_and_bar(std::string_view text, std::size_t column, const ColumnUnits& units,
                                bool decimal_comma) {
-    std::string t(driver::trim(text));
-    if (units[column].is_default()) return t;
-    if (decimal_comma) std::replace(t.begin(), t.end(), ',', '.');
-    return modes::value_from_units(t, modes::column_info(kTableColumns[column]).quantity,
-                                   units[column]);
+    return in_celsius_and_bar(text, modes::column_info(kTableColumns[column]).quantity,
+                              units[column], decimal_comma);
 }
 
 double number(const driver::Row& row, std::size_t column, bool decimal_comma,
@@ -210,10 +216,8 @@ class TableChecks {
             if (j > 0 && m->fields[j] < record.fields.size())
                 values[j] = record.fields[m->fields[j]];
             if (m->kelvin[j] && !values[j].empty()) {
-                std::string text(driver::trim(values[j]));
-                if (decimal_comma) std::replace(text.begin(), text.end(), ',', '.');
-                celsius[j] = modes::value_from_units(text, modes::Quantity::temperature,
-                                                     {modes::PressureUnit::bar, kKelvin});
+                celsius[j] = in_celsius_and_bar(values[j], modes::Quantity::temperature,
+                                                {modes::PressureUnit::bar, kKelvin}, decimal_comma);
                 if (decimal_comma) std::replace(celsius[j].begin(), celsius[j].end(), '.', ',');
                 values[j] = celsius[j];
             }
