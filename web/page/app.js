@@ -479,20 +479,23 @@ function showCsv(id, csv, own = () => false) {
   return Math.max(countLines(csv) - 1, 0);
 }
 
+// A table shown by showCsv with its caption: how many lines, each one `per` what.
+function showCaptioned(id, captionId, csv, per, own) {
+  const lines = showCsv(id, csv, own);
+  $(captionId).textContent = lines > kShownLines
+    ? `The first ${kShownLines} of ${lines} lines, the numbers rounded; the download holds all of them in full.`
+    : `${lines} ${lines === 1 ? 'line' : 'lines'}: one per ${per}, the numbers rounded (the download holds them in full).`;
+}
+
 // The summary: the computed columns from the model's on; those before it but the first (the
 // row) are the input's own, shown as they are.
 function showSummary(summary) {
-  const lines = showCsv('summary-table', summary, (k, names) => k > 0 && k < names.indexOf('model'));
-  $('summary-caption').textContent = lines > kShownLines
-    ? `The first ${kShownLines} of ${lines} lines, the numbers rounded; the download holds all of them in full.`
-    : `${lines} ${lines === 1 ? 'line' : 'lines'}: one per inclusion and model, the numbers rounded (the download holds them in full).`;
+  showCaptioned('summary-table', 'summary-caption', summary, 'inclusion and model',
+    (k, names) => k > 0 && k < names.indexOf('model'));
 }
 
 function showTable(table) {
-  const lines = showCsv('table', table);
-  $('table-caption').textContent = lines > kShownLines
-    ? `The first ${kShownLines} of ${lines} lines, the numbers rounded; the download holds all of them in full.`
-    : `${lines} ${lines === 1 ? 'line' : 'lines'}: one per inclusion, temperature and model, the numbers rounded (the download holds them in full).`;
+  showCaptioned('table', 'table-caption', table, 'inclusion, temperature and model');
 }
 
 // Selects line `n` (from 1) of the text area, where a message points.
